@@ -1,0 +1,59 @@
+#include "platform/fatal/ErrorBox.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <utility>
+#include <vector>
+
+namespace platform {
+namespace {
+
+struct ErrorBoxState {
+    ErrorBoxPresenter presenter;
+    std::vector<std::pair<int, std::function<void()>>> preparations;
+    int nextKey = 1;
+    bool showing = false;
+};
+
+// Built on first use and never destroyed: a fatal error can come from a static destructor.
+ErrorBoxState& State() {
+    static auto* state = new ErrorBoxState;
+    return *state;
+}
+
+} // namespace
+
+void SetErrorBoxPresenter(ErrorBoxPresenter presenter) { State().presenter = std::move(presenter); }
+
+int AddErrorBoxPreparation(std::function<void()> prepare) {
+    auto& s = State();
+    s.preparations.emplace_back(s.nextKey, std::move(prepare));
+    return s.nextKey++;
+}
+
+void RemoveErrorBoxPreparation(int key) {
+    auto& list = State().preparations;
+    std::erase_if(list, [key](const auto& entry) { return entry.first == key; });
+}
+
+void ShowErrorBox(const std::string& title, const std::string& text) {
+    auto& s = State();
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    std::fflush(stderr);
+    // A failure inside a preparation or the presenter must not recurse into another box.
+    if (s.showing) return;
+    s.showing = true;
+    for (auto it = s.preparations.rbegin(); it != s.preparations.rend(); ++it) it->second();
+    if (s.presenter) s.presenter(title, text);
+    s.showing = false;
+}
+
+void ExitProcess(int code) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+} // namespace platform

@@ -1,0 +1,29 @@
+#pragma once
+// The fatal-error box and the process exit.
+//
+// ShowErrorBox always writes "<title>: <text>" and a line feed to standard error, so that a run
+// without a display (tests, CI) still shows what ended it. When a display module has installed a
+// presenter, the box is also shown there, modally; the call returns when the box is closed.
+// ExitProcess ends the process at once: it flushes the standard streams, then no static
+// destructor and no exit handler runs.
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// Shows the box on the display. Returns false when no box could be shown.
+using ErrorBoxPresenter = std::function<bool(const std::string& title, const std::string& text)>;
+
+void SetErrorBoxPresenter(ErrorBoxPresenter presenter);
+
+// Runs just before the box is shown: the display modules use it to bring the desktop back and
+// show the mouse cursor. Several can be installed; they run newest first. The returned key
+// removes the hook again.
+int AddErrorBoxPreparation(std::function<void()> prepare);
+void RemoveErrorBoxPreparation(int key);
+
+void ShowErrorBox(const std::string& title, const std::string& text);
+
+[[noreturn]] void ExitProcess(int code);
+
+} // namespace platform

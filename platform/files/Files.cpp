@@ -1,0 +1,149 @@
+#include "platform/files/Files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char ca = a[i], cb = b[i];
+        if (ca >= 'A' && ca <= 'Z') ca = static_cast<char>(ca - 'A' + 'a');
+        if (cb >= 'A' && cb <= 'Z') cb = static_cast<char>(cb - 'A' + 'a');
+        if (ca != cb) return false;
+    }
+    return true;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of directory `dir` that matches `name` ignoring case, or `name` itself.
+std::string MatchEntry(const std::string& dir, const std::string& name) {
+    const std::string joined = dir.empty() ? name : (dir == "/" ? "/" + name : dir + "/" + name);
+    if (name == "." || name == ".." || Exists(joined)) return name;
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return name;
+    std::vector<std::string> matches;
+    while (dirent* e = ::readdir(d)) {
+        if (EqualIgnoringCase(e->d_name, name)) matches.emplace_back(e->d_name);
+    }
+    ::closedir(d);
+    if (matches.empty()) return name;
+    return *std::min_element(matches.begin(), matches.end());
+}
+
+} // namespace
+
+std::string NativePath(std::string_view windowsPath) {
+    std::string out(windowsPath);
+    std::replace(out.begin(), out.end(), '\\', '/');
+    return out;
+}
+
+std::string ResolvePath(std::string_view path) {
+    const std::string native = NativePath(path);
+    std::string result;
+    std::size_t pos = 0;
+    if (!native.empty() && native[0] == '/') {
+        result = "/";
+        pos = 1;
+    }
+    while (pos <= native.size()) {
+        std::size_t slash = native.find('/', pos);
+        if (slash == std::string::npos) slash = native.size();
+        const std::string component = native.substr(pos, slash - pos);
+        if (!component.empty()) {
+            const std::string entry = MatchEntry(result, component);
+            if (!result.empty() && result != "/") result += '/';
+            result += entry;
+        }
+        pos = slash + 1;
+    }
+    if (result.empty() && !native.empty()) result = ".";
+    return result;
+}
+
+bool FileExists(std::string_view path) {
+    struct stat st;
+    return ::stat(ResolvePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(std::string_view path) {
+    struct stat st;
+    return ::stat(ResolvePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ReadFile(std::string_view path, std::vector<std::uint8_t>& bytes) {
+    FILE* f = std::fopen(ResolvePath(path).c_str(), "rb");
+    if (!f) return false;
+    bytes.clear();
+    std::uint8_t buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+bool ReadTextFile(std::string_view path, std::string& text) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFile(path, bytes)) return false;
+    text.clear();
+    text.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+        text.push_back(static_cast<char>(bytes[i]));
+    }
+    return true;
+}
+
+bool WriteFileAtomic(std::string_view path, const void* data, std::size_t size) {
+    const std::string target = ResolvePath(path);
+    std::string temp = target + ".tmpXXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    const auto* p = static_cast<const char*>(data);
+    std::size_t left = size;
+    bool ok = true;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    // mkstemp makes the file private; the game's files are ordinary user files.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(temp.c_str(), 0666 & ~mask);
+    if (ok && ::rename(temp.c_str(), target.c_str()) == 0) return true;
+    ::unlink(temp.c_str());
+    return false;
+}
+
+std::string CurrentDirectory() {
+    std::string buffer(4096, '\0');
+    if (!::getcwd(buffer.data(), buffer.size())) return {};
+    buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+    return buffer;
+}
+
+bool ChangeDirectory(std::string_view path) { return ::chdir(ResolvePath(path).c_str()) == 0; }
+
+} // namespace platform

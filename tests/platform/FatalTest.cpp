@@ -1,0 +1,64 @@
+#include "platform/fatal/ErrorBox.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+struct LoudDestructor {
+    ~LoudDestructor() { std::fprintf(stderr, "static destructor ran\n"); }
+};
+LoudDestructor loud;
+
+TEST(ErrorBoxDeathTest, WritesTitleAndTextToStderr) {
+    EXPECT_EXIT(
+        {
+            platform::ShowErrorBox("Fatal error in Tolvek Bugs", "bad thing");
+            platform::ExitProcess(1);
+        },
+        testing::ExitedWithCode(1), "^Fatal error in Tolvek Bugs: bad thing\n$");
+}
+
+TEST(ErrorBoxDeathTest, ExitRunsNoStaticDestructorNorExitHandler) {
+    EXPECT_EXIT(
+        {
+            std::atexit([] { std::fprintf(stderr, "exit handler ran\n"); });
+            platform::ExitProcess(3);
+        },
+        testing::ExitedWithCode(3), "^$");
+}
+
+TEST(ErrorBoxDeathTest, PreparationsRunNewestFirstThenThePresenter) {
+    EXPECT_EXIT(
+        {
+            platform::AddErrorBoxPreparation([] { std::fprintf(stderr, "[flip]"); });
+            platform::AddErrorBoxPreparation([] { std::fprintf(stderr, "[cursor]"); });
+            const int gone = platform::AddErrorBoxPreparation([] { std::fprintf(stderr, "[gone]"); });
+            platform::RemoveErrorBoxPreparation(gone);
+            platform::SetErrorBoxPresenter([](const std::string& title, const std::string& text) {
+                std::fprintf(stderr, "[box %s|%s]", title.c_str(), text.c_str());
+                return true;
+            });
+            platform::ShowErrorBox("T", "x");
+            platform::ExitProcess(1);
+        },
+        testing::ExitedWithCode(1), "^T: x\n\\[cursor\\]\\[flip\\]\\[box T\\|x\\]$");
+}
+
+TEST(ErrorBoxDeathTest, AFailureWhileTheBoxIsUpShowsNoSecondBox) {
+    EXPECT_EXIT(
+        {
+            platform::SetErrorBoxPresenter([](const std::string&, const std::string& text) {
+                std::fprintf(stderr, "[box %s]", text.c_str());
+                platform::ShowErrorBox("T", "inner");
+                return true;
+            });
+            platform::ShowErrorBox("T", "outer");
+            platform::ExitProcess(1);
+        },
+        testing::ExitedWithCode(1), "^T: outer\n\\[box outer\\]T: inner\n$");
+}
+
+} // namespace
