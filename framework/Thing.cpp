@@ -45,6 +45,11 @@ Thing* Thing::FindLive(std::int32_t serial) {
     return found == live.end() ? nullptr : found->second;
 }
 
+void Thing::Place(const Position& where, const Orientation& facing) {
+    position = where;
+    orientation = facing;
+}
+
 void Thing::SetItemClass(ClassID id, std::uint32_t flags) {
     itemClass = id;
     handlerFlags = flags;

@@ -15,7 +15,9 @@
 #include "framework/ClassList.h"
 #include "framework/DoubleLink.h"
 #include "framework/InitializeClassIDs.h"
+#include "framework/Orientation.h"
 #include "framework/Time.h"
+#include "framework/Vector.h"
 
 #include <cstdint>
 #include <memory>
@@ -41,6 +43,8 @@ public:
     virtual void SwitchBaseProxy(Proxy*) {}
     virtual void SwitchBaseModel(Model*) {}
     virtual void SwitchBaseModelAndProxy(Model*, Proxy*) {}
+    // The kinds also place their base model and proxy.
+    virtual void Place(const Position& where, const Orientation& facing);
 
     // The mix-in parts, or null; each mix-in returns itself.
     virtual MovingThing* IsMovingThing() { return nullptr; }
@@ -74,6 +78,8 @@ public:
     const ClassBits& Groups() const { return classBits; }
     std::int32_t Serial() const { return serial; }
     std::uint32_t HandlerFlags() const { return handlerFlags; }
+    const Position& GetPosition() const { return position; }
+    const Orientation& GetOrientation() const { return orientation; }
 
     // The live thing with this serial, or null once it is destroyed. Smart handles test their
     // validity here, so they never read through a pointer to a freed thing.
@@ -95,6 +101,13 @@ private:
     ClassBits classBits;
     std::int32_t serial;
     std::uint32_t handlerFlags = 0;
+
+protected:
+    // Origin, facing NORTH with UP overhead, until placed.
+    Position position;
+    Orientation orientation;
+
+private:
     std::unique_ptr<CharacterStates> states;
 };
 
