@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// The text as a death-test pattern that matches it literally.
+std::string Literally(const std::string& text);
+
 class TempTree {
 public:
     TempTree();
