@@ -169,10 +169,13 @@ bool ControlFile::ReadWord(std::string& word) {
     for (;;) {
         if (position >= text.size()) ReportError("character", "unexpected end of file");
         const char c = text[position];
-        if (IsBlank(c)) {
+        if (c == ' ' || c == '\t') {
             Consume(c);
             return true;
         }
+        // A line feed stays to be skipped and counted later, so that an error about this word
+        // names the word's own line.
+        if (c == '\n') return true;
         if (EndsWordInPlace(c)) return true;
         if (word.size() == LONGEST_WORD) ReportError("short string", "string too long");
         word += c;

@@ -57,8 +57,9 @@ TEST_F(ControlFileTest, ReadsValuesPastCommentsAndCountsLines) {
     EXPECT_EQ(f.ReadToken(","), ',');
     EXPECT_EQ(f.ReadToken("("), '(');
     EXPECT_EQ(Str(f), "last");
-    EXPECT_EQ(f.Line(), 8u); // the line feed that ended the word was counted
+    EXPECT_EQ(f.Line(), 7u);
     EXPECT_FALSE(f.MoreToRead());
+    EXPECT_EQ(f.Line(), 8u); // every line feed was counted
 }
 
 TEST_F(ControlFileTest, NumbersIgnoreTheLocale) {
