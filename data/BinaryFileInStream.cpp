@@ -16,7 +16,9 @@ signed char openCount = 0;
 
 constexpr std::uint32_t CHUNK = 4096;
 
-[[noreturn]] void BadStream() { FatalError("Bad BinaryFileStream"); }
+[[noreturn]] void BadStream() {
+    FatalError("Bad BinaryFileStream");
+}
 
 [[noreturn]] void FileError(bool endOfFile, bool failed, bool bad) {
     Fatal("File error: ", endOfFile ? "End of file reached.\n" : "",
@@ -55,7 +57,8 @@ BinaryFileInStream::BinaryFileInStream(std::string_view path) {
 
     CircularBuffer& ring = CircularBuffer::Shared();
     if (!ring.IsEmpty())
-        FatalError("Circular buffer is being initialized without having read all the bytes off it.");
+        FatalError(
+            "Circular buffer is being initialized without having read all the bytes off it.");
     ring.Reset();
 
     // The whole payload is read now; a file shorter than its header says is damaged.
@@ -69,17 +72,14 @@ BinaryFileInStream::BinaryFileInStream(std::string_view path) {
     std::fclose(file);
 }
 
-BinaryFileInStream::~BinaryFileInStream() { --openCount; }
+BinaryFileInStream::~BinaryFileInStream() {
+    --openCount;
+}
 
-void BinaryFileInStream::Read(void* destination, std::size_t n) {
+void BinaryFileInStream::ReadBeyondRing(void* destination, std::size_t n) {
     CircularBuffer& ring = CircularBuffer::Shared();
     auto* to = static_cast<std::uint8_t*>(destination);
     const std::uint32_t unread = ring.Unread();
-    if (n <= unread) {
-        ring.Read(to, static_cast<std::uint32_t>(n));
-        delivered += static_cast<std::int64_t>(n);
-        return;
-    }
     if (delivered + static_cast<std::int64_t>(n) > uncompressedSize) BadStream();
     ring.Read(to, unread);
     to += unread;

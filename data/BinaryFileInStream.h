@@ -8,6 +8,7 @@
 // tokens need, a match reaching before the file's first byte, or output or a read past the
 // uncompressed size ends the program with "Bad BinaryFileStream".
 #include "data/BinaryFileStream.h"
+#include "data/CircularBuffer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +23,16 @@ public:
     BinaryFileInStream& operator=(const BinaryFileInStream&) = delete;
 
     // Delivers the next n payload bytes.
-    void Read(void* destination, std::size_t n);
+    void Read(void* destination, std::size_t n) {
+        CircularBuffer& ring = CircularBuffer::Shared();
+        if (n <= ring.Unread()) {
+            // Most reads are small and already decoded.
+            ring.Take(static_cast<std::uint8_t*>(destination), static_cast<std::uint32_t>(n));
+            delivered += static_cast<std::int64_t>(n);
+            return;
+        }
+        ReadBeyondRing(destination, n);
+    }
 
     std::int8_t ReadInt8() { return ReadValue<std::int8_t>(); }
     std::int16_t ReadInt16() { return ReadValue<std::int16_t>(); }
@@ -38,11 +48,12 @@ private:
         Read(&value, sizeof value);
         return value;
     }
+    void ReadBeyondRing(void* destination, std::size_t n);
     // Decodes at least `chunk` bytes into the ring (whole tokens) and returns how many.
     std::uint32_t Decode(std::uint32_t chunk);
 
     std::vector<std::uint8_t> payload;
-    std::size_t consumed = 0;  // payload bytes used so far
-    std::int64_t decoded = 0;  // payload bytes produced so far (stored or decoded)
+    std::size_t consumed = 0; // payload bytes used so far
+    std::int64_t decoded = 0; // payload bytes produced so far (stored or decoded)
     std::int64_t delivered = 0;
 };

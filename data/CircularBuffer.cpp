@@ -14,14 +14,11 @@ void CheckDrainedAtExit() {
 
 } // namespace
 
-CircularBuffer& CircularBuffer::Shared() {
-    // Never destroyed: the exit check below is what the destructor would do.
-    static CircularBuffer* ring = [] {
-        auto* r = new CircularBuffer;
-        std::atexit(CheckDrainedAtExit);
-        return r;
-    }();
-    return *ring;
+CircularBuffer& CircularBuffer::Create() {
+    // Never destroyed: the exit check is what its destructor would do.
+    instance = new CircularBuffer;
+    std::atexit(CheckDrainedAtExit);
+    return *instance;
 }
 
 void CircularBuffer::Write(const std::uint8_t* source, std::uint32_t n) {
@@ -35,10 +32,7 @@ void CircularBuffer::Write(const std::uint8_t* source, std::uint32_t n) {
 
 void CircularBuffer::Read(std::uint8_t* destination, std::uint32_t n) {
     if (n > Unread()) FatalError("Trying to read more bytes than have been written!");
-    const std::uint32_t first = n < SIZE - readPosition ? n : SIZE - readPosition;
-    std::memcpy(destination, bytes + readPosition, first);
-    std::memcpy(destination + first, bytes, n - first);
-    readPosition = (readPosition + n) & MASK;
+    Take(destination, n);
 }
 
 void CircularBuffer::CopyBack(std::uint8_t* destination, std::uint32_t distance,

@@ -11,7 +11,7 @@ public:
     static constexpr std::uint32_t MASK = SIZE - 1;
 
     // The process-wide ring, built on first use; at a normal exit it checks that it was drained.
-    static CircularBuffer& Shared();
+    static CircularBuffer& Shared() { return instance ? *instance : Create(); }
 
     std::uint32_t Unread() const { return (writePosition - readPosition) & MASK; }
     bool IsEmpty() const { return writePosition == readPosition; }
@@ -34,9 +34,19 @@ public:
         writePosition = (writePosition + n) & MASK;
     }
     void AppendMatch(std::uint32_t distance, std::uint32_t length);
+    // Read without the check, for a caller that has compared n with Unread().
+    void Take(std::uint8_t* destination, std::uint32_t n) {
+        const std::uint32_t first = n < SIZE - readPosition ? n : SIZE - readPosition;
+        std::memcpy(destination, bytes + readPosition, first);
+        std::memcpy(destination + first, bytes, n - first);
+        readPosition = (readPosition + n) & MASK;
+    }
 
 private:
     CircularBuffer() = default;
+    static CircularBuffer& Create();
+    // Constant-initialised: no start-up order to depend on.
+    static inline CircularBuffer* instance = nullptr;
 
     std::uint8_t bytes[SIZE];
     std::uint32_t readPosition = 0;

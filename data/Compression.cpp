@@ -17,10 +17,12 @@ std::size_t CommonRun(const std::uint8_t* a, const std::uint8_t* b, std::size_t 
         std::uint64_t x, y;
         std::memcpy(&x, a + k, 8);
         std::memcpy(&y, b + k, 8);
-        if (const std::uint64_t d = x ^ y) return k + static_cast<std::size_t>(__builtin_ctzll(d) / 8);
+        if (const std::uint64_t d = x ^ y)
+            return k + static_cast<std::size_t>(__builtin_ctzll(d) / 8);
         k += 8;
     }
-    while (k < limit && a[k] == b[k]) ++k;
+    while (k < limit && a[k] == b[k])
+        ++k;
     return k;
 }
 

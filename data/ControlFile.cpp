@@ -15,9 +15,15 @@ constexpr std::size_t LONGEST_WORD = 99;
 
 const char* const BOOLEAN_WORDS[] = {"TRUE", "true", "True", "FALSE", "false", "False"};
 
-bool IsBlank(char c) { return c == ' ' || c == '\n' || c == '\t'; }
-bool EndsWordInPlace(char c) { return c == ',' || c == '(' || c == ')'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\n' || c == '\t';
+}
+bool EndsWordInPlace(char c) {
+    return c == ',' || c == '(' || c == ')';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 } // namespace
 
@@ -54,7 +60,8 @@ void ControlFile::SkipBlanksAndComments() {
         Consume(c);
         if (c == '/' && previous == '/') {
             // The comment runs to its line end, however long it is.
-            while (position < text.size() && text[position] != '\n') ++position;
+            while (position < text.size() && text[position] != '\n')
+                ++position;
             if (position < text.size()) Consume('\n');
             c = ' ';
         } else if (c != '/' && previous == '/') {
@@ -71,14 +78,16 @@ void ControlFile::SkipBlanksAndComments() {
 }
 
 void ControlFile::SkipBlanks() {
-    while (position < text.size() && IsBlank(text[position])) Consume(text[position]);
+    while (position < text.size() && IsBlank(text[position]))
+        Consume(text[position]);
 }
 
 bool ControlFile::MoreToRead() {
     for (;;) {
         SkipBlanks();
         if (position + 1 < text.size() && text[position] == '/' && text[position + 1] == '/') {
-            while (position < text.size() && text[position] != '\n') ++position;
+            while (position < text.size() && text[position] != '\n')
+                ++position;
             continue;
         }
         return position < text.size();
@@ -104,10 +113,14 @@ int ControlFile::ReadInt() {
     for (; p < text.size(); ++p, ++digits) {
         const char c = text[p];
         int d;
-        if (IsDigit(c)) d = c - '0';
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else break;
+        if (IsDigit(c))
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            break;
         if (d >= base) break;
         value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
         if (value > 0x80000000ull) ReportError("int", "something else");
@@ -115,8 +128,7 @@ int ControlFile::ReadInt() {
     if (digits == 0) ReportError("int", "something else");
     if (!negative && value > 0x7FFFFFFFull) ReportError("int", "something else");
     position = p;
-    return negative ? static_cast<int>(-static_cast<std::int64_t>(value))
-                    : static_cast<int>(value);
+    return negative ? static_cast<int>(-static_cast<std::int64_t>(value)) : static_cast<int>(value);
 }
 
 bool ControlFile::ParseFloat(float& value) {
@@ -124,17 +136,20 @@ bool ControlFile::ParseFloat(float& value) {
     if (p < text.size() && (text[p] == '+' || text[p] == '-')) ++p;
     const std::size_t numberStart = text[position] == '+' ? position + 1 : position;
     std::size_t digits = 0;
-    while (p < text.size() && IsDigit(text[p])) ++p, ++digits;
+    while (p < text.size() && IsDigit(text[p]))
+        ++p, ++digits;
     if (p < text.size() && text[p] == '.') {
         ++p;
-        while (p < text.size() && IsDigit(text[p])) ++p, ++digits;
+        while (p < text.size() && IsDigit(text[p]))
+            ++p, ++digits;
     }
     if (digits == 0) return false;
     if (p < text.size() && (text[p] == 'e' || text[p] == 'E')) {
         ++p;
         if (p < text.size() && (text[p] == '+' || text[p] == '-')) ++p;
         std::size_t exponentDigits = 0;
-        while (p < text.size() && IsDigit(text[p])) ++p, ++exponentDigits;
+        while (p < text.size() && IsDigit(text[p]))
+            ++p, ++exponentDigits;
         if (exponentDigits == 0) return false;
     }
     // from_chars ignores the locale; a '+' sign is not its to read.

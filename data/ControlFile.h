@@ -5,10 +5,11 @@
 // was found.
 //
 // Words end at a space or tab (consumed), or at a line feed, ',', '(' or ')' (left to be read
-// next), and are at most 99 characters. Integers use C literal notation (0x.. hexadecimal, 0.. octal), floats the usual
-// decimal notation with an optional trailing 'f'; both are read in the "C" locale, and a float
-// that is not finite is refused. A CR before an LF is dropped. Comments are skipped to their line
-// end whatever their length, and every line feed consumed anywhere counts towards the line.
+// next), and are at most 99 characters. Integers use C literal notation (0x.. hexadecimal, 0..
+// octal), floats the usual decimal notation with an optional trailing 'f'; both are read in the "C"
+// locale, and a float that is not finite is refused. A CR before an LF is dropped. Comments are
+// skipped to their line end whatever their length, and every line feed consumed anywhere counts
+// towards the line.
 #include <cstdint>
 #include <string>
 #include <string_view>

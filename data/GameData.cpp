@@ -22,7 +22,9 @@ void CheckGroup(int group) {
     if (group < 0) Fatal("bad data group:", ' ', group);
 }
 
-[[noreturn]] void NotFileBased() { FatalError("GameData not file-based"); }
+[[noreturn]] void NotFileBased() {
+    FatalError("GameData not file-based");
+}
 
 } // namespace
 
@@ -39,8 +41,7 @@ GameData::GameData(int group_, const char* directory_, const char* file_, const 
 }
 
 GameData::GameData(InstanceOf, const GameData& master)
-    : directory(master.directory), file(master.file), name(master.name), loaded(1),
-      isInstance(1) {}
+    : directory(master.directory), file(master.file), name(master.name), loaded(1), isInstance(1) {}
 
 GameData::~GameData() {
     if (!prev && !next && head != this) return;
@@ -55,10 +56,16 @@ void GameData::Append() {
     tail = this;
 }
 
-GameData* GameData::First() { return head; }
+GameData* GameData::First() {
+    return head;
+}
 
-const char* GameData::SourceExtension() const { NotFileBased(); }
-const char* GameData::DataExtension() const { NotFileBased(); }
+const char* GameData::SourceExtension() const {
+    NotFileBased();
+}
+const char* GameData::DataExtension() const {
+    NotFileBased();
+}
 
 int GameData::Requirements(GameData* const*& list) {
     list = nullptr;
@@ -115,7 +122,8 @@ void AddUserRequest(GameData& x) {
     ++x.userRequests;
     GameData* const* list;
     const int count = x.Requirements(list);
-    for (int i = 0; i < count; ++i) AddUserRequest(*list[i]);
+    for (int i = 0; i < count; ++i)
+        AddUserRequest(*list[i]);
     x.Leave();
 }
 
@@ -125,7 +133,8 @@ void RemoveUserRequest(GameData& x) {
     --x.userRequests;
     GameData* const* list;
     const int count = x.Requirements(list);
-    for (int i = 0; i < count; ++i) RemoveUserRequest(*list[i]);
+    for (int i = 0; i < count; ++i)
+        RemoveUserRequest(*list[i]);
     x.Leave();
 }
 
@@ -240,22 +249,30 @@ void ReleaseGroup(int group) {
 void SyncGameData() {
     for (GameData* x = head; x; x = x->next) {
         const bool wanted = x->userRequests != 0 || x->loadRequests != 0;
-        if (!wanted && x->loaded) FreeIfUnneeded(*x);
-        else if (wanted && !x->loaded) LoadIfNeeded(*x);
+        if (!wanted && x->loaded)
+            FreeIfUnneeded(*x);
+        else if (wanted && !x->loaded)
+            LoadIfNeeded(*x);
     }
 }
 
 void SaveRequestCounts() {
-    for (GameData* x = head; x; x = x->next) x->savedUserRequests = x->userRequests;
+    for (GameData* x = head; x; x = x->next)
+        x->savedUserRequests = x->userRequests;
 }
 
 void RestoreRequestCounts() {
-    for (GameData* x = head; x; x = x->next) x->userRequests = x->savedUserRequests;
+    for (GameData* x = head; x; x = x->next)
+        x->userRequests = x->savedUserRequests;
 }
 
-const DataScreenMode& CurrentDataScreenMode() { return StoredMode(); }
+const DataScreenMode& CurrentDataScreenMode() {
+    return StoredMode();
+}
 
-void SetDataScreenMode(const DataScreenMode& mode) { StoredMode() = mode; }
+void SetDataScreenMode(const DataScreenMode& mode) {
+    StoredMode() = mode;
+}
 
 void ChangeDataScreenMode(const DataScreenMode& mode) {
     DataScreenMode& stored = StoredMode();

@@ -28,11 +28,13 @@ Direction ReadDirection(ControlFile& file) {
 }
 
 void WriteFrameTransform(BinaryFileOutStream& stream, const FrameTransform& transform) {
-    for (float v : transform.values) stream.WriteFloat(v);
+    for (float v : transform.values)
+        stream.WriteFloat(v);
 }
 
 FrameTransform ReadFrameTransform(BinaryFileInStream& stream) {
     FrameTransform transform;
-    for (float& v : transform.values) v = stream.ReadFloat();
+    for (float& v : transform.values)
+        v = stream.ReadFloat();
     return transform;
 }

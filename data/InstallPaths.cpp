@@ -29,8 +29,12 @@ bool CanOpen(const char* name) {
 
 } // namespace
 
-const std::string& DataDirectory() { return DataDirectoryText(); }
-const std::string& VideoDirectory() { return VideoDirectoryText(); }
+const std::string& DataDirectory() {
+    return DataDirectoryText();
+}
+const std::string& VideoDirectory() {
+    return VideoDirectoryText();
+}
 
 void FindInstallPaths() {
     DataDirectoryText() = DEFAULT_DATA_DIRECTORY;

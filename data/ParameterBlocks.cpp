@@ -10,8 +10,7 @@ void LoadControlFile(const char* name, void* record, std::size_t size) {
     LoadControlFile(CONTROL_DIRECTORY, name, record, size);
 }
 
-void LoadControlFile(std::string_view directory, const char* name, void* record,
-                     std::size_t size) {
+void LoadControlFile(std::string_view directory, const char* name, void* record, std::size_t size) {
     const std::string path = std::string(directory) + "\\" + name + ".con";
     BinaryFileInStream stream(path);
     if (static_cast<std::size_t>(stream.UncompressedSize()) != size)

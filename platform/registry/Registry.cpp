@@ -16,7 +16,9 @@ struct Key {
     std::vector<Value> values;
 };
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -27,8 +29,10 @@ bool SameName(std::string_view a, std::string_view b) {
 
 // "A\B\" and "a\b" name the same key.
 std::string_view Trimmed(std::string_view key) {
-    while (!key.empty() && key.back() == '\\') key.remove_suffix(1);
-    while (!key.empty() && key.front() == '\\') key.remove_prefix(1);
+    while (!key.empty() && key.back() == '\\')
+        key.remove_suffix(1);
+    while (!key.empty() && key.front() == '\\')
+        key.remove_prefix(1);
     return key;
 }
 
@@ -67,7 +71,8 @@ bool Save(const std::vector<Key>& keys) {
     std::string text = "; Tolvek Bug registry\n";
     for (const Key& k : keys) {
         text += "[" + k.path + "]\n";
-        for (const Value& v : k.values) text += v.name + "=" + v.value + "\n";
+        for (const Value& v : k.values)
+            text += v.name + "=" + v.value + "\n";
     }
     const std::string path = RegistryFilePath();
     const std::size_t slash = path.rfind('/');
@@ -89,7 +94,9 @@ Key* Find(std::vector<Key>& keys, std::string_view key) {
     return nullptr;
 }
 
-bool Printable(std::string_view s) { return s.find_first_of("\r\n") == std::string_view::npos; }
+bool Printable(std::string_view s) {
+    return s.find_first_of("\r\n") == std::string_view::npos;
+}
 
 } // namespace
 
@@ -159,7 +166,8 @@ bool RegistryDeleteKey(std::string_view key) {
     if (!Load(keys)) return false;
     key = Trimmed(key);
     const std::size_t before = keys.size();
-    std::erase_if(keys, [&](const Key& k) { return SameName(k.path, key) || IsBelow(k.path, key); });
+    std::erase_if(keys,
+                  [&](const Key& k) { return SameName(k.path, key) || IsBelow(k.path, key); });
     return keys.size() == before || Save(keys);
 }
 
@@ -173,7 +181,8 @@ std::vector<std::string> RegistrySubkeys(std::string_view key) {
         const std::string_view rest = std::string_view(k.path).substr(key.size() + 1);
         const std::string child(rest.substr(0, rest.find('\\')));
         bool known = false;
-        for (const std::string& f : found) known = known || SameName(f, child);
+        for (const std::string& f : found)
+            known = known || SameName(f, child);
         if (!known) found.push_back(child);
     }
     return found;
@@ -184,7 +193,8 @@ std::vector<std::string> RegistryValueNames(std::string_view key) {
     std::vector<std::string> names;
     if (!Load(keys)) return names;
     if (const Key* k = Find(keys, key))
-        for (const Value& v : k->values) names.push_back(v.name);
+        for (const Value& v : k->values)
+            names.push_back(v.name);
     return names;
 }
 

@@ -22,7 +22,8 @@ Bytes Container(int method, const Bytes& payload, std::int32_t uncompressed,
     Bytes out = {static_cast<std::uint8_t>(magic), static_cast<std::uint8_t>(magic >> 8),
                  static_cast<std::uint8_t>(method)};
     for (std::int32_t v : {payloadSize, uncompressed})
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     out.insert(out.end(), payload.begin(), payload.end());
     return out;
 }
@@ -43,7 +44,8 @@ Bytes ReadAll(const std::string& path, std::size_t piece) {
 Bytes Random(std::size_t n, unsigned seed) {
     std::mt19937 rng(seed);
     Bytes b(n);
-    for (auto& x : b) x = static_cast<std::uint8_t>(rng());
+    for (auto& x : b)
+        x = static_cast<std::uint8_t>(rng());
     return b;
 }
 
@@ -84,10 +86,8 @@ TEST_F(BinaryFileStreamTest, RoundTripsEveryKindOfInput) {
         const char* what;
         Bytes data;
     } inputs[] = {
-        {"random", Random(100000, 2)},
-        {"zeros", Bytes(70000, 0)},
-        {"repetitive", Repetitive(90000)},
-        {"one byte", {42}},
+        {"random", Random(100000, 2)},        {"zeros", Bytes(70000, 0)},
+        {"repetitive", Repetitive(90000)},    {"one byte", {42}},
         {"a chunk and one", Random(4097, 3)},
     };
     for (const auto& input : inputs) {
@@ -114,8 +114,8 @@ TEST_F(BinaryFileStreamTest, TypedValuesAreLittleEndian) {
         out.WriteInt16(static_cast<std::int16_t>(0xFFFE));
         out.WriteInt32(-1);
     }
-    const Bytes payload = {0xFE, 0xD4, 0xFE, 0x04, 0x03, 0x02, 0x01, 0x48, 0x53, 0x45,
-                           0x4D, 0x00, 0x00, 0xC0, 0x3F, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const Bytes payload = {0xFE, 0xD4, 0xFE, 0x04, 0x03, 0x02, 0x01, 0x48, 0x53, 0x45, 0x4D,
+                           0x00, 0x00, 0xC0, 0x3F, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     EXPECT_EQ(TempTree::Read(tree / "t.bin"), Container(0, payload, 21));
     BinaryFileInStream in(Path("t.bin"));
     EXPECT_EQ(in.ReadInt8(), -2);
@@ -147,8 +147,7 @@ TEST_F(BinaryFileStreamTest, ZeroByteReadsAndPartlyReadStoredFilesLeaveNothing) 
 TEST_F(BinaryFileStreamTest, AFailedWriteLeavesTheOldFile) {
     WriteContainer(Path("keep.bin"), Bytes(10, 'a'), 256);
     const Bytes good = TempTree::Read(tree / "keep.bin");
-    EXPECT_EXIT({ BinaryFileOutStream empty(Path("keep.bin"), 256); },
-                testing::ExitedWithCode(1),
+    EXPECT_EXIT({ BinaryFileOutStream empty(Path("keep.bin"), 256); }, testing::ExitedWithCode(1),
                 FATAL + "Premature call to WriteHeader for BinaryFileStream");
     EXPECT_EQ(TempTree::Read(tree / "keep.bin"), good);
 }
@@ -159,15 +158,17 @@ TEST_F(BinaryFileStreamTest, OpenAndHeaderFailuresAreFatal) {
         Bytes file;
         std::string message;
     } cases[] = {
-        {"method 3", Container(3, {1}, 1), "Unknown compression method passed into "
-                                           "CalculateCompressionMethod\\(\\)"},
+        {"method 3", Container(3, {1}, 1),
+         "Unknown compression method passed into "
+         "CalculateCompressionMethod\\(\\)"},
         {"method 3 beats the magic", Container(3, {1}, 1, -1, 0x1234),
          "Unknown compression method"},
         {"wrong magic", Container(0, {1}, 1, -1, 0xBF51), "Bad BinaryFileStream"},
         {"uncompressed size 0", Container(16, {0x00, 1}, 0), "Bad BinaryFileStream"},
         {"payload size 0", Container(0, {}, 1), "Bad BinaryFileStream"},
         {"negative size", Container(0, {1}, -5), "Bad BinaryFileStream"},
-        {"short header", {0x50, 0xBF, 0x00, 0x01},
+        {"short header",
+         {0x50, 0xBF, 0x00, 0x01},
          "File error: End of file reached.\nA possibly recoverable formatting or conversion "
          "error.  Please make sure the CD is in the drive.\n"},
     };
@@ -271,7 +272,6 @@ TEST(CircularBufferDeathTest, MisuseIsFatal) {
             ring.Read(sink, 30000);
             ring.Write(bytes, 2000);
             ring.Write(bytes, 31000); // would wrap past the end
-
         },
         testing::ExitedWithCode(1),
         FATAL + "Requested write to circular buffer will overwrite unread data.\n");

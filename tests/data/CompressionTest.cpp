@@ -10,13 +10,15 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes Distinct(int n) {
     Bytes b;
-    for (int i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>(i));
+    for (int i = 0; i < n; ++i)
+        b.push_back(static_cast<std::uint8_t>(i));
     return b;
 }
 
 Bytes Concat(std::initializer_list<Bytes> parts) {
     Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    for (const Bytes& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
@@ -33,7 +35,8 @@ Bytes Decode(const Bytes& in) {
             const std::uint32_t v = in[i] << 16 | in[i + 1] << 8 | in[i + 2];
             const std::size_t length = ((v >> 9) & 0x3FFF) + 3, distance = (v & 0x1FF) + 1;
             EXPECT_LE(distance, out.size());
-            for (std::size_t k = 0; k < length; ++k) out.push_back(out[out.size() - distance]);
+            for (std::size_t k = 0; k < length; ++k)
+                out.push_back(out[out.size() - distance]);
             i += 3;
         }
     }
@@ -74,14 +77,17 @@ TEST(CompressionTest, EncodesExactlyAsTheFormatRequires) {
         {"four equal bytes: match of 3", {7, 7, 7, 7}, {0x00, 7, 0x80, 0x00, 0x00}},
         // "abcab": "ab" is too short a match; "abcabc" matches 3 at distance 3.
         {"short repeat", {'a', 'b', 'c', 'a', 'b'}, {0x04, 'a', 'b', 'c', 'a', 'b'}},
-        {"repeat at distance 3", {'a', 'b', 'c', 'a', 'b', 'c'},
+        {"repeat at distance 3",
+         {'a', 'b', 'c', 'a', 'b', 'c'},
          {0x02, 'a', 'b', 'c', 0x80, 0x00, 0x02}},
         // Candidates of two bytes are not worth a match.
-        {"equal short candidates", {'x', 'y', 'q', 'x', 'y', 'x', 'y'},
+        {"equal short candidates",
+         {'x', 'y', 'q', 'x', 'y', 'x', 'y'},
          {0x06, 'x', 'y', 'q', 'x', 'y', 'x', 'y'}},
         // The run measured at 0 ("aaa", then 'a' against 'b') hides the candidate at 1, which
         // would match "aaab": the second match is 3 long from distance 5.
-        {"positions inside a run are skipped", {'a', 'a', 'a', 'a', 'b', 'a', 'a', 'a', 'b'},
+        {"positions inside a run are skipped",
+         {'a', 'a', 'a', 'a', 'b', 'a', 'a', 'a', 'b'},
          {0x00, 'a', 0x80, 0x00, 0x00, 0x00, 'b', 0x80, 0x00, 0x04, 0x00, 'b'}},
     };
     for (const auto& c : cases) {
@@ -109,7 +115,8 @@ TEST(CompressionTest, FarthestOfEqualCandidatesWins) {
 TEST(CompressionTest, MatchesStayInsideTheWindowAndTheLongestLength) {
     Bytes pattern;
     std::mt19937 rng(7);
-    for (int i = 0; i < 600; ++i) pattern.push_back(static_cast<std::uint8_t>(rng()));
+    for (int i = 0; i < 600; ++i)
+        pattern.push_back(static_cast<std::uint8_t>(rng()));
     // 600 random bytes repeat: at distance 600 they are out of the 512-byte window.
     const Bytes far = Concat({pattern, pattern});
     // A run of 40000 equal bytes needs several matches of at most 16386.

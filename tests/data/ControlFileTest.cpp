@@ -12,9 +12,8 @@ namespace {
 const std::string FATAL = "Fatal error in Tolvek Bugs: ";
 
 std::string At(const char* file, int line, const std::string& expected, const std::string& found) {
-    return Literally(FATAL + " reading control file " + file + " at line " +
-                     std::to_string(line) + ": expected " + expected + " but found " + found +
-                     "\n") +
+    return Literally(FATAL + " reading control file " + file + " at line " + std::to_string(line) +
+                     ": expected " + expected + " but found " + found + "\n") +
            "$";
 }
 
@@ -34,7 +33,8 @@ std::string Str(ControlFile& f) {
 TEST_F(ControlFileTest, ReadsValuesPastCommentsAndCountsLines) {
     // CR LF line ends, a comment far longer than 500 characters, tabs and blank lines.
     Put("sc_garage", "// scene\r\n\r\n\t 0x10 010 -7 +3 // int forms\r\n// " +
-                         std::string(700, 'x') + " 12\r\n1.5f 2.25 -.5 3e2f 7\r\nTRUE True "
+                         std::string(700, 'x') +
+                         " 12\r\n1.5f 2.25 -.5 3e2f 7\r\nTRUE True "
                          "false word,(\r\nlast\r\n");
     ControlFile f("SC_GARAGE"); // the name is found ignoring case
     EXPECT_EQ(f.ReadInt(), 16);
@@ -106,25 +106,33 @@ TEST_F(ControlFileTest, EveryErrorNamesTheFileAndLine) {
         {"yes ", [](ControlFile& f) { f.ReadBoolean(); }, 1, "typename or constant", "yes"},
         {"\ngboolean ", [](ControlFile& f) { f.ReadBoolean(); }, 2, "TRUE or FALSE value",
          "something else"},
-        {"word ", [](ControlFile& f) {
+        {"word ",
+         [](ControlFile& f) {
              int i;
              f.TypeName("Thing");
              f.ReadTypeToken(i);
-         }, 1, "typename, no tokenArray specified", "word"},
-        {"a\n\n  x", [](ControlFile& f) {
+         },
+         1, "typename, no tokenArray specified", "word"},
+        {"a\n\n  x",
+         [](ControlFile& f) {
              Str(f);
              f.TypeName("Position");
              f.ReadToken("(");
-         }, 3, "(", "x"},
-        {"\n  ", [](ControlFile& f) {
+         },
+         3, "(", "x"},
+        {"\n  ",
+         [](ControlFile& f) {
              f.TypeName("Position");
              f.ReadToken(")");
-         }, 2, ")", "unexpected end of file"},
-        {"\n ( x", [](ControlFile& f) {
+         },
+         2, ")", "unexpected end of file"},
+        {"\n ( x",
+         [](ControlFile& f) {
              f.TypeName("Position");
              f.ReadToken("(");
              f.ReadTypedFloat();
-         }, 2, "float", "something else"},
+         },
+         2, "float", "something else"},
     };
     for (const auto& c : cases) {
         Put("bad", c.text);
@@ -144,13 +152,15 @@ TEST_F(ControlFileTest, MisuseIsFatal) {
         void (*misuse)(ControlFile&);
         const char* message;
     } cases[] = {
-        {[](ControlFile& f) { f.TypeName(nullptr); }, "NULL name passed in to controlfile TypeName"},
+        {[](ControlFile& f) { f.TypeName(nullptr); },
+         "NULL name passed in to controlfile TypeName"},
         {[](ControlFile& f) { f.TypeConstants(nullptr, 2); },
          "NULL array passed in to ControlFile::TypeConstants"},
         {[](ControlFile& f) {
              int i;
              f.ReadTypeToken(i);
-         }, "typeName not defined in call to ReadTypeToken"},
+         },
+         "typeName not defined in call to ReadTypeToken"},
         {[](ControlFile& f) { f.ReadToken("("); }, "typeName not defined in call to ReadToken"},
         {[](ControlFile& f) { f.ReadTypedFloat(); }, "typeName not defined in call to ReadFloat"},
     };

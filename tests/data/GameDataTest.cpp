@@ -1,5 +1,5 @@
-#include "data/BaseRecord.h"
 #include "data/GameData.h"
+#include "data/BaseRecord.h"
 #include "data/InstallPaths.h"
 
 #include "TempTree.h"

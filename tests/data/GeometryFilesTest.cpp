@@ -1,7 +1,7 @@
+#include "data/GeometryFiles.h"
 #include "data/BinaryFileInStream.h"
 #include "data/BinaryFileOutStream.h"
 #include "data/ControlFile.h"
-#include "data/GeometryFiles.h"
 
 #include "TempTree.h"
 
@@ -13,9 +13,7 @@ const std::string FATAL = "Fatal error in Tolvek Bugs: ";
 
 class GeometryFilesTest : public testing::Test {
 protected:
-    void Put(const std::string& text) {
-        TempTree::Write(tree / "Assets/ControlFiles/g.txt", text);
-    }
+    void Put(const std::string& text) { TempTree::Write(tree / "Assets/ControlFiles/g.txt", text); }
     TempTree tree;
 };
 
@@ -46,8 +44,10 @@ TEST_F(GeometryFilesTest, WrongWordsAndMissingTokensAreFileErrors) {
         EXPECT_EXIT(
             {
                 ControlFile f("g");
-                if (c.position) ReadPosition(f);
-                else ReadDirection(f);
+                if (c.position)
+                    ReadPosition(f);
+                else
+                    ReadDirection(f);
             },
             testing::ExitedWithCode(1),
             Literally(FATAL + " reading control file g " + c.message + "\n"))
@@ -57,7 +57,8 @@ TEST_F(GeometryFilesTest, WrongWordsAndMissingTokensAreFileErrors) {
 
 TEST_F(GeometryFilesTest, AFrameTransformIsFortyEightBytesAndReadsBackEqual) {
     FrameTransform t;
-    for (int i = 0; i < FrameTransform::VALUE_COUNT; ++i) t.values[i] = 0.25f * i - 1.0f;
+    for (int i = 0; i < FrameTransform::VALUE_COUNT; ++i)
+        t.values[i] = 0.25f * i - 1.0f;
     {
         BinaryFileOutStream out((tree / "k.bin").string(), 0);
         WriteFrameTransform(out, t);

@@ -1,6 +1,6 @@
+#include "data/ParameterBlocks.h"
 #include "data/BinaryFileOutStream.h"
 #include "data/CircularBuffer.h"
-#include "data/ParameterBlocks.h"
 
 #include "TempTree.h"
 
@@ -51,7 +51,7 @@ TEST(ParameterBlocksTest, EveryBlockLoadsAndTheNextOpensCleanly) {
 
 TEST(ParameterBlocksTest, ASizeOtherThanTheRecordIsFatalAndNamesTheBlock) {
     TempTree tree;
-    WriteBlock("long", 12, 0);  // zeros compress: bytes would be left in the ring
+    WriteBlock("long", 12, 0); // zeros compress: bytes would be left in the ring
     WriteBlock("short", 4, 1);
     std::uint8_t record[8];
     EXPECT_EXIT(LoadControlFile("long", record, sizeof record), testing::ExitedWithCode(1),

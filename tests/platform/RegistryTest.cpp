@@ -38,7 +38,8 @@ TEST_F(RegistryTest, ProbesLeaveNoTrace) {
 TEST_F(RegistryTest, KeysAndValuesIgnoreCaseAndSurviveInTheFile) {
     const char* key = "SOFTWARE\\Corvane, Inc.\\Tolvek Bug\\Directory";
     ASSERT_TRUE(platform::RegistryWriteValue(key, "Exe", "/games/tolvek bug/Exe"));
-    ASSERT_TRUE(platform::RegistryCreateKey("SOFTWARE\\Corvane, Inc.\\Tolvek Bug\\INSTALL OPTIONS"));
+    ASSERT_TRUE(
+        platform::RegistryCreateKey("SOFTWARE\\Corvane, Inc.\\Tolvek Bug\\INSTALL OPTIONS"));
     ASSERT_TRUE(platform::RegistryWriteValue("software\\corvane, inc.\\tolvek bug\\directory\\",
                                              "EXE", "/games/Exe"));
     std::string value;
@@ -47,7 +48,8 @@ TEST_F(RegistryTest, KeysAndValuesIgnoreCaseAndSurviveInTheFile) {
     EXPECT_EQ(platform::RegistryValueNames(key), std::vector<std::string>{"Exe"});
     EXPECT_EQ(platform::RegistrySubkeys("SOFTWARE\\Corvane, Inc.\\Tolvek Bug"),
               (std::vector<std::string>{"Directory", "INSTALL OPTIONS"}));
-    EXPECT_TRUE(platform::RegistryKeyExists("SOFTWARE\\CORVANE, INC.\\TOLVEK BUG\\INSTALL OPTIONS"));
+    EXPECT_TRUE(
+        platform::RegistryKeyExists("SOFTWARE\\CORVANE, INC.\\TOLVEK BUG\\INSTALL OPTIONS"));
     EXPECT_FALSE(platform::RegistryKeyExists("SOFTWARE\\Corvane, Inc."));
 
     std::ifstream in(file);

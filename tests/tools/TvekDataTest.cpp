@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,7 +25,8 @@ struct Result {
 Result Tool(const fs::path& dir, std::vector<std::string> args) {
     args.insert(args.begin(), TVEK_DATA_TOOL);
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
     posix_spawn_file_actions_t actions;
@@ -86,10 +87,10 @@ TEST_F(TvekDataTest, ConCheckLoadsEveryBlock) {
     std::string expected;
     for (const ParameterBlock& b : PARAMETER_BLOCKS) {
         Put(root / "Exe/in.bin", std::string(b.size, 'p'));
-        ASSERT_EQ(Tool(root / "Exe",
-                       {"pack", "in.bin", std::string("../Control/") + b.name + ".con"})
-                      .code,
-                  0);
+        ASSERT_EQ(
+            Tool(root / "Exe", {"pack", "in.bin", std::string("../Control/") + b.name + ".con"})
+                .code,
+            0);
         expected += std::string(b.name) + " " + std::to_string(b.size) + "\n";
     }
     const Result r = Tool(root / "Exe", {"con-check", "../Control"});

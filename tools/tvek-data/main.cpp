@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
             if (std::strcmp(argv[1], s.name) == 0) return s.run(Arguments(argv + 2, argv + argc));
     }
     std::string usage = "usage: tvek-data COMMAND ...";
-    for (const Subcommand& s : SUBCOMMANDS) usage += std::string("\n  ") + s.usage;
+    for (const Subcommand& s : SUBCOMMANDS)
+        usage += std::string("\n  ") + s.usage;
     Fatal(usage);
 }
