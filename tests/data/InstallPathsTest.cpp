@@ -33,8 +33,12 @@ protected:
     void Install(bool videos, bool data) {
         ASSERT_TRUE(platform::RegistryWriteValue(INSTALL_KEY, "Exe", (tree / "Exe").string()));
         ASSERT_TRUE(platform::RegistryCreateKey(INSTALL_OPTIONS_KEY));
-        if (videos) ASSERT_TRUE(platform::RegistryWriteValue(INSTALL_OPTIONS_KEY, "1", "1"));
-        if (data) ASSERT_TRUE(platform::RegistryWriteValue(INSTALL_OPTIONS_KEY, "2", "1"));
+        if (videos) {
+            ASSERT_TRUE(platform::RegistryWriteValue(INSTALL_OPTIONS_KEY, "1", "1"));
+        }
+        if (data) {
+            ASSERT_TRUE(platform::RegistryWriteValue(INSTALL_OPTIONS_KEY, "2", "1"));
+        }
     }
     void PutDisc(const char* drive) { TempTree::Write(tree / drive / "ident/6214907.318.txt", ""); }
 
