@@ -143,3 +143,10 @@ std::uint32_t BinaryFileInStream::Decode(std::uint32_t chunk) {
     decoded = total;
     return produced;
 }
+
+std::uint32_t BinaryFileInStream::ReadCount(std::size_t bytesEach) {
+    const std::uint32_t count = ReadUInt32();
+    if (static_cast<std::int64_t>(count) * static_cast<std::int64_t>(bytesEach) > Remaining())
+        Fatal("Impossible count in game data file: ", count);
+    return count;
+}

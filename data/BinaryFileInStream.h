@@ -41,6 +41,13 @@ public:
     std::uint32_t ReadUInt32() { return ReadValue<std::uint32_t>(); }
     float ReadFloat() { return ReadValue<float>(); }
 
+    // Payload bytes not yet delivered.
+    std::int64_t Remaining() const { return uncompressedSize - delivered; }
+    // A stored 32-bit count of items of bytesEach bytes (at least 1) that must still follow in
+    // the payload; a count the file cannot hold is fatal "Impossible count in game data file:"
+    // with the count, before anything is allocated for it.
+    std::uint32_t ReadCount(std::size_t bytesEach);
+
 private:
     template <class T>
     T ReadValue() {
