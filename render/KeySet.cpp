@@ -6,6 +6,8 @@
 #include "framework/FatalError.h"
 #include "framework/GrowableArray.h"
 
+#include <bit>
+
 namespace {
 
 template <class Table>
@@ -120,4 +122,25 @@ void KeySet::Write(BinaryFileOutStream& stream) const {
     WriteRows(stream, transformIndex);
     WriteRows(stream, meshIndex);
     WriteRows(stream, visibility);
+}
+
+namespace {
+constexpr float KEYFRAME_VERSION = 2.1f;
+constexpr std::uint32_t KEYFRAME_TAG = 9;
+} // namespace
+
+void ReadKeyframeFile(const char* path, KeySet& keys) {
+    BinaryFileInStream stream(path);
+    if (std::bit_cast<std::uint32_t>(stream.ReadFloat()) !=
+        std::bit_cast<std::uint32_t>(KEYFRAME_VERSION))
+        Fatal(path, ' ', " is the wrong version. Delete it and try again.");
+    if (stream.ReadUInt32() != KEYFRAME_TAG) Fatal("Can't read keyframe data from ", path);
+    keys.Read(stream);
+}
+
+void WriteKeyframeFile(const char* path, const KeySet& keys, int method) {
+    BinaryFileOutStream stream(path, method);
+    stream.WriteFloat(KEYFRAME_VERSION);
+    stream.WriteTag(KEYFRAME_TAG);
+    keys.Write(stream);
 }

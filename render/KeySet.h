@@ -51,3 +51,8 @@ private:
     std::vector<std::vector<std::uint8_t>> meshIndex;
     std::vector<std::vector<std::uint8_t>> visibility;
 };
+
+// Reads a keyframe data file (".anm": version 2.1, kind tag 9, the block) into an empty key set.
+void ReadKeyframeFile(const char* path, KeySet& keys);
+// Writes one, as the converter does.
+void WriteKeyframeFile(const char* path, const KeySet& keys, int method);
