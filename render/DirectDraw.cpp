@@ -238,8 +238,11 @@ void DirectDraw::BuildScreenIcons(const ScreenMode& mode) {
 void DirectDraw::BlitScreenIcons(Surface& target) {
     for (int i = 0; i < 3; ++i) {
         Surface& overlay = *overlays[i];
-        target.Blit(overlayTargets[i], overlay, Rect(0, 0, overlay.Width(), overlay.Height()),
-                    true);
+        // The targets are placed for the screen; a smaller back buffer shows what falls on it.
+        Rect source(0, 0, overlay.Width(), overlay.Height());
+        Rect destination(overlayTargets[i]);
+        if (!ClipToBounds(source, destination, target.Width(), target.Height())) continue;
+        target.Blit(destination, overlay, source, true);
     }
 }
 
