@@ -65,6 +65,24 @@ int Width(TTF_Font* font, const std::string& utf8) {
     return w;
 }
 
+// What an 8-bit surface without a palette of its own draws with: the system's twenty static
+// colours at entries 0 to 9 and 246 to 255 (flag 1 marks them here).
+const SurfacePalette& DefaultPalette() {
+    static const SurfacePalette palette = [] {
+        constexpr PaletteColor STATIC_COLORS[20] = {
+            {0, 0, 0, 1},       {128, 0, 0, 1},     {0, 128, 0, 1},     {128, 128, 0, 1},
+            {0, 0, 128, 1},     {128, 0, 128, 1},   {0, 128, 128, 1},   {192, 192, 192, 1},
+            {192, 220, 192, 1}, {166, 202, 240, 1}, {255, 251, 240, 1}, {160, 160, 164, 1},
+            {128, 128, 128, 1}, {255, 0, 0, 1},     {0, 255, 0, 1},     {255, 255, 0, 1},
+            {0, 0, 255, 1},     {255, 0, 255, 1},   {0, 255, 255, 1},   {255, 255, 255, 1}};
+        SurfacePalette built;
+        for (int i = 0; i < 20; ++i)
+            built.colors[i < 10 ? i : 236 + i] = STATIC_COLORS[i];
+        return built;
+    }();
+    return palette;
+}
+
 } // namespace
 
 std::string FontFileFor(const FontRequest& font) {
@@ -95,10 +113,11 @@ std::uint32_t PixelForColor(const PixelSurface& surface, RgbColor color) {
                (static_cast<std::uint32_t>(color.green >> 2) << 5) | (color.blue >> 3);
     }
     const SurfacePalette* palette = surface.Palette();
-    if (!palette) return 0;
+    if (!palette) palette = &DefaultPalette();
     std::uint32_t best = 0;
     int bestDistance = 1 << 30;
     for (int i = 0; i < 256; ++i) {
+        if (!palette->colors[i].flags && palette == &DefaultPalette()) continue;
         const auto& entry = palette->colors[i];
         const int dr = entry.red - color.red, dg = entry.green - color.green,
                   db = entry.blue - color.blue;

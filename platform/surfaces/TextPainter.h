@@ -13,7 +13,8 @@
 // text as fits. Without a box it starts at the point and is clipped only by the surface.
 //
 // Colours are red, green, blue bytes. On an 8-bit surface the nearest colour of its palette is
-// used (index 0 when it has none). A lost surface fails with SurfaceLost; missing font files
+// used; without one, the nearest of the system's twenty static colours (entries 0 to 9 and
+// 246 to 255). A lost surface fails with SurfaceLost; missing font files
 // fail with Generic.
 #include <cstdint>
 #include <string>

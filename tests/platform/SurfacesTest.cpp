@@ -282,6 +282,13 @@ TEST(TextPainter, IndexedSurfacesTakeTheNearestPaletteColour) {
     s.SetPalette(palette);
     ASSERT_EQ(platform::FillSolid(s, {-5, -5, 2, 9}, {255, 0, 0}), DrawResult::Ok);
     EXPECT_EQ(Pixels(s), (std::vector<std::uint32_t>{17, 17, 0, 0}));
+    // Without a palette of its own: the system's static colours.
+    PixelSurface bare(platform::SurfaceRole::Plain, platform::Placement::System, 3, 1,
+                      platform::FORMAT_INDEXED8);
+    platform::FillSolid(bare, {0, 0, 1, 1}, {255, 255, 255});
+    platform::FillSolid(bare, {1, 0, 2, 1}, {250, 10, 10});
+    platform::FillSolid(bare, {2, 0, 3, 1}, {190, 190, 190});
+    EXPECT_EQ(Pixels(bare), (std::vector<std::uint32_t>{255, 249, 7}));
 }
 
 } // namespace
