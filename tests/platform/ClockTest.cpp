@@ -7,8 +7,7 @@ namespace {
 TEST(Rand, FollowsTheRuntimeSequenceForASeed) {
     const int seedOne[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464};
     platform::Srand(1);
-    for (int expected : seedOne)
-        EXPECT_EQ(platform::Rand(), expected);
+    for (int expected : seedOne) EXPECT_EQ(platform::Rand(), expected);
     // Seeding again restarts the same sequence.
     platform::Srand(1);
     EXPECT_EQ(platform::Rand(), 41);

@@ -44,8 +44,7 @@ TEST_F(FilesTest, ResolvesEachComponentIgnoringCase) {
         {"/data/newfile.bin", "/Data/newfile.bin"}, // missing parts stay as written
         {"/nothere/x", "/nothere/x"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(platform::ResolvePath(P(c.asked)), P(c.found)) << c.asked;
+    for (const auto& c : cases) EXPECT_EQ(platform::ResolvePath(P(c.asked)), P(c.found)) << c.asked;
     EXPECT_TRUE(platform::FileExists(P("/DATA/gr_tire.sim")));
     EXPECT_FALSE(platform::FileExists(P("/DATA")));
     EXPECT_TRUE(platform::DirectoryExists(P("/data/sub")));
@@ -68,8 +67,7 @@ TEST_F(FilesTest, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
     ASSERT_TRUE(platform::ReadFile(P("/Data/GR_Tire.sim"), bytes));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), data);
     int entries = 0;
-    for (const auto& e : fs::directory_iterator(root / "Data"))
-        entries += e.is_regular_file();
+    for (const auto& e : fs::directory_iterator(root / "Data")) entries += e.is_regular_file();
     EXPECT_EQ(entries, 1);
 }
 
@@ -79,8 +77,7 @@ TEST_F(FilesTest, AFailedAtomicWriteKeepsTheOldFile) {
     // A directory in the way: the rename fails and the temporary is removed.
     EXPECT_FALSE(platform::WriteFileAtomic(P("/Data/Sub"), data.data(), data.size()));
     int entries = 0;
-    for (const auto& e : fs::directory_iterator(root / "Data"))
-        entries += e.is_regular_file();
+    for (const auto& e : fs::directory_iterator(root / "Data")) entries += e.is_regular_file();
     EXPECT_EQ(entries, 1);
     EXPECT_TRUE(platform::DirectoryExists(P("/Data/Sub")));
 }
