@@ -256,7 +256,9 @@ TEST(TextPainter, ALongLineEndsInAnEllipsisInsideItsBox) {
         for (int x = 0; x < 200; ++x) {
             const auto p = s.PixelAt(x, y);
             EXPECT_TRUE(p == 0 || p == 0xFFFF);
-            if (p) EXPECT_TRUE(x >= 10 && x < 110 && y >= 5 && y < 25) << x << "," << y;
+            if (p) {
+                EXPECT_TRUE(x >= 10 && x < 110 && y >= 5 && y < 25) << x << "," << y;
+            }
         }
     }
 }

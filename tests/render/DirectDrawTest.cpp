@@ -83,7 +83,9 @@ TEST(DirectDraw, ChoosesTheUpdateMethodForTheCardAndTheMode) {
         EXPECT_EQ(dd.GetSurface(1).Width(), c.backWidth) << c.name;
         EXPECT_EQ(dd.GetSurface(1).Memory(), c.backMemory) << c.name;
         EXPECT_EQ(dd.HasSurface(2), c.renderMemory != 0) << c.name;
-        if (c.renderMemory) EXPECT_EQ(dd.GetSurface(2).Memory(), c.renderMemory) << c.name;
+        if (c.renderMemory) {
+            EXPECT_EQ(dd.GetSurface(2).Memory(), c.renderMemory) << c.name;
+        }
         EXPECT_EQ(dd.HasFlipChain(), c.flipChain) << c.name;
         EXPECT_EQ(dd.ZBuffer().Memory(), c.zMemory) << c.name;
         // The z-buffer has the size of what the 3D renderer draws into.
