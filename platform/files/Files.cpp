@@ -70,7 +70,7 @@ std::string ResolvePath(std::string_view path) {
         }
         pos = slash + 1;
     }
-    if (result.empty() && !native.empty()) result = ".";
+    if (result.empty() && !native.empty()) result.push_back('.');
     return result;
 }
 
