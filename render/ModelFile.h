@@ -7,7 +7,7 @@
 // is tag 6 and its groups (tag 7, material index, 36-byte vertices, indices three per triangle)
 // or tag 8 for an empty slot. Counts are trusted only as far as the bytes left can hold them.
 // The vertex normals are computed while reading.
-#include "data/ModelMaterial.h"
+#include "render/ModelMaterial.h"
 
 #include <cstdint>
 #include <memory>

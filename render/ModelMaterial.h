@@ -3,6 +3,8 @@
 // and emissive as red, green, blue floats (alpha is not stored), power, render quality (128 is
 // unlit flat), texture index into the model's texture set (-1 for none) and the converter's
 // textured-and-self-lit flag.
+#include "render/Color.h"
+
 #include <cstdint>
 
 class BinaryFileInStream;
@@ -13,14 +15,9 @@ struct ModelMaterial {
     static constexpr std::int32_t UNLIT_FLAT = 128;
     static constexpr std::int32_t NO_TEXTURE = -1;
 
-    struct Rgb {
-        float red = 1.0f, green = 1.0f, blue = 1.0f;
-        friend bool operator==(const Rgb&, const Rgb&) = default;
-    };
-
-    Rgb colour;
-    Rgb specular;
-    Rgb emissive;
+    Color colour = COLOR_WHITE;
+    Color specular = COLOR_WHITE;
+    Color emissive = COLOR_WHITE;
     float power = 0.0f;
     std::int32_t quality = UNLIT_FLAT;
     std::int32_t textureIndex = NO_TEXTURE;

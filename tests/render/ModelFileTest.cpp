@@ -1,4 +1,4 @@
-#include "data/ModelFile.h"
+#include "render/ModelFile.h"
 
 #include "data/BinaryFileOutStream.h"
 #include "tests/data/TempTree.h"
@@ -22,7 +22,7 @@ ModelFile SmallModel(ModelFile::Kind kind) {
     ModelFile m;
     m.kind = kind;
     m.materials.resize(2);
-    m.materials[1].colour = {0.5f, 0.25f, 0.0f};
+    m.materials[1].colour = COLOR_BROWN;
     m.materials[1].textureIndex = 3;
     m.meshes.push_back(std::make_unique<MeshRecord>());
     m.meshes[0]->groups.push_back(Square(0));
@@ -51,7 +51,7 @@ TEST(ModelFileTest, SimpleAndFullFilesReadBack) {
         ASSERT_EQ(m.meshes.size(), 3u);
         EXPECT_EQ(m.meshes[1], nullptr); // the empty slot keeps its place
         EXPECT_EQ(m.radii, (std::vector<float>{1.5f, 0.0f, 2.5f}));
-        EXPECT_EQ(m.materials[1].colour, (ModelMaterial::Rgb{0.5f, 0.25f, 0.0f}));
+        EXPECT_EQ(m.materials[1].colour, COLOR_BROWN);
         EXPECT_EQ(m.materials[1].textureIndex, 3);
         EXPECT_EQ(m.materials[0].quality, 128);
         EXPECT_EQ(m.GroupCount(), 2);

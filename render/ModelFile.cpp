@@ -1,4 +1,4 @@
-#include "data/ModelFile.h"
+#include "render/ModelFile.h"
 
 #include "data/BinaryFileInStream.h"
 #include "data/BinaryFileOutStream.h"
