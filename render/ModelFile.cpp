@@ -5,7 +5,9 @@
 #include "framework/FatalError.h"
 #include "framework/Vector.h"
 
+#include <algorithm>
 #include <bit>
+#include <iterator>
 
 namespace {
 
@@ -132,6 +134,8 @@ ModelFile ModelFile::Read(const std::string& path, Kind kind) {
         for (SubframeRecord& subframe : model.subframes) {
             if (stream.ReadUInt32() != SUBFRAME)
                 FatalError("Game data file does not contain an FrameInfo object");
+            std::fill(std::begin(subframe.meshes), std::end(subframe.meshes),
+                      SubframeRecord::NO_MESH);
             subframe.parent = stream.ReadUInt16();
             subframe.meshCount = static_cast<std::uint8_t>(stream.ReadInt8());
             if (subframe.meshCount > MAX_MORPH_MESHES)
