@@ -17,7 +17,7 @@ const Model& CheckedModel(const Model* model, float duration) {
 KeyframeAnimation::KeyframeAnimation(int group, Model* model, const char* name,
                                      std::uint32_t steps_, float duration)
     : Animation(group, model, nullptr, nullptr, duration, CheckedModel(model, duration).Directory(),
-                model->File(), name),
+                CheckedModel(model, duration).File(), name),
       steps(steps_), indexCount(steps_) {}
 
 void KeyframeAnimation::Load() {
