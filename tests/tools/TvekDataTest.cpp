@@ -1,5 +1,8 @@
 // Runs the tvek-data program as the content pipeline does.
+#include "data/BinaryFileStream.h"
 #include "data/ParameterBlocks.h"
+#include "render/KeySet.h"
+#include "render/ModelFile.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +103,40 @@ TEST_F(TvekDataTest, ConCheckLoadsEveryBlock) {
     const Result missing = Tool(root / "Exe", {"con-check", "../Control"});
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(missing.err, "Fatal error in Tolvek Bugs: Unable to open file stream\n");
+}
+
+TEST_F(TvekDataTest, ModelInfoTellsWhatAModelFileHolds) {
+    ModelFile m;
+    m.kind = ModelFile::FULL;
+    m.materials.resize(1);
+    m.meshes.push_back(std::make_unique<MeshRecord>());
+    MeshGroupRecord g;
+    g.vertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    g.indices = {0, 1, 2, 0, 2, 3};
+    m.meshes[0]->groups.push_back(g);
+    m.meshes.push_back(nullptr);
+    m.radii = {1.5f, 0.0f};
+    SubframeRecord top;
+    top.meshCount = 2;
+    top.meshes[1] = 255;
+    m.subframes.push_back(top);
+    m.Write((root / "Exe/hero.ful").string(), BinaryFileStream::SMALLEST);
+    Result r = Tool(root / "Exe", {"model-info", "hero.ful"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "full-model hero.ful\nmaterials 1\nmeshes 2\n"
+                     "  mesh 0 groups 1 triangles 2 radius 1.5\n  mesh 1 empty radius 0\n"
+                     "groups 1\ntriangles 2\nradius 1.5\nsubframes 1\n"
+                     "  subframe 0 parent -1 meshes 0 -1\n");
+
+    KeySet keys(1, 3);
+    keys.SetTransform(0, 2, Matrix4D::Identity);
+    WriteKeyframeFile((root / "Exe/hero_walk.anm").c_str(), keys, BinaryFileStream::STORED);
+    r = Tool(root / "Exe", {"model-info", "hero_walk.anm"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "keyframes hero_walk.anm\nsubframes 1\nsteps 3\ntransforms 1\nbytes 60\n");
+
+    r = Tool(root / "Exe", {"model-info", "hero_walk.anm.sim"});
+    EXPECT_EQ(r.code, 1);
 }
 
 TEST_F(TvekDataTest, FailuresTakeTheFatalPath) {

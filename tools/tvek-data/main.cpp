@@ -6,7 +6,10 @@
 #include "data/ParameterBlocks.h"
 #include "framework/FatalError.h"
 #include "platform/files/Files.h"
+#include "render/KeySet.h"
+#include "render/ModelFile.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -81,6 +84,63 @@ int ConCheck(const Arguments& args) {
     return 0;
 }
 
+bool EndsWith(const std::string& text, const char* tail) {
+    const std::size_t n = std::strlen(tail);
+    if (text.size() < n) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(text[text.size() - n + i])) != tail[i])
+            return false;
+    return true;
+}
+
+// model-info FILE: what a .sim, .ful or .anm file holds.
+int ModelInfo(const Arguments& args) {
+    if (args.size() != 1) Fatal("usage: tvek-data model-info FILE");
+    const std::string& path = args[0];
+    if (EndsWith(path, ".anm")) {
+        KeySet keys;
+        ReadKeyframeFile(path.c_str(), keys);
+        std::printf("keyframes %s\nsubframes %u\nsteps %u\ntransforms %d\nbytes %u\n", path.c_str(),
+                    keys.Frames(), keys.Steps(), keys.TransformCount(), keys.MemorySize());
+        return 0;
+    }
+    const bool full = EndsWith(path, ".ful");
+    if (!full && !EndsWith(path, ".sim"))
+        Fatal("model-info: expected a .sim, .ful or .anm file: ", path);
+    const ModelFile model = ModelFile::Read(path, full ? ModelFile::FULL : ModelFile::SIMPLE);
+    std::printf("%s %s\nmaterials %zu\nmeshes %zu\n", full ? "full-model" : "simple-model",
+                path.c_str(), model.materials.size(), model.meshes.size());
+    for (std::size_t i = 0; i < model.meshes.size(); ++i) {
+        const float radius = i < model.radii.size() ? model.radii[i] : 0.0f;
+        if (!model.meshes[i]) {
+            std::printf("  mesh %zu empty radius %g\n", i, radius);
+            continue;
+        }
+        int triangles = 0;
+        for (const MeshGroupRecord& group : model.meshes[i]->groups)
+            triangles += static_cast<int>(group.indices.size() / 3);
+        std::printf("  mesh %zu groups %zu triangles %d radius %g\n", i,
+                    model.meshes[i]->groups.size(), triangles, radius);
+    }
+    float radius = 0.0f;
+    for (float r : model.radii)
+        if (r > radius) radius = r;
+    std::printf("groups %d\ntriangles %d\nradius %g\n", model.GroupCount(), model.TriangleCount(),
+                radius);
+    if (full) {
+        std::printf("subframes %zu\n", model.subframes.size());
+        for (std::size_t i = 0; i < model.subframes.size(); ++i) {
+            const SubframeRecord& s = model.subframes[i];
+            std::printf("  subframe %zu parent %d meshes", i,
+                        s.parent == SubframeRecord::NO_PARENT ? -1 : s.parent);
+            for (int k = 0; k < s.meshCount; ++k)
+                std::printf(" %d", s.meshes[k] == SubframeRecord::NO_MESH ? -1 : s.meshes[k]);
+            std::printf("\n");
+        }
+    }
+    return 0;
+}
+
 struct Subcommand {
     const char* name;
     int (*run)(const Arguments&);
@@ -92,6 +152,7 @@ constexpr Subcommand SUBCOMMANDS[] = {
     {"unpack", Unpack, "unpack IN OUT                     write the payload of a container"},
     {"ctl-dump", CtlDump, "ctl-dump NAME                     print the tokens of a control file"},
     {"con-check", ConCheck, "con-check DIR                     load every parameter block"},
+    {"model-info", ModelInfo, "model-info FILE                   what a .sim, .ful or .anm holds"},
 };
 
 } // namespace
