@@ -1,0 +1,115 @@
+#pragma once
+// The root of every game object. Thing is the virtual base of the mix-ins, so a class combining
+// several of them still has one Thing. It holds the class identity, a serial number for Smart
+// handles, the creation time, the state machine of a character and the link into the scene's
+// Thing list.
+//
+// Construction protocol of every concrete class: the Thing constructor runs first and joins the
+// current scene's Thing list (fatal without a scene); the BASE kind calls SetBaseClass, each
+// group AddMetaClass, the concrete class SetItemClass or SetIconClass, and each of them joins its
+// own class list; the concrete constructor ends with EndConstruction. Destruction runs in the
+// reverse order and must happen while the thing's scene is current.
+#include "framework/CharacterStates.h"
+#include "framework/ClassBits.h"
+#include "framework/ClassID.h"
+#include "framework/ClassList.h"
+#include "framework/DoubleLink.h"
+#include "framework/InitializeClassIDs.h"
+#include "framework/Orientation.h"
+#include "framework/Time.h"
+#include "framework/Vector.h"
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+
+class MovingThing;
+class VisibleThing;
+class PhysicalThing;
+class Model;
+class Proxy;
+
+class Thing {
+public:
+    Thing();
+    Thing(const Thing&) = delete;
+    Thing& operator=(const Thing&) = delete;
+    virtual ~Thing();
+
+    // The kinds give a thing its base model and proxy; Thing itself has none.
+    virtual void UseBaseProxy(Proxy*) {}
+    virtual void UseBaseModel(Model*) {}
+    virtual void UseBaseModelAndProxy(Model*, Proxy*) {}
+    virtual void SwitchBaseProxy(Proxy*) {}
+    virtual void SwitchBaseModel(Model*) {}
+    virtual void SwitchBaseModelAndProxy(Model*, Proxy*) {}
+    // The kinds also place their base model and proxy.
+    virtual void Place(const Position& where, const Orientation& facing);
+
+    // The mix-in parts, or null; each mix-in returns itself.
+    virtual MovingThing* IsMovingThing() { return nullptr; }
+    virtual MovingThing* AsMovingThing() { return nullptr; }
+    virtual VisibleThing* IsVisibleThing() { return nullptr; }
+    virtual VisibleThing* AsVisibleThing() { return nullptr; }
+    virtual PhysicalThing* IsPhysicalThing() { return nullptr; }
+    virtual PhysicalThing* AsPhysicalThing() { return nullptr; }
+
+    // The address of the complete object.
+    void* MostDerived() { return dynamic_cast<void*>(this); }
+
+    void SetBaseClass(ClassID id) { baseClass = id; }
+    void AddMetaClass(ClassID id) { classBits.Add(id); }
+    void SetItemClass(ClassID id, std::uint32_t flags);
+    void SetIconClass(ClassID id) { itemClass = id; }
+    // Ends every concrete constructor: an ICON thing drops its state machine.
+    void EndConstruction();
+
+    bool HasStates() const { return states != nullptr; }
+    // Fatal when the thing has no state machine.
+    CharacterStates* States() const;
+
+    // Fatal for a MULTI identifier other than the three mix-ins and for an unknown level.
+    bool IsA(ClassID id);
+
+    Time Created() const { return created; }
+    std::uint32_t CreatedFrame() const { return createdFrame; }
+    ClassID BaseClass() const { return baseClass; }
+    ClassID ItemClass() const { return itemClass; }
+    const ClassBits& Groups() const { return classBits; }
+    std::int32_t Serial() const { return serial; }
+    std::uint32_t HandlerFlags() const { return handlerFlags; }
+    const Position& GetPosition() const { return position; }
+    const Orientation& GetOrientation() const { return orientation; }
+
+    // The live thing with this serial, or null once it is destroyed. Smart handles test their
+    // validity here, so they never read through a pointer to a freed thing.
+    static Thing* FindLive(std::int32_t serial);
+
+    static const ClassID& ClassId() { return THING_CLASS_ID; }
+    DoubleLink<Thing> thingLink;
+    using InstanceList = ClassList<Thing, &Thing::thingLink>;
+    static InstanceList& Instances();
+
+    // "<Base:Item:serial>"
+    friend std::ostream& operator<<(std::ostream& out, const Thing& thing);
+
+private:
+    Time created;
+    std::uint32_t createdFrame;
+    ClassID baseClass;
+    ClassID itemClass;
+    ClassBits classBits;
+    std::int32_t serial;
+    std::uint32_t handlerFlags = 0;
+
+protected:
+    // Origin, facing NORTH with UP overhead, until placed.
+    Position position;
+    Orientation orientation;
+
+private:
+    std::unique_ptr<CharacterStates> states;
+};
+
+// Fatal: the message, a blank and the printed class.
+[[noreturn]] void ReportFindTheFailure(const char* message, const ClassID& id);

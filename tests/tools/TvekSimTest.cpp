@@ -1,0 +1,64 @@
+#include "tools/tvek-sim/Scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct SimRun {
+    int code;
+    std::string out, err;
+};
+
+SimRun Sim(std::vector<std::string_view> args) {
+    std::ostringstream out, err;
+    const int code = RunSim(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+TEST(TvekSimTest, ClockScenarioShowsTheCutAndTheRounding) {
+    const SimRun run = Sim({"clock", "--frame-ms", "20"});
+    ASSERT_EQ(run.code, 0);
+    const std::string expected[] = {
+        "scenario clock frame-ms 20 seed 1\n",
+        "frame 1 wall +20 ms dt 0.1 clock 100 ms rate 10\n",
+        "frame 2 wall +20 ms dt 0.02 clock 120 ms rate 10\n",
+        "frame 31 wall +20 ms dt 0.02 clock 700 ms rate 50\n",
+        "frame 33 wall +250 ms dt 0.1 clock 820 ms",
+        "frame 34 wall +100 ms dt 0.1 clock 920 ms",
+        "frame 35 wall +0 ms dt 0 clock 920 ms",
+    };
+    for (const std::string& line : expected)
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nin\n" << run.out;
+}
+
+TEST(TvekSimTest, ScansScenarioIsRepeatableForASeed) {
+    const SimRun first = Sim({"scans", "--seed", "3"});
+    const SimRun again = Sim({"scans", "--seed", "3"});
+    ASSERT_EQ(first.code, 0);
+    EXPECT_EQ(first.out.substr(first.out.find('\n')), again.out.substr(again.out.find('\n')));
+    EXPECT_NE(first.out.find("after deleting it: stale\n"), std::string::npos);
+    EXPECT_NE(first.out.find("scene deleted, things left 0\n"), std::string::npos);
+}
+
+TEST(TvekSimTest, BadCommandLinesGiveTheUsage) {
+    const std::vector<std::string_view> cases[] = {
+        {},
+        {"nothing"},
+        {"clock", "--frame-ms"},
+        {"clock", "--frame-ms", "-4"},
+        {"clock", "--seed", "x"},
+        {"clock", "--speed", "2"},
+    };
+    for (const auto& args : cases) {
+        const SimRun run = Sim(args);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_NE(run.err.find("usage: tvek-sim SCENARIO [--frame-ms N] [--seed S]"),
+                  std::string::npos);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+} // namespace

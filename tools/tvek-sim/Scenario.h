@@ -1,0 +1,30 @@
+#pragma once
+// The scenarios of the headless runner. Each runs the framework with a fixed frame time and
+// random seed, without a display, and prints what it observes, one line per event, so that two
+// runs with the same options print the same text. New scenarios join the table in Scenario.cpp.
+#include <cstdint>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+struct SimOptions {
+    int frameMs = 33;
+    std::uint32_t seed = 1;
+};
+
+struct Scenario {
+    const char* name;
+    const char* summary;
+    void (*run)(const SimOptions& options, std::ostream& out);
+};
+
+// In the order the usage text lists them; the first is the default of scripts/run.
+const std::vector<Scenario>& Scenarios();
+const Scenario* FindScenario(std::string_view name);
+
+// The command line "SCENARIO [--frame-ms N] [--seed S]": 0 after a run, 2 for a bad command line
+// (with the usage on err).
+int RunSim(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err);
+
+void RunClockScenario(const SimOptions& options, std::ostream& out);
+void RunScansScenario(const SimOptions& options, std::ostream& out);
