@@ -1,5 +1,6 @@
 #include "data/BSPTree.h"
 
+#include "data/BinaryFileInStream.h"
 #include "data/UnlimitedRange.h"
 #include "framework/Line.h"
 
@@ -15,7 +16,83 @@ constexpr float ON_PLANE = 0.001f;
 constexpr float PARALLEL_FROM_EMPTY = 3.4028235e38f;
 constexpr float PARALLEL_FROM_SOLID = -1.1754944e-38f;
 
+constexpr int MINIMUM_VERTICES = 3;
+constexpr int MAXIMUM_VERTICES = 10;
+// A face record is at least its count and three vertices.
+constexpr std::int64_t SMALLEST_FACE = 4 + MINIMUM_VERTICES * 12;
+
+// Reads node records and keeps count of the payload bytes still to come.
+class TreeReader {
+public:
+    TreeReader(BinaryFileInStream& in, std::int64_t bytesLeft) : in(in), left(bytesLeft) {}
+
+    std::unique_ptr<BSPTree> Node(int depth) {
+        if (depth > MAXIMUM_TREE_DEPTH) Fatal("BSP tree is too deep:", ' ', depth);
+        const float nx = Float(), ny = Float(), nz = Float();
+        const float px = Float(), py = Float(), pz = Float();
+        auto node = std::make_unique<BSPTree>(
+            PlaneFaces(Plane(Direction(Vector(nx, ny, nz)), Position(px, py, pz))));
+        const std::int32_t frontCount = Count();
+        const std::int32_t backCount = Count();
+        Faces(node->faces.frontFaces, frontCount);
+        Faces(node->faces.backFaces, backCount);
+        const std::int32_t frontToken = Int();
+        if (frontToken == 1)
+            node->front = Node(depth + 1);
+        else if (frontToken != 0)
+            Fatal("Bad Token:", ' ', frontToken);
+        const std::int32_t backToken = Int();
+        if (backToken == 3)
+            node->back = Node(depth + 1);
+        else if (backToken != 2)
+            Fatal("Bad Token:", ' ', backToken);
+        return node;
+    }
+
+private:
+    float Float() {
+        left -= 4;
+        return in.ReadFloat();
+    }
+    std::int32_t Int() {
+        left -= 4;
+        return in.ReadInt32();
+    }
+    // A count the rest of the payload cannot hold is damage, not a reason to allocate.
+    std::int32_t Count() {
+        const std::int32_t count = Int();
+        if (count < 0 || count > left / SMALLEST_FACE) Fatal("Bad face count:", ' ', count);
+        return count;
+    }
+    void Faces(std::vector<Polygon>& faces, std::int32_t count) {
+        faces.reserve(static_cast<std::size_t>(count));
+        for (std::int32_t i = 0; i < count; ++i) {
+            const std::int32_t vertices = Int();
+            if (vertices < MINIMUM_VERTICES) FatalError("less than 3 vertices in Face");
+            if (vertices > MAXIMUM_VERTICES) FatalError("more than 10 vertices in Face");
+            const Position a = Vertex();
+            const Position b = Vertex();
+            const Position c = Vertex();
+            Polygon face(a, b, c);
+            for (std::int32_t v = MINIMUM_VERTICES; v < vertices; ++v)
+                face.AddVertex(Vertex());
+            faces.push_back(std::move(face));
+        }
+    }
+    Position Vertex() {
+        const float x = Float(), y = Float(), z = Float();
+        return Position(x, y, z);
+    }
+
+    BinaryFileInStream& in;
+    std::int64_t left;
+};
+
 } // namespace
+
+std::unique_ptr<BSPTree> BSPTree::Read(BinaryFileInStream& in, std::int64_t bytesLeft) {
+    return TreeReader(in, bytesLeft).Node(1);
+}
 
 BSPTree::~BSPTree() {
     std::vector<std::unique_ptr<BSPTree>> pending;

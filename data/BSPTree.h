@@ -5,7 +5,13 @@
 // a range of 0 given to a query means unlimited.
 #include "data/PlaneFaces.h"
 
+#include <cstdint>
 #include <memory>
+
+class BinaryFileInStream;
+
+// Deeper trees are refused when read, so that no query's walk can exhaust the stack.
+inline constexpr int MAXIMUM_TREE_DEPTH = 16384;
 
 class BSPTree {
 public:
@@ -19,6 +25,10 @@ public:
     ~BSPTree();
     BSPTree(const BSPTree&) = delete;
     BSPTree& operator=(const BSPTree&) = delete;
+
+    // A node record and, below it, its subtrees, in pre-order. bytesLeft is what the payload still
+    // holds: counts it cannot hold are refused before anything is allocated for them.
+    static std::unique_ptr<BSPTree> Read(BinaryFileInStream& in, std::int64_t bytesLeft);
 
     std::unique_ptr<BSPTree> Copy() const;
     // Every plane and face vertex through m.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 inline void ExpectNear(const Vector& actual, const Vector& expected, float tolerance = 1e-4f) {
@@ -30,13 +32,16 @@ inline std::unique_ptr<BSPTree> Node(const Position& c, const Direction& n, floa
     return std::make_unique<BSPTree>(faces);
 }
 
-// The solid cube of half-size 1 around c: six planes, each the back child of the one before.
-inline std::unique_ptr<BSPTree> Cube(const Position& c = Position()) {
+// The solid box around c with the given half-extents: six planes, each the back child of the one
+// before, as the tree of a convex piece of furniture is.
+inline std::unique_ptr<BSPTree> Box(const Position& c, const Vector& half) {
     const Direction normals[] = {EAST, WEST, UP, DOWN, NORTH, SOUTH};
     std::unique_ptr<BSPTree> root;
     BSPTree* last = nullptr;
     for (const Direction& n : normals) {
-        auto node = Node(c + n, n, 1.0f);
+        const float extent = std::fabs(Dot(n, half));
+        const float size = std::max(std::max(half.x, half.y), half.z);
+        auto node = Node(c + n * extent, n, size);
         BSPTree* added = node.get();
         if (last == nullptr)
             root = std::move(node);
@@ -45,4 +50,9 @@ inline std::unique_ptr<BSPTree> Cube(const Position& c = Position()) {
         last = added;
     }
     return root;
+}
+
+// The solid cube of half-size 1 around c.
+inline std::unique_ptr<BSPTree> Cube(const Position& c = Position()) {
+    return Box(c, Vector(1, 1, 1));
 }
