@@ -26,8 +26,46 @@ class TreeReader {
 public:
     TreeReader(BinaryFileInStream& in, std::int64_t bytesLeft) : in(in), left(bytesLeft) {}
 
-    std::unique_ptr<BSPTree> Node(int depth) {
-        if (depth > MAXIMUM_TREE_DEPTH) Fatal("BSP tree is too deep:", ' ', depth);
+    // Pre-order, with a stack of its own: the file decides the depth.
+    std::unique_ptr<BSPTree> Tree() {
+        std::unique_ptr<BSPTree> root = Record();
+        struct Pending {
+            BSPTree* node;
+            int depth;
+            bool frontDone;
+        };
+        std::vector<Pending> pending{{root.get(), 1, false}};
+        while (!pending.empty()) {
+            Pending& top = pending.back();
+            BSPTree* node = top.node;
+            const int depth = top.depth + 1;
+            std::unique_ptr<BSPTree>* child = nullptr;
+            if (!top.frontDone) {
+                top.frontDone = true;
+                const std::int32_t token = Int();
+                if (token == 1)
+                    child = &node->front;
+                else if (token != 0)
+                    Fatal("Bad Token:", ' ', token);
+            } else {
+                pending.pop_back();
+                const std::int32_t token = Int();
+                if (token == 3)
+                    child = &node->back;
+                else if (token != 2)
+                    Fatal("Bad Token:", ' ', token);
+            }
+            if (child == nullptr) continue;
+            if (depth > MAXIMUM_TREE_DEPTH) Fatal("BSP tree is too deep:", ' ', depth);
+            *child = Record();
+            pending.push_back({child->get(), depth, false});
+        }
+        return root;
+    }
+
+private:
+    // The plane and the faces of one node record.
+    std::unique_ptr<BSPTree> Record() {
         const float nx = Float(), ny = Float(), nz = Float();
         const float px = Float(), py = Float(), pz = Float();
         auto node = std::make_unique<BSPTree>(
@@ -36,20 +74,9 @@ public:
         const std::int32_t backCount = Count();
         Faces(node->faces.frontFaces, frontCount);
         Faces(node->faces.backFaces, backCount);
-        const std::int32_t frontToken = Int();
-        if (frontToken == 1)
-            node->front = Node(depth + 1);
-        else if (frontToken != 0)
-            Fatal("Bad Token:", ' ', frontToken);
-        const std::int32_t backToken = Int();
-        if (backToken == 3)
-            node->back = Node(depth + 1);
-        else if (backToken != 2)
-            Fatal("Bad Token:", ' ', backToken);
         return node;
     }
 
-private:
     float Float() {
         left -= 4;
         return in.ReadFloat();
@@ -91,7 +118,7 @@ private:
 } // namespace
 
 std::unique_ptr<BSPTree> BSPTree::Read(BinaryFileInStream& in, std::int64_t bytesLeft) {
-    return TreeReader(in, bytesLeft).Node(1);
+    return TreeReader(in, bytesLeft).Tree();
 }
 
 BSPTree::~BSPTree() {
