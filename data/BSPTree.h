@@ -11,7 +11,7 @@
 class BinaryFileInStream;
 
 // Deeper trees are refused when read, so that no query's walk can exhaust the stack.
-inline constexpr int MAXIMUM_TREE_DEPTH = 16384;
+inline constexpr int MAXIMUM_TREE_DEPTH = 4096;
 
 class BSPTree {
 public:

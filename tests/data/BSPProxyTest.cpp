@@ -186,7 +186,7 @@ TEST(BSPProxyTest, TooDeepATreeIsRefused) {
     }
     write(MAXIMUM_TREE_DEPTH + 1);
     FixedProxy piece(14, "test", "DEEPER");
-    EXPECT_EXIT(piece.LoadFile(path), FATAL, Fatal("BSP tree is too deep: 16385"));
+    EXPECT_EXIT(piece.LoadFile(path), FATAL, Fatal("BSP tree is too deep: 4097"));
 }
 
 // A placed proxy answers like its unplaced tree asked with the point carried back.
