@@ -1,4 +1,5 @@
 // Runs the tvek-data program as the content pipeline does.
+#include "data/BinaryFileOutStream.h"
 #include "data/BinaryFileStream.h"
 #include "data/ParameterBlocks.h"
 #include "render/KeySet.h"
@@ -146,6 +147,58 @@ TEST_F(TvekDataTest, FailuresTakeTheFatalPath) {
     const Result empty = Tool(root / "Exe", {"unpack", "nothere.con", "x"});
     EXPECT_EQ(empty.code, 1);
     EXPECT_EQ(empty.err, "Fatal error in Tolvek Bugs: Unable to open file stream\n");
+}
+
+// The unit cube around the origin, as a chain of six planes with solid behind each.
+void WriteCube(const std::string& path) {
+    BinaryFileOutStream out(path, BinaryFileStream::SMALLEST);
+    out.WriteFloat(1.8f);
+    const float normals[6][3] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                 {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
+    for (int i = 0; i < 6; ++i) {
+        for (float f : normals[i])
+            out.WriteFloat(f);
+        for (float f : normals[i])
+            out.WriteFloat(f); // the point on the plane
+        out.WriteInt32(0);
+        out.WriteInt32(0);
+        out.WriteInt32(0);
+        if (i < 5) out.WriteInt32(3);
+    }
+    for (int i = 0; i < 6; ++i)
+        out.WriteInt32(2);
+}
+
+TEST_F(TvekDataTest, BspQuery) {
+    WriteCube((root / "Exe/cube.bsp").string());
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"point", "0.5", "0", "0"}, "violation\n"},
+        {{"point", "2", "0", "0"}, "clear\n"},
+        {{"sphere", "1.5", "0", "0", "0.5"}, "violation\n"},
+        {{"sphere", "1.5", "0", "0", "0.4"}, "clear\n"},
+        {{"line", "-3", "0", "0", "3", "0", "0"}, "violation\n"},
+        {{"line", "-3", "5", "0", "3", "5", "0"}, "clear\n"},
+        {{"line", "0", "0", "0", "0", "0", "0"}, "violation\n"}, // one spot: a point
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"bsp-query", "cube.bsp"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = Tool(root / "Exe", args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args[0];
+    }
+    const Result negative =
+        Tool(root / "Exe", {"bsp-query", "cube.bsp", "sphere", "0", "0", "0", "-1"});
+    EXPECT_EQ(negative.code, 1);
+    EXPECT_EQ(negative.err,
+              "Fatal error in Tolvek Bugs: illegal negative radius in sphere violation check\n");
+    const Result bad = Tool(root / "Exe", {"bsp-query", "cube.bsp", "point", "1", "x", "0"});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_EQ(bad.err, "Fatal error in Tolvek Bugs: bsp-query: not a number: x\n");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "data/BinaryFileInStream.h"
 #include "data/BinaryFileOutStream.h"
 #include "data/ControlFile.h"
+#include "data/FixedProxy.h"
 #include "data/ParameterBlocks.h"
 #include "framework/FatalError.h"
 #include "platform/files/Files.h"
@@ -141,6 +142,41 @@ int ModelInfo(const Arguments& args) {
     return 0;
 }
 
+float Number(const std::string& text) {
+    char* end = nullptr;
+    const float value = std::strtof(text.c_str(), &end);
+    if (text.empty() || *end != '\0') Fatal("bsp-query: not a number: ", text);
+    return value;
+}
+
+Position Point(const Arguments& args, std::size_t at) {
+    return Position(Number(args[at]), Number(args[at + 1]), Number(args[at + 2]));
+}
+
+// bsp-query FILE point X Y Z | sphere X Y Z R | line X1 Y1 Z1 X2 Y2 Z2: asks the tree of a
+// ".bsp" file, unplaced, through the proxy's own tests, and prints "violation" or "clear".
+int BspQuery(const Arguments& args) {
+    const char* usage =
+        "usage: tvek-data bsp-query FILE point X Y Z | sphere X Y Z R | line X1 Y1 Z1 X2 Y2 Z2";
+    if (args.size() < 2) Fatal(usage);
+    const std::string& kind = args[1];
+    const std::size_t count = args.size() - 2;
+    if (!(kind == "point" && count == 3) && !(kind == "sphere" && count == 4) &&
+        !(kind == "line" && count == 6))
+        Fatal(usage);
+    FixedProxy proxy(0, "bsp-query", "FILE");
+    proxy.LoadFile(args[0]);
+    bool violation = false;
+    if (kind == "point")
+        violation = proxy.IsPositionViolation(Point(args, 2));
+    else if (kind == "sphere")
+        violation = proxy.IsSphereViolation(Point(args, 2), Number(args[5]));
+    else
+        violation = proxy.IsLineViolation(Point(args, 2), Point(args, 5));
+    std::printf("%s\n", violation ? "violation" : "clear");
+    return 0;
+}
+
 struct Subcommand {
     const char* name;
     int (*run)(const Arguments&);
@@ -153,6 +189,9 @@ constexpr Subcommand SUBCOMMANDS[] = {
     {"ctl-dump", CtlDump, "ctl-dump NAME                     print the tokens of a control file"},
     {"con-check", ConCheck, "con-check DIR                     load every parameter block"},
     {"model-info", ModelInfo, "model-info FILE                   what a .sim, .ful or .anm holds"},
+    {"bsp-query", BspQuery,
+     "bsp-query FILE point X Y Z | sphere X Y Z R | line X1 Y1 Z1 X2 Y2 Z2\n"
+     "                                    test a point, sphere or segment against a tree"},
 };
 
 } // namespace
