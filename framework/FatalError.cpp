@@ -11,13 +11,9 @@ void FatalExit(const std::ostringstream& message) {
     platform::ExitProcess(1);
 }
 
-void FatalError(const char* text) {
-    Fatal(text);
-}
+void FatalError(const char* text) { Fatal(text); }
 
-void FatalError3(const char* a, const char* b, const char* c) {
-    Fatal(a, ' ', b, ' ', c);
-}
+void FatalError3(const char* a, const char* b, const char* c) { Fatal(a, ' ', b, ' ', c); }
 
 void FatalErrorWithValue(const char* message, float value) {
     Fatal(message, ' ', static_cast<double>(value));
