@@ -2,6 +2,7 @@
 // An asset that changes how a model looks as a function of a phase in 0..1. Model::Animate hands
 // the work to the operation for the model's kind (double dispatch); each is empty here.
 #include "data/GameData.h"
+#include "framework/StateAnimation.h"
 
 #include <cstdint>
 
@@ -14,7 +15,7 @@ class FullModel;
 inline bool KeyframeAnimationEnabled = true;
 inline bool TextureAnimationEnabled = true;
 
-class Animation : public GameData {
+class Animation : public GameData, public StateAnimation {
 public:
     Animation(int group, Model* baseModel, GameData* otherData1, GameData* otherData2,
               float duration, const char* name);
@@ -32,6 +33,9 @@ public:
     virtual void ApplyToSpare2(Model*, float, std::int32_t) {}
 
     float Duration() const { return duration; }
+    // What the states read: the duration, and the number of poses (one here).
+    float Length() const override { return duration; }
+    std::uint32_t Steps() const override { return 1; }
     Model* BaseModel() const { return baseModel; }
 
     // Index of the pose the phase selects among count: floor(phase * count), the last one at

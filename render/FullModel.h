@@ -64,6 +64,7 @@ public:
     unsigned GetSelectedSubvisualIndex(unsigned n) override;
     float GetRadius() override;
     bool HasSubframes() const override { return true; }
+    using Model::Animate;
     void Animate(Animation* animation, float phase, std::int32_t passThrough) override;
     Model* Instance() override;
 

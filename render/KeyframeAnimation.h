@@ -15,7 +15,7 @@ public:
     // Demand-loads the key set.
     const KeySet& GetKeySet();
     bool HasKeySet() const { return keySet != nullptr; }
-    std::uint32_t Steps() const { return steps; }
+    std::uint32_t Steps() const override { return indexCount; }
     std::uint32_t IndexCount() const { return indexCount; }
 
 protected:

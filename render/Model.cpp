@@ -3,6 +3,7 @@
 #include "framework/FatalError.h"
 #include "framework/Matrix4D.h"
 #include "framework/Scene.h"
+#include "render/Animation.h"
 #include "render/RenderInfo.h"
 
 platform::Matrix4 ToFrameMatrix(const Matrix4D& m) {
@@ -92,6 +93,11 @@ unsigned Model::GetSelectedSubvisualIndex(unsigned) {
 }
 
 void Model::Animate(Animation*, float, std::int32_t) {}
+
+void Model::Animate(const StateAnimation* animation, float phase, std::int32_t passThrough) {
+    if (const auto* own = dynamic_cast<const Animation*>(animation))
+        Animate(const_cast<Animation*>(own), phase, passThrough);
+}
 
 Model* Model::AcquireCharacterModel() {
     Model* model = inUse ? Instance() : this;

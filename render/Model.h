@@ -8,6 +8,7 @@
 // the scene and whether the model must be posed and drawn on its own: instances share meshes and
 // subframes, which can hold one pose at a time.
 #include "data/BaseRecord.h"
+#include "framework/AnimatedModel.h"
 #include "framework/Orientation.h"
 #include "framework/Vector.h"
 #include "platform/rm/Frame.h"
@@ -19,7 +20,7 @@ class Animation;
 class Matrix4D;
 class RenderInfo;
 
-class Model : public BaseRecord {
+class Model : public BaseRecord, public AnimatedModel {
 public:
     explicit Model(int group);
     Model(int group, const char* directory, const char* name);
@@ -54,6 +55,8 @@ public:
     virtual bool HasSubframes() const { return false; }
     virtual bool HasTextureSet() const { return false; }
     virtual void Animate(Animation* animation, float phase, std::int32_t passThrough);
+    // The states' form: the animations they play are the renderer's.
+    void Animate(const StateAnimation* animation, float phase, std::int32_t passThrough) final;
     virtual Model* Instance() = 0;
 
     // The model itself the first time, a new instance while it is in use; loaded, with a

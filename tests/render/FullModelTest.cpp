@@ -264,7 +264,9 @@ TEST_F(FullModelTest, InstancesShareTheTreeAndCountTheirRenders) {
 
     FullAnimation walk(1, &model, "walk", 12);
     WriteAnimation(walk.DataPath(), 4, 12);
-    second->Animate(&walk, 0.5f, 0);
+    // Through the states' interface, as the render path calls it.
+    AnimatedModel& posed = *second;
+    posed.Animate(static_cast<const StateAnimation*>(&walk), 0.5f, 0);
     EXPECT_EQ(X(1), 6.0f);
 
     // Both near in one frame: the first is drawn with the scene, the later ones on their own.

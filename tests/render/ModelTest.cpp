@@ -158,6 +158,10 @@ TEST(AnimationTest, DurationsAndPhases) {
     EXPECT_EQ(NullAnimation(1, &model).Duration(), 1.0f);
     EXPECT_EQ(NullAnimation(1, &model, 2.5f).Duration(), 2.5f);
     FullAnimation run(1, &model, "run", 24);
+    const StateAnimation& forStates = run;
+    EXPECT_EQ(forStates.Length(), 2.0f);
+    EXPECT_EQ(forStates.Steps(), 24u);
+    EXPECT_EQ(static_cast<const StateAnimation&>(NullAnimation(1, &model)).Steps(), 1u);
     GameData* const* list = nullptr;
     ASSERT_EQ(run.Requirements(list), 1);
     EXPECT_EQ(list[0], &model);
