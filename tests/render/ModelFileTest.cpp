@@ -138,6 +138,9 @@ TEST(ModelFileTest, FaultsAreFatalWithTheirTexts) {
          "Mesh group index count is not a multiple of 3: 7"},
         {"17 morph meshes", ModelFile::FULL, [](ModelFile& m) { m.subframes[1].meshCount = 17; },
          nullptr, "Number of morph meshes in gamedata file exceeded MAX_MORPH_MESHES = 16"},
+        {"256 subframes", ModelFile::FULL,
+         [](ModelFile& m) { m.subframes.resize(256, m.subframes[1]); }, nullptr,
+         "Impossible count in game data file: 256"},
         {"mesh tag", ModelFile::SIMPLE, nullptr,
          [](BinaryFileOutStream& o) {
              WriteHead(o, 0);
