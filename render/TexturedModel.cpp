@@ -1,5 +1,8 @@
 #include "render/TexturedModel.h"
 
+#include "framework/FatalError.h"
+#include "render/Animation.h"
+
 TexturedModel::TexturedModel(int group, TextureSet* textureSet_)
     : Model(group), textureSet(textureSet_) {}
 
@@ -12,4 +15,14 @@ TexturedModel::TexturedModel(TexturedModel& master)
 
 TexturedModel::~TexturedModel() {
     textureSet = nullptr;
+}
+
+std::uint32_t TexturedModel::TextureAnimationImage(const Animation& animation, float phase,
+                                                   std::uint32_t count) {
+    if (!(phase >= 0.0f && phase <= 1.0f))
+        FatalErrorWithValue("animation index out of range:", phase);
+    if (animation.BaseModel() != BaseModel())
+        Fatal("TextureAnimation applied to the wrong model: ", animation, ' ', *this);
+    DemandFrame();
+    return Animation::PhaseIndex(phase, count);
 }

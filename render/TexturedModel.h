@@ -3,6 +3,8 @@
 // sprite, simple and full models. Instances take the master's set.
 #include "render/Model.h"
 
+#include <cstdint>
+
 class TextureSet;
 
 class TexturedModel : public Model {
@@ -14,6 +16,11 @@ public:
 
     bool HasTextureSet() const override { return textureSet != nullptr; }
     TextureSet* GetTextureSet() const { return textureSet; }
+
+    // The image a texture animation of `count` images shows at the phase, after checking the
+    // phase and that the animation is made for this model's base; demand-loads the model.
+    std::uint32_t TextureAnimationImage(const Animation& animation, float phase,
+                                        std::uint32_t count);
 
 protected:
     TextureSet* textureSet;

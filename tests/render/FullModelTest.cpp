@@ -4,6 +4,7 @@
 #include "data/InstallPaths.h"
 #include "framework/Scene.h"
 #include "render/FullAnimation.h"
+#include "render/NullAnimation.h"
 #include "render/RenderInfo.h"
 #include "tests/data/TempTree.h"
 
@@ -250,6 +251,29 @@ TEST_F(FullModelTest, LoadFaults) {
     }
     EXPECT_EXIT(flat.Demand(), testing::ExitedWithCode(1),
                 "Fatal error in Tolvek Bugs: bad bounding radius in FullModel: 0");
+}
+
+// The image a texture animation shows: an equal share of the phase each, the last one at 1.
+TEST_F(FullModelTest, TextureAnimationFrameChoice) {
+    NullAnimation images(1, &model);
+    Model* instance = model.AcquireCharacterModel();
+    Model* other = model.AcquireCharacterModel();
+    auto& textured = static_cast<FullModel&>(*other);
+    const struct {
+        float phase;
+        std::uint32_t image;
+    } cases[] = {{1.0f, 7}, {0.99f, 7}, {0.5f, 4}, {0.0f, 0}, {-0.0f, 0}, {0.125f, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(textured.TextureAnimationImage(images, c.phase, 8), c.image) << c.phase;
+    EXPECT_EXIT(textured.TextureAnimationImage(images, -0.01f, 8), testing::ExitedWithCode(1),
+                "Fatal error in Tolvek Bugs: animation index out of range: -0.01");
+    FullModel stranger(1, "Chars", "stranger");
+    NullAnimation foreign(1, &stranger);
+    EXPECT_EXIT(textured.TextureAnimationImage(foreign, 0.5f, 8), testing::ExitedWithCode(1),
+                "Fatal error in Tolvek Bugs: TextureAnimation applied to the wrong model: "
+                "NullAnimation:<noname> FullModel:hero");
+    other->FreeCharacterModel();
+    instance->FreeCharacterModel();
 }
 
 // Instances share the subframe tree; an animation made for the base poses them too.
