@@ -4,6 +4,7 @@
 #include "platform/rm/TextureMap.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -15,8 +16,31 @@ struct Gradient {
     float dx = 0.0f, dy = 0.0f;
 };
 
+constexpr int CHUNK = 16;
+
+// The first pixel whose centre is at or right of (below) the edge: ceil(edge - 0.5), without a
+// library call. Edges lie within the clip rectangle give or take a little.
 int FirstCentre(float edge) {
-    return static_cast<int>(std::ceil(edge - 0.5f));
+    const float at = std::clamp(edge - 0.5f, -1.0e6f, 1.0e6f);
+    const int whole = static_cast<int>(at);
+    return static_cast<float>(whole) < at ? whole + 1 : whole;
+}
+
+constexpr float FIXED_ONE = 65536.0f;
+
+// 1/k for the steps between the ends of a run.
+constexpr auto STEP_INVERSES = [] {
+    std::array<float, CHUNK> inverses{};
+    for (int k = 1; k < CHUNK; ++k)
+        inverses[k] = 1.0f / static_cast<float>(k);
+    return inverses;
+}();
+
+// The start of the repeat of period that holds position (position >= 0 after it).
+float RepeatStart(float position, float period) {
+    const float repeats = position / period;
+    const auto whole = static_cast<float>(static_cast<int>(repeats));
+    return (whole > repeats ? whole - 1.0f : whole) * period;
 }
 
 std::uint16_t ToDepth(float depth) {
@@ -58,6 +82,9 @@ void Rasterizer::ClearZ(const ClipRect& rect) {
 void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
                               const TriangleStyle& style) {
     RasterVertex v[3] = {a, b, c};
+    // Depths inside the triangle are blends of these, so they stay in range too.
+    for (RasterVertex& corner : v)
+        corner.depth = std::clamp(corner.depth, 0.0f, 65535.0f);
     if (v[1].y < v[0].y) std::swap(v[0], v[1]);
     if (v[2].y < v[1].y) std::swap(v[1], v[2]);
     if (v[1].y < v[0].y) std::swap(v[0], v[1]);
@@ -138,6 +165,8 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
     const int uMask = texWidth - 1, vMask = texHeight - 1;
     const std::uint8_t* cube = Indexed ? ColorCube::Table() : nullptr;
     const std::uint16_t flat = Pack565(v[0].colour.red, v[0].colour.green, v[0].colour.blue);
+    const bool zTest = style.zTest, zWrite = style.zWrite;
+    const auto fdz = static_cast<std::uint32_t>(static_cast<std::int32_t>(gz.dx * FIXED_ONE));
 
     // The long edge runs from vertex 0 to 2; the short ones from 0 to 1 and 1 to 2.
     const float longSlope = x20 / y20;
@@ -156,7 +185,9 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
         if (first >= last) continue;
 
         const float ox = static_cast<float>(first) + 0.5f - x0, oy = py - y0;
-        float z = v[0].depth + gz.dx * ox + gz.dy * oy;
+        const float z = v[0].depth + gz.dx * ox + gz.dy * oy;
+        // Unsigned 16.16: depths up to 65535 fit, and stepping down wraps back into range.
+        std::uint32_t fz = static_cast<std::uint32_t>(std::clamp(z, 0.0f, 65535.0f) * FIXED_ONE);
         float su = u[0] + gu.dx * ox + gu.dy * oy;
         float sv = w[0] + gv.dx * ox + gv.dy * oy;
         float sq = q[0] + gq.dx * ox + gq.dy * oy;
@@ -166,51 +197,80 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
 
         std::uint8_t* row = target.pixels + static_cast<std::size_t>(j) * target.pitch;
         std::uint16_t* zRow = zBuffer + static_cast<std::size_t>(j) * target.width;
-        for (int x = first; x < last; ++x) {
-            const std::uint16_t depth = ToDepth(z);
-            if (!style.zTest || depth <= zRow[x]) {
-                std::uint16_t pixel = flat;
-                if constexpr (Textured) {
-                    float tu = su, tv = sv;
-                    if constexpr (Perspective) {
-                        const float distance = 1.0f / sq;
-                        tu *= distance;
-                        tv *= distance;
-                    }
-                    int iu = static_cast<int>(tu), iv = static_cast<int>(tv);
-                    if (masked) {
-                        iu &= uMask;
-                        iv &= vMask;
-                    } else {
-                        iu = (iu % texWidth + texWidth) % texWidth;
-                        iv = (iv % texHeight + texHeight) % texHeight;
-                    }
-                    const std::uint8_t index = texels[iv * texWidth + iu];
-                    if constexpr (Coloured) {
-                        const ImagePaletteEntry& e = entries[index];
-                        pixel =
-                            static_cast<std::uint16_t>((static_cast<int>(e.red * r) >> 3) << 11 |
-                                                       (static_cast<int>(e.green * g) >> 2) << 5 |
-                                                       static_cast<int>(e.blue * b) >> 3);
-                    } else {
-                        pixel = palette[index];
-                    }
-                } else if constexpr (Coloured) {
-                    pixel = Pack565(r, g, b);
+        // With perspective, the texture position is exact at both ends of each run of up to
+        // CHUNK pixels and linear between them. Depth and texture positions step in 16.16
+        // fixed point; a run starts within the first repeat of the texture.
+        for (int x = first; x < last;) {
+            const int n = std::min(CHUNK, last - x);
+            float tu = su, tv = sv, du = gu.dx, dv = gv.dx;
+            if constexpr (Perspective) {
+                if (n > 1) {
+                    // One division gives both ends: 1/a = b/(ab) and 1/b = a/(ab).
+                    const float steps = static_cast<float>(n - 1);
+                    const float endQ = sq + gq.dx * steps;
+                    const float both = 1.0f / (sq * endQ);
+                    tu = su * endQ * both;
+                    tv = sv * endQ * both;
+                    const float inverseSteps = STEP_INVERSES[n - 1];
+                    du = ((su + gu.dx * steps) * sq * both - tu) * inverseSteps;
+                    dv = ((sv + gv.dx * steps) * sq * both - tv) * inverseSteps;
+                } else {
+                    const float distance = 1.0f / sq;
+                    tu = su * distance;
+                    tv = sv * distance;
                 }
-                Store<Indexed>(row, x, pixel, cube);
-                if (style.zWrite) zRow[x] = depth;
+                sq += gq.dx * static_cast<float>(n);
             }
-            z += gz.dx;
+            su += gu.dx * static_cast<float>(n);
+            sv += gv.dx * static_cast<float>(n);
+            std::int32_t fu = 0, fv = 0, fdu = 0, fdv = 0;
             if constexpr (Textured) {
-                su += gu.dx;
-                sv += gv.dx;
-                if constexpr (Perspective) sq += gq.dx;
+                tu -= RepeatStart(tu, static_cast<float>(texWidth));
+                tv -= RepeatStart(tv, static_cast<float>(texHeight));
+                fu = static_cast<std::int32_t>(tu * FIXED_ONE);
+                fv = static_cast<std::int32_t>(tv * FIXED_ONE);
+                fdu = static_cast<std::int32_t>(du * FIXED_ONE);
+                fdv = static_cast<std::int32_t>(dv * FIXED_ONE);
             }
-            if constexpr (Coloured) {
-                r += gr.dx;
-                g += gg.dx;
-                b += gb.dx;
+            for (const int end = x + n; x < end; ++x) {
+                const auto depth = static_cast<std::uint16_t>(fz >> 16);
+                if (!zTest || depth <= zRow[x]) {
+                    std::uint16_t pixel = flat;
+                    if constexpr (Textured) {
+                        int iu = fu >> 16, iv = fv >> 16;
+                        if (masked) {
+                            iu &= uMask;
+                            iv &= vMask;
+                        } else {
+                            iu = (iu % texWidth + texWidth) % texWidth;
+                            iv = (iv % texHeight + texHeight) % texHeight;
+                        }
+                        const std::uint8_t index = texels[iv * texWidth + iu];
+                        if constexpr (Coloured) {
+                            const ImagePaletteEntry& e = entries[index];
+                            pixel = static_cast<std::uint16_t>(
+                                (static_cast<int>(e.red * r) >> 3) << 11 |
+                                (static_cast<int>(e.green * g) >> 2) << 5 |
+                                static_cast<int>(e.blue * b) >> 3);
+                        } else {
+                            pixel = palette[index];
+                        }
+                    } else if constexpr (Coloured) {
+                        pixel = Pack565(r, g, b);
+                    }
+                    Store<Indexed>(row, x, pixel, cube);
+                    if (zWrite) zRow[x] = depth;
+                }
+                fz += fdz;
+                if constexpr (Textured) {
+                    fu += fdu;
+                    fv += fdv;
+                }
+                if constexpr (Coloured) {
+                    r += gr.dx;
+                    g += gg.dx;
+                    b += gb.dx;
+                }
             }
         }
     }
