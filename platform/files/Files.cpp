@@ -56,7 +56,7 @@ std::string ResolvePath(std::string_view path) {
     std::string result;
     std::size_t pos = 0;
     if (!native.empty() && native[0] == '/') {
-        result = "/";
+        result.push_back('/');
         pos = 1;
     }
     while (pos <= native.size()) {
@@ -70,7 +70,7 @@ std::string ResolvePath(std::string_view path) {
         }
         pos = slash + 1;
     }
-    if (result.empty() && !native.empty()) result = ".";
+    if (result.empty() && !native.empty()) result.push_back('.');
     return result;
 }
 

@@ -1,0 +1,6 @@
+#include "data/NullProxy.h"
+
+NullProxy& NullProxy::Shared() {
+    static NullProxy shared(0);
+    return shared;
+}

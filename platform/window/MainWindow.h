@@ -1,0 +1,127 @@
+#pragma once
+// The game's main window on SDL2.
+//
+// A window class is a name and the procedure that receives every message of the windows made
+// with it; CreateMainWindow fails (nullptr) for an unknown class or when SDL cannot make a
+// window. The window has no frame of its own: its client area is the game's screen, with the
+// menu strip (MENU_STRIP_HEIGHT pixels, attached or not) above it. Desktop coordinates are
+// SDL's; ClientOrigin() is where the client area's top-left corner lies on the desktop, (0, 0)
+// in full screen, where the display is the game's screen.
+//
+// PumpMessages turns the pending SDL events into WindowMessages and hands them to the procedure,
+// then delivers the timers that are due (SetTimer: every interval milliseconds on the platform
+// clock, while messages are pumped) and shows the screen again when its pixels changed. It
+// returns false once the user has asked to quit.
+//
+// The screen: SetScreen names the primary surface. Present() shows its part that the client
+// area covers (windowed: the client rect in desktop coordinates; full screen: all of it) through
+// a 5-6-5 texture scaled to the window; ReadPresented gives back what the window shows.
+//
+// Creating the first window installs the fatal box (InstallErrorBox): an SDL message box over
+// the window when a real display exists; under the dummy or offscreen drivers stderr alone. A
+// window also registers a preparation for the box that leaves full screen and shows the cursor.
+//
+// Moving the window, and attaching or detaching the menu strip, sends Move when the client
+// area's corner changes, whether or not the video driver reports the move itself.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/surfaces/PixelSurface.h"
+#include "platform/window/WindowMessage.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+
+class MainWindow;
+
+using WindowProcedure = std::function<void(MainWindow& window, const WindowMessage& message)>;
+
+inline constexpr int MENU_STRIP_HEIGHT = 20;
+
+// False when the class exists already.
+bool RegisterWindowClass(const std::string& name, WindowProcedure procedure);
+void UnregisterWindowClass(const std::string& name);
+bool IsWindowClassRegistered(const std::string& name);
+
+// Whether message boxes and windows reach a person (not the dummy or offscreen driver).
+bool HasRealDisplay();
+// The desktop's size in pixels (starts SDL's video if needed); 0 x 0 when there is none.
+void DesktopSize(int& width, int& height);
+void InstallErrorBox();
+
+class MainWindow {
+public:
+    static std::unique_ptr<MainWindow> Create(const std::string& className,
+                                              const std::string& title, int clientWidth,
+                                              int clientHeight);
+    ~MainWindow();
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    const std::string& ClassName() const { return className; }
+    std::string Title() const;
+
+    void SetClientSize(int width, int height);
+    int ClientWidth() const { return clientWidth; }
+    int ClientHeight() const { return clientHeight; }
+    // Moves the window's top-left corner (the menu strip's, when one is attached).
+    void MoveTo(int x, int y);
+    void ClientOrigin(int& x, int& y) const;
+    void SetMenuStrip(bool attached);
+    bool HasMenuStrip() const { return menuStrip; }
+    void SetFullScreen(bool fullScreen);
+    bool IsFullScreen() const { return fullScreen; }
+
+    void SetTimer(std::uint32_t id, std::uint32_t intervalMs);
+    void KillTimer(std::uint32_t id);
+    bool HasTimer(std::uint32_t id) const { return timers.count(id) != 0; }
+    void ShowCursor(bool shown);
+
+    bool PumpMessages();
+    void Dispatch(const WindowMessage& message);
+
+    void SetScreen(const PixelSurface* primary);
+    void Present();
+    // The client area as shown, row by row, in 5-6-5 pixels.
+    bool ReadPresented(std::vector<std::uint16_t>& pixels, int& width, int& height);
+
+private:
+    MainWindow(std::string className, SDL_Window* window, SDL_Renderer* renderer, int width,
+               int height);
+    void UpdateLogicalSize();
+    void Translate(const void* event);
+    // Tells the procedure when the client area's corner has moved on the desktop.
+    void ReportMove();
+
+    std::string className;
+    SDL_Window* window;
+    SDL_Renderer* renderer;
+    SDL_Texture* texture = nullptr;
+    int textureWidth = 0;
+    int textureHeight = 0;
+    int clientWidth;
+    int clientHeight;
+    bool menuStrip = false;
+    bool fullScreen = false;
+    bool quit = false;
+    const PixelSurface* screen = nullptr;
+    std::uint64_t shownVersion = ~0ull;
+    std::vector<std::uint16_t> frame;
+    struct Timer {
+        std::uint32_t interval;
+        std::int64_t due;
+    };
+    std::map<std::uint32_t, Timer> timers;
+    int preparationKey = 0;
+    int reportedX = 0;
+    int reportedY = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,223 @@
+#include "render/Window.h"
+
+#include "framework/FatalError.h"
+#include "render/GlobalInterfaces.h"
+
+Window::Window(const ScreenMode& mode, int iconId, bool hasMenu,
+               platform::WindowProcedure windowProcedure)
+    : procedure(std::move(windowProcedure)), menu(hasMenu) {
+    InitScreen(mode, true, iconId);
+    cursorShown = true;
+}
+
+Window::~Window() {
+    directDraw.reset();
+    screenSettings.reset();
+    windowHandle.reset();
+    platform::UnregisterWindowClass(WINDOW_CLASS_NAME);
+    if (auto* display = Globals().directDraw.get()) display->RestoreDisplayMode();
+    cursorTimer = 0; // the timer went with the window
+}
+
+void Window::CreateMainWindow(ScreenSize size, int /*iconId*/) {
+    if (!platform::RegisterWindowClass(WINDOW_CLASS_NAME, procedure)) {
+        FatalError("Unable to register the window class");
+    }
+    windowHandle = platform::MainWindow::Create(WINDOW_CLASS_NAME, WINDOW_TITLE,
+                                                CalculateScreenSizeWidth(size),
+                                                CalculateScreenSizeHeight(size));
+    if (!windowHandle) FatalError("Unable to create the window");
+}
+
+void Window::InitScreen(const ScreenMode& mode, bool first, int iconId) {
+    const int screenWidth = CalculateScreenSizeWidth(mode.screenSize);
+    const int screenHeight = CalculateScreenSizeHeight(mode.screenSize);
+    CalculateScreenSizeWidth(mode.displaySize);
+    CalculateScreenSizeHeight(mode.displaySize);
+    const int renderWidth = CalculateScreenSizeWidth(mode.renderSize);
+    const int renderHeight = CalculateScreenSizeHeight(mode.renderSize);
+
+    if (first) {
+        CreateMainWindow(mode.screenSize, iconId);
+        Globals().windowHandle = windowHandle.get();
+        if (screenSettings) FatalError("screenSettings already initialized");
+    } else {
+        if (!screenSettings) FatalError("screenSettings not initialized");
+        screenSettings.reset();
+    }
+    screenSettings = std::make_unique<ScreenMode>(mode);
+    screenRect.Set(0, 0, screenWidth, screenHeight);
+    renderRect.Set(0, 0, renderWidth, renderHeight);
+
+    directDraw = std::make_unique<DirectDraw>(Globals().directDraw.get(), windowHandle.get(), mode);
+    ConstructScreen(mode);
+    flipChain = directDraw->HasFlipChain();
+    PlaceDisplayRect();
+}
+
+void Window::PlaceDisplayRect() {
+    const int dw = CalculateScreenSizeWidth(screenSettings->displaySize);
+    const int dh = CalculateScreenSizeHeight(screenSettings->displaySize);
+    int left = (screenRect.Width() - dw) / 2;
+    int top = (screenRect.Height() - dh) / 2;
+    if (screenSettings->kind == 1) {
+        left += screenRect.left;
+        top += screenRect.top;
+    }
+    displayRect.Set(left, top, left + dw, top + dh);
+}
+
+void Window::ConstructScreen(const ScreenMode& mode) {
+    switch (mode.kind) {
+    case 1:
+        if (menu && !windowHandle->HasMenuStrip()) windowHandle->SetMenuStrip(true);
+        SetStyle(1);
+        break;
+    case 2: {
+        if (windowHandle->HasMenuStrip()) windowHandle->SetMenuStrip(false);
+        SetStyle(0);
+        const Rect whole(0, 0, screenRect.Width(), screenRect.Height());
+        directDraw->Fill(0, COLOR_BLACK, whole);
+        directDraw->Fill(1, COLOR_BLACK, whole);
+        break;
+    }
+    default:
+        FatalError("Unhandled screen mode in ConstructScreen");
+    }
+}
+
+void Window::SetStyle(int style) {
+    if (style != 0 && style != 1) FatalError("Unknown style passed to Window::SetStyle");
+    const int width = screenRect.Width(), height = screenRect.Height();
+    windowHandle->SetFullScreen(style == 0);
+    windowHandle->SetClientSize(width, height);
+    windowHandle->MoveTo(0, 0);
+    int x = 0, y = 0;
+    windowHandle->ClientOrigin(x, y);
+    screenRect.SetRect(ScreenPoint(x, y), ScreenPoint(x + width, y + height));
+}
+
+void Window::OnMove() {
+    if (!screenSettings) return;
+    int x = 0, y = 0;
+    windowHandle->ClientOrigin(x, y);
+    const int width = screenRect.Width(), height = screenRect.Height();
+    screenRect.SetRect(ScreenPoint(x, y), ScreenPoint(x + width, y + height));
+    PlaceDisplayRect();
+}
+
+void Window::RequestScreenMode(const ScreenMode& mode) {
+    if (screenSettings && mode == *screenSettings) return;
+    requestedMode = std::make_unique<ScreenMode>(mode);
+}
+
+void Window::ForceScreenMode(const ScreenMode& mode) {
+    requestedMode = std::make_unique<ScreenMode>(mode);
+}
+
+void Window::SetScreenModeChangedHandler(std::function<void(const ScreenMode&)> handler) {
+    modeChanged = std::move(handler);
+}
+
+void Window::ChangeScreenMode() {
+    if (!requestedMode) {
+        FatalError("No screenmode had been requested for ChangeScreenMode() to change into.");
+    }
+    directDraw.reset();
+    flipChain = false;
+    if (requestedMode->kind != 0) {
+        Globals().directDraw->RestoreDisplayMode();
+        InitScreen(*requestedMode, false, 0);
+        if (modeChanged) modeChanged(*requestedMode);
+    }
+    requestedMode.reset();
+}
+
+void Window::FlipToGDI() {
+    if (!flipChain) return;
+    // The front surface is always what the window shows; bring it back with the menu strip.
+    windowHandle->Present();
+}
+
+void Window::SetPalette(const std::array<RgbQuad, 256>& colors) {
+    if (directDraw) directDraw->SetPaletteEntries(colors);
+}
+
+void Window::ShowMenu(bool force) {
+    if (!menu) return;
+    if ((screenSettings && screenSettings->kind == 1) || force) {
+        if (!windowHandle->HasMenuStrip()) windowHandle->SetMenuStrip(true);
+    }
+}
+
+void Window::HideMenu(bool force) {
+    if ((screenSettings && screenSettings->kind == 2) || force) {
+        if (windowHandle->HasMenuStrip()) windowHandle->SetMenuStrip(false);
+    }
+}
+
+void Window::SetCursorVisible(bool shown) {
+    if (shown == cursorShown) return;
+    windowHandle->ShowCursor(shown);
+    cursorShown = shown;
+}
+
+void Window::ShowCursorBriefly() {
+    SetCursorVisible(true);
+    if (cursorTimer) windowHandle->KillTimer(cursorTimer);
+    windowHandle->SetTimer(CURSOR_TIMER_ID, CURSOR_TIMER_MS);
+    cursorTimer = CURSOR_TIMER_ID;
+}
+
+void Window::ShowCursorSteadily() {
+    SetCursorVisible(true);
+    if (cursorTimer) windowHandle->KillTimer(cursorTimer);
+    cursorTimer = 0;
+}
+
+bool Window::OnCursorTimer(std::uint32_t timerId, bool hideNow) {
+    if (cursorTimer == 0 || timerId != cursorTimer) return false;
+    if (hideNow) {
+        SetCursorVisible(false);
+        windowHandle->KillTimer(cursorTimer);
+        cursorTimer = 0;
+    }
+    return true;
+}
+
+void Window::Blit(int n, const Rect& destination, platform::PixelSurface& source,
+                  const Rect& sourceRect) {
+    if (!destination.IsValid() || !sourceRect.IsValid()) {
+        FatalError("Blit surface<-ddsurface was passed an undefined rect.");
+    }
+    if (!directDraw) return;
+    Rect to(destination);
+    if (n == 0) to.Offset(screenRect.left, screenRect.top);
+    directDraw->Blit(n, to, source, sourceRect, false);
+}
+
+void Window::PrintText(int n, const std::string& text, const ScreenPoint& point, const Color& color,
+                       std::int32_t height, const std::string& faceName, std::int32_t weight,
+                       bool italic, std::int32_t boxWidth, std::int32_t boxHeight) {
+    if (!directDraw) return;
+    ScreenPoint at(point);
+    if (n == 0) at.Offset(screenRect.left, screenRect.top);
+    directDraw->PrintText(n, text, at, color, height, faceName, weight, italic, boxWidth,
+                          boxHeight);
+}
+
+void Window::Fill(int n, const Color& color) {
+    if (!directDraw) return;
+    Rect rect(0, 0, screenRect.Width(), screenRect.Height());
+    if (n == 0 && screenSettings->kind != 2) rect.Offset(screenRect.left, screenRect.top);
+    directDraw->Fill(n, color, rect);
+}
+
+void Window::ClearSurface(int n) {
+    if (!directDraw) return;
+    if (n == 0 && screenSettings->kind == 1) {
+        directDraw->ClearRect(0, screenRect);
+    } else {
+        directDraw->ClearSurface(n);
+    }
+}

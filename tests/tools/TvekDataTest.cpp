@@ -1,0 +1,167 @@
+// Runs the tvek-data program as the content pipeline does.
+#include "data/BinaryFileOutStream.h"
+#include "data/ParameterBlocks.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+extern char** environ;
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out, err;
+};
+
+// Runs the tool with the arguments in `dir`, collecting both streams.
+Result Tool(const fs::path& dir, std::vector<std::string> args) {
+    args.insert(args.begin(), TVEK_DATA_TOOL);
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
+    pid_t pid;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    fs::current_path(before);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return {-1, "", "spawn failed"};
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const auto slurp = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
+}
+
+class TvekDataTest : public testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("tvek-tool-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "Exe");
+        fs::create_directories(root / "Control");
+        fs::create_directories(root / "Assets/ControlFiles");
+    }
+    void TearDown() override { fs::remove_all(root); }
+    void Put(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+    fs::path root;
+};
+
+TEST_F(TvekDataTest, PackAndUnpackRoundTrip) {
+    Put(root / "Exe/in.bin", std::string(10, 'a'));
+    EXPECT_EQ(Tool(root / "Exe", {"pack", "in.bin", "out.con"}).code, 0);
+    std::ifstream packed(root / "Exe/out.con", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(packed)), {});
+    EXPECT_EQ(bytes, std::string("\x50\xBF\x10\x05\0\0\0\x0A\0\0\0\0a\x80\x0C\0", 16));
+    EXPECT_EQ(Tool(root / "Exe", {"pack", "--method", "0", "in.bin", "stored.con"}).code, 0);
+    EXPECT_EQ(fs::file_size(root / "Exe/stored.con"), 21u);
+    EXPECT_EQ(Tool(root / "Exe", {"unpack", "out.con", "back.bin"}).code, 0);
+    std::ifstream back(root / "Exe/back.bin", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(back)), {}), std::string(10, 'a'));
+}
+
+TEST_F(TvekDataTest, CtlDumpPrintsTokensWithLines) {
+    Put(root / "Assets/ControlFiles/sc_x.txt", "// level\nPosition ( 1.5 , 2 , 3 )\nNORTH\n");
+    const Result r = Tool(root / "Exe", {"ctl-dump", "sc_x"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "2\tPosition\n2\t(\n2\t1.5\n2\t,\n2\t2\n2\t,\n2\t3\n2\t)\n3\tNORTH\n");
+}
+
+TEST_F(TvekDataTest, ConCheckLoadsEveryBlock) {
+    std::string expected;
+    for (const ParameterBlock& b : PARAMETER_BLOCKS) {
+        Put(root / "Exe/in.bin", std::string(b.size, 'p'));
+        ASSERT_EQ(
+            Tool(root / "Exe", {"pack", "in.bin", std::string("../Control/") + b.name + ".con"})
+                .code,
+            0);
+        expected += std::string(b.name) + " " + std::to_string(b.size) + "\n";
+    }
+    const Result r = Tool(root / "Exe", {"con-check", "../Control"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, expected);
+    fs::remove(root / "Control/niddoor.con");
+    const Result missing = Tool(root / "Exe", {"con-check", "../Control"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(missing.err, "Fatal error in Tolvek Bugs: Unable to open file stream\n");
+}
+
+TEST_F(TvekDataTest, FailuresTakeTheFatalPath) {
+    const Result none = Tool(root / "Exe", {"frobnicate"});
+    EXPECT_EQ(none.code, 1);
+    EXPECT_NE(none.err.find("usage: tvek-data COMMAND"), std::string::npos);
+    const Result empty = Tool(root / "Exe", {"unpack", "nothere.con", "x"});
+    EXPECT_EQ(empty.code, 1);
+    EXPECT_EQ(empty.err, "Fatal error in Tolvek Bugs: Unable to open file stream\n");
+}
+
+// The unit cube around the origin, as a chain of six planes with solid behind each.
+void WriteCube(const std::string& path) {
+    BinaryFileOutStream out(path, BinaryFileStream::SMALLEST);
+    out.WriteFloat(1.8f);
+    const float normals[6][3] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                 {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
+    for (int i = 0; i < 6; ++i) {
+        for (float f : normals[i])
+            out.WriteFloat(f);
+        for (float f : normals[i])
+            out.WriteFloat(f); // the point on the plane
+        out.WriteInt32(0);
+        out.WriteInt32(0);
+        out.WriteInt32(0);
+        if (i < 5) out.WriteInt32(3);
+    }
+    for (int i = 0; i < 6; ++i)
+        out.WriteInt32(2);
+}
+
+TEST_F(TvekDataTest, BspQuery) {
+    WriteCube((root / "Exe/cube.bsp").string());
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"point", "0.5", "0", "0"}, "violation\n"},
+        {{"point", "2", "0", "0"}, "clear\n"},
+        {{"sphere", "1.5", "0", "0", "0.5"}, "violation\n"},
+        {{"sphere", "1.5", "0", "0", "0.4"}, "clear\n"},
+        {{"line", "-3", "0", "0", "3", "0", "0"}, "violation\n"},
+        {{"line", "-3", "5", "0", "3", "5", "0"}, "clear\n"},
+        {{"line", "0", "0", "0", "0", "0", "0"}, "violation\n"}, // one spot: a point
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"bsp-query", "cube.bsp"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = Tool(root / "Exe", args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args[0];
+    }
+    const Result negative =
+        Tool(root / "Exe", {"bsp-query", "cube.bsp", "sphere", "0", "0", "0", "-1"});
+    EXPECT_EQ(negative.code, 1);
+    EXPECT_EQ(negative.err,
+              "Fatal error in Tolvek Bugs: illegal negative radius in sphere violation check\n");
+    const Result bad = Tool(root / "Exe", {"bsp-query", "cube.bsp", "point", "1", "x", "0"});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_EQ(bad.err, "Fatal error in Tolvek Bugs: bsp-query: not a number: x\n");
+}
+
+} // namespace

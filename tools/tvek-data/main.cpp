@@ -1,0 +1,147 @@
+// tvek-data: the data library from the command line, for the content pipeline and for checks.
+// Every failure goes through the game's fatal path: the message on stderr, exit code 1.
+#include "data/BinaryFileInStream.h"
+#include "data/BinaryFileOutStream.h"
+#include "data/ControlFile.h"
+#include "data/FixedProxy.h"
+#include "data/ParameterBlocks.h"
+#include "framework/FatalError.h"
+#include "platform/files/Files.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+// pack [--method 0|16|256] IN OUT
+int Pack(const Arguments& args) {
+    int method = 256;
+    std::size_t at = 0;
+    if (args.size() == 4 && args[0] == "--method") {
+        if (args[1] != "0" && args[1] != "16" && args[1] != "256")
+            Fatal("pack: method must be 0, 16 or 256, not ", args[1]);
+        method = std::stoi(args[1]);
+        at = 2;
+    } else if (args.size() != 2) {
+        Fatal("usage: tvek-data pack [--method 0|16|256] IN OUT");
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!platform::ReadFile(args[at], bytes)) Fatal("pack: cannot read ", args[at]);
+    BinaryFileOutStream out(args[at + 1], method);
+    out.Write(bytes.data(), bytes.size());
+    return 0;
+}
+
+// unpack IN OUT
+int Unpack(const Arguments& args) {
+    if (args.size() != 2) Fatal("usage: tvek-data unpack IN OUT");
+    std::vector<std::uint8_t> bytes;
+    {
+        BinaryFileInStream in(args[0]);
+        bytes.resize(static_cast<std::size_t>(in.UncompressedSize()));
+        in.Read(bytes.data(), bytes.size());
+    }
+    if (!platform::WriteFileAtomic(args[1], bytes.data(), bytes.size()))
+        Fatal("unpack: cannot write ", args[1]);
+    return 0;
+}
+
+// ctl-dump NAME: the tokens of ..\Assets\ControlFiles\NAME.txt, one a line, with line numbers.
+int CtlDump(const Arguments& args) {
+    if (args.size() != 1) Fatal("usage: tvek-data ctl-dump NAME");
+    ControlFile file(args[0].c_str());
+    file.TypeName("token");
+    while (file.MoreToRead()) {
+        const std::uint32_t line = file.Line();
+        const char c = file.Peek();
+        if (c == ',' || c == '(' || c == ')') {
+            const char token[2] = {c, '\0'};
+            file.ReadToken(token);
+            std::printf("%u\t%c\n", line, c);
+        } else {
+            std::unique_ptr<char[]> word(file.ReadString());
+            std::printf("%u\t%s\n", line, word.get());
+        }
+    }
+    return 0;
+}
+
+// con-check DIR: loads every parameter block from DIR and prints its name and size.
+int ConCheck(const Arguments& args) {
+    if (args.size() != 1) Fatal("usage: tvek-data con-check DIR");
+    for (const ParameterBlock& block : PARAMETER_BLOCKS) {
+        std::vector<std::uint8_t> record(block.size);
+        LoadControlFile(args[0], block.name, record.data(), record.size());
+        std::printf("%s %zu\n", block.name, block.size);
+    }
+    return 0;
+}
+
+float Number(const std::string& text) {
+    char* end = nullptr;
+    const float value = std::strtof(text.c_str(), &end);
+    if (text.empty() || *end != '\0') Fatal("bsp-query: not a number: ", text);
+    return value;
+}
+
+Position Point(const Arguments& args, std::size_t at) {
+    return Position(Number(args[at]), Number(args[at + 1]), Number(args[at + 2]));
+}
+
+// bsp-query FILE point X Y Z | sphere X Y Z R | line X1 Y1 Z1 X2 Y2 Z2: asks the tree of a
+// ".bsp" file, unplaced, through the proxy's own tests, and prints "violation" or "clear".
+int BspQuery(const Arguments& args) {
+    const char* usage =
+        "usage: tvek-data bsp-query FILE point X Y Z | sphere X Y Z R | line X1 Y1 Z1 X2 Y2 Z2";
+    if (args.size() < 2) Fatal(usage);
+    const std::string& kind = args[1];
+    const std::size_t count = args.size() - 2;
+    if (!(kind == "point" && count == 3) && !(kind == "sphere" && count == 4) &&
+        !(kind == "line" && count == 6))
+        Fatal(usage);
+    FixedProxy proxy(0, "bsp-query", "FILE");
+    proxy.LoadFile(args[0]);
+    bool violation = false;
+    if (kind == "point")
+        violation = proxy.IsPositionViolation(Point(args, 2));
+    else if (kind == "sphere")
+        violation = proxy.IsSphereViolation(Point(args, 2), Number(args[5]));
+    else
+        violation = proxy.IsLineViolation(Point(args, 2), Point(args, 5));
+    std::printf("%s\n", violation ? "violation" : "clear");
+    return 0;
+}
+
+struct Subcommand {
+    const char* name;
+    int (*run)(const Arguments&);
+    const char* usage;
+};
+
+constexpr Subcommand SUBCOMMANDS[] = {
+    {"pack", Pack, "pack [--method 0|16|256] IN OUT   wrap IN in a data container"},
+    {"unpack", Unpack, "unpack IN OUT                     write the payload of a container"},
+    {"ctl-dump", CtlDump, "ctl-dump NAME                     print the tokens of a control file"},
+    {"con-check", ConCheck, "con-check DIR                     load every parameter block"},
+    {"bsp-query", BspQuery,
+     "bsp-query FILE point X Y Z | sphere X Y Z R | line X1 Y1 Z1 X2 Y2 Z2\n"
+     "                                    test a point, sphere or segment against a tree"},
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2) {
+        for (const Subcommand& s : SUBCOMMANDS)
+            if (std::strcmp(argv[1], s.name) == 0) return s.run(Arguments(argv + 2, argv + argc));
+    }
+    std::string usage = "usage: tvek-data COMMAND ...";
+    for (const Subcommand& s : SUBCOMMANDS)
+        usage += std::string("\n  ") + s.usage;
+    Fatal(usage);
+}
