@@ -1,6 +1,7 @@
 #include "render/Window.h"
 
 #include "framework/FatalError.h"
+#include "platform/rm/TextureMap.h"
 #include "render/GlobalInterfaces.h"
 
 Window::Window(const ScreenMode& mode, int iconId, bool hasMenu,
@@ -11,6 +12,7 @@ Window::Window(const ScreenMode& mode, int iconId, bool hasMenu,
 }
 
 Window::~Window() {
+    ReleaseDevice();
     directDraw.reset();
     screenSettings.reset();
     windowHandle.reset();
@@ -53,6 +55,74 @@ void Window::InitScreen(const ScreenMode& mode, bool first, int iconId) {
     ConstructScreen(mode);
     flipChain = directDraw->HasFlipChain();
     PlaceDisplayRect();
+
+    deviceSurface = directDraw->HasSurface(2) ? 2 : 1;
+    device = directDraw->CreateDevice(deviceSurface);
+    SetConstructionOptions(mode);
+}
+
+void Window::SetConstructionOptions(const ScreenMode& mode) {
+    if (!device->SetTextureQuality(platform::TEXTURE_NEAREST)) {
+        FatalError("window, SetConstructionOptions, SetTextureQuality()");
+    }
+    device->SetDither(false);
+    if (!platform::TextureMap::SetDefaultShades(1)) {
+        FatalError("window, SetConstructionOptions, SetDefaultTextureShades()");
+    }
+    int shades = 32, colors = 256;
+    if (mode.bitDepth == 8) {
+        shades = mode.textureLevel == 2 ? 8 : 1;
+        colors = mode.textureLevel == 2 ? 32 : 128;
+    }
+    if (!device->SetShades(shades)) FatalError("window, SetConstructionOptions, SetShades()");
+    if (!platform::TextureMap::SetDefaultColors(colors)) {
+        FatalError("window, SetConstructionOptions, SetDefaultTextureColors()");
+    }
+}
+
+void Window::ReleaseDevice() {
+    viewport.reset();
+    device.reset();
+}
+
+platform::Viewport* Window::CreateViewport(const platform::Frame* frame) {
+    if (viewport) FatalError("CreateViewport: viewport already exists");
+    if (!device) FatalError("no device in CreateViewport");
+    int left = renderRect.left, top = renderRect.top;
+    const int width = renderRect.Width(), height = renderRect.Height();
+    const int method = directDraw->UpdateMethod();
+    if (screenSettings->kind == 2 && (method == 4 || method == 1) &&
+        screenRect.Height() != displayRect.Height()) {
+        left += (screenRect.Width() - displayRect.Width()) / 2;
+        top += (screenRect.Height() - displayRect.Height()) / 2;
+    }
+    if (device->Width() < width || device->Height() < height) {
+        FatalError("render viewport region is not entirely within device");
+    }
+    viewport = platform::Viewport::Create(device.get(), frame, left, top, width, height);
+    if (!viewport) FatalError("error creating viewport");
+    Rect whole(0, 0, screenRect.Width(), screenRect.Height());
+    if (screenSettings->kind != 2) whole.Offset(screenRect.left, screenRect.top);
+    directDraw->Fill(0, COLOR_BLACK, whole);
+    directDraw->Fill(1, COLOR_BLACK, whole);
+    directDraw->InstallColorCube();
+    return viewport.get();
+}
+
+void Window::ReleaseViewport() {
+    viewport.reset();
+}
+
+void Window::ClearZBuffer() {
+    if (!viewport) FatalError("Window::ClearZBuffer called when there is no viewport");
+    viewport->ClearZBuffer();
+}
+
+void Window::UpdateScreen() {
+    if (!device) return;
+    device->Update();
+    directDraw->GetSurface(deviceSurface).Raw().Touch();
+    directDraw->UpdateScreen(screenRect, renderRect, displayRect);
 }
 
 void Window::PlaceDisplayRect() {
@@ -123,6 +193,7 @@ void Window::ChangeScreenMode() {
     if (!requestedMode) {
         FatalError("No screenmode had been requested for ChangeScreenMode() to change into.");
     }
+    ReleaseDevice();
     directDraw.reset();
     flipChain = false;
     if (requestedMode->kind != 0) {

@@ -12,6 +12,13 @@ std::vector<TextureMap*>& Registry() {
     return *live;
 }
 
+int defaultShades = 16;
+int defaultColors = 256;
+
+bool IsPowerOfTwo(int count) {
+    return count >= 1 && (count & (count - 1)) == 0;
+}
+
 bool IsPalettised8(const ImageRecord* image) {
     return image && image->depth == 8 && !image->rgb && image->buffer1 && image->palette &&
            image->paletteSize >= 1 && image->paletteSize <= 256 && image->width > 0 &&
@@ -20,7 +27,8 @@ bool IsPalettised8(const ImageRecord* image) {
 } // namespace
 
 TextureMap::TextureMap(ImageRecord* image)
-    : Visual(VisualKind::Decal), image(image), width(image->width), height(image->height) {
+    : Visual(VisualKind::Decal), image(image), width(image->width), height(image->height),
+      shades(defaultShades), colors(defaultColors) {
     Registry().push_back(this);
     CopyPixels();
     CopyPalette();
@@ -69,9 +77,29 @@ bool TextureMap::Changed(bool pixels, bool palette) {
 }
 
 bool TextureMap::SetShades(int count) {
-    if (count < 1 || (count & (count - 1)) != 0) return false;
+    if (!IsPowerOfTwo(count)) return false;
     shades = count;
     return true;
+}
+
+bool TextureMap::SetDefaultShades(int count) {
+    if (!IsPowerOfTwo(count)) return false;
+    defaultShades = count;
+    return true;
+}
+
+bool TextureMap::SetDefaultColors(int count) {
+    if (count < 1 || count > 256) return false;
+    defaultColors = count;
+    return true;
+}
+
+int TextureMap::DefaultShades() {
+    return defaultShades;
+}
+
+int TextureMap::DefaultColors() {
+    return defaultColors;
 }
 
 bool TextureMap::SetDecalSize(float w, float h) {

@@ -34,6 +34,15 @@ public:
     int Shades() const { return shades; }
     // False for a count that is not a power of two.
     bool SetShades(int count);
+    // The colours an 8-bit device may use for the texture; kept for the caller.
+    int Colors() const { return colors; }
+
+    // What new textures start with (16 shades and 256 colours until set); false for a count
+    // that is not a power of two, or colours outside 1..256.
+    static bool SetDefaultShades(int count);
+    static bool SetDefaultColors(int count);
+    static int DefaultShades();
+    static int DefaultColors();
 
     bool DecalTransparency() const { return transparency; }
     void SetDecalTransparency(bool on) { transparency = on; }
@@ -71,7 +80,8 @@ private:
     std::array<ImagePaletteEntry, 256> palette{};
     std::array<std::uint16_t, 256> palette565{};
     std::array<bool, 256> keyed{};
-    int shades = 16;
+    int shades;
+    int colors;
     bool transparency = false;
     int originX = 0;
     int originY = 0;
