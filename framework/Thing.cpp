@@ -1,7 +1,11 @@
 #include "framework/Thing.h"
 
+#include "framework/BumpInfo.h"
+#include "framework/CharacterStates.h"
 #include "framework/FatalError.h"
 #include "framework/FrameTiming.h"
+#include "framework/HandlerFlags.h"
+#include "framework/MailInfo.h"
 
 #include <unordered_map>
 
@@ -64,6 +68,17 @@ void Thing::EndConstruction() {
 CharacterStates* Thing::States() const {
     if (!states) Fatal("attempt to access empty 'states' field: ", *this);
     return states.get();
+}
+
+void Thing::SendMail(Thing* sender, std::int32_t code, const StateArgs& payload, float delay) {
+    if (!(handlerFlags & MAIL_HANDLER_FLAG))
+        Fatal("mail sent to character with no Mail handler: ", *this);
+    States()->QueueMail(std::make_unique<MailInfo>(sender, code, payload, delay));
+}
+
+void Thing::QueueBump(const BumpInfo& bump) {
+    if (!(handlerFlags & BUMP_HANDLER_FLAG)) return;
+    States()->QueueBump(std::make_unique<BumpInfo>(bump));
 }
 
 bool Thing::IsA(ClassID id) {

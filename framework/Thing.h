@@ -9,7 +9,6 @@
 // group AddMetaClass, the concrete class SetItemClass or SetIconClass, and each of them joins its
 // own class list; the concrete constructor ends with EndConstruction. Destruction runs in the
 // reverse order and must happen while the thing's scene is current.
-#include "framework/CharacterStates.h"
 #include "framework/ClassBits.h"
 #include "framework/ClassID.h"
 #include "framework/ClassList.h"
@@ -23,7 +22,15 @@
 #include <memory>
 #include <ostream>
 
+class Action;
+class BumpInfo;
+class CharacterStates;
+class Effect;
+class Intent;
+class MailInfo;
+class Motive;
 class MovingThing;
+class StateArgs;
 class VisibleThing;
 class PhysicalThing;
 class Model;
@@ -54,6 +61,31 @@ public:
     virtual PhysicalThing* IsPhysicalThing() { return nullptr; }
     virtual PhysicalThing* AsPhysicalThing() { return nullptr; }
 
+    // The state-machine handlers, empty here. A class overrides those it needs; the dispatcher
+    // calls only the ones its handler-flag word names (HandlerFlags.h). Parents a state was not
+    // started from are the shared empty records.
+    virtual void BumpHandler(CharacterStates&, const BumpInfo&) {}
+    virtual void MailHandler(CharacterStates&, const MailInfo&) {}
+    virtual void GlobalSpawnHandler(CharacterStates&) {}
+    virtual void MotiveBeginHandler(Motive&) {}
+    virtual void MotiveTickHandler(Motive&) {}
+    virtual void MotiveSpawnHandler(Motive&) {}
+    virtual void MotiveForceHandler(Motive&) {}
+    virtual void MotiveDrawHandler(Motive&) {}
+    virtual void IntentBeginHandler(Intent&, const Motive&) {}
+    virtual void IntentTickHandler(Intent&, const Motive&) {}
+    virtual void IntentSpawnHandler(Intent&, const Motive&) {}
+    virtual void IntentForceHandler(Intent&, const Motive&) {}
+    virtual void IntentDrawHandler(Intent&, const Motive&) {}
+    virtual void ActionBeginHandler(Action&, const Intent&) {}
+    virtual void ActionTickHandler(Action&, const Intent&) {}
+    virtual void ActionForceHandler(Action&, const Intent&) {}
+    virtual void ActionDrawHandler(Action&, const Intent&) {}
+    virtual void EffectBeginHandler(Effect&, const Intent&) {}
+    virtual void EffectTickHandler(Effect&, const Intent&) {}
+    virtual void EffectForceHandler(Effect&, const Intent&) {}
+    virtual void EffectDrawHandler(Effect&, const Intent&) {}
+
     // The address of the complete object.
     void* MostDerived() { return dynamic_cast<void*>(this); }
 
@@ -67,6 +99,13 @@ public:
     bool HasStates() const { return states != nullptr; }
     // Fatal when the thing has no state machine.
     CharacterStates* States() const;
+
+    // Queues a letter to this character, due the delay (seconds) from now. Fatal when its class
+    // has no Mail handler. The sender may be null.
+    void SendMail(Thing* sender, std::int32_t code, const StateArgs& payload, float delay);
+    // Queues a copy of the notice for the next state pass; dropped when the class has no Bump
+    // handler.
+    void QueueBump(const BumpInfo& bump);
 
     // Fatal for a MULTI identifier other than the three mix-ins and for an unknown level.
     bool IsA(ClassID id);

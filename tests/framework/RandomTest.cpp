@@ -98,7 +98,9 @@ TEST_F(RandomTest, TriggerFiresCountTimesPerPeriodOnDifferentFrames) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_GE(instants[i].Milliseconds(), 5000);
         EXPECT_LE(instants[i].Milliseconds(), 15000);
-        if (i) EXPECT_LE(instants[i - 1], instants[i]);
+        if (i) {
+            EXPECT_LE(instants[i - 1], instants[i]);
+        }
     }
     std::vector<std::int32_t> firedAt;
     for (int f = 0; f < 300; ++f) { // 10 s in 33 ms frames

@@ -1,6 +1,7 @@
 #pragma once
 // Small game classes for the framework tests: a character class (Beetle, with a kind and a
 // group) and a plain thing (Pebble). Registered once per process.
+#include "framework/CharacterStates.h"
 #include "framework/ClassList.h"
 #include "framework/InitializeClassIDs.h"
 #include "framework/Smart.h"

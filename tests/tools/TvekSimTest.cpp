@@ -43,6 +43,35 @@ TEST(TvekSimTest, ScansScenarioIsRepeatableForASeed) {
     EXPECT_NE(first.out.find("scene deleted, things left 0\n"), std::string::npos);
 }
 
+TEST(TvekSimTest, LettersScenarioPrintsTheHandlerCallsInOrder) {
+    const SimRun run = Sim({"letters"});
+    ASSERT_EQ(run.code, 0);
+    // Each line must follow the one before it.
+    const std::string expected[] = {
+        "tick 1 clock 0 ms\n  Reader 0 MOTIVE_BEGIN wait\n  Reader 0 MOTIVE_TICK\n",
+        "  Postman 2 GLOBAL_SPAWN round 1\n  Postman 2 MOTIVE_BEGIN round\n",
+        "  Postman 2 ACTION_TICK\n  Postman 2 INTENT_FORCE\n",
+        // A letter sent with no delay arrives in the next tick, before the states run.
+        "tick 2 clock 100 ms\n  Reader 0 MAIL code 1 from Postman 2 sent at 0 ms\n"
+        "  Reader 0 MOTIVE_TICK\n",
+        // Letters due together arrive in the order they were sent.
+        "  Reader 0 MAIL code 2 from Postman 2 sent at 0 ms\n"
+        "  Reader 0 MAIL code 3 from Postman 2 sent at 0 ms\n"
+        "  Reader 0 MOTIVE_TICK\n  Reader 0 INTENT_BEGIN answer\n",
+        "  Reader 1 MAIL code 3 from Postman 2 sent at 0 ms\n  Reader 1 deleted\n",
+        "  Postman 2 MAIL code 4 from Reader 0\n",
+        "  Reader 0 deleted\n",
+        "  Postman 2 GLOBAL_SPAWN round 3\n  Postman 2 deleted\nthings left 0\n",
+    };
+    std::size_t at = 0;
+    for (const std::string& lines : expected) {
+        const std::size_t found = run.out.find(lines, at);
+        ASSERT_NE(found, std::string::npos) << lines << "\nafter " << at << " in\n" << run.out;
+        at = found + lines.size();
+    }
+    EXPECT_EQ(run.out, Sim({"letters"}).out);
+}
+
 TEST(TvekSimTest, BadCommandLinesGiveTheUsage) {
     const std::vector<std::string_view> cases[] = {
         {},

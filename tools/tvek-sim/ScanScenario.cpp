@@ -1,7 +1,6 @@
 // Scan behaviour: markers are scanned while the visits create and delete markers (chosen by the
 // seeded random engine), a nested scan counts them, and a handle outlives its marker.
 #include "framework/ClassList.h"
-#include "framework/InitializeClassIDs.h"
 #include "framework/IntegerEngine.h"
 #include "framework/Scene.h"
 #include "framework/Smart.h"
@@ -34,7 +33,6 @@ public:
 
 void RegisterClasses() {
     static const bool registered = [] {
-        InitializeClassIDs();
         MARKER_ID.Register("Marker", ICON);
         return true;
     }();

@@ -1,5 +1,6 @@
 #include "tools/tvek-sim/Scenario.h"
 
+#include "framework/InitializeClassIDs.h"
 #include "platform/clock/Clock.h"
 
 #include <charconv>
@@ -25,6 +26,8 @@ const std::vector<Scenario>& Scenarios() {
     static const std::vector<Scenario> table = {
         {"clock", "frame timing and the game clock over a list of frame times", RunClockScenario},
         {"scans", "class-list scans while things are created and deleted", RunScansScenario},
+        {"letters", "characters sending letters: the handler calls of each tick in order",
+         RunLettersScenario},
     };
     return table;
 }
@@ -61,6 +64,9 @@ int RunSim(const std::vector<std::string_view>& args, std::ostream& out, std::os
             return 2;
         }
     }
+    // Once per process, as at game start; the scenarios register their own classes after it.
+    static const bool classesReady = (InitializeClassIDs(), true);
+    (void)classesReady;
     platform::Srand(options.seed);
     out << "scenario " << scenario->name << " frame-ms " << options.frameMs << " seed "
         << options.seed << '\n';

@@ -28,3 +28,4 @@ int RunSim(const std::vector<std::string_view>& args, std::ostream& out, std::os
 
 void RunClockScenario(const SimOptions& options, std::ostream& out);
 void RunScansScenario(const SimOptions& options, std::ostream& out);
+void RunLettersScenario(const SimOptions& options, std::ostream& out);
