@@ -3,6 +3,7 @@
 #include "framework/FatalError.h"
 #include "platform/rm/TextureMap.h"
 #include "render/GlobalInterfaces.h"
+#include "render/RenderImage.h"
 
 Window::Window(const ScreenMode& mode, int iconId, bool hasMenu,
                platform::WindowProcedure windowProcedure)
@@ -59,6 +60,9 @@ void Window::InitScreen(const ScreenMode& mode, bool first, int iconId) {
     deviceSurface = directDraw->HasSurface(2) ? 2 : 1;
     device = directDraw->CreateDevice(deviceSurface);
     SetConstructionOptions(mode);
+    platform::PixelFormat backFormat;
+    directDraw->GetPixelFormat(backFormat);
+    RenderImage::SetImageFormat(backFormat);
 }
 
 void Window::SetConstructionOptions(const ScreenMode& mode) {
