@@ -61,11 +61,20 @@ BitmapRead BitmapReader::Read(const std::vector<std::uint8_t>& bytes, std::size_
     picture.width = width;
     picture.height = height < 0 ? -height : height;
     picture.bitCount = bits;
-    if (fields) {
+    if (compression == COMPRESSION_BITFIELDS) {
         if (bytes.size() - at < 12) return BitmapRead::Short;
         for (int i = 0; i < 3; ++i)
             picture.masks[i] = U32(&bytes[at + 4 * i]);
         at += 12;
+    } else if (bits == 16) {
+        // Without bit fields the masks are implied: 5-5-5 and 8-8-8.
+        picture.masks[0] = 0x7C00;
+        picture.masks[1] = 0x03E0;
+        picture.masks[2] = 0x001F;
+    } else if (bits == 32) {
+        picture.masks[0] = 0xFF0000;
+        picture.masks[1] = 0x00FF00;
+        picture.masks[2] = 0x0000FF;
     }
     const std::uint32_t colors = colorsUsed ? colorsUsed : (bits == 8 ? 256u : 0u);
     if (bytes.size() - at < 4 * static_cast<std::size_t>(colors)) return BitmapRead::Short;

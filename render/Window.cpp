@@ -4,6 +4,7 @@
 #include "platform/rm/TextureMap.h"
 #include "render/GlobalInterfaces.h"
 #include "render/RenderImage.h"
+#include "render/WindowImage.h"
 
 Window::Window(const ScreenMode& mode, int iconId, bool hasMenu,
                platform::WindowProcedure windowProcedure)
@@ -269,6 +270,17 @@ void Window::Blit(int n, const Rect& destination, platform::PixelSurface& source
     Rect to(destination);
     if (n == 0) to.Offset(screenRect.left, screenRect.top);
     directDraw->Blit(n, to, source, sourceRect, false);
+}
+
+void Window::Blit(int n, const Rect& destination, WindowImage& image, const Rect& sourceRect) {
+    if (!destination.IsValid() || !sourceRect.IsValid()) {
+        FatalError("Blit(surface<-WindowImage) was passed an undefined rect.");
+    }
+    if (!directDraw) return;
+    Rect to(destination);
+    if (n == 0 && screenSettings->kind != 2) to.Offset(screenRect.left, screenRect.top);
+    platform::PixelSurface& source = image.GetSurface();
+    directDraw->Blit(n, to, source, sourceRect, image.IsTransparent());
 }
 
 void Window::PrintText(int n, const std::string& text, const ScreenPoint& point, const Color& color,

@@ -24,6 +24,8 @@
 #include "render/ScreenMode.h"
 #include "render/ScreenPoint.h"
 
+class WindowImage;
+
 inline constexpr const char* WINDOW_CLASS_NAME = "Tolvek#Does#Spiders!";
 inline constexpr const char* WINDOW_TITLE = "Tolvek Bug";
 inline constexpr std::uint32_t CURSOR_TIMER_ID = 1;
@@ -66,6 +68,7 @@ public:
     // Drawing on screen surface n; nothing is drawn while there is no screen (kind 0).
     void Blit(int n, const Rect& destination, platform::PixelSurface& source,
               const Rect& sourceRect);
+    void Blit(int n, const Rect& destination, WindowImage& image, const Rect& sourceRect);
     void PrintText(int n, const std::string& text, const ScreenPoint& point, const Color& color,
                    std::int32_t height, const std::string& faceName, std::int32_t weight,
                    bool italic, std::int32_t boxWidth, std::int32_t boxHeight);
