@@ -126,8 +126,11 @@ void Window::ClearZBuffer() {
 void Window::UpdateScreen() {
     if (!device) return;
     device->Update();
-    directDraw->GetSurface(deviceSurface).Raw().Touch();
+    platform::PixelSurface& drawn = directDraw->GetSurface(deviceSurface).Raw();
+    drawn.Touch();
     directDraw->UpdateScreen(screenRect, renderRect, displayRect);
+    // A flip exchanges the pixels of the front and back surfaces: follow the back surface.
+    device->SetPixels(drawn.Row(0));
 }
 
 void Window::PlaceDisplayRect() {

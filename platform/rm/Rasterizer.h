@@ -39,6 +39,7 @@ struct ClipRect {
 
 class Rasterizer {
 public:
+    // The target is the device's: a change of its pixel pointer is seen at the next call.
     Rasterizer(const RenderTarget& target, std::uint16_t* zBuffer);
 
     void SetClip(const ClipRect& clip) { this->clip = clip; }
@@ -54,7 +55,7 @@ private:
     template <bool Indexed, bool Textured, bool Coloured, bool Perspective>
     void Fill(const RasterVertex* v, const TriangleStyle& style);
 
-    RenderTarget target;
+    const RenderTarget& target;
     std::uint16_t* zBuffer;
     ClipRect clip;
 };

@@ -40,6 +40,9 @@ public:
     bool SetShades(int count);
 
     bool Update() { return true; }
+    // The target's memory moved (a flip exchanges the pixels of two surfaces): the device draws
+    // at the new address, of the same size and pitch, from now on.
+    void SetPixels(std::uint8_t* pixels) { target.pixels = pixels; }
 
     // Every depth in the rectangle (clipped to the device) goes to the back plane.
     void ClearZBuffer(int left, int top, int right, int bottom);

@@ -159,4 +159,27 @@ TEST_F(WindowDeviceTest, AFrameRenderedThroughTheWindowReachesTheScreen) {
         0x07E0u);
 }
 
+TEST_F(WindowDeviceTest, TheDeviceFollowsItsSurfaceThroughFlips) {
+    Open(Mode(2, 16, 1, 1, 1)); // full screen, flipped
+    ASSERT_EQ(window->GetDirectDraw()->UpdateMethod(), 1);
+    platform::Viewport* viewport = window->CreateViewport(camera.get());
+    auto mesh = platform::Mesh::Create();
+    const unsigned faces[] = {0, 1, 2};
+    mesh->AddGroup(3, 1, 3, faces);
+    const platform::MeshVertex corners[] = {
+        {{-2, 2, 2}, {}, 0, 0}, {{2, 2, 2}, {}, 0, 0}, {{0, -2, 2}, {}, 0, 0}};
+    mesh->SetVertices(0, 0, 3, corners);
+    mesh->SetGroupQuality(0, platform::QUALITY_UNLIT_FLAT);
+    auto scene = platform::Frame::Create(nullptr);
+    scene->AddVisual(mesh.get());
+    for (const std::uint32_t colour : {0xF800u, 0x001Fu, 0x07E0u}) {
+        mesh->SetGroupColour(0, {colour == 0xF800u ? 1.0f : 0.0f, colour == 0x07E0u ? 1.0f : 0.0f,
+                                 colour == 0x001Fu ? 1.0f : 0.0f});
+        window->ClearZBuffer();
+        ASSERT_TRUE(viewport->Render(scene.get()));
+        window->UpdateScreen();
+        EXPECT_EQ(window->GetDirectDraw()->GetSurface(0).Raw().PixelAt(320, 240), colour);
+    }
+}
+
 } // namespace
