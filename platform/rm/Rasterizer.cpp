@@ -27,6 +27,7 @@ int FirstCentre(float edge) {
 }
 
 constexpr float FIXED_ONE = 65536.0f;
+constexpr float FIXED_LIMIT = 16384.0f;
 
 // 1/k for the steps between the ends of a run.
 constexpr auto STEP_INVERSES = [] {
@@ -163,6 +164,9 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
         masked = IsPowerOfTwo(texWidth) && IsPowerOfTwo(texHeight);
     }
     const int uMask = texWidth - 1, vMask = texHeight - 1;
+    int rowShift = 0;
+    while ((1 << rowShift) < texWidth)
+        ++rowShift;
     const std::uint8_t* cube = Indexed ? ColorCube::Table() : nullptr;
     const std::uint16_t flat = Pack565(v[0].colour.red, v[0].colour.green, v[0].colour.blue);
     const bool zTest = style.zTest, zWrite = style.zWrite;
@@ -199,7 +203,7 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
         std::uint16_t* zRow = zBuffer + static_cast<std::size_t>(j) * target.width;
         // With perspective, the texture position is exact at both ends of each run of up to
         // CHUNK pixels and linear between them. Depth and texture positions step in 16.16
-        // fixed point; a run starts within the first repeat of the texture.
+        // fixed point.
         for (int x = first; x < last;) {
             const int n = std::min(CHUNK, last - x);
             float tu = su, tv = sv, du = gu.dx, dv = gv.dx;
@@ -225,8 +229,12 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
             sv += gv.dx * static_cast<float>(n);
             std::int32_t fu = 0, fv = 0, fdu = 0, fdv = 0;
             if constexpr (Textured) {
-                tu -= RepeatStart(tu, static_cast<float>(texWidth));
-                tv -= RepeatStart(tv, static_cast<float>(texHeight));
+                // Fixed point holds positions up to 32768 either way; the texture wraps, so
+                // only far-off positions need taking back by whole repeats.
+                if (!(std::fabs(tu) < FIXED_LIMIT))
+                    tu -= RepeatStart(tu, static_cast<float>(texWidth));
+                if (!(std::fabs(tv) < FIXED_LIMIT))
+                    tv -= RepeatStart(tv, static_cast<float>(texHeight));
                 fu = static_cast<std::int32_t>(tu * FIXED_ONE);
                 fv = static_cast<std::int32_t>(tv * FIXED_ONE);
                 fdu = static_cast<std::int32_t>(du * FIXED_ONE);
@@ -238,14 +246,15 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
                     std::uint16_t pixel = flat;
                     if constexpr (Textured) {
                         int iu = fu >> 16, iv = fv >> 16;
+                        int at;
                         if (masked) {
-                            iu &= uMask;
-                            iv &= vMask;
+                            at = (iv & vMask) << rowShift | (iu & uMask);
                         } else {
                             iu = (iu % texWidth + texWidth) % texWidth;
                             iv = (iv % texHeight + texHeight) % texHeight;
+                            at = iv * texWidth + iu;
                         }
-                        const std::uint8_t index = texels[iv * texWidth + iu];
+                        const std::uint8_t index = texels[at];
                         if constexpr (Coloured) {
                             const ImagePaletteEntry& e = entries[index];
                             pixel = static_cast<std::uint16_t>(
