@@ -134,7 +134,7 @@ TEST_F(RenderImageTest, ArtistFilesAreCheckedBeforeUse) {
         {imagefiles::Encode(Bmp{.width = 5000}), 1, "Unsupported bitmap in .*"},
         {[&] {
              auto b = imagefiles::Encode(small);
-             b.resize(b.size() - 5);
+             b.erase(b.end() - 5, b.end()); // the last row cut short
              return b;
          }(),
          1, "Error reading file"},
