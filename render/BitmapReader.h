@@ -1,8 +1,8 @@
 #pragma once
 // Reads Windows ".bmp" pictures from memory for the image converters: an optional 14-byte file
 // header ("BM", its bytes 10-13 the offset of the pixels), a 40-byte info header, three masks
-// when the compression says bit fields (else the implied 5-5-5 or 8-8-8), the colour table, the rows (bottom-up for a positive height, each padded to 4
-// bytes).
+// when the compression says bit fields (else the implied 5-5-5 or 8-8-8), the colour table, the
+// rows (bottom-up for a positive height, each padded to 4 bytes).
 //
 // Only what the converters handle is accepted: the 40-byte header (not the older or newer
 // forms), one plane, 8, 16, 24 or 32 bits per pixel, no compression (bit fields for 16 and 32

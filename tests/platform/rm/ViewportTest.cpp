@@ -89,8 +89,8 @@ TEST(ViewportTest, FieldFrontAndBackMeasureWhatTheHeaderSays) {
     ASSERT_TRUE(viewport->SetFront(2));
     ASSERT_TRUE(viewport->SetBack(10));
     EXPECT_EQ(draw(11.9f), 22); // 256 / 11.9 = 21.5 pixels wide, centres 21.5 to 42.5
-    EXPECT_EQ(draw(12.1f), 0); // beyond front + back
-    EXPECT_EQ(draw(1.9f), 0);  // before the front plane
+    EXPECT_EQ(draw(12.1f), 0);  // beyond front + back
+    EXPECT_EQ(draw(1.9f), 0);   // before the front plane
 }
 
 TEST(ViewportTest, ZBufferModesAndClearing) {
