@@ -16,43 +16,6 @@ CapsuleProxy::CapsuleProxy(int group, float radius, float halfHeight) : VolumePr
     volume.halfHeight = halfHeight;
 }
 
-void CapsuleProxy::Place(const Position& p, const Orientation&) {
-    volume.centre = p;
-    position = p;
-}
-
-void CapsuleProxy::Move(const Position& p, const Orientation&, const Vector& newVelocity,
-                        const Vector&) {
-    volume.centre = p;
-    position = p;
-    velocity = newVelocity;
-}
-
-bool CapsuleProxy::IsPositionViolation(const Position& p) {
-    return volume.IsPositionViolation(p);
-}
-
-bool CapsuleProxy::IsSphereViolation(const Position& centre, float radius) {
-    if (radius < 0.0f) FatalError("illegal negative radius in sphere violation check");
-    return volume.DoesSphereIntersect(centre, radius);
-}
-
-bool CapsuleProxy::CastRay(const Position& origin, const Direction& direction, float range,
-                           Position& hit, Direction& normal) {
-    return volume.CastRay(origin, direction, range, hit, normal);
-}
-
-bool CapsuleProxy::NearestPointOnSurface(const Position& p, float range, Position& point,
-                                         Direction& normal) {
-    return volume.NearestSurface(p, range, point, normal);
-}
-
-bool CapsuleProxy::NearestCollisionSurface(const Position& p, const Direction& direction,
-                                           float range, Position& point, Direction& normal) {
-    if (!volume.NearestSurface(p, range, point, normal)) return false;
-    return Dot(normal, direction) < 0.0f;
-}
-
 bool CapsuleProxy::IsLevelTwoCollision(Proxy& other) {
     return other.CollideCapsule(*this);
 }

@@ -19,7 +19,8 @@
 
 namespace platform {
 class MainWindow;
-}
+class RenderDevice;
+} // namespace platform
 
 // Palette-entry flags that tell the 3D renderer which entries it may take for its shades.
 inline constexpr std::uint8_t PALETTE_RESERVED = 0x80;
@@ -41,8 +42,12 @@ public:
     bool HasSurface(int n) const;
     void GetPixelFormat(platform::PixelFormat& format) const;
 
-    // The 3D renderer's device is made on surface 2 when there is one, else on surface 1; it
-    // joins here (CreateDevice) with the Retained Mode layer.
+    // The Retained Mode device drawing into surface n (the window passes 2 when there is a
+    // render surface, else 1); on an 8-bit screen it takes palette entries 10 to 245 for its
+    // colour cube.
+    std::unique_ptr<platform::RenderDevice> CreateDevice(int n);
+    // Puts the colour cube back into entries 10 to 245 (8-bit screens only).
+    void InstallColorCube();
 
     void UpdateScreen(const Rect& screenRect, const Rect& renderRect, const Rect& displayRect);
     // Clips destination to the desktop and trims source to the part that lands in what is

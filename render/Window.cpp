@@ -1,7 +1,10 @@
 #include "render/Window.h"
 
 #include "framework/FatalError.h"
+#include "platform/rm/TextureMap.h"
 #include "render/GlobalInterfaces.h"
+#include "render/RenderImage.h"
+#include "render/WindowImage.h"
 
 Window::Window(const ScreenMode& mode, int iconId, bool hasMenu,
                platform::WindowProcedure windowProcedure)
@@ -11,6 +14,7 @@ Window::Window(const ScreenMode& mode, int iconId, bool hasMenu,
 }
 
 Window::~Window() {
+    ReleaseDevice();
     directDraw.reset();
     screenSettings.reset();
     windowHandle.reset();
@@ -53,6 +57,80 @@ void Window::InitScreen(const ScreenMode& mode, bool first, int iconId) {
     ConstructScreen(mode);
     flipChain = directDraw->HasFlipChain();
     PlaceDisplayRect();
+
+    deviceSurface = directDraw->HasSurface(2) ? 2 : 1;
+    device = directDraw->CreateDevice(deviceSurface);
+    SetConstructionOptions(mode);
+    platform::PixelFormat backFormat;
+    directDraw->GetPixelFormat(backFormat);
+    RenderImage::SetImageFormat(backFormat);
+}
+
+void Window::SetConstructionOptions(const ScreenMode& mode) {
+    if (!device->SetTextureQuality(platform::TEXTURE_NEAREST)) {
+        FatalError("window, SetConstructionOptions, SetTextureQuality()");
+    }
+    device->SetDither(false);
+    if (!platform::TextureMap::SetDefaultShades(1)) {
+        FatalError("window, SetConstructionOptions, SetDefaultTextureShades()");
+    }
+    int shades = 32, colors = 256;
+    if (mode.bitDepth == 8) {
+        shades = mode.textureLevel == 2 ? 8 : 1;
+        colors = mode.textureLevel == 2 ? 32 : 128;
+    }
+    if (!device->SetShades(shades)) FatalError("window, SetConstructionOptions, SetShades()");
+    if (!platform::TextureMap::SetDefaultColors(colors)) {
+        FatalError("window, SetConstructionOptions, SetDefaultTextureColors()");
+    }
+}
+
+void Window::ReleaseDevice() {
+    viewport.reset();
+    device.reset();
+}
+
+platform::Viewport* Window::CreateViewport(const platform::Frame* frame) {
+    if (viewport) FatalError("CreateViewport: viewport already exists");
+    if (!device) FatalError("no device in CreateViewport");
+    int left = renderRect.left, top = renderRect.top;
+    const int width = renderRect.Width(), height = renderRect.Height();
+    const int method = directDraw->UpdateMethod();
+    if (screenSettings->kind == 2 && (method == 4 || method == 1) &&
+        screenRect.Height() != displayRect.Height()) {
+        left += (screenRect.Width() - displayRect.Width()) / 2;
+        top += (screenRect.Height() - displayRect.Height()) / 2;
+    }
+    if (device->Width() < width || device->Height() < height) {
+        FatalError("render viewport region is not entirely within device");
+    }
+    viewport = platform::Viewport::Create(device.get(), frame, left, top, width, height);
+    if (!viewport) FatalError("error creating viewport");
+    Rect whole(0, 0, screenRect.Width(), screenRect.Height());
+    if (screenSettings->kind != 2) whole.Offset(screenRect.left, screenRect.top);
+    directDraw->Fill(0, COLOR_BLACK, whole);
+    directDraw->Fill(1, COLOR_BLACK, whole);
+    directDraw->InstallColorCube();
+    return viewport.get();
+}
+
+void Window::ReleaseViewport() {
+    viewport.reset();
+}
+
+void Window::ClearZBuffer() {
+    if (!viewport) FatalError("Window::ClearZBuffer called when there is no viewport");
+    viewport->ClearZBuffer();
+}
+
+void Window::UpdateScreen() {
+    if (!device) return;
+    device->Update();
+    platform::PixelSurface& drawn = directDraw->GetSurface(deviceSurface).Raw();
+    drawn.Touch();
+    directDraw->UpdateScreen(screenRect, renderRect, displayRect);
+    // A flip exchanges the pixels of the front and back surfaces: follow the back surface.
+    device->SetPixels(drawn.Row(0));
 }
 
 void Window::PlaceDisplayRect() {
@@ -123,6 +201,7 @@ void Window::ChangeScreenMode() {
     if (!requestedMode) {
         FatalError("No screenmode had been requested for ChangeScreenMode() to change into.");
     }
+    ReleaseDevice();
     directDraw.reset();
     flipChain = false;
     if (requestedMode->kind != 0) {
@@ -194,6 +273,17 @@ void Window::Blit(int n, const Rect& destination, platform::PixelSurface& source
     Rect to(destination);
     if (n == 0) to.Offset(screenRect.left, screenRect.top);
     directDraw->Blit(n, to, source, sourceRect, false);
+}
+
+void Window::Blit(int n, const Rect& destination, WindowImage& image, const Rect& sourceRect) {
+    if (!destination.IsValid() || !sourceRect.IsValid()) {
+        FatalError("Blit(surface<-WindowImage) was passed an undefined rect.");
+    }
+    if (!directDraw) return;
+    Rect to(destination);
+    if (n == 0 && screenSettings->kind != 2) to.Offset(screenRect.left, screenRect.top);
+    platform::PixelSurface& source = image.GetSurface();
+    directDraw->Blit(n, to, source, sourceRect, image.IsTransparent());
 }
 
 void Window::PrintText(int n, const std::string& text, const ScreenPoint& point, const Color& color,

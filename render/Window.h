@@ -14,12 +14,17 @@
 #include <memory>
 #include <string>
 
+#include "platform/rm/Frame.h"
+#include "platform/rm/RenderDevice.h"
+#include "platform/rm/Viewport.h"
 #include "platform/window/MainWindow.h"
 #include "render/Color.h"
 #include "render/DirectDraw.h"
 #include "render/Rect.h"
 #include "render/ScreenMode.h"
 #include "render/ScreenPoint.h"
+
+class WindowImage;
 
 inline constexpr const char* WINDOW_CLASS_NAME = "Tolvek#Does#Spiders!";
 inline constexpr const char* WINDOW_TITLE = "Tolvek Bug";
@@ -42,6 +47,13 @@ public:
     // loaded asset follow the new depth, texture level and shading here.
     void SetScreenModeChangedHandler(std::function<void(const ScreenMode&)> handler);
 
+    // The Retained Mode viewport on the camera's frame (one at a time), over the render rect.
+    platform::Viewport* CreateViewport(const platform::Frame* frame);
+    void ReleaseViewport();
+    void ClearZBuffer();
+    // Shows the frame just rendered.
+    void UpdateScreen();
+
     void FlipToGDI();
     void SetPalette(const std::array<RgbQuad, 256>& colors);
     void ShowMenu(bool force);
@@ -56,6 +68,7 @@ public:
     // Drawing on screen surface n; nothing is drawn while there is no screen (kind 0).
     void Blit(int n, const Rect& destination, platform::PixelSurface& source,
               const Rect& sourceRect);
+    void Blit(int n, const Rect& destination, WindowImage& image, const Rect& sourceRect);
     void PrintText(int n, const std::string& text, const ScreenPoint& point, const Color& color,
                    std::int32_t height, const std::string& faceName, std::int32_t weight,
                    bool italic, std::int32_t boxWidth, std::int32_t boxHeight);
@@ -63,6 +76,8 @@ public:
     void ClearSurface(int n);
 
     DirectDraw* GetDirectDraw() { return directDraw.get(); }
+    platform::RenderDevice* GetDevice() { return device.get(); }
+    platform::Viewport* GetViewport() { return viewport.get(); }
     platform::MainWindow* Handle() { return windowHandle.get(); }
     const Rect& ScreenRect() const { return screenRect; }
     const Rect& DisplayRect() const { return displayRect; }
@@ -78,8 +93,13 @@ private:
     void ConstructScreen(const ScreenMode& mode);
     void SetStyle(int style);
     void PlaceDisplayRect();
+    void SetConstructionOptions(const ScreenMode& mode);
+    void ReleaseDevice();
 
     std::unique_ptr<DirectDraw> directDraw;
+    std::unique_ptr<platform::RenderDevice> device;
+    std::unique_ptr<platform::Viewport> viewport;
+    int deviceSurface = 1;
     std::unique_ptr<platform::MainWindow> windowHandle;
     platform::WindowProcedure procedure;
     Rect screenRect{0, 0, 1, 1};

@@ -201,4 +201,39 @@ TEST_F(TvekDataTest, BspQuery) {
     EXPECT_EQ(bad.err, "Fatal error in Tolvek Bugs: bsp-query: not a number: x\n");
 }
 
+TEST_F(TvekDataTest, ImageInfoDescribesWindowAndRenderImages) {
+    {
+        // A 6 x 2 window image: rows of 8 bytes.
+        BinaryFileOutStream out((root / "Exe/ic_9_ic_9.wmg").string(), BinaryFileStream::SMALLEST);
+        for (std::int32_t v : {0, 6, 2, 8})
+            out.WriteInt32(v);
+        out.WriteInt16(1);
+        out.WriteInt16(8);
+        const std::string rest(1024 + 16, '\x07');
+        out.Write(rest.data(), rest.size());
+    }
+    {
+        // Two 2 x 2 pictures of 8 bits with a palette of 256.
+        BinaryFileOutStream out((root / "Exe/sp_sp.rmg").string(), BinaryFileStream::STORED);
+        for (std::int32_t v : {2, 2, 1, 1, 8, 0, 2, 0, 0, 0, 0, 256})
+            out.WriteInt32(v);
+        const std::string palette(1024, '\0');
+        out.Write(palette.data(), palette.size());
+        out.WriteInt32(2);
+        out.Write("abcdefg", 7); // one byte short
+    }
+    const Result window = Tool(root / "Exe", {"image-info", "ic_9_ic_9.wmg"});
+    EXPECT_EQ(window.code, 0) << window.err;
+    EXPECT_EQ(window.out,
+              "kind WindowImage\nsize 6 2\nwidthBytes 8\nplanes 1\nbits 8\npayload 1060\n");
+    const Result render = Tool(root / "Exe", {"image-info", "sp_sp.rmg"});
+    EXPECT_EQ(render.code, 1);
+    EXPECT_NE(render.out.find("kind RenderImage\nsize 2 2\ndepth 8\n"), std::string::npos);
+    EXPECT_NE(render.out.find("palette 256\nimages 2\npayload 1083\n"), std::string::npos);
+    EXPECT_EQ(render.err, "Fatal error in Tolvek Bugs: image-info: the payload holds 1083 bytes, "
+                          "the header announces 1084\n");
+    const Result other = Tool(root / "Exe", {"image-info", "ic_9_ic_9.bmp"});
+    EXPECT_EQ(other.code, 1);
+}
+
 } // namespace

@@ -177,6 +177,72 @@ int BspQuery(const Arguments& args) {
     return 0;
 }
 
+std::int32_t Field(const std::vector<std::uint8_t>& payload, std::size_t at, int size) {
+    if (at + static_cast<std::size_t>(size) > payload.size())
+        Fatal("image-info: the payload ends at byte ", payload.size());
+    std::int32_t value = 0;
+    std::memcpy(&value, &payload[at], static_cast<std::size_t>(size));
+    return size == 2 ? static_cast<std::int16_t>(value) : value;
+}
+
+// image-info FILE: the header fields of a ".wmg" or ".rmg" file and whether its payload holds
+// the pixels they announce.
+int ImageInfo(const Arguments& args) {
+    if (args.size() != 1) Fatal("usage: tvek-data image-info FILE");
+    const std::string& path = args[0];
+    std::vector<std::uint8_t> payload;
+    {
+        BinaryFileInStream in(path);
+        payload.resize(static_cast<std::size_t>(in.UncompressedSize()));
+        in.Read(payload.data(), payload.size());
+    }
+    auto endsWith = [&](const char* extension) {
+        const std::size_t n = std::strlen(extension);
+        if (path.size() < n) return false;
+        for (std::size_t i = 0; i < n; ++i)
+            if (std::tolower(static_cast<unsigned char>(path[path.size() - n + i])) != extension[i])
+                return false;
+        return true;
+    };
+    std::uint64_t expected = 0;
+    if (endsWith(".wmg")) {
+        const std::int32_t width = Field(payload, 4, 4), height = Field(payload, 8, 4);
+        const std::int32_t widthBytes = Field(payload, 12, 4);
+        const std::int32_t planes = Field(payload, 16, 2), bits = Field(payload, 18, 2);
+        std::printf("kind WindowImage\nsize %d %d\nwidthBytes %d\nplanes %d\nbits %d\n", width,
+                    height, widthBytes, planes, bits);
+        if (width < 1 || height < 1) Fatal("image-info: bad size");
+        const std::uint64_t rows = static_cast<std::uint64_t>(height);
+        expected = bits == 8 ? 20 + 1024 + (static_cast<std::uint64_t>(width) + 3) / 4 * 4 * rows
+                             : 20 + static_cast<std::uint64_t>(bits) * width * rows / 8;
+    } else if (endsWith(".rmg")) {
+        const std::int32_t width = Field(payload, 0, 4), height = Field(payload, 4, 4);
+        const std::int32_t depth = Field(payload, 16, 4), rgb = Field(payload, 20, 4);
+        const std::int32_t line = Field(payload, 24, 4), paletteSize = Field(payload, 44, 4);
+        if (paletteSize < 0 || paletteSize > 256)
+            Fatal("image-info: bad palette size ", paletteSize);
+        const std::int32_t count =
+            Field(payload, 48 + 4 * static_cast<std::size_t>(paletteSize), 4);
+        std::printf("kind RenderImage\nsize %d %d\ndepth %d\nrgb %d\nbytesPerLine %d\n"
+                    "masks %08x %08x %08x %08x\npalette %d\nimages %d\n",
+                    width, height, depth, rgb, line, static_cast<unsigned>(Field(payload, 28, 4)),
+                    static_cast<unsigned>(Field(payload, 32, 4)),
+                    static_cast<unsigned>(Field(payload, 36, 4)),
+                    static_cast<unsigned>(Field(payload, 40, 4)), paletteSize, count);
+        if (width < 1 || height < 1 || depth % 8 != 0 || depth < 8 || depth > 32 || count < 1)
+            Fatal("image-info: bad picture format");
+        expected = 52 + 4 * static_cast<std::uint64_t>(paletteSize) +
+                   static_cast<std::uint64_t>(count) * (depth / 8) * height * width;
+    } else {
+        Fatal("image-info: not a .wmg or .rmg file: ", path);
+    }
+    std::printf("payload %zu\n", payload.size());
+    if (payload.size() != expected)
+        Fatal("image-info: the payload holds ", payload.size(), " bytes, the header announces ",
+              expected);
+    return 0;
+}
+
 struct Subcommand {
     const char* name;
     int (*run)(const Arguments&);
@@ -192,6 +258,7 @@ constexpr Subcommand SUBCOMMANDS[] = {
     {"bsp-query", BspQuery,
      "bsp-query FILE point X Y Z | sphere X Y Z R | line X1 Y1 Z1 X2 Y2 Z2\n"
      "                                    test a point, sphere or segment against a tree"},
+    {"image-info", ImageInfo, "image-info FILE                   describe a .wmg or .rmg file"},
 };
 
 } // namespace

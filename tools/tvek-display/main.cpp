@@ -1,7 +1,7 @@
 // tvek-display: opens the game's window in a screen mode and shows the test picture.
 //
 //   tvek-display [--mode WxHxBITS] [--render WxH] [--display WxH] [--windowed | --fullscreen]
-//                [--system-memory] [--frames N] [--screenshot FILE.png]
+//                [--system-memory] [--scene test|3d] [--frames N] [--screenshot FILE.png]
 //
 // Sizes are the game's: 640x480, 512x384, 320x240, 640x300. Without --frames it runs until the
 // window is closed or Escape is pressed. With --screenshot it writes what the window shows after
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "PngFile.h"
+#include "Scene3D.h"
 #include "TestPicture.h"
 #include "platform/clock/Clock.h"
 #include "render/DisplayMode.h"
@@ -29,8 +30,8 @@ int Usage(const char* message) {
     std::fprintf(stderr, "tvek-display: %s\n", message);
     std::fprintf(stderr,
                  "usage: tvek-display [--mode WxHxBITS] [--render WxH] [--display WxH]\n"
-                 "                    [--windowed | --fullscreen] [--system-memory] [--frames N]\n"
-                 "                    [--screenshot FILE.png]\n");
+                 "                    [--windowed | --fullscreen] [--system-memory]\n"
+                 "                    [--scene test|3d] [--frames N] [--screenshot FILE.png]\n");
     return 2;
 }
 
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     ScreenSize screen = 1, display = 0, render = 0;
     int bits = 16, frames = -1, kind = 0;
     bool systemMemory = false;
+    bool scene3d = false;
     std::string screenshot;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -74,6 +76,10 @@ int main(int argc, char** argv) {
             frames = std::atoi(argv[++i]);
         } else if (arg == "--screenshot" && hasValue) {
             screenshot = argv[++i];
+        } else if (arg == "--scene" && hasValue) {
+            const std::string scene = argv[++i];
+            if (scene != "test" && scene != "3d") return Usage("the scene must be test or 3d");
+            scene3d = scene == "3d";
         } else if (arg == "--windowed") {
             kind = 1;
         } else if (arg == "--fullscreen") {
@@ -99,7 +105,11 @@ int main(int argc, char** argv) {
     const ScreenMode mode(kind, bits, screen, display, render, 0, true, false, 1, systemMemory);
     auto window = std::make_unique<Window>(mode, 0, false, Procedure);
     Globals().window = window.get();
-    PrepareTestPicture(*window);
+    std::unique_ptr<Scene3D> scene;
+    if (scene3d)
+        scene = std::make_unique<Scene3D>(*window);
+    else
+        PrepareTestPicture(*window);
 
     DirectDraw& dd = *window->GetDirectDraw();
     std::printf("tvek-display: %dx%d, %d bits, %s, update method %d\n",
@@ -107,8 +117,12 @@ int main(int argc, char** argv) {
                 kind == 1 ? "windowed" : "full screen", dd.UpdateMethod());
     for (int frame = 0; (frames < 0 || frame < frames) && !quitting; ++frame) {
         const std::int64_t start = platform::Milliseconds();
-        DrawTestPicture(*window, frame);
-        dd.UpdateScreen(window->ScreenRect(), window->RenderRect(), window->DisplayRect());
+        if (scene) {
+            scene->Draw(frame);
+        } else {
+            DrawTestPicture(*window, frame);
+            dd.UpdateScreen(window->ScreenRect(), window->RenderRect(), window->DisplayRect());
+        }
         if (!window->Handle()->PumpMessages()) quitting = true;
         // About 30 frames a second when a person watches.
         if (frames < 0) {
@@ -128,6 +142,7 @@ int main(int argc, char** argv) {
             std::printf("tvek-display: wrote %s (%dx%d)\n", screenshot.c_str(), width, height);
         }
     }
+    scene.reset();
     Globals().window = nullptr;
     window.reset();
     Globals().windowHandle = nullptr;

@@ -1,0 +1,63 @@
+#pragma once
+// The pixel end of the software renderer: fills triangles and decals on a render target with a
+// 16-bit z-buffer, inside a clip rectangle. It knows nothing of frames or meshes.
+//
+// Coordinates are continuous: pixel (i, j) covers [i, i + 1) x [j, j + 1) and is drawn when its
+// centre lies inside the triangle (a centre exactly on a left or top edge is inside, on a right
+// or bottom edge outside), so triangles sharing an edge never both draw a pixel. Depth is
+// stored as 0 (front plane) to 65535 (back plane), affine in 1/z; a pixel passes when its depth
+// is at most the stored one. Textures are sampled at the nearest texel and wrap.
+#include "platform/rm/RenderTarget.h"
+#include "platform/rm/Rgb.h"
+
+#include <cstdint>
+
+namespace platform {
+
+class TextureMap;
+
+struct RasterVertex {
+    float x = 0.0f, y = 0.0f; // screen position
+    float depth = 0.0f;       // 0..65535
+    float invZ = 0.0f;        // 1 / view distance, for perspective-correct mapping
+    float u = 0.0f, v = 0.0f; // in texels, not yet divided by z
+    Rgb colour;               // 0..1 each
+};
+
+struct TriangleStyle {
+    const TextureMap* texture = nullptr;
+    bool perspective = false;
+    // False: every vertex has the colour white, so texels (or white) are drawn as they are.
+    bool coloured = false;
+    bool zTest = true;
+    bool zWrite = true;
+};
+
+struct ClipRect {
+    int left = 0, top = 0, right = 0, bottom = 0; // right and bottom exclusive
+};
+
+class Rasterizer {
+public:
+    // The target is the device's: a change of its pixel pointer is seen at the next call.
+    Rasterizer(const RenderTarget& target, std::uint16_t* zBuffer);
+
+    void SetClip(const ClipRect& clip) { this->clip = clip; }
+    void DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                      const TriangleStyle& style);
+    // The texture stretched over [left, left + width) x [top, top + height) at one depth;
+    // keyed texels (black) are skipped when keyed is true.
+    void DrawDecal(const TextureMap& texture, float left, float top, float width, float height,
+                   float depth, bool keyed, bool zTest, bool zWrite);
+    void ClearZ(const ClipRect& rect);
+
+private:
+    template <bool Indexed, bool Textured, bool Coloured, bool Perspective>
+    void Fill(const RasterVertex* v, const TriangleStyle& style);
+
+    const RenderTarget& target;
+    std::uint16_t* zBuffer;
+    ClipRect clip;
+};
+
+} // namespace platform

@@ -1,0 +1,65 @@
+#pragma once
+// The software back end of the layer: walks a frame's subtree for a viewport, transforms,
+// lights, culls and clips what it shows and hands triangles and decals to the Rasterizer. The
+// scene objects (Frame, Mesh, TextureMap, DirectionalLight) know nothing of it; another back end
+// could take its place behind RenderDevice and Viewport.
+//
+// Everything is computed in 32-bit floats in a fixed order, so the same scene gives the same
+// pixels every time.
+#include "platform/rm/Matrix4.h"
+#include "platform/rm/Rasterizer.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+class Frame;
+class Mesh;
+class TextureMap;
+class Viewport;
+struct MeshGroup;
+
+class SoftwareRenderer {
+public:
+    SoftwareRenderer(const RenderTarget& target, std::uint16_t* zBuffer);
+
+    void Render(const Viewport& viewport, const Frame& frame);
+    void ClearZ(const ClipRect& rect) { rasterizer.ClearZ(rect); }
+
+private:
+    struct ShiningLight {
+        Point3 direction; // world, unit length
+        Rgb colour;
+    };
+    struct ViewVertex {
+        Point3 position; // view space
+        float u, v;
+        Rgb colour;
+    };
+
+    void CollectLights(const Frame& frame);
+    void DrawFrame(const Frame& frame, const Matrix4& world, bool zEnabled);
+    void DrawMesh(const Mesh& mesh, const Matrix4& world, bool zEnabled);
+    void DrawGroup(const MeshGroup& group, const Matrix4& world, const Matrix4& toView,
+                   bool zEnabled);
+    void DrawDecal(const TextureMap& texture, const Matrix4& world, bool zEnabled);
+    Rgb Lighting(Point3 worldPosition, Point3 worldNormal, const MeshGroup& group) const;
+    void DrawPolygon(ViewVertex* polygon, int count, const TriangleStyle& style, int texWidth,
+                     int texHeight);
+    int ClipPolygon(ViewVertex* polygon, int count, ViewVertex* scratch) const;
+
+    Rasterizer rasterizer;
+    std::vector<ShiningLight> lights;
+    std::vector<ViewVertex> viewVertices;
+    std::vector<Point3> worldPositions;
+    Matrix4 view;
+    Point3 eye;
+    float scale = 1.0f; // pixels per unit at unit distance
+    float centreX = 0.0f, centreY = 0.0f;
+    float halfWidth = 0.0f, halfHeight = 0.0f; // the side planes: |x| <= halfWidth z, ...
+    float front = 1.0f, far = 101.0f;
+    float depthScale = 0.0f; // depth = (1 / front - 1 / z) * depthScale
+};
+
+} // namespace platform

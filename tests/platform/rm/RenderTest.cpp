@@ -1,0 +1,335 @@
+// Pictures drawn by the 3D layer, pixel for pixel: goldens under tests/fixtures/rm (checked by
+// eye when written) and properties computed here independently of the renderer.
+#include "platform/rm/ColorCube.h"
+#include "platform/rm/DirectionalLight.h"
+#include "platform/rm/Frame.h"
+#include "platform/rm/Material.h"
+#include "platform/rm/Mesh.h"
+#include "platform/rm/RenderDevice.h"
+#include "platform/rm/TextureMap.h"
+#include "platform/rm/Viewport.h"
+
+#include "TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using platform::Frame;
+using platform::Matrix4;
+using platform::Mesh;
+using platform::MeshVertex;
+using platform::Point3;
+using platform::TextureMap;
+using rmtest::Picture;
+
+constexpr int WIDTH = 64;
+constexpr int HEIGHT = 48;
+constexpr std::uint16_t RED = 0xF800, WHITE = 0xFFFF, BLUE = 0x001F;
+
+// A camera at the origin looking north, a scene root, a 64 x 48 picture; field 0.5 gives 64
+// pixels per unit at distance 1, front 1, back 100.
+struct Stage {
+    explicit Stage(bool indexed = false)
+        : picture(WIDTH, HEIGHT, indexed), world(Frame::Create(nullptr)),
+          camera(Frame::Create(world.get())), scene(Frame::Create(world.get())) {
+        device = platform::RenderDevice::Create(picture.Target());
+        viewport = platform::Viewport::Create(device.get(), camera.get(), 0, 0, WIDTH, HEIGHT);
+    }
+
+    std::unique_ptr<Frame> Place(Frame* parent, const Matrix4& transform) {
+        auto frame = Frame::Create(parent);
+        frame->SetTransform(transform);
+        return frame;
+    }
+
+    void Draw() {
+        viewport->ClearZBuffer();
+        ASSERT_TRUE(viewport->Render(world.get()));
+    }
+
+    Picture picture;
+    std::unique_ptr<Frame> world, camera, scene;
+    std::unique_ptr<platform::RenderDevice> device;
+    std::unique_ptr<platform::Viewport> viewport;
+};
+
+std::unique_ptr<TextureMap> Texture(rmtest::TestImage& image) {
+    return TextureMap::Create(&image.record);
+}
+
+void Texture(Mesh& mesh, TextureMap* texture, int mapping) {
+    mesh.SetGroupTexture(0, texture);
+    mesh.SetGroupMapping(0, mapping);
+}
+
+// One coloured triangle, unlit; corners clockwise as seen from the camera.
+std::unique_ptr<Mesh> Triangle(Point3 a, Point3 b, Point3 c, platform::Rgb colour) {
+    auto mesh = Mesh::Create();
+    const unsigned faces[] = {0, 1, 2};
+    mesh->AddGroup(3, 1, 3, faces);
+    const MeshVertex vertices[] = {{a, {}, 0, 0}, {b, {}, 1, 0}, {c, {}, 1, 1}};
+    mesh->SetVertices(0, 0, 3, vertices);
+    mesh->SetGroupColour(0, colour);
+    mesh->SetGroupQuality(0, platform::QUALITY_UNLIT_FLAT);
+    return mesh;
+}
+
+// A sphere of radius 1, normals outwards, faces wound so their fronts face out.
+std::unique_ptr<Mesh> Sphere(int stacks, int slices) {
+    std::vector<MeshVertex> vertices;
+    for (int i = 0; i <= stacks; ++i)
+        for (int j = 0; j <= slices; ++j) {
+            const float theta = 3.1415927f * static_cast<float>(i) / static_cast<float>(stacks);
+            const float phi = 6.2831855f * static_cast<float>(j) / static_cast<float>(slices);
+            const Point3 p{std::sin(theta) * std::cos(phi), std::cos(theta),
+                           std::sin(theta) * std::sin(phi)};
+            vertices.push_back({p, p, 0, 0});
+        }
+    std::vector<unsigned> faces;
+    auto add = [&](unsigned a, unsigned b, unsigned c) {
+        const Point3 pa = vertices[a].position, pb = vertices[b].position,
+                     pc = vertices[c].position;
+        const Point3 normal = Cross(pc - pb, pa - pb);
+        if (Dot(normal, normal) < 1e-10f) return;
+        if (Dot(normal, pa + pb + pc) < 0.0f) std::swap(b, c); // make the front face outwards
+        faces.insert(faces.end(), {a, b, c});
+    };
+    const unsigned row = static_cast<unsigned>(slices) + 1;
+    for (unsigned i = 0; i < static_cast<unsigned>(stacks); ++i)
+        for (unsigned j = 0; j < static_cast<unsigned>(slices); ++j) {
+            add(i * row + j, i * row + j + 1, (i + 1) * row + j + 1);
+            add(i * row + j, (i + 1) * row + j + 1, (i + 1) * row + j);
+        }
+    auto mesh = Mesh::Create();
+    mesh->AddGroup(static_cast<unsigned>(vertices.size()), static_cast<unsigned>(faces.size() / 3),
+                   3, faces.data());
+    mesh->SetVertices(0, 0, static_cast<unsigned>(vertices.size()), vertices.data());
+    return mesh;
+}
+
+int CountDrawn(const Picture& picture, int row) {
+    int drawn = 0;
+    for (int x = 0; x < picture.width; ++x)
+        drawn += picture.Pixel(x, row) != 0;
+    return drawn;
+}
+
+TEST(RenderTest, TexturedQuad) {
+    Stage stage;
+    auto image = rmtest::Checker(8, 1);
+    auto texture = Texture(*image);
+    auto square = rmtest::Square();
+    Texture(*square, texture.get(), platform::MAPPING_PERSPECTIVE);
+
+    // Face on at distance 4: 32 x 32 pixels from (16, 8), each texel 4 x 4 pixels.
+    auto flat = stage.Place(stage.scene.get(), Matrix4::Translation(0, 0, 4));
+    flat->AddVisual(square.get());
+    stage.Draw();
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x) {
+            std::uint16_t expected = 0;
+            if (x >= 16 && x < 48 && y >= 8 && y < 40)
+                expected = ((x - 16) / 4 + (y - 8) / 4) % 2 ? WHITE : RED;
+            ASSERT_EQ(stage.picture.Pixel(x, y), expected) << x << ", " << y;
+        }
+
+    // Turned away on the right, perspective-correct and in screen space.
+    flat->SetTransform(Matrix4::RotationY(0.9f) * Matrix4::Translation(0, 0, 3));
+    std::fill(stage.picture.pixels.begin(), stage.picture.pixels.end(), 0);
+    stage.Draw();
+    rmtest::ExpectGolden(stage.picture, "textured-quad");
+    Texture(*square, texture.get(), 0);
+    std::fill(stage.picture.pixels.begin(), stage.picture.pixels.end(), 0);
+    stage.Draw();
+    rmtest::ExpectGolden(stage.picture, "textured-quad-affine");
+}
+
+TEST(RenderTest, GouraudLitMesh) {
+    Stage stage;
+    auto sphere = Sphere(8, 12);
+    sphere->SetGroupQuality(0, platform::QUALITY_GOURAUD);
+    sphere->SetGroupColour(0, {0.25f, 0.75f, 1.0f});
+    auto ball = stage.Place(stage.scene.get(), Matrix4::Translation(0, 0, 4));
+    ball->AddVisual(sphere.get());
+    // Shining from the upper left, towards the lower right and north.
+    auto lamp = stage.Place(stage.world.get(), {});
+    ASSERT_TRUE(lamp->SetOrientation(nullptr, {1, -1, 1}, {0, 1, 0}));
+    auto light = platform::DirectionalLight::Create({1, 1, 1});
+    lamp->AddLight(light.get());
+    stage.Draw();
+    rmtest::ExpectGolden(stage.picture, "gouraud-sphere");
+    // Lit from the upper left: that side is brighter than the lower right.
+    EXPECT_GT(stage.picture.Pixel(26, 18) & 0x1F, stage.picture.Pixel(38, 30) & 0x1F);
+
+    // The game's lights are 5.0 strong: each lit component clamps at full, never spilling into
+    // its neighbour, while red (a quarter of the colour) still grows.
+    const std::uint16_t dim = stage.picture.Pixel(28, 20);
+    light->SetColour({5, 5, 5});
+    stage.Draw();
+    const std::uint16_t bright = stage.picture.Pixel(28, 20);
+    EXPECT_EQ(bright >> 5 & 63, 63);
+    EXPECT_EQ(bright & 31, 31);
+    EXPECT_GT(bright >> 11, (dim >> 11) * 4);
+}
+
+TEST(RenderTest, LightsShineOnlyUnderTheirOwnRoot) {
+    Stage stage;
+    auto lit = Triangle({-1, 1, 4}, {1, 1, 4}, {0, -1, 4}, {1, 1, 1});
+    lit->SetGroupQuality(0, platform::QUALITY_FLAT);
+    auto holder = stage.Place(stage.scene.get(), {});
+    holder->AddVisual(lit.get());
+    auto light = platform::DirectionalLight::Create({1, 1, 1});
+    stage.scene->AddLight(light.get()); // shines north, straight at the triangle's front
+    stage.Draw();
+    EXPECT_EQ(stage.picture.Pixel(32, 20), WHITE);
+
+    // The same frame drawn as a root of its own gets no light: black.
+    stage.scene->DeleteChild(holder.get());
+    std::fill(stage.picture.pixels.begin(), stage.picture.pixels.end(), 0x55);
+    stage.viewport->ClearZBuffer();
+    ASSERT_TRUE(stage.viewport->Render(holder.get()));
+    EXPECT_EQ(stage.picture.Pixel(32, 20), 0);
+    EXPECT_EQ(stage.picture.Pixel(2, 2), 0x5555); // nothing else was touched
+}
+
+TEST(RenderTest, CrossingTrianglesInDepthOrder) {
+    // Red leans back to the right, blue to the left; they cross at x = 0.
+    auto red = Triangle({-1.5f, 1, 3}, {1.5f, 1, 5}, {0, -1, 4}, {1, 0, 0});
+    auto blue = Triangle({-1.5f, 1, 5}, {1.5f, 1, 3}, {0, -1, 4}, {0, 0, 1});
+    Picture pictures[2] = {{WIDTH, HEIGHT, false}, {WIDTH, HEIGHT, false}};
+    for (int order = 0; order < 2; ++order) {
+        Stage stage;
+        auto frame = stage.Place(stage.scene.get(), {});
+        frame->AddVisual(order ? blue.get() : red.get());
+        frame->AddVisual(order ? red.get() : blue.get());
+        stage.Draw();
+        pictures[order] = stage.picture;
+    }
+    EXPECT_EQ(pictures[0].pixels, pictures[1].pixels); // the order of drawing does not matter
+    rmtest::ExpectGolden(pictures[0], "crossing-triangles");
+    // Near the top, red is nearer left of the middle and blue right of it.
+    EXPECT_EQ(pictures[0].Pixel(20, 13), RED);
+    EXPECT_EQ(pictures[0].Pixel(44, 13), BLUE);
+}
+
+TEST(RenderTest, KeyedDecalsAtTwoDepths) {
+    Stage stage;
+    // A ring: black (keyed) outside and in the middle, blue between.
+    auto image = std::make_unique<rmtest::TestImage>(8, 8);
+    image->palette[3] = {0, 0, 255, 0};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const int ring = std::max(std::abs(2 * x - 7), std::abs(2 * y - 7));
+            image->pixels[y * 8 + x] = ring >= 3 && ring <= 5 ? 3 : 0;
+        }
+    auto texture = Texture(*image);
+    texture->SetDecalSize(1, 1);
+    texture->SetDecalOrigin(4, 4);
+    texture->SetDecalTransparency(true);
+    auto backdrop = rmtest::Square();
+    backdrop->SetGroupColour(0, {1, 1, 1});
+    auto wall =
+        stage.Place(stage.scene.get(), Matrix4::Scale(4, 4, 1) * Matrix4::Translation(0, 0, 8));
+    wall->AddVisual(backdrop.get());
+    // Near first, then far: the far one is hidden where the near one covers it.
+    auto near = stage.Place(stage.scene.get(), Matrix4::Translation(-0.1f, 0, 2));
+    auto far = stage.Place(stage.scene.get(), Matrix4::Translation(0.25f, 0.1f, 4));
+    near->AddVisual(texture.get());
+    far->AddVisual(texture.get());
+    stage.Draw();
+    rmtest::ExpectGolden(stage.picture, "decals-two-depths");
+
+    // Sizes by depth: the near one 32 pixels wide from x = 12.8 (texels 4 pixels), the far
+    // one 16 wide from x = 28 (texels 2 pixels). Row 24 crosses the near one's middle rows.
+    EXPECT_EQ(stage.picture.Pixel(12, 24), WHITE); // left of the near decal
+    EXPECT_EQ(stage.picture.Pixel(14, 24), WHITE); // its keyed rim shows the wall
+    EXPECT_EQ(stage.picture.Pixel(18, 24), BLUE);  // its ring
+    EXPECT_EQ(stage.picture.Pixel(29, 24), WHITE); // keyed in both
+    EXPECT_EQ(stage.picture.Pixel(30, 24), BLUE);  // the far ring through the near hole
+    const Picture both = stage.picture;
+
+    // Behind the wall the far decal is hidden by depth.
+    far->SetTransform(Matrix4::Translation(0.25f, 0.1f, 9));
+    stage.Draw();
+    EXPECT_EQ(stage.picture.Pixel(30, 24), WHITE);
+    far->DeleteVisual(texture.get());
+    const Picture hidden = stage.picture;
+    stage.Draw();
+    EXPECT_EQ(stage.picture.pixels, hidden.pixels);
+
+    // Without transparency the black texels are drawn.
+    texture->SetDecalTransparency(false);
+    stage.Draw();
+    EXPECT_EQ(stage.picture.Pixel(14, 24), 0);
+    EXPECT_EQ(stage.picture.Pixel(12, 24), WHITE);
+    EXPECT_NE(both.pixels, stage.picture.pixels);
+}
+
+TEST(RenderTest, NearPlaneClipping) {
+    Stage stage;
+    stage.viewport->SetFront(0.5f);
+    auto image = rmtest::Checker(8, 1);
+    auto texture = Texture(*image);
+    auto floor = rmtest::Square();
+    Texture(*floor, texture.get(), platform::MAPPING_PERSPECTIVE);
+    // A floor 40 wide one unit below the eye, from 20 behind the camera to 20 ahead, facing up.
+    auto ground =
+        stage.Place(stage.scene.get(), Matrix4::RotationX(1.5707964f) * Matrix4::Scale(20, 1, 20) *
+                                           Matrix4::Translation(0, -1, 0));
+    ground->AddVisual(floor.get());
+    stage.Draw();
+    rmtest::ExpectGolden(stage.picture, "near-clipping");
+    // The horizon is the middle row: nothing above it, every pixel of the bottom rows drawn.
+    for (int y = 0; y < HEIGHT / 2; ++y)
+        EXPECT_EQ(CountDrawn(stage.picture, y), 0) << y;
+    for (int y = HEIGHT - 8; y < HEIGHT; ++y)
+        EXPECT_EQ(CountDrawn(stage.picture, y), WIDTH) << y;
+}
+
+TEST(RenderTest, SameSceneInEightAndSixteenBits) {
+    Picture pictures[2] = {{WIDTH, HEIGHT, false}, {WIDTH, HEIGHT, true}};
+    for (int indexed = 0; indexed < 2; ++indexed) {
+        Stage stage(indexed != 0);
+        auto image = rmtest::Checker(8, 2);
+        auto texture = Texture(*image);
+        auto square = rmtest::Square();
+        Texture(*square, texture.get(), platform::MAPPING_PERSPECTIVE);
+        auto sphere = Sphere(6, 10);
+        sphere->SetGroupQuality(0, platform::QUALITY_GOURAUD);
+        sphere->SetGroupColour(0, {1.0f, 0.5f, 0.2f});
+        auto material = platform::Material::Create(8);
+        material->SetSpecular({1, 1, 1});
+        material->SetEmissive({0.1f, 0.1f, 0.1f});
+        sphere->SetGroupMaterial(0, material);
+        auto quad = stage.Place(stage.scene.get(),
+                                Matrix4::RotationY(-0.5f) * Matrix4::Translation(-1, 0, 5));
+        quad->AddVisual(square.get());
+        auto ball = stage.Place(stage.scene.get(), Matrix4::Translation(1, 0, 4));
+        ball->AddVisual(sphere.get());
+        auto light = platform::DirectionalLight::Create({1, 1, 1});
+        auto lamp = stage.Place(stage.world.get(), {});
+        ASSERT_TRUE(lamp->SetOrientation(nullptr, {-1, -1, 1}, {0, 1, 0}));
+        lamp->AddLight(light.get());
+        stage.Draw();
+        pictures[indexed] = stage.picture;
+    }
+    rmtest::ExpectGolden(pictures[0], "mixed-scene-16");
+    rmtest::ExpectGolden(pictures[1], "mixed-scene-8");
+    // The 8-bit picture is the 16-bit one through the colour cube, pixel for pixel.
+    int drawn = 0;
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x) {
+            const std::uint16_t p16 = pictures[0].Pixel(x, y);
+            const std::uint16_t p8 = pictures[1].Pixel(x, y);
+            if (p16 == 0 && p8 == 0) continue;
+            ++drawn;
+            ASSERT_EQ(p8, platform::ColorCube::From565(p16)) << x << ", " << y;
+        }
+    EXPECT_GT(drawn, 500);
+}
+
+} // namespace
