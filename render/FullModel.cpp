@@ -2,8 +2,11 @@
 
 #include "framework/FatalError.h"
 #include "framework/Matrix4D.h"
+#include "platform/rm/Mesh.h"
 #include "render/Animation.h"
 #include "render/FullAnimation.h"
+
+#include <algorithm>
 
 FullModel::FullModel(int group, const char* directory, const char* name, TextureSet* textureSet)
     : TexturedModel(group, directory, name, textureSet) {}
@@ -19,16 +22,15 @@ FullModel::~FullModel() {
 void FullModel::Load() {
     if (data) FatalError("FullModel data already loaded");
     CreateFrame();
-    ModelFile file = ModelFile::Read(DataPath(), ModelFile::FULL);
-    if (file.subframes.empty() || file.meshes.empty())
-        FatalError("frame or mesh count 0 in FullModel load");
-    if (file.radii.size() != file.meshes.size()) FatalError("bad boundArray length in FullModel");
-
     auto loaded = std::make_unique<FullModelData>();
     FullModelData& d = *loaded;
-    d.subframes = std::move(file.subframes);
-    d.meshes = std::move(file.meshes);
-    d.materials = std::move(file.materials);
+    std::vector<float> bounds;
+    const DataScreenMode& mode = CurrentDataScreenMode();
+    ReadFullModelFile(DataPath(), d.meshes, bounds, d.subframes, d.materials, textureSet,
+                      mode.textureLevel, mode.shading != 0);
+    if (d.subframes.empty() || d.meshes.empty())
+        FatalError("frame or mesh count 0 in FullModel load");
+    if (bounds.size() != d.meshes.size()) FatalError("bad boundArray length in FullModel");
     const std::size_t count = d.subframes.size();
 
     // Each subframe reaches as far as its parent's reach plus its own first mesh's bound.
@@ -39,7 +41,7 @@ void FullModel::Load() {
             subframe.meshCount > 0 ? subframe.meshes[0] : SubframeRecord::NO_MESH;
         if (first != SubframeRecord::NO_MESH && first >= d.meshes.size())
             Fatal("submesh index out of range: ", *this, ' ', unsigned(first));
-        const float own = first == SubframeRecord::NO_MESH ? 0.0f : file.radii[first];
+        const float own = first == SubframeRecord::NO_MESH ? 0.0f : bounds[first];
         if (i == 0) {
             reach[i] = own;
         } else {
@@ -93,7 +95,13 @@ bool FullModel::SetVisual(unsigned index, bool show) {
     if (index != 0) Fatal("visual index out of range: ", *this, ' ', index);
     const bool previous = shown != 0;
     // The subframe tree is the one visual of the model's frame.
-    shown = show;
+    if (show && !previous) {
+        GetFrame()->AddVisual(data->frames[0].get());
+        shown = 1;
+    } else if (!show && previous) {
+        GetFrame()->DeleteVisual(data->frames[0].get());
+        shown = 0;
+    }
     return previous;
 }
 
@@ -215,6 +223,13 @@ void FullModel::SelectMesh(std::uint8_t n, std::uint8_t m) {
     if (m != FullModelData::NO_MESH && m >= data->meshes.size())
         Fatal("submesh index out of range: ", *this, ' ', unsigned(m));
     if (m == data->selectedMesh[n]) return;
+    // An empty mesh slot shows nothing.
+    platform::Frame* frame = data->frames[n].get();
+    if (data->selectedMesh[n] != FullModelData::NO_MESH)
+        if (platform::Mesh* old = data->meshes[data->selectedMesh[n]].get())
+            frame->DeleteVisual(old);
+    if (m != FullModelData::NO_MESH)
+        if (platform::Mesh* mesh = data->meshes[m].get()) frame->AddVisual(mesh);
     data->selectedMesh[n] = m;
 }
 
@@ -223,7 +238,7 @@ void FullModel::SetFrameTransform(std::uint8_t n, const FrameTransform* transfor
     if (data->lastTransform[n] == transform) return;
     Matrix4D m;
     transform->ToMatrix(m);
-    data->frames[n]->SetTransform(ToFrameMatrix(m));
+    data->frames[n]->AddTransform(platform::Combine::Replace, ToFrameMatrix(m));
     data->lastTransform[n] = transform;
 }
 
@@ -263,6 +278,44 @@ void FullModel::ApplyAnimation(FullAnimation* animation, float phase, std::int32
                 Fatal("bad index in ApplyAnimation: ", p, ' ', i);
             while (i + 1 < count && data->subframes[i + 1].parent > p)
                 ++i;
+        }
+    }
+}
+
+void FullModel::ApplyTextureLevel(int level) {
+    if (!data) FatalError("ApplyTextureLevel may only be called on loaded data");
+    const bool shading = CurrentDataScreenMode().shading != 0;
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < data->meshes.size(); ++i) {
+        std::unique_ptr<platform::Mesh>& old = data->meshes[i];
+        if (!old) continue; // an empty slot has no groups
+        std::unique_ptr<platform::Mesh> rebuilt = platform::Mesh::Create();
+        if (!rebuilt) FatalError("mbuilder, LoadMesh, CreateMesh() failed");
+        for (unsigned j = 0; j < old->GroupCount(); ++j, ++k) {
+            CopyMeshGroup(*rebuilt, *old, j);
+            if (k >= data->materials.size()) FatalError("Array index out of range");
+            ApplyMeshGroupTexture(*rebuilt, j, data->materials[k], textureSet, level, shading);
+        }
+        // Only the subframes showing this mesh; their frames are shared with the instances.
+        for (std::size_t n = 0; n < data->frames.size(); ++n) {
+            if (data->selectedMesh[n] != i) continue;
+            data->frames[n]->DeleteVisual(old.get());
+            data->frames[n]->AddVisual(rebuilt.get());
+        }
+        old = std::move(rebuilt);
+    }
+}
+
+void FullModel::ApplyShading(std::uint8_t on) {
+    if (!data) FatalError("ApplyShading may only be called on loaded data");
+    std::size_t k = 0;
+    for (const std::unique_ptr<platform::Mesh>& mesh : data->meshes) {
+        if (!mesh) continue;
+        for (unsigned j = 0; j < mesh->GroupCount(); ++j, ++k) {
+            if (k >= data->materials.size()) FatalError("Array index out of range");
+            if (!mesh->SetGroupQuality(j,
+                                       on ? data->materials[k].quality : ModelMaterial::UNLIT_FLAT))
+                FatalError("SetGroupQuality() failed in ApplyShading");
         }
     }
 }

@@ -5,6 +5,7 @@
 // model and its instances, so one pose holds at a time; the render pass draws later instances
 // on their own.
 #include "framework/FrameTransform.h"
+#include "render/MeshBuilder.h"
 #include "render/ModelFile.h"
 #include "render/TexturedModel.h"
 
@@ -27,7 +28,7 @@ struct FullModelData {
     std::vector<std::uint8_t> flags;
     std::vector<std::uint8_t> selectedMesh;
     std::vector<const FrameTransform*> lastTransform;
-    std::vector<std::unique_ptr<MeshRecord>> meshes; // null for an empty slot
+    MeshList meshes; // null for an empty slot
     std::vector<ModelMaterial> materials;
     float radius = 0.0f;
 };
@@ -40,8 +41,11 @@ public:
     const char* SourceExtension() const override { return ".3ds"; }
     const char* DataExtension() const override { return ".ful"; }
     const char* ClassName() const override { return "FullModel"; }
+    int Requirements(GameData* const*& list) override { return TexturedRequirements(list); }
     void Load() override;
     void Free() override;
+    void ApplyTextureLevel(int level) override;
+    void ApplyShading(std::uint8_t on) override;
 
     unsigned VisualCount() override { return 1; }
     bool IsVisualShown(unsigned index) override;

@@ -33,22 +33,26 @@ Model::~Model() {
     frame.reset();
 }
 
-void Model::SetPlacement(const Position& position, const Orientation& orientation) {
-    // Relative to the scene frame: the frame's own transform when the scene frame is its parent.
+bool Model::SetPlacement(const Position& position, const Orientation& orientation) {
     platform::Frame* scene = CurrentSceneFrame();
     platform::Frame* own = GetFrame();
-    platform::Matrix4 local = ToFrameMatrix(Matrix4D(orientation, position));
-    if (own->Parent() != scene) local = local * scene->WorldTransform();
-    own->SetTransform(local);
+    own->SetPosition(scene, position.x, position.y, position.z);
+    const Direction& f = orientation.forward;
+    const Direction& u = orientation.up;
+    if (!own->SetOrientation(scene, {f.x, f.y, f.z}, {u.x, u.y, u.z})) return false;
+    return true;
 }
 
 void Model::PlaceModel(const Position& position, const Orientation& orientation) {
-    SetPlacement(position, orientation);
+    if (!SetPlacement(position, orientation)) FatalError("PlaceModel SetOrientation failed");
 }
 
 void Model::MoveModel(const Position& position, const Orientation& orientation, const Vector&,
                       const Vector&) {
-    SetPlacement(position, orientation);
+    // The layer reports a bad orientation as a bad argument value.
+    constexpr std::int32_t BAD_VALUE = static_cast<std::int32_t>(0x88760316);
+    if (!SetPlacement(position, orientation))
+        Fatal("MoveModel SetOrientation failed: ", BAD_VALUE, ' ', RMErrorText(BAD_VALUE));
 }
 
 void Model::NoSubframes() const {

@@ -89,7 +89,7 @@ protected:
     void DemandFrame();
 
 private:
-    void SetPlacement(const Position& position, const Orientation& orientation);
+    bool SetPlacement(const Position& position, const Orientation& orientation);
     [[noreturn]] void NoSubframes() const;
 
     std::unique_ptr<platform::Frame> frame;

@@ -2,6 +2,7 @@
 
 #include "framework/FatalError.h"
 #include "render/Animation.h"
+#include "render/TextureSet.h"
 
 TexturedModel::TexturedModel(int group, TextureSet* textureSet_)
     : Model(group), textureSet(textureSet_) {}
@@ -25,4 +26,19 @@ std::uint32_t TexturedModel::TextureAnimationImage(const Animation& animation, f
         Fatal("TextureAnimation applied to the wrong model: ", animation, ' ', *this);
     DemandFrame();
     return Animation::PhaseIndex(phase, count);
+}
+
+int TexturedModel::TexturedRequirements(GameData* const*& list) {
+    if (!textureSet || textureSet == &EmptyTextureSet()) {
+        list = nullptr;
+        return 0;
+    }
+    requirement = textureSet;
+    list = &requirement;
+    return 1;
+}
+
+TextureSet& EmptyTextureSet() {
+    static TextureSet* const set = new TextureSet(0);
+    return *set;
 }

@@ -15,6 +15,8 @@ public:
     ~TexturedModel() override;
 
     bool HasTextureSet() const override { return textureSet != nullptr; }
+    // The texture set is the one requirement, unless there is none or it is the empty set.
+    int TexturedRequirements(GameData* const*& list);
     TextureSet* GetTextureSet() const { return textureSet; }
 
     // The image a texture animation of `count` images shows at the phase, after checking the
@@ -24,4 +26,10 @@ public:
 
 protected:
     TextureSet* textureSet;
+
+private:
+    GameData* requirement = nullptr;
 };
+
+// The set of a model without textures (data group 0).
+TextureSet& EmptyTextureSet();
