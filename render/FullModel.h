@@ -41,7 +41,6 @@ public:
     const char* SourceExtension() const override { return ".3ds"; }
     const char* DataExtension() const override { return ".ful"; }
     const char* ClassName() const override { return "FullModel"; }
-    int Requirements(GameData* const*& list) override { return TexturedRequirements(list); }
     void Load() override;
     void Free() override;
     void ApplyTextureLevel(int level) override;

@@ -19,10 +19,6 @@ SimpleModel::~SimpleModel() {
     ownMeshes.reset();
 }
 
-int SimpleModel::Requirements(GameData* const*& list) {
-    return TexturedRequirements(list);
-}
-
 void SimpleModel::Load() {
     CreateFrame();
     if (meshes) FatalError("SimpleModel already loaded");

@@ -20,7 +20,6 @@ public:
     const char* SourceExtension() const override { return ".3ds"; }
     const char* DataExtension() const override { return ".sim"; }
     const char* ClassName() const override { return "SimpleModel"; }
-    int Requirements(GameData* const*& list) override;
     void Load() override;
     void Free() override;
     void ApplyTextureLevel(int level) override;

@@ -28,7 +28,7 @@ std::uint32_t TexturedModel::TextureAnimationImage(const Animation& animation, f
     return Animation::PhaseIndex(phase, count);
 }
 
-int TexturedModel::TexturedRequirements(GameData* const*& list) {
+int TexturedModel::Requirements(GameData* const*& list) {
     if (!textureSet || textureSet == &EmptyTextureSet()) {
         list = nullptr;
         return 0;

@@ -16,7 +16,7 @@ public:
 
     bool HasTextureSet() const override { return textureSet != nullptr; }
     // The texture set is the one requirement, unless there is none or it is the empty set.
-    int TexturedRequirements(GameData* const*& list);
+    int Requirements(GameData* const*& list) override;
     TextureSet* GetTextureSet() const { return textureSet; }
 
     // The image a texture animation of `count` images shows at the phase, after checking the

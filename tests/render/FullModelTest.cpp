@@ -3,6 +3,7 @@
 #include "data/BinaryFileStream.h"
 #include "data/InstallPaths.h"
 #include "framework/Scene.h"
+#include "platform/rm/Mesh.h"
 #include "render/FullAnimation.h"
 #include "render/NullAnimation.h"
 #include "render/RenderInfo.h"
@@ -251,6 +252,53 @@ TEST_F(FullModelTest, LoadFaults) {
     }
     EXPECT_EXIT(flat.Demand(), testing::ExitedWithCode(1),
                 "Fatal error in Tolvek Bugs: bad bounding radius in FullModel: 0");
+}
+
+// Each subframe shows its mesh; the tree is the one visual of every instance's frame. An empty
+// mesh slot is shown by nobody and skipped by rebuilds and shading.
+TEST(FullModelVisualsTest, MeshesTreeAndEmptySlots) {
+    TempTree tree;
+    Scene scene;
+    FullModel model(1, "Chars", "gappy");
+    {
+        WriteModel(model.DataPath());
+        ModelFile m = ModelFile::Read(model.DataPath(), ModelFile::FULL);
+        m.meshes[3] = nullptr;
+        m.materials[0].quality = 137;
+        m.Write(model.DataPath(), BinaryFileStream::STORED);
+    }
+    model.Demand();
+    const FullModelData& d = *model.Data();
+    for (unsigned i = 0; i < 3; ++i)
+        EXPECT_EQ(model.GetSubframe(i)->Visuals(),
+                  std::vector<platform::Visual*>{d.meshes[i].get()});
+    EXPECT_TRUE(model.GetSubframe(3)->Visuals().empty());
+    EXPECT_EQ(model.SelectedMesh(3), 3);
+    EXPECT_EQ(model.GetFrame()->Visuals(), std::vector<platform::Visual*>{model.GetSubframe(0)});
+    model.SelectSubvisual(2, 1); // no mesh
+    EXPECT_TRUE(model.GetSubframe(2)->Visuals().empty());
+    model.SelectMesh(2, 3); // the empty slot
+    EXPECT_TRUE(model.GetSubframe(2)->Visuals().empty());
+    model.SelectMesh(2, 0);
+    EXPECT_EQ(model.GetSubframe(2)->Visuals(), std::vector<platform::Visual*>{d.meshes[0].get()});
+
+    Model* base = model.AcquireCharacterModel();
+    Model* instance = model.AcquireCharacterModel();
+    EXPECT_EQ(instance->GetFrame()->Visuals(),
+              std::vector<platform::Visual*>{model.GetSubframe(0)});
+
+    const platform::Mesh* before = d.meshes[0].get();
+    model.ApplyTextureLevel(1);
+    EXPECT_NE(d.meshes[0].get(), before);
+    EXPECT_EQ(d.meshes[3], nullptr);
+    EXPECT_EQ(model.GetSubframe(0)->Visuals(), std::vector<platform::Visual*>{d.meshes[0].get()});
+    EXPECT_EQ(model.GetSubframe(2)->Visuals(), std::vector<platform::Visual*>{d.meshes[0].get()});
+    model.ApplyShading(0);
+    EXPECT_EQ(d.meshes[1]->Group(0)->quality, 128);
+    model.ApplyShading(1);
+    EXPECT_EQ(d.meshes[1]->Group(0)->quality, 137);
+    instance->FreeCharacterModel();
+    base->FreeCharacterModel();
 }
 
 // The image a texture animation shows: an equal share of the phase each, the last one at 1.

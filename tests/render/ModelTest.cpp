@@ -104,6 +104,13 @@ TEST(ModelTest, CharacterModelsAndTheScene) {
     EXPECT_NEAR(p.y, 2.0f, 1e-6f);
     EXPECT_NEAR(p.z, 3.0f, 1e-6f);
 
+    EXPECT_EXIT(second->MoveModel(Position(), Orientation(UP, UP), NULLVECTOR, NULLVECTOR),
+                testing::ExitedWithCode(1),
+                "Fatal error in Tolvek Bugs: MoveModel SetOrientation failed: -2005531882 Bad "
+                "argument value passed.");
+    EXPECT_EXIT(second->PlaceModel(Position(), Orientation(UP, UP)), testing::ExitedWithCode(1),
+                "Fatal error in Tolvek Bugs: PlaceModel SetOrientation failed");
+
     second->FreeCharacterModel(); // the instance leaves the scene and deletes itself
     EXPECT_TRUE(scene.Frame()->Children().empty());
     EXPECT_EQ(frames.InstanceCount(), 0);
