@@ -2,6 +2,10 @@
 //
 //   tvek-display [--mode WxHxBITS] [--render WxH] [--display WxH] [--windowed | --fullscreen]
 //                [--system-memory] [--scene test|3d] [--frames N] [--screenshot FILE.png]
+//                [--model NAME [--animation NAME STEPS]]
+//
+// --model shows the model NAME_NAME.ful (or .sim) of the data directory, playing the keyframe
+// animation NAME_ANIMATION.anm of a full model when one is named.
 //
 // Sizes are the game's: 640x480, 512x384, 320x240, 640x300. Without --frames it runs until the
 // window is closed or Escape is pressed. With --screenshot it writes what the window shows after
@@ -13,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ModelView.h"
 #include "PngFile.h"
 #include "Scene3D.h"
 #include "TestPicture.h"
@@ -31,7 +36,8 @@ int Usage(const char* message) {
     std::fprintf(stderr,
                  "usage: tvek-display [--mode WxHxBITS] [--render WxH] [--display WxH]\n"
                  "                    [--windowed | --fullscreen] [--system-memory]\n"
-                 "                    [--scene test|3d] [--frames N] [--screenshot FILE.png]\n");
+                 "                    [--scene test|3d] [--frames N] [--screenshot FILE.png]\n"
+                 "                    [--model NAME [--animation NAME STEPS]]\n");
     return 2;
 }
 
@@ -59,6 +65,8 @@ int main(int argc, char** argv) {
     int bits = 16, frames = -1, kind = 0;
     bool systemMemory = false;
     bool scene3d = false;
+    std::string modelName, animationName;
+    unsigned animationSteps = 0;
     std::string screenshot;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -80,6 +88,12 @@ int main(int argc, char** argv) {
             const std::string scene = argv[++i];
             if (scene != "test" && scene != "3d") return Usage("the scene must be test or 3d");
             scene3d = scene == "3d";
+        } else if (arg == "--model" && hasValue) {
+            modelName = argv[++i];
+        } else if (arg == "--animation" && i + 2 < argc) {
+            animationName = argv[++i];
+            animationSteps = static_cast<unsigned>(std::atoi(argv[++i]));
+            if (animationSteps == 0) return Usage("an animation has at least one step");
         } else if (arg == "--windowed") {
             kind = 1;
         } else if (arg == "--fullscreen") {
@@ -106,7 +120,10 @@ int main(int argc, char** argv) {
     auto window = std::make_unique<Window>(mode, 0, false, Procedure);
     Globals().window = window.get();
     std::unique_ptr<Scene3D> scene;
-    if (scene3d)
+    std::unique_ptr<ModelView> view;
+    if (!modelName.empty())
+        view = std::make_unique<ModelView>(*window, modelName, animationName, animationSteps);
+    else if (scene3d)
         scene = std::make_unique<Scene3D>(*window);
     else
         PrepareTestPicture(*window);
@@ -117,7 +134,9 @@ int main(int argc, char** argv) {
                 kind == 1 ? "windowed" : "full screen", dd.UpdateMethod());
     for (int frame = 0; (frames < 0 || frame < frames) && !quitting; ++frame) {
         const std::int64_t start = platform::Milliseconds();
-        if (scene) {
+        if (view) {
+            view->Draw(frame);
+        } else if (scene) {
             scene->Draw(frame);
         } else {
             DrawTestPicture(*window, frame);
@@ -142,6 +161,7 @@ int main(int argc, char** argv) {
             std::printf("tvek-display: wrote %s (%dx%d)\n", screenshot.c_str(), width, height);
         }
     }
+    view.reset();
     scene.reset();
     Globals().window = nullptr;
     window.reset();
