@@ -167,6 +167,20 @@ void Model::SetInScene(bool in) {
     }
 }
 
+int Model::SetModelSortMode(int mode) {
+    platform::Frame* own = GetFrame();
+    const int previous = own->SortMode();
+    if (!own->SetSortMode(mode)) FatalError("SetModelSortMode failed");
+    return previous;
+}
+
+int Model::SetModelZBufferMode(int mode) {
+    platform::Frame* own = GetFrame();
+    const int previous = own->ZBufferMode();
+    if (!own->SetZBufferMode(mode)) FatalError("SetModelZBufferMode failed");
+    return previous;
+}
+
 RenderInfo& Model::GetRenderInfo() {
     if (!renderInfo) FatalError("RenderInfo requested but not available");
     return *renderInfo;

@@ -75,6 +75,9 @@ public:
     bool IsInUse() const { return inUse != 0; }
     void SetInScene(bool in);
     RenderInfo& GetRenderInfo();
+    // Each returns the previous mode.
+    int SetModelSortMode(int mode);
+    int SetModelZBufferMode(int mode);
     Model* BaseModel() const { return baseModel; }
 
     // Counting the near instances of one base model in a frame.

@@ -111,6 +111,15 @@ TEST(ModelTest, CharacterModelsAndTheScene) {
     EXPECT_EXIT(second->PlaceModel(Position(), Orientation(UP, UP)), testing::ExitedWithCode(1),
                 "Fatal error in Tolvek Bugs: PlaceModel SetOrientation failed");
 
+    EXPECT_EQ(second->SetModelSortMode(platform::SORT_BACK_TO_FRONT), platform::SORT_FROM_PARENT);
+    EXPECT_EQ(second->SetModelSortMode(platform::SORT_NONE), platform::SORT_BACK_TO_FRONT);
+    EXPECT_EQ(second->SetModelZBufferMode(platform::ZBUFFER_DISABLE),
+              platform::ZBUFFER_FROM_PARENT);
+    EXPECT_EXIT(second->SetModelSortMode(4), testing::ExitedWithCode(1),
+                "Fatal error in Tolvek Bugs: SetModelSortMode failed");
+    EXPECT_EXIT(second->SetModelZBufferMode(3), testing::ExitedWithCode(1),
+                "Fatal error in Tolvek Bugs: SetModelZBufferMode failed");
+
     second->FreeCharacterModel(); // the instance leaves the scene and deletes itself
     EXPECT_TRUE(scene.Frame()->Children().empty());
     EXPECT_EQ(frames.InstanceCount(), 0);

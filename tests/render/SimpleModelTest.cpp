@@ -86,6 +86,18 @@ TEST_F(SimpleModelTest, LoadShowsEveryMeshAndKeepsTheEmptySlot) {
                 "Fatal error in Tolvek Bugs: visual index out of range: SimpleModel:box 4");
 }
 
+// Materials are shared between models too.
+TEST_F(SimpleModelTest, ModelsShareEqualMaterials) {
+    SimpleModel other(1, "Props", "crate");
+    FourMeshes().Write(other.DataPath(), BinaryFileStream::STORED);
+    model.Demand();
+    other.Demand();
+    EXPECT_EQ(other.Mesh(3)->Group(0)->material, model.Mesh(0)->Group(1)->material);
+    EXPECT_EQ(other.Mesh(2)->Group(0)->material, model.Mesh(0)->Group(0)->material);
+    EXPECT_EQ(model.Mesh(0)->Group(0)->material->Specular(), (platform::Rgb{0, 0, 1}));
+    EXPECT_EQ(model.Mesh(0)->Group(0)->material->Power(), 5.0f);
+}
+
 TEST_F(SimpleModelTest, ShadingOffFlattensEveryGroup) {
     SetDataScreenMode({16, 0, 0});
     model.Demand();
