@@ -21,6 +21,9 @@ public:
         items.push_back(std::move(item));
     }
 
+    // Empties the array; the capacity stays.
+    void Clear() { items.clear(); }
+
     T& operator[](std::int32_t i) {
         if (i < 0 || i >= Count()) FatalError("Array index out of range");
         return items[static_cast<std::size_t>(i)];

@@ -2,6 +2,7 @@
 
 #include "framework/FatalError.h"
 #include "platform/rm/TextureMap.h"
+#include "render/D3DDrivers.h"
 #include "render/GlobalInterfaces.h"
 #include "render/RenderImage.h"
 #include "render/WindowImage.h"
@@ -58,6 +59,10 @@ void Window::InitScreen(const ScreenMode& mode, bool first, int iconId) {
     flipChain = directDraw->HasFlipChain();
     PlaceDisplayRect();
 
+    // Every driver here is the software rasteriser: the choice decides nothing about drawing, but
+    // it is made as the settings dialogs expect.
+    driver = FindD3DDriver({static_cast<std::uint8_t>(mode.hardware),
+                            static_cast<std::uint32_t>(mode.colorModel)});
     deviceSurface = directDraw->HasSurface(2) ? 2 : 1;
     device = directDraw->CreateDevice(deviceSurface);
     SetConstructionOptions(mode);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/rm/Frame.h"
+#include "platform/rm/Drivers.h"
 #include "platform/rm/RenderDevice.h"
 #include "platform/rm/Viewport.h"
 #include "platform/window/MainWindow.h"
@@ -77,6 +78,8 @@ public:
 
     DirectDraw* GetDirectDraw() { return directDraw.get(); }
     platform::RenderDevice* GetDevice() { return device.get(); }
+    // The driver chosen for the mode in force; null for the default driver.
+    const platform::DriverId* GetDriver() const { return driver; }
     platform::Viewport* GetViewport() { return viewport.get(); }
     platform::MainWindow* Handle() { return windowHandle.get(); }
     const Rect& ScreenRect() const { return screenRect; }
@@ -100,6 +103,7 @@ private:
     std::unique_ptr<platform::RenderDevice> device;
     std::unique_ptr<platform::Viewport> viewport;
     int deviceSurface = 1;
+    const platform::DriverId* driver = nullptr;
     std::unique_ptr<platform::MainWindow> windowHandle;
     platform::WindowProcedure procedure;
     Rect screenRect{0, 0, 1, 1};

@@ -6,6 +6,7 @@
 #include "platform/rm/ColorCube.h"
 #include "platform/rm/Mesh.h"
 #include "platform/rm/TextureMap.h"
+#include "render/D3DDrivers.h"
 #include "render/GlobalInterfaces.h"
 #include "render/WindowProc.h"
 
@@ -49,6 +50,18 @@ TEST_F(WindowDeviceTest, TheDeviceDrawsOnTheRenderSurfaceElseTheBackBuffer) {
     ASSERT_FALSE(window->GetDirectDraw()->HasSurface(2));
     EXPECT_EQ(window->GetDevice()->Target().pixels, SurfacePixels(1));
     EXPECT_EQ(window->GetDevice()->Width(), 320);
+}
+
+TEST_F(WindowDeviceTest, TheDriverIsChosenForTheModeOrLeftToTheDefault) {
+    EnumerateD3DDrivers();
+    Open(Mode(1, 16, 3, 3, 3)); // software, mono
+    ASSERT_NE(window->GetDriver(), nullptr);
+    EXPECT_EQ(window->GetDriver(), &D3DDriverList()[0].guid);
+    ScreenMode hardware(1, 16, 3, 3, 3, 0, true, true, 2, false);
+    window->ForceScreenMode(hardware);
+    window->ChangeScreenMode();
+    EXPECT_EQ(window->GetDriver(), nullptr);
+    ASSERT_NE(window->GetDevice(), nullptr); // the default driver draws all the same
 }
 
 TEST_F(WindowDeviceTest, ConstructionOptionsFollowDepthAndTextureLevel) {
