@@ -29,6 +29,28 @@ bool NamedCreationFailure(DrawResult result) {
     return false;
 }
 
+// A lost surface is never the caller's error: restore it and repeat the call once; when the
+// call still finds a surface lost, that is the source, which is restored for a last try.
+template <class Call>
+DrawResult Restoring(Surface& self, Call call) {
+    DrawResult result = call();
+    if (Lost(result)) {
+        self.Restore();
+        result = call();
+    }
+    return result;
+}
+
+template <class Call, class Source>
+DrawResult Restoring(Surface& self, Source& source, Call call) {
+    DrawResult result = Restoring(self, call);
+    if (Lost(result)) {
+        source.Restore();
+        result = call();
+    }
+    return result;
+}
+
 platform::SurfaceRole RoleOf(int type) {
     switch (type) {
     case SURFACE_PLAIN:
@@ -81,21 +103,13 @@ void Surface::GetPixelFormat(platform::PixelFormat& format) const {
 }
 
 void Surface::Attach(Surface& other) {
-    DrawResult result = surface->Attach(*other.surface);
-    if (Lost(result)) {
-        Restore();
-        result = surface->Attach(*other.surface);
-    }
+    const DrawResult result = Restoring(*this, [&] { return surface->Attach(*other.surface); });
     if (result != DrawResult::Ok) FatalError("Unable to attach surfaces");
 }
 
 void Surface::Detach(Surface* other) {
     platform::PixelSurface* raw = other ? other->surface.get() : nullptr;
-    DrawResult result = surface->Detach(raw);
-    if (Lost(result)) {
-        Restore();
-        result = surface->Detach(raw);
-    }
+    const DrawResult result = Restoring(*this, [&] { return surface->Detach(raw); });
     if (result != DrawResult::Ok) FatalError("Could not detach surface!");
 }
 
@@ -114,32 +128,22 @@ void Surface::Fill() {
             FatalError("Could not set color key of surface");
         }
     }
-    DrawResult result = surface->ColorFill(surface->Bounds(), key);
-    if (Lost(result)) {
-        Restore();
-        result = surface->ColorFill(surface->Bounds(), key);
-    }
+    const DrawResult result =
+        Restoring(*this, [&] { return surface->ColorFill(surface->Bounds(), key); });
     if (result != DrawResult::Ok) FatalError("Bad blt call in Surface::Fill");
     transparent = true;
 }
 
 void Surface::SetPalette(std::shared_ptr<const platform::SurfacePalette> palette) {
-    DrawResult result = surface->SetPalette(palette);
-    if (Lost(result)) {
-        Restore();
-        result = surface->SetPalette(palette);
-    }
+    const DrawResult result = Restoring(*this, [&] { return surface->SetPalette(palette); });
     if (result != DrawResult::Ok) {
         Fatal("SetPalette backsurface call in Surface::SetPalette failed: ", Name(result));
     }
 }
 
 void Surface::Clear(const Rect& rect) {
-    DrawResult result = surface->ColorFill(rect.ToPixelRect(), 0);
-    if (Lost(result)) {
-        Restore();
-        result = surface->ColorFill(rect.ToPixelRect(), 0);
-    }
+    const DrawResult result =
+        Restoring(*this, [&] { return surface->ColorFill(rect.ToPixelRect(), 0); });
     if (result != DrawResult::Ok) FatalError("Bad blt call in Surface::Clear");
 }
 
@@ -148,15 +152,7 @@ void Surface::Blit(const Rect& destination, Surface& source, const Rect& sourceR
         return surface->Blit(destination.ToPixelRect(), *source.surface, sourceRect.ToPixelRect(),
                              keyed);
     };
-    DrawResult result = call();
-    if (Lost(result)) {
-        Restore();
-        result = call();
-        if (Lost(result)) {
-            source.Restore();
-            result = call();
-        }
-    }
+    const DrawResult result = Restoring(*this, source, call);
     if (result != DrawResult::Ok) Fatal("Blit failed: ", Name(result));
 }
 
@@ -165,15 +161,7 @@ void Surface::Blit(const Rect& destination, platform::PixelSurface& source, cons
     const auto call = [&] {
         return surface->Blit(destination.ToPixelRect(), source, sourceRect.ToPixelRect(), keyed);
     };
-    DrawResult result = call();
-    if (Lost(result)) {
-        Restore();
-        result = call();
-        if (Lost(result)) {
-            source.Restore();
-            result = call();
-        }
-    }
+    const DrawResult result = Restoring(*this, source, call);
     if (result != DrawResult::Ok) FatalError("Blit failed");
 }
 
@@ -181,24 +169,12 @@ void Surface::FastBlit(std::int32_t x, std::int32_t y, Surface& source, const Re
     const auto call = [&] {
         return surface->FastBlit(x, y, *source.surface, sourceRect.ToPixelRect());
     };
-    DrawResult result = call();
-    if (Lost(result)) {
-        Restore();
-        result = call();
-        if (Lost(result)) {
-            source.Restore();
-            result = call();
-        }
-    }
+    const DrawResult result = Restoring(*this, source, call);
     if (result != DrawResult::Ok) Fatal("FastBlit failed: ", Name(result));
 }
 
 void Surface::Flip() {
-    DrawResult result = surface->Flip();
-    if (Lost(result)) {
-        Restore();
-        result = surface->Flip();
-    }
+    const DrawResult result = Restoring(*this, [&] { return surface->Flip(); });
     if (result != DrawResult::Ok) FatalError("Flip failed");
 }
 
