@@ -5,6 +5,7 @@
 #include "platform/rm/Mesh.h"
 #include "render/Animation.h"
 #include "render/FullAnimation.h"
+#include "render/TextureAnimation.h"
 
 #include <algorithm>
 
@@ -280,6 +281,11 @@ void FullModel::ApplyAnimation(FullAnimation* animation, float phase, std::int32
                 ++i;
         }
     }
+}
+
+void FullModel::ApplyTextureAnimation(TextureAnimation* animation, float phase, std::int32_t) {
+    if (!shown) return;
+    animation->AnimateTexture(TextureAnimationImage(*animation, phase, animation->ImageCount()));
 }
 
 void FullModel::ApplyTextureLevel(int level) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 class FullAnimation;
+class TextureAnimation;
 
 struct FullModelData {
     // Per subframe flag bits.
@@ -74,6 +75,8 @@ public:
     void SelectMesh(std::uint8_t subframe, std::uint8_t mesh);
     void SetFrameTransform(std::uint8_t subframe, const FrameTransform* transform);
     void ApplyAnimation(FullAnimation* animation, float phase, std::int32_t passThrough);
+    // Nothing while the model is not shown.
+    void ApplyTextureAnimation(TextureAnimation* animation, float phase, std::int32_t passThrough);
 
     // The mesh shown by a subframe, 255 for none.
     std::uint8_t SelectedMesh(unsigned n);

@@ -4,6 +4,7 @@
 #include "framework/FatalError.h"
 #include "platform/rm/Mesh.h"
 #include "render/Animation.h"
+#include "render/TextureAnimation.h"
 
 #include <algorithm>
 
@@ -116,6 +117,10 @@ float SimpleModel::GetRadius() {
 
 void SimpleModel::Animate(Animation* animation, float phase, std::int32_t passThrough) {
     animation->ApplyToSimpleModel(this, phase, passThrough);
+}
+
+void SimpleModel::ApplyTextureAnimation(TextureAnimation* animation, float phase, std::int32_t) {
+    animation->AnimateTexture(TextureAnimationImage(*animation, phase, animation->ImageCount()));
 }
 
 Model* SimpleModel::Instance() {

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+class TextureAnimation;
+
 class SimpleModel : public TexturedModel {
 public:
     SimpleModel(int group, const char* directory, const char* name,
@@ -35,6 +37,9 @@ public:
     using Model::Animate;
     void Animate(Animation* animation, float phase, std::int32_t passThrough) override;
     Model* Instance() override;
+    // Shows the picture the phase selects on the animation's texture.
+    virtual void ApplyTextureAnimation(TextureAnimation* animation, float phase,
+                                       std::int32_t passThrough);
 
     // Null for an empty slot.
     platform::Mesh* Mesh(unsigned index) const;

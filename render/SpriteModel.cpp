@@ -3,6 +3,7 @@
 #include "framework/FatalError.h"
 #include "render/Animation.h"
 #include "render/Texture.h"
+#include "render/TextureAnimation.h"
 #include "render/TextureSet.h"
 
 #include <cmath>
@@ -98,6 +99,10 @@ float SpriteModel::GetRadius() {
 
 void SpriteModel::Animate(Animation* animation, float phase, std::int32_t passThrough) {
     animation->ApplyToSpriteModel(this, phase, passThrough);
+}
+
+void SpriteModel::ApplyTextureAnimation(TextureAnimation* animation, float phase, std::int32_t) {
+    animation->AnimateTexture(TextureAnimationImage(*animation, phase, animation->ImageCount()));
 }
 
 Model* SpriteModel::Instance() {

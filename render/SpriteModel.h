@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+class TextureAnimation;
+
 class SpriteModel : public TexturedModel {
 public:
     SpriteModel(int group, TextureSet* textureSet);
@@ -26,6 +28,9 @@ public:
     using Model::Animate;
     void Animate(Animation* animation, float phase, std::int32_t passThrough) override;
     Model* Instance() override;
+    // Shows the picture the phase selects on the animation's texture.
+    virtual void ApplyTextureAnimation(TextureAnimation* animation, float phase,
+                                       std::int32_t passThrough);
 
 private:
     explicit SpriteModel(SpriteModel& master);
