@@ -88,7 +88,8 @@ void DirectDraw::PrintText(int n, const std::string& text, const ScreenPoint& po
                            const Color& color, std::int32_t height, const std::string& faceName,
                            std::int32_t weight, bool italic, std::int32_t boxWidth,
                            std::int32_t boxHeight) {
-    if (!HasSurface(n)) FatalError("Can't print on a nonexistent surface");
+    // A number outside 0 to 5 fails in GetSurface; a valid one may name no surface (2).
+    if (n >= 0 && n <= 5 && !HasSurface(n)) FatalError("Can't print on a nonexistent surface");
     platform::PixelSurface& surface = GetSurface(n).Raw();
     if (surface.IsLost()) FatalError("unable to GetDC for printing text");
     platform::FontRequest font;

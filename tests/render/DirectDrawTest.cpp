@@ -399,6 +399,9 @@ TEST(DirectDraw, PrintsTextInABoxOrFromAPoint) {
     EXPECT_GT(right, 200); // unclipped
     EXPECT_EXIT(dd.PrintText(2, "x", ScreenPoint(0, 0), COLOR_RED, 10, "Arial", 400, false, 0, 0),
                 testing::ExitedWithCode(1), "Can't print on a nonexistent surface");
+    // A number that names no surface at all fails as every other surface number does.
+    EXPECT_EXIT(dd.PrintText(6, "x", ScreenPoint(0, 0), COLOR_RED, 10, "Arial", 400, false, 0, 0),
+                testing::ExitedWithCode(1), "Invalid surface passed to GetSurface\\(\\)");
 }
 
 } // namespace
