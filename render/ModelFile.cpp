@@ -71,25 +71,44 @@ void WriteMesh(BinaryFileOutStream& stream, const MeshRecord* mesh) {
 
 void ComputeVertexNormals(MeshGroupRecord& group) {
     const std::size_t vertexCount = group.vertices.size();
-    for (std::uint32_t index : group.indices)
-        if (index >= vertexCount) FatalError("Array index out of range");
-    // Each face normal once, then every vertex sums those of its faces in face order.
+    // Each face once, then the vertices in order, each summing its faces in face order. A
+    // vertex meets the faults of its faces before its own, as when every vertex walks the faces.
+    enum Fault : std::uint8_t { NONE, BAD_INDEX, NO_AREA };
     std::vector<Vector> sums(vertexCount);
     std::vector<std::uint32_t> counts(vertexCount, 0);
+    std::vector<Fault> faults(vertexCount, NONE);
+    bool badIndex = false;
     for (std::size_t t = 0; t + 2 < group.indices.size(); t += 3) {
-        const std::uint32_t i0 = group.indices[t], i1 = group.indices[t + 1],
-                            i2 = group.indices[t + 2];
-        const Vector p1 = PositionOf(group.vertices[i1]);
-        Vector normal =
-            Cross(PositionOf(group.vertices[i2]) - p1, PositionOf(group.vertices[i0]) - p1);
-        normal.Normalize();
-        // A triangle that names a vertex twice has no area and has ended the program above.
-        for (std::uint32_t index : {i0, i1, i2}) {
+        const std::uint32_t face[3] = {group.indices[t], group.indices[t + 1],
+                                       group.indices[t + 2]};
+        Fault fault = NONE;
+        Vector normal;
+        if (face[0] >= vertexCount || face[1] >= vertexCount || face[2] >= vertexCount) {
+            fault = BAD_INDEX;
+            badIndex = true;
+        } else {
+            const Vector p1 = PositionOf(group.vertices[face[1]]);
+            normal = Cross(PositionOf(group.vertices[face[2]]) - p1,
+                           PositionOf(group.vertices[face[0]]) - p1);
+            if (normal.Length() == 0.0f)
+                fault = NO_AREA;
+            else
+                normal.Normalize();
+        }
+        for (std::uint32_t index : face) {
+            if (index >= vertexCount) continue;
+            if (fault != NONE) {
+                if (faults[index] == NONE) faults[index] = fault;
+                continue;
+            }
+            // A triangle that names a vertex twice has no area, so each use is one face.
             sums[index] += normal;
             ++counts[index];
         }
     }
     for (std::size_t v = 0; v < vertexCount; ++v) {
+        if (faults[v] == BAD_INDEX) FatalError("Array index out of range");
+        if (faults[v] == NO_AREA) FatalError("may not divide a vector by zero");
         if (counts[v] == 0) Fatal("No faces used mesh group vertex # ", v);
         if (sums[v].SquaredLength() == 0.0f)
             FatalError("Sum of normals for all faces adjacent to a vertex was zero vector");
@@ -99,6 +118,8 @@ void ComputeVertexNormals(MeshGroupRecord& group) {
         group.vertices[v].ny = normal.y;
         group.vertices[v].nz = normal.z;
     }
+    // A face whose every index names no vertex was met by none of them.
+    if (badIndex) FatalError("Array index out of range");
 }
 
 ModelFile ModelFile::Read(const std::string& path, Kind kind) {

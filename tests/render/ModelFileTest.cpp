@@ -133,6 +133,21 @@ TEST(ModelFileTest, FaultsAreFatalWithTheirTexts) {
         {"degenerate triangle", ModelFile::SIMPLE,
          [](ModelFile& m) { m.meshes[0]->groups[0].indices[1] = 0; }, nullptr,
          "may not divide a vector by zero"},
+        // Vertices are checked in order: an earlier vertex's fault is the one reported.
+        {"unused vertex before a degenerate triangle", ModelFile::SIMPLE,
+         [](ModelFile& m) { m.meshes[0]->groups[0].indices = {1, 2, 3, 1, 1, 2}; }, nullptr,
+         "No faces used mesh group vertex # 0"},
+        {"unused vertex before a bad index", ModelFile::SIMPLE,
+         [](ModelFile& m) { m.meshes[0]->groups[0].indices = {1, 2, 3, 1, 2, 9}; }, nullptr,
+         "No faces used mesh group vertex # 0"},
+        {"zero sum before a degenerate triangle", ModelFile::SIMPLE,
+         [](ModelFile& m) { m.meshes[0]->groups[0].indices = {0, 1, 2, 0, 2, 1, 3, 3, 1}; },
+         nullptr, "Sum of normals for all faces adjacent to a vertex was zero vector"},
+        {"index naming no vertex at all", ModelFile::SIMPLE,
+         [](ModelFile& m) {
+             m.meshes[0]->groups[0].indices.insert(m.meshes[0]->groups[0].indices.end(), {7, 8, 9});
+         },
+         nullptr, "Array index out of range"},
         {"index count", ModelFile::SIMPLE,
          [](ModelFile& m) { m.meshes[0]->groups[0].indices.push_back(1); }, nullptr,
          "Mesh group index count is not a multiple of 3: 7"},
