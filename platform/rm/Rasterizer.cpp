@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 namespace platform {
@@ -163,10 +164,14 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
         texHeight = texture->Height();
         masked = IsPowerOfTwo(texWidth) && IsPowerOfTwo(texHeight);
     }
-    const int uMask = texWidth - 1, vMask = texHeight - 1;
     int rowShift = 0;
     while ((1 << rowShift) < texWidth)
         ++rowShift;
+    // With sides of powers of two, texel (u, v) is at (v & vMask) << rowShift | (u & uMask);
+    // v in 16.16 shifted right by 16 - rowShift gives the row already shifted.
+    masked = masked && rowShift <= 16;
+    const int uMask = texWidth - 1, vRowMask = (texHeight - 1) << rowShift;
+    const int vShift = 16 - rowShift;
     const std::uint8_t* cube = Indexed ? ColorCube::Table() : nullptr;
     const std::uint16_t flat = Pack565(v[0].colour.red, v[0].colour.green, v[0].colour.blue);
     const bool zTest = style.zTest, zWrite = style.zWrite;
@@ -240,47 +245,55 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
                 fdu = static_cast<std::int32_t>(du * FIXED_ONE);
                 fdv = static_cast<std::int32_t>(dv * FIXED_ONE);
             }
-            for (const int end = x + n; x < end; ++x) {
-                const auto depth = static_cast<std::uint16_t>(fz >> 16);
-                if (!zTest || depth <= zRow[x]) {
-                    std::uint16_t pixel = flat;
-                    if constexpr (Textured) {
-                        int iu = fu >> 16, iv = fv >> 16;
-                        int at;
-                        if (masked) {
-                            at = (iv & vMask) << rowShift | (iu & uMask);
-                        } else {
-                            iu = (iu % texWidth + texWidth) % texWidth;
-                            iv = (iv % texHeight + texHeight) % texHeight;
-                            at = iv * texWidth + iu;
+            // The pixels of the run. The common case (z test and write, a texture of powers of
+            // two) gets a loop of its own with those choices fixed.
+            auto run = [&](auto zTest, auto zWrite, auto masked) {
+                for (const int end = x + n; x < end; ++x) {
+                    const auto depth = static_cast<std::uint16_t>(fz >> 16);
+                    if (!zTest || depth <= zRow[x]) {
+                        std::uint16_t pixel = flat;
+                        if constexpr (Textured) {
+                            int at;
+                            if (masked) {
+                                // The texel row comes out of v already multiplied by the width.
+                                at = (fv >> vShift & vRowMask) | (fu >> 16 & uMask);
+                            } else {
+                                const int iu = ((fu >> 16) % texWidth + texWidth) % texWidth;
+                                const int iv = ((fv >> 16) % texHeight + texHeight) % texHeight;
+                                at = iv * texWidth + iu;
+                            }
+                            const std::uint8_t index = texels[at];
+                            if constexpr (Coloured) {
+                                const ImagePaletteEntry& e = entries[index];
+                                pixel = static_cast<std::uint16_t>(
+                                    (static_cast<int>(e.red * r) >> 3) << 11 |
+                                    (static_cast<int>(e.green * g) >> 2) << 5 |
+                                    static_cast<int>(e.blue * b) >> 3);
+                            } else {
+                                pixel = palette[index];
+                            }
+                        } else if constexpr (Coloured) {
+                            pixel = Pack565(r, g, b);
                         }
-                        const std::uint8_t index = texels[at];
-                        if constexpr (Coloured) {
-                            const ImagePaletteEntry& e = entries[index];
-                            pixel = static_cast<std::uint16_t>(
-                                (static_cast<int>(e.red * r) >> 3) << 11 |
-                                (static_cast<int>(e.green * g) >> 2) << 5 |
-                                static_cast<int>(e.blue * b) >> 3);
-                        } else {
-                            pixel = palette[index];
-                        }
-                    } else if constexpr (Coloured) {
-                        pixel = Pack565(r, g, b);
+                        Store<Indexed>(row, x, pixel, cube);
+                        if (zWrite) zRow[x] = depth;
                     }
-                    Store<Indexed>(row, x, pixel, cube);
-                    if (zWrite) zRow[x] = depth;
+                    fz += fdz;
+                    if constexpr (Textured) {
+                        fu += fdu;
+                        fv += fdv;
+                    }
+                    if constexpr (Coloured) {
+                        r += gr.dx;
+                        g += gg.dx;
+                        b += gb.dx;
+                    }
                 }
-                fz += fdz;
-                if constexpr (Textured) {
-                    fu += fdu;
-                    fv += fdv;
-                }
-                if constexpr (Coloured) {
-                    r += gr.dx;
-                    g += gg.dx;
-                    b += gb.dx;
-                }
-            }
+            };
+            if (zTest && zWrite && masked)
+                run(std::true_type{}, std::true_type{}, std::true_type{});
+            else
+                run(zTest, zWrite, masked);
         }
     }
 }
