@@ -183,14 +183,21 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
     const float lowerDy = v[2].y - v[1].y;
     const float lowerSlope = lowerDy != 0.0f ? (v[2].x - v[1].x) / lowerDy : 0.0f;
 
+    // Copies, since a pixel store could alias the members as far as the compiler knows.
+    std::uint8_t* const pixels = target.pixels;
+    std::uint16_t* const depths = zBuffer;
+    const std::size_t pitch = static_cast<std::size_t>(target.pitch);
+    const std::size_t width = static_cast<std::size_t>(target.width);
+    const int clipLeft = clip.left, clipRight = clip.right;
+
     for (int j = top; j < bottom; ++j) {
         const float py = static_cast<float>(j) + 0.5f;
         const float xLong = x0 + (py - y0) * longSlope;
         const float xShort =
             py < v[1].y ? x0 + (py - y0) * upperSlope : v[1].x + (py - v[1].y) * lowerSlope;
         const float xLeft = std::min(xLong, xShort), xRight = std::max(xLong, xShort);
-        const int first = std::max(FirstCentre(xLeft), clip.left);
-        const int last = std::min(FirstCentre(xRight), clip.right);
+        const int first = std::max(FirstCentre(xLeft), clipLeft);
+        const int last = std::min(FirstCentre(xRight), clipRight);
         if (first >= last) continue;
 
         const float ox = static_cast<float>(first) + 0.5f - x0, oy = py - y0;
@@ -204,13 +211,14 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
         float g = v[0].colour.green + gg.dx * ox + gg.dy * oy;
         float b = v[0].colour.blue + gb.dx * ox + gb.dy * oy;
 
-        std::uint8_t* row = target.pixels + static_cast<std::size_t>(j) * target.pitch;
-        std::uint16_t* zRow = zBuffer + static_cast<std::size_t>(j) * target.width;
+        std::uint8_t* row = pixels + static_cast<std::size_t>(j) * pitch;
+        std::uint16_t* zRow = depths + static_cast<std::size_t>(j) * width;
         // With perspective, the texture position is exact at both ends of each run of up to
         // CHUNK pixels and linear between them. Depth and texture positions step in 16.16
         // fixed point.
         for (int x = first; x < last;) {
             const int n = std::min(CHUNK, last - x);
+            const bool more = n < last - x; // another run follows on this row
             float tu = su, tv = sv, du = gu.dx, dv = gv.dx;
             if constexpr (Perspective) {
                 if (n > 1) {
@@ -228,10 +236,12 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
                     tu = su * distance;
                     tv = sv * distance;
                 }
-                sq += gq.dx * static_cast<float>(n);
             }
-            su += gu.dx * static_cast<float>(n);
-            sv += gv.dx * static_cast<float>(n);
+            if (more) {
+                if constexpr (Perspective) sq += gq.dx * static_cast<float>(n);
+                su += gu.dx * static_cast<float>(n);
+                sv += gv.dx * static_cast<float>(n);
+            }
             std::int32_t fu = 0, fv = 0, fdu = 0, fdv = 0;
             if constexpr (Textured) {
                 // Fixed point holds positions up to 32768 either way; the texture wraps, so
