@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <type_traits>
 #include <utility>
 
 namespace platform {
@@ -167,11 +166,16 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
     int rowShift = 0;
     while ((1 << rowShift) < texWidth)
         ++rowShift;
-    // With sides of powers of two, texel (u, v) is at (v & vMask) << rowShift | (u & uMask);
-    // v in 16.16 shifted right by 16 - rowShift gives the row already shifted.
-    masked = masked && rowShift <= 16;
-    const int uMask = texWidth - 1, vRowMask = (texHeight - 1) << rowShift;
+    // With sides of powers of two (up to 65536), texel (u, v) is at
+    // (v & vMask) << rowShift | (u & uMask); v in 16.16 shifted right by 16 - rowShift gives the
+    // row already shifted.
+    masked = masked && texWidth <= 65536 && texHeight <= 65536;
+    const std::uint32_t uMask = static_cast<std::uint32_t>(texWidth - 1);
+    const std::uint32_t vRowMask = static_cast<std::uint32_t>(texHeight - 1) << rowShift;
     const int vShift = 16 - rowShift;
+    auto maskedTexel = [&](std::uint32_t pu, std::uint32_t pv) {
+        return (pv >> vShift & vRowMask) | (pu >> 16 & uMask);
+    };
     const std::uint8_t* cube = Indexed ? ColorCube::Table() : nullptr;
     const std::uint16_t flat = Pack565(v[0].colour.red, v[0].colour.green, v[0].colour.blue);
     const bool zTest = style.zTest, zWrite = style.zWrite;
@@ -255,43 +259,46 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
                 fdu = static_cast<std::int32_t>(du * FIXED_ONE);
                 fdv = static_cast<std::int32_t>(dv * FIXED_ONE);
             }
-            // The pixels of the run. The common case (z test and write, a texture of powers of
-            // two) gets a loop of its own with those choices fixed.
-            auto run = [&](auto zTest, auto zWrite, auto masked) {
-                for (const int end = x + n; x < end; ++x) {
-                    const auto depth = static_cast<std::uint16_t>(fz >> 16);
-                    if (!zTest || depth <= zRow[x]) {
-                        std::uint16_t pixel = flat;
-                        if constexpr (Textured) {
-                            int at;
-                            if (masked) {
-                                // The texel row comes out of v already multiplied by the width.
-                                at = (fv >> vShift & vRowMask) | (fu >> 16 & uMask);
-                            } else {
-                                const int iu = ((fu >> 16) % texWidth + texWidth) % texWidth;
-                                const int iv = ((fv >> 16) % texHeight + texHeight) % texHeight;
-                                at = iv * texWidth + iu;
-                            }
-                            const std::uint8_t index = texels[at];
-                            if constexpr (Coloured) {
-                                const ImagePaletteEntry& e = entries[index];
-                                pixel = static_cast<std::uint16_t>(
-                                    (static_cast<int>(e.red * r) >> 3) << 11 |
-                                    (static_cast<int>(e.green * g) >> 2) << 5 |
-                                    static_cast<int>(e.blue * b) >> 3);
-                            } else {
-                                pixel = palette[index];
-                            }
-                        } else if constexpr (Coloured) {
-                            pixel = Pack565(r, g, b);
-                        }
-                        Store<Indexed>(row, x, pixel, cube);
-                        if (zWrite) zRow[x] = depth;
+            // The colour of a pixel, with its texel at index at when textured.
+            auto shade = [&](std::uint32_t at) {
+                std::uint16_t pixel = flat;
+                if constexpr (Textured) {
+                    const std::uint8_t index = texels[at];
+                    if constexpr (Coloured) {
+                        const ImagePaletteEntry& e = entries[index];
+                        pixel =
+                            static_cast<std::uint16_t>((static_cast<int>(e.red * r) >> 3) << 11 |
+                                                       (static_cast<int>(e.green * g) >> 2) << 5 |
+                                                       static_cast<int>(e.blue * b) >> 3);
+                    } else {
+                        pixel = palette[index];
                     }
-                    fz += fdz;
-                    if constexpr (Textured) {
-                        fu += fdu;
-                        fv += fdv;
+                } else if constexpr (Coloured) {
+                    pixel = Pack565(r, g, b);
+                }
+                return pixel;
+            };
+            if (zTest && zWrite && masked) {
+                // The common case. Depths and texel positions of a whole run first, in a loop of
+                // fixed length the compiler vectorises (unsigned, so steps wrap as they do one
+                // by one); then the pixels that pass the z test.
+                std::uint16_t runDepth[CHUNK];
+                std::uint32_t runTexel[CHUNK];
+                // Kept a loop (not unrolled into sixteen copies) so that it vectorises.
+#pragma GCC unroll 1
+                for (int k = 0; k < CHUNK; ++k) {
+                    const auto step = static_cast<std::uint32_t>(k);
+                    runDepth[k] = static_cast<std::uint16_t>((fz + step * fdz) >> 16);
+                    if constexpr (Textured)
+                        runTexel[k] = maskedTexel(static_cast<std::uint32_t>(fu) +
+                                                      step * static_cast<std::uint32_t>(fdu),
+                                                  static_cast<std::uint32_t>(fv) +
+                                                      step * static_cast<std::uint32_t>(fdv));
+                }
+                for (int k = 0; k < n; ++k, ++x) {
+                    if (runDepth[k] <= zRow[x]) {
+                        Store<Indexed>(row, x, shade(Textured ? runTexel[k] : 0), cube);
+                        zRow[x] = runDepth[k];
                     }
                     if constexpr (Coloured) {
                         r += gr.dx;
@@ -299,11 +306,37 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
                         b += gb.dx;
                     }
                 }
-            };
-            if (zTest && zWrite && masked)
-                run(std::true_type{}, std::true_type{}, std::true_type{});
-            else
-                run(zTest, zWrite, masked);
+                fz += static_cast<std::uint32_t>(n) * fdz;
+                continue;
+            }
+            for (const int end = x + n; x < end; ++x) {
+                const auto depth = static_cast<std::uint16_t>(fz >> 16);
+                if (!zTest || depth <= zRow[x]) {
+                    std::uint32_t at = 0;
+                    if constexpr (Textured) {
+                        if (masked) {
+                            at = maskedTexel(static_cast<std::uint32_t>(fu),
+                                             static_cast<std::uint32_t>(fv));
+                        } else {
+                            const int iu = ((fu >> 16) % texWidth + texWidth) % texWidth;
+                            const int iv = ((fv >> 16) % texHeight + texHeight) % texHeight;
+                            at = static_cast<std::uint32_t>(iv * texWidth + iu);
+                        }
+                    }
+                    Store<Indexed>(row, x, shade(at), cube);
+                    if (zWrite) zRow[x] = depth;
+                }
+                fz += fdz;
+                if constexpr (Textured) {
+                    fu += fdu;
+                    fv += fdv;
+                }
+                if constexpr (Coloured) {
+                    r += gr.dx;
+                    g += gg.dx;
+                    b += gb.dx;
+                }
+            }
         }
     }
 }
