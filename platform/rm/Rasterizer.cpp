@@ -246,7 +246,8 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
                 su += gu.dx * static_cast<float>(n);
                 sv += gv.dx * static_cast<float>(n);
             }
-            std::int32_t fu = 0, fv = 0, fdu = 0, fdv = 0;
+            // Unsigned, so that stepping far along a run wraps instead of overflowing.
+            std::uint32_t fu = 0, fv = 0, fdu = 0, fdv = 0;
             if constexpr (Textured) {
                 // Fixed point holds positions up to 32768 either way; the texture wraps, so
                 // only far-off positions need taking back by whole repeats.
@@ -254,10 +255,10 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
                     tu -= RepeatStart(tu, static_cast<float>(texWidth));
                 if (!(std::fabs(tv) < FIXED_LIMIT))
                     tv -= RepeatStart(tv, static_cast<float>(texHeight));
-                fu = static_cast<std::int32_t>(tu * FIXED_ONE);
-                fv = static_cast<std::int32_t>(tv * FIXED_ONE);
-                fdu = static_cast<std::int32_t>(du * FIXED_ONE);
-                fdv = static_cast<std::int32_t>(dv * FIXED_ONE);
+                fu = static_cast<std::uint32_t>(static_cast<std::int32_t>(tu * FIXED_ONE));
+                fv = static_cast<std::uint32_t>(static_cast<std::int32_t>(tv * FIXED_ONE));
+                fdu = static_cast<std::uint32_t>(static_cast<std::int32_t>(du * FIXED_ONE));
+                fdv = static_cast<std::uint32_t>(static_cast<std::int32_t>(dv * FIXED_ONE));
             }
             // The colour of a pixel, with its texel at index at when textured.
             auto shade = [&](std::uint32_t at) {
@@ -290,10 +291,7 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
                     const auto step = static_cast<std::uint32_t>(k);
                     runDepth[k] = static_cast<std::uint16_t>((fz + step * fdz) >> 16);
                     if constexpr (Textured)
-                        runTexel[k] = maskedTexel(static_cast<std::uint32_t>(fu) +
-                                                      step * static_cast<std::uint32_t>(fdu),
-                                                  static_cast<std::uint32_t>(fv) +
-                                                      step * static_cast<std::uint32_t>(fdv));
+                        runTexel[k] = maskedTexel(fu + step * fdu, fv + step * fdv);
                 }
                 for (int k = 0; k < n; ++k, ++x) {
                     if (runDepth[k] <= zRow[x]) {
@@ -315,11 +313,12 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
                     std::uint32_t at = 0;
                     if constexpr (Textured) {
                         if (masked) {
-                            at = maskedTexel(static_cast<std::uint32_t>(fu),
-                                             static_cast<std::uint32_t>(fv));
+                            at = maskedTexel(fu, fv);
                         } else {
-                            const int iu = ((fu >> 16) % texWidth + texWidth) % texWidth;
-                            const int iv = ((fv >> 16) % texHeight + texHeight) % texHeight;
+                            const int wholeU = static_cast<std::int32_t>(fu) >> 16;
+                            const int wholeV = static_cast<std::int32_t>(fv) >> 16;
+                            const int iu = (wholeU % texWidth + texWidth) % texWidth;
+                            const int iv = (wholeV % texHeight + texHeight) % texHeight;
                             at = static_cast<std::uint32_t>(iv * texWidth + iu);
                         }
                     }
