@@ -279,10 +279,11 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
                 }
                 return pixel;
             };
-            if (zTest && zWrite && masked) {
-                // The common case. Depths and texel positions of a whole run first, in a loop of
-                // fixed length the compiler vectorises (unsigned, so steps wrap as they do one
-                // by one); then the pixels that pass the z test.
+            if (!Indexed && zTest && zWrite && masked) {
+                // The common case on a 16-bit target. Depths and texel positions of a whole run
+                // first, in a loop of fixed length the compiler vectorises (unsigned, so steps
+                // wrap as they do one by one); then the pixels that pass the z test. (On 8-bit
+                // targets the plain loop below measured faster.)
                 std::uint16_t runDepth[CHUNK];
                 std::uint32_t runTexel[CHUNK];
                 // Kept a loop (not unrolled into sixteen copies) so that it vectorises.
