@@ -163,10 +163,19 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
         texHeight = texture->Height();
         masked = IsPowerOfTwo(texWidth) && IsPowerOfTwo(texHeight);
     }
-    const int uMask = texWidth - 1, vMask = texHeight - 1;
     int rowShift = 0;
     while ((1 << rowShift) < texWidth)
         ++rowShift;
+    // With sides of powers of two (up to 65536), texel (u, v) is at
+    // (v & vMask) << rowShift | (u & uMask); v in 16.16 shifted right by 16 - rowShift gives the
+    // row already shifted.
+    masked = masked && texWidth <= 65536 && texHeight <= 65536;
+    const std::uint32_t uMask = static_cast<std::uint32_t>(texWidth - 1);
+    const std::uint32_t vRowMask = static_cast<std::uint32_t>(texHeight - 1) << rowShift;
+    const int vShift = 16 - rowShift;
+    auto maskedTexel = [&](std::uint32_t pu, std::uint32_t pv) {
+        return (pv >> vShift & vRowMask) | (pu >> 16 & uMask);
+    };
     const std::uint8_t* cube = Indexed ? ColorCube::Table() : nullptr;
     const std::uint16_t flat = Pack565(v[0].colour.red, v[0].colour.green, v[0].colour.blue);
     const bool zTest = style.zTest, zWrite = style.zWrite;
@@ -178,14 +187,21 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
     const float lowerDy = v[2].y - v[1].y;
     const float lowerSlope = lowerDy != 0.0f ? (v[2].x - v[1].x) / lowerDy : 0.0f;
 
+    // Copies, since a pixel store could alias the members as far as the compiler knows.
+    std::uint8_t* const pixels = target.pixels;
+    std::uint16_t* const depths = zBuffer;
+    const std::size_t pitch = static_cast<std::size_t>(target.pitch);
+    const std::size_t width = static_cast<std::size_t>(target.width);
+    const int clipLeft = clip.left, clipRight = clip.right;
+
     for (int j = top; j < bottom; ++j) {
         const float py = static_cast<float>(j) + 0.5f;
         const float xLong = x0 + (py - y0) * longSlope;
         const float xShort =
             py < v[1].y ? x0 + (py - y0) * upperSlope : v[1].x + (py - v[1].y) * lowerSlope;
         const float xLeft = std::min(xLong, xShort), xRight = std::max(xLong, xShort);
-        const int first = std::max(FirstCentre(xLeft), clip.left);
-        const int last = std::min(FirstCentre(xRight), clip.right);
+        const int first = std::max(FirstCentre(xLeft), clipLeft);
+        const int last = std::min(FirstCentre(xRight), clipRight);
         if (first >= last) continue;
 
         const float ox = static_cast<float>(first) + 0.5f - x0, oy = py - y0;
@@ -199,13 +215,14 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
         float g = v[0].colour.green + gg.dx * ox + gg.dy * oy;
         float b = v[0].colour.blue + gb.dx * ox + gb.dy * oy;
 
-        std::uint8_t* row = target.pixels + static_cast<std::size_t>(j) * target.pitch;
-        std::uint16_t* zRow = zBuffer + static_cast<std::size_t>(j) * target.width;
+        std::uint8_t* row = pixels + static_cast<std::size_t>(j) * pitch;
+        std::uint16_t* zRow = depths + static_cast<std::size_t>(j) * width;
         // With perspective, the texture position is exact at both ends of each run of up to
         // CHUNK pixels and linear between them. Depth and texture positions step in 16.16
         // fixed point.
         for (int x = first; x < last;) {
             const int n = std::min(CHUNK, last - x);
+            const bool more = n < last - x; // another run follows on this row
             float tu = su, tv = sv, du = gu.dx, dv = gv.dx;
             if constexpr (Perspective) {
                 if (n > 1) {
@@ -223,11 +240,14 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
                     tu = su * distance;
                     tv = sv * distance;
                 }
-                sq += gq.dx * static_cast<float>(n);
             }
-            su += gu.dx * static_cast<float>(n);
-            sv += gv.dx * static_cast<float>(n);
-            std::int32_t fu = 0, fv = 0, fdu = 0, fdv = 0;
+            if (more) {
+                if constexpr (Perspective) sq += gq.dx * static_cast<float>(n);
+                su += gu.dx * static_cast<float>(n);
+                sv += gv.dx * static_cast<float>(n);
+            }
+            // Unsigned, so that stepping far along a run wraps instead of overflowing.
+            std::uint32_t fu = 0, fv = 0, fdu = 0, fdv = 0;
             if constexpr (Textured) {
                 // Fixed point holds positions up to 32768 either way; the texture wraps, so
                 // only far-off positions need taking back by whole repeats.
@@ -235,39 +255,75 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
                     tu -= RepeatStart(tu, static_cast<float>(texWidth));
                 if (!(std::fabs(tv) < FIXED_LIMIT))
                     tv -= RepeatStart(tv, static_cast<float>(texHeight));
-                fu = static_cast<std::int32_t>(tu * FIXED_ONE);
-                fv = static_cast<std::int32_t>(tv * FIXED_ONE);
-                fdu = static_cast<std::int32_t>(du * FIXED_ONE);
-                fdv = static_cast<std::int32_t>(dv * FIXED_ONE);
+                fu = static_cast<std::uint32_t>(static_cast<std::int32_t>(tu * FIXED_ONE));
+                fv = static_cast<std::uint32_t>(static_cast<std::int32_t>(tv * FIXED_ONE));
+                fdu = static_cast<std::uint32_t>(static_cast<std::int32_t>(du * FIXED_ONE));
+                fdv = static_cast<std::uint32_t>(static_cast<std::int32_t>(dv * FIXED_ONE));
+            }
+            // The colour of a pixel, with its texel at index at when textured.
+            auto shade = [&](std::uint32_t at) {
+                std::uint16_t pixel = flat;
+                if constexpr (Textured) {
+                    const std::uint8_t index = texels[at];
+                    if constexpr (Coloured) {
+                        const ImagePaletteEntry& e = entries[index];
+                        pixel =
+                            static_cast<std::uint16_t>((static_cast<int>(e.red * r) >> 3) << 11 |
+                                                       (static_cast<int>(e.green * g) >> 2) << 5 |
+                                                       static_cast<int>(e.blue * b) >> 3);
+                    } else {
+                        pixel = palette[index];
+                    }
+                } else if constexpr (Coloured) {
+                    pixel = Pack565(r, g, b);
+                }
+                return pixel;
+            };
+            if (!Indexed && zTest && zWrite && masked) {
+                // The common case on a 16-bit target. Depths and texel positions of a whole run
+                // first, in a loop of fixed length the compiler vectorises (unsigned, so steps
+                // wrap as they do one by one); then the pixels that pass the z test. (On 8-bit
+                // targets the plain loop below measured faster.)
+                std::uint16_t runDepth[CHUNK];
+                std::uint32_t runTexel[CHUNK];
+                // Kept a loop (not unrolled into sixteen copies) so that it vectorises.
+#pragma GCC unroll 1
+                for (int k = 0; k < CHUNK; ++k) {
+                    const auto step = static_cast<std::uint32_t>(k);
+                    runDepth[k] = static_cast<std::uint16_t>((fz + step * fdz) >> 16);
+                    if constexpr (Textured)
+                        runTexel[k] = maskedTexel(fu + step * fdu, fv + step * fdv);
+                }
+                for (int k = 0; k < n; ++k, ++x) {
+                    if (runDepth[k] <= zRow[x]) {
+                        Store<Indexed>(row, x, shade(Textured ? runTexel[k] : 0), cube);
+                        zRow[x] = runDepth[k];
+                    }
+                    if constexpr (Coloured) {
+                        r += gr.dx;
+                        g += gg.dx;
+                        b += gb.dx;
+                    }
+                }
+                fz += static_cast<std::uint32_t>(n) * fdz;
+                continue;
             }
             for (const int end = x + n; x < end; ++x) {
                 const auto depth = static_cast<std::uint16_t>(fz >> 16);
                 if (!zTest || depth <= zRow[x]) {
-                    std::uint16_t pixel = flat;
+                    std::uint32_t at = 0;
                     if constexpr (Textured) {
-                        int iu = fu >> 16, iv = fv >> 16;
-                        int at;
                         if (masked) {
-                            at = (iv & vMask) << rowShift | (iu & uMask);
+                            at = maskedTexel(fu, fv);
                         } else {
-                            iu = (iu % texWidth + texWidth) % texWidth;
-                            iv = (iv % texHeight + texHeight) % texHeight;
-                            at = iv * texWidth + iu;
+                            const int wholeU = static_cast<std::int32_t>(fu) >> 16;
+                            const int wholeV = static_cast<std::int32_t>(fv) >> 16;
+                            const int iu = (wholeU % texWidth + texWidth) % texWidth;
+                            const int iv = (wholeV % texHeight + texHeight) % texHeight;
+                            at = static_cast<std::uint32_t>(iv * texWidth + iu);
                         }
-                        const std::uint8_t index = texels[at];
-                        if constexpr (Coloured) {
-                            const ImagePaletteEntry& e = entries[index];
-                            pixel = static_cast<std::uint16_t>(
-                                (static_cast<int>(e.red * r) >> 3) << 11 |
-                                (static_cast<int>(e.green * g) >> 2) << 5 |
-                                static_cast<int>(e.blue * b) >> 3);
-                        } else {
-                            pixel = palette[index];
-                        }
-                    } else if constexpr (Coloured) {
-                        pixel = Pack565(r, g, b);
                     }
-                    Store<Indexed>(row, x, pixel, cube);
+                    Store<Indexed>(row, x, shade(at), cube);
                     if (zWrite) zRow[x] = depth;
                 }
                 fz += fdz;

@@ -146,6 +146,7 @@ void SoftwareRenderer::DrawGroup(const MeshGroup& group, const Matrix4& world,
     const bool smooth = (group.quality & 7) != 0;
     const std::size_t count = group.vertices.size();
     viewVertices.resize(count);
+    outcodes.resize(count);
     worldPositions.resize(count);
     const Rgb unlit = Clamped(group.colour);
     const Matrix4 inverse = world.AffineInverse();
@@ -157,6 +158,7 @@ void SoftwareRenderer::DrawGroup(const MeshGroup& group, const Matrix4& world,
         const MeshVertex& vertex = group.vertices[i];
         ViewVertex& out = viewVertices[i];
         out.position = toView.TransformPoint(vertex.position);
+        outcodes[i] = static_cast<std::uint8_t>(Outcode(out.position));
         out.u = vertex.u * texWidth;
         out.v = vertex.v * texHeight;
         out.colour = unlit;
@@ -177,6 +179,8 @@ void SoftwareRenderer::DrawGroup(const MeshGroup& group, const Matrix4& world,
     ViewVertex polygon[MAX_POLYGON];
     for (std::size_t f = 0; f + 2 < group.indices.size(); f += 3) {
         const unsigned i0 = group.indices[f], i1 = group.indices[f + 1], i2 = group.indices[f + 2];
+        // Wholly outside one plane: nothing to draw.
+        if ((outcodes[i0] & outcodes[i1] & outcodes[i2]) != 0) continue;
         const Point3 p0 = viewVertices[i0].position, p1 = viewVertices[i1].position,
                      p2 = viewVertices[i2].position;
         // Clockwise as seen is the front: its normal points back at the eye.
@@ -190,7 +194,8 @@ void SoftwareRenderer::DrawGroup(const MeshGroup& group, const Matrix4& world,
             const Rgb colour = Lighting(centre, Normalized(Cross(w2 - w1, w0 - w1)), group);
             polygon[0].colour = polygon[1].colour = polygon[2].colour = colour;
         }
-        DrawPolygon(polygon, 3, style, texture ? texture->Width() : 1,
+        const bool crossing = (outcodes[i0] | outcodes[i1] | outcodes[i2]) != 0;
+        DrawPolygon(polygon, 3, crossing, style, texture ? texture->Width() : 1,
                     texture ? texture->Height() : 1);
     }
 }
@@ -239,21 +244,15 @@ int SoftwareRenderer::ClipPolygon(ViewVertex* polygon, int count, ViewVertex* sc
     return count;
 }
 
-void SoftwareRenderer::DrawPolygon(ViewVertex* polygon, int count, const TriangleStyle& style,
-                                   int texWidth, int texHeight) {
-    auto outcode = [&](const Point3& p) {
-        return (p.z < front ? 1 : 0) | (p.z > far ? 2 : 0) | (p.x < -halfWidth * p.z ? 4 : 0) |
-               (p.x > halfWidth * p.z ? 8 : 0) | (p.y < -halfHeight * p.z ? 16 : 0) |
-               (p.y > halfHeight * p.z ? 32 : 0);
-    };
-    int all = ~0, any = 0;
-    for (int i = 0; i < count; ++i) {
-        const int code = outcode(polygon[i].position);
-        all &= code;
-        any |= code;
-    }
-    if (all != 0) return;
-    if (any != 0) {
+int SoftwareRenderer::Outcode(const Point3& p) const {
+    return (p.z < front ? 1 : 0) | (p.z > far ? 2 : 0) | (p.x < -halfWidth * p.z ? 4 : 0) |
+           (p.x > halfWidth * p.z ? 8 : 0) | (p.y < -halfHeight * p.z ? 16 : 0) |
+           (p.y > halfHeight * p.z ? 32 : 0);
+}
+
+void SoftwareRenderer::DrawPolygon(ViewVertex* polygon, int count, bool crossing,
+                                   const TriangleStyle& style, int texWidth, int texHeight) {
+    if (crossing) {
         ViewVertex scratch[MAX_POLYGON];
         count = ClipPolygon(polygon, count, scratch);
         if (count < 3) return;

@@ -45,13 +45,18 @@ private:
                    bool zEnabled);
     void DrawDecal(const TextureMap& texture, const Matrix4& world, bool zEnabled);
     Rgb Lighting(Point3 worldPosition, Point3 worldNormal, const MeshGroup& group) const;
-    void DrawPolygon(ViewVertex* polygon, int count, const TriangleStyle& style, int texWidth,
-                     int texHeight);
+    // Which of the six view planes (front, back, left, right, bottom, top) the point is
+    // outside of, one bit each.
+    int Outcode(const Point3& p) const;
+    // Crossing: some corner is outside a view plane, so the polygon is clipped first.
+    void DrawPolygon(ViewVertex* polygon, int count, bool crossing, const TriangleStyle& style,
+                     int texWidth, int texHeight);
     int ClipPolygon(ViewVertex* polygon, int count, ViewVertex* scratch) const;
 
     Rasterizer rasterizer;
     std::vector<ShiningLight> lights;
     std::vector<ViewVertex> viewVertices;
+    std::vector<std::uint8_t> outcodes; // of viewVertices
     std::vector<Point3> worldPositions;
     Matrix4 view;
     Point3 eye;
