@@ -148,6 +148,37 @@ TEST(RenderTest, TexturedQuad) {
     rmtest::ExpectGolden(stage.picture, "textured-quad-affine");
 }
 
+// Texture positions far outside the picture wrap like any other, in both mappings and for a
+// texture whose sides are not powers of two.
+TEST(RenderTest, FarTexturePositionsWrap) {
+    for (const int mapping : {platform::MAPPING_PERSPECTIVE, 0}) {
+        Stage stage;
+        auto image = rmtest::Checker(6, 1);
+        auto texture = Texture(*image);
+        auto square = rmtest::Square();
+        const MeshVertex vertices[] = {
+            {{-1, 1, 0}, {0, 0, -1}, -30000.0f, -30000.0f},
+            {{1, 1, 0}, {0, 0, -1}, 30000.0f, -30000.0f},
+            {{1, -1, 0}, {0, 0, -1}, 30000.0f, 30000.0f},
+            {{-1, -1, 0}, {0, 0, -1}, -30000.0f, 30000.0f},
+        };
+        square->SetVertices(0, 0, 4, vertices);
+        Texture(*square, texture.get(), mapping);
+        auto flat = stage.Place(stage.scene.get(),
+                                Matrix4::RotationY(0.5f) * Matrix4::Translation(0, 0, 4));
+        flat->AddVisual(square.get());
+        stage.Draw();
+        int drawn = 0;
+        for (int y = 0; y < HEIGHT; ++y)
+            for (int x = 0; x < WIDTH; ++x) {
+                const std::uint16_t pixel = stage.picture.Pixel(x, y);
+                ASSERT_TRUE(pixel == 0 || pixel == RED || pixel == WHITE) << x << ", " << y;
+                drawn += pixel != 0;
+            }
+        EXPECT_GT(drawn, 500) << "mapping " << mapping;
+    }
+}
+
 TEST(RenderTest, GouraudLitMesh) {
     Stage stage;
     auto sphere = Sphere(8, 12);
