@@ -57,6 +57,9 @@ void ControlFile::SkipBlanksAndComments() {
     for (;;) {
         if (position >= text.size()) ReportError("character", "unexpected end of file");
         char c = text[position];
+        // A lone slash is reported before the character after it counts its line feed.
+        if (c != '/' && previous == '/')
+            ReportError("Single slash '/' was found, parser can't handle it.", ".");
         Consume(c);
         if (c == '/' && previous == '/') {
             // The comment runs to its line end, however long it is.
@@ -64,8 +67,6 @@ void ControlFile::SkipBlanksAndComments() {
                 ++position;
             if (position < text.size()) Consume('\n');
             c = ' ';
-        } else if (c != '/' && previous == '/') {
-            ReportError("Single slash '/' was found, parser can't handle it.", ".");
         }
         if (IsBlank(c) || c == '/') {
             previous = c;

@@ -101,6 +101,9 @@ TEST_F(ControlFileTest, EveryErrorNamesTheFileAndLine) {
         {"nan ", [](ControlFile& f) { f.ReadFloat(); }, 1, "float", "something else"},
         {"1\n / 2", [](ControlFile& f) { f.ReadInt(), f.ReadInt(); }, 2,
          "Single slash '/' was found, parser can't handle it.", "."},
+        // A slash at the end of its line is reported at that line.
+        {"1 /\n2", [](ControlFile& f) { f.ReadInt(), f.ReadInt(); }, 1,
+         "Single slash '/' was found, parser can't handle it.", "."},
         {"// " + std::string(600, 'c') + "\n\n" + std::string(100, 'w') + " ",
          [](ControlFile& f) { Str(f); }, 3, "short string", "string too long"},
         {"yes ", [](ControlFile& f) { f.ReadBoolean(); }, 1, "typename or constant", "yes"},
