@@ -10,6 +10,8 @@
 #include "render/GlobalInterfaces.h"
 #include "render/WindowProc.h"
 
+#include "WindowFixture.h"
+
 namespace {
 
 ScreenMode Mode(int kind, int bits, ScreenSize screen, ScreenSize display, ScreenSize render,
@@ -18,26 +20,11 @@ ScreenMode Mode(int kind, int bits, ScreenSize screen, ScreenSize display, Scree
                       systemMemory);
 }
 
-class WindowDeviceTest : public testing::Test {
+class WindowDeviceTest : public WindowFixture {
 protected:
-    void Open(const ScreenMode& mode) {
-        platform::DisplaySettings settings;
-        settings.desktopWidth = 1024;
-        settings.desktopHeight = 768;
-        Globals().directDraw = std::make_unique<platform::DisplayDevice>(settings);
-        window = std::make_unique<Window>(mode, 0, false, WindowProc);
-        Globals().window = window.get();
-    }
-    void TearDown() override {
-        Globals().window = nullptr;
-        window.reset();
-        Globals().windowHandle = nullptr;
-        ReleaseGlobalInterfaces(Globals());
-    }
     std::uint8_t* SurfacePixels(int n) {
         return window->GetDirectDraw()->GetSurface(n).Raw().Row(0);
     }
-    std::unique_ptr<Window> window;
     std::unique_ptr<platform::Frame> camera = platform::Frame::Create(nullptr);
 };
 

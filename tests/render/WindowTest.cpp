@@ -7,6 +7,8 @@
 #include "render/GlobalInterfaces.h"
 #include "render/WindowProc.h"
 
+#include "WindowFixture.h"
+
 namespace {
 
 ScreenMode Mode(int kind, int bits, ScreenSize screen, ScreenSize display, ScreenSize render,
@@ -14,24 +16,7 @@ ScreenMode Mode(int kind, int bits, ScreenSize screen, ScreenSize display, Scree
     return ScreenMode(kind, bits, screen, display, render, 0, true, false, 1, systemMemory);
 }
 
-class WindowTest : public testing::Test {
-protected:
-    void Open(const ScreenMode& mode) {
-        platform::DisplaySettings settings;
-        settings.desktopWidth = 1024;
-        settings.desktopHeight = 768;
-        Globals().directDraw = std::make_unique<platform::DisplayDevice>(settings);
-        window = std::make_unique<Window>(mode, 0, false, WindowProc);
-        Globals().window = window.get();
-    }
-    void TearDown() override {
-        Globals().window = nullptr;
-        window.reset();
-        Globals().windowHandle = nullptr;
-        ReleaseGlobalInterfaces(Globals());
-    }
-    std::unique_ptr<Window> window;
-};
+using WindowTest = WindowFixture;
 
 TEST_F(WindowTest, TheDisplayRectIsCentredAndFollowsTheWindow) {
     Open(Mode(1, 16, 1, 3, 3));
