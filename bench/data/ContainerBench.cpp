@@ -1,8 +1,8 @@
 // Decoding and encoding a few megabytes of mixed data through the container, with zlib's
 // inflate on the same data as the yardstick. Run by hand in a Release build.
-#include "data/BinaryFileInStream.h"
-#include "data/BinaryFileOutStream.h"
-#include "data/Compression.h"
+#include "data/files/BinaryFileInStream.h"
+#include "data/files/BinaryFileOutStream.h"
+#include "data/files/Compression.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>

@@ -1,10 +1,10 @@
 // Creating, scanning and deleting 10,000 things of one class in a scene. Each figure is per
 // thing: "per_thing" is the time of one creation, one visit or one deletion.
-#include "framework/ClassList.h"
-#include "framework/InitializeClassIDs.h"
-#include "framework/Scene.h"
-#include "framework/Smart.h"
-#include "framework/Thing.h"
+#include "framework/objects/ClassList.h"
+#include "framework/objects/InitializeClassIDs.h"
+#include "framework/objects/Scene.h"
+#include "framework/objects/Smart.h"
+#include "framework/objects/Thing.h"
 
 #include <benchmark/benchmark.h>
 

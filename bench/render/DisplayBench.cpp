@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/window/MainWindow.h"
-#include "render/DirectDraw.h"
+#include "render/display/DirectDraw.h"
 
 namespace {
 

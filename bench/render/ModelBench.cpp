@@ -1,9 +1,9 @@
 // Loading a full model of a few thousand triangles, and posing a full model of 20 subframes for
 // 1,000 frames from its keyframes. Run by hand in a Release build.
-#include "data/BinaryFileStream.h"
-#include "framework/Scene.h"
-#include "render/FullAnimation.h"
-#include "render/FullModel.h"
+#include "data/files/BinaryFileStream.h"
+#include "framework/objects/Scene.h"
+#include "render/models/FullAnimation.h"
+#include "render/models/FullModel.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Writes trees as ".bsp" files with the game's own container writer, for the proxy tests.
-#include "data/BSPTree.h"
-#include "data/BinaryFileOutStream.h"
+#include "data/collision/BSPTree.h"
+#include "data/files/BinaryFileOutStream.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Shared checks and shapes for the collision tests.
-#include "data/BSPTree.h"
-#include "data/UnlimitedRange.h"
+#include "data/collision/BSPTree.h"
+#include "data/collision/UnlimitedRange.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // name into a shared log and then runs the hook the test set for it, if any. The flag word the
 // constructor passes on decides which of them the dispatcher calls. Also a test animation and a
 // model that records how it was posed.
-#include "framework/AnimatedModel.h"
-#include "framework/CharacterStates.h"
-#include "framework/HandlerFlags.h"
-#include "framework/StateAnimation.h"
+#include "framework/objects/HandlerFlags.h"
+#include "framework/states/AnimatedModel.h"
+#include "framework/states/CharacterStates.h"
+#include "framework/states/StateAnimation.h"
 
 #include "TestThings.h"
 

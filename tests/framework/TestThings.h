@@ -1,11 +1,11 @@
 #pragma once
 // Small game classes for the framework tests: a character class (Beetle, with a kind and a
 // group) and a plain thing (Pebble). Registered once per process.
-#include "framework/CharacterStates.h"
-#include "framework/ClassList.h"
-#include "framework/InitializeClassIDs.h"
-#include "framework/Smart.h"
-#include "framework/Thing.h"
+#include "framework/objects/ClassList.h"
+#include "framework/objects/InitializeClassIDs.h"
+#include "framework/objects/Smart.h"
+#include "framework/objects/Thing.h"
+#include "framework/states/CharacterStates.h"
 
 #include <functional>
 

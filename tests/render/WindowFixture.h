@@ -1,9 +1,9 @@
 #pragma once
 // A window on a 1024 x 768 desktop, made by the test and torn down after it with the global
 // interfaces.
-#include "render/GlobalInterfaces.h"
-#include "render/Window.h"
-#include "render/WindowProc.h"
+#include "render/display/GlobalInterfaces.h"
+#include "render/window/Window.h"
+#include "render/window/WindowProc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Runs the tvek-data program as the content pipeline does.
-#include "data/BinaryFileOutStream.h"
-#include "data/BinaryFileStream.h"
-#include "data/ParameterBlocks.h"
-#include "render/KeySet.h"
-#include "render/ModelFile.h"
+#include "data/files/BinaryFileOutStream.h"
+#include "data/files/BinaryFileStream.h"
+#include "data/files/ParameterBlocks.h"
+#include "render/models/KeySet.h"
+#include "render/models/ModelFile.h"
 
 #include <gtest/gtest.h>
 

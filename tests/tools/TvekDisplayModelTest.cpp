@@ -1,7 +1,7 @@
 // tvek-display shows a model file of the data directory and plays its keyframe animation.
-#include "data/BinaryFileStream.h"
-#include "render/KeySet.h"
-#include "render/ModelFile.h"
+#include "data/files/BinaryFileStream.h"
+#include "render/models/KeySet.h"
+#include "render/models/ModelFile.h"
 
 #include <gtest/gtest.h>
 

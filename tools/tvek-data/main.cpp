@@ -1,14 +1,14 @@
 // tvek-data: the data library from the command line, for the content pipeline and for checks.
 // Every failure goes through the game's fatal path: the message on stderr, exit code 1.
-#include "data/BinaryFileInStream.h"
-#include "data/BinaryFileOutStream.h"
-#include "data/ControlFile.h"
-#include "data/FixedProxy.h"
-#include "data/ParameterBlocks.h"
-#include "framework/FatalError.h"
+#include "data/collision/FixedProxy.h"
+#include "data/files/BinaryFileInStream.h"
+#include "data/files/BinaryFileOutStream.h"
+#include "data/files/ControlFile.h"
+#include "data/files/ParameterBlocks.h"
+#include "framework/core/FatalError.h"
 #include "platform/files/Files.h"
-#include "render/KeySet.h"
-#include "render/ModelFile.h"
+#include "render/models/KeySet.h"
+#include "render/models/ModelFile.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,11 +1,11 @@
 #include "ModelView.h"
 
-#include "data/InstallPaths.h"
+#include "data/files/InstallPaths.h"
 #include "platform/files/Files.h"
-#include "render/DirectDraw.h"
-#include "render/FullModel.h"
-#include "render/SimpleModel.h"
-#include "render/Window.h"
+#include "render/display/DirectDraw.h"
+#include "render/models/FullModel.h"
+#include "render/models/SimpleModel.h"
+#include "render/window/Window.h"
 
 #include <cmath>
 #include <cstdio>

@@ -4,10 +4,10 @@
 // full model plays its keyframe animation (NAME_ANIMATION.anm) when one is named, a step of a
 // twelfth of a second per frame. Models drawn here have no texture set: textured groups show
 // their material colour.
-#include "framework/Scene.h"
+#include "framework/objects/Scene.h"
 #include "platform/rm/DirectionalLight.h"
-#include "render/FullAnimation.h"
-#include "render/Model.h"
+#include "render/models/FullAnimation.h"
+#include "render/models/Model.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "Scene3D.h"
 
-#include "render/Window.h"
+#include "render/window/Window.h"
 
 #include <cmath>
 

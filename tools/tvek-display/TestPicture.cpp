@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "render/Window.h"
+#include "render/window/Window.h"
 
 namespace {
 

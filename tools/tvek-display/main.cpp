@@ -22,10 +22,10 @@
 #include "Scene3D.h"
 #include "TestPicture.h"
 #include "platform/clock/Clock.h"
-#include "render/DisplayMode.h"
-#include "render/GlobalInterfaces.h"
-#include "render/Window.h"
-#include "render/WindowProc.h"
+#include "render/display/DisplayMode.h"
+#include "render/display/GlobalInterfaces.h"
+#include "render/window/Window.h"
+#include "render/window/WindowProc.h"
 
 namespace {
 

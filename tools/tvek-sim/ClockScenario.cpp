@@ -1,7 +1,7 @@
 // The game clock over a list of frame times: the wall clock is replaced by one that moves by
 // exactly each frame's time, so the run shows the cut to 0.1 s, the millisecond rounding and
 // the frame rate over the last 30 frames.
-#include "framework/FrameTiming.h"
+#include "framework/time/FrameTiming.h"
 #include "platform/clock/Clock.h"
 #include "tools/tvek-sim/Scenario.h"
 

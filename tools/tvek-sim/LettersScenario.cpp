@@ -2,12 +2,12 @@
 // readers answer some letters, one ends itself, the other runs out of states and is deleted.
 // Each tick runs the state pass and the force pass as the game's tick does, and prints every
 // handler call in the order it happened.
-#include "framework/CharacterStates.h"
-#include "framework/FrameTiming.h"
-#include "framework/HandlerFlags.h"
-#include "framework/Scene.h"
-#include "framework/Smart.h"
-#include "framework/Thing.h"
+#include "framework/objects/HandlerFlags.h"
+#include "framework/objects/Scene.h"
+#include "framework/objects/Smart.h"
+#include "framework/objects/Thing.h"
+#include "framework/states/CharacterStates.h"
+#include "framework/time/FrameTiming.h"
 #include "platform/clock/Clock.h"
 #include "tools/tvek-sim/Scenario.h"
 

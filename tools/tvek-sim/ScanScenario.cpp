@@ -1,10 +1,10 @@
 // Scan behaviour: markers are scanned while the visits create and delete markers (chosen by the
 // seeded random engine), a nested scan counts them, and a handle outlives its marker.
-#include "framework/ClassList.h"
-#include "framework/IntegerEngine.h"
-#include "framework/Scene.h"
-#include "framework/Smart.h"
-#include "framework/Thing.h"
+#include "framework/objects/ClassList.h"
+#include "framework/objects/Scene.h"
+#include "framework/objects/Smart.h"
+#include "framework/objects/Thing.h"
+#include "framework/random/IntegerEngine.h"
 #include "tools/tvek-sim/Scenario.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "tools/tvek-sim/Scenario.h"
 
-#include "framework/InitializeClassIDs.h"
+#include "framework/objects/InitializeClassIDs.h"
 #include "platform/clock/Clock.h"
 
 #include <charconv>

@@ -1,6 +1,0 @@
-#include "data/NullProxy.h"
-
-NullProxy& NullProxy::Shared() {
-    static NullProxy shared(0);
-    return shared;
-}

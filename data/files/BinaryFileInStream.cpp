@@ -1,0 +1,152 @@
+#include "data/files/BinaryFileInStream.h"
+
+#include "data/files/CircularBuffer.h"
+#include "framework/core/FatalError.h"
+#include "platform/files/Files.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+// Open readers; more than one would share the ring.
+signed char openCount = 0;
+
+constexpr std::uint32_t CHUNK = 4096;
+
+[[noreturn]] void BadStream() {
+    FatalError("Bad BinaryFileStream");
+}
+
+[[noreturn]] void FileError(bool endOfFile, bool failed, bool bad) {
+    Fatal("File error: ", endOfFile ? "End of file reached.\n" : "",
+          failed ? "A possibly recoverable formatting or conversion error.  Please make sure the "
+                   "CD is in the drive.\n"
+                 : "",
+          bad ? "A severe I/O error or unknown state.\n" : "");
+}
+
+std::uint32_t Little32(const std::uint8_t* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+} // namespace
+
+BinaryFileInStream::BinaryFileInStream(std::string_view path) {
+    std::FILE* file = std::fopen(platform::ResolvePath(path).c_str(), "rb");
+    if (!file) FatalError("Unable to open file stream");
+    if (++openCount > 1) FatalError("Attempted to open two BinaryFileInStreams.");
+
+    std::uint8_t header[HEADER_SIZE];
+    if (std::fread(header, 1, HEADER_SIZE, file) != HEADER_SIZE) {
+        const bool bad = std::ferror(file) != 0;
+        FileError(std::feof(file) != 0, true, bad);
+    }
+    magic = static_cast<std::uint16_t>(header[0] | header[1] << 8);
+    method = header[2];
+    payloadSize = static_cast<std::int32_t>(Little32(header + 3));
+    uncompressedSize = static_cast<std::int32_t>(Little32(header + 7));
+    if (method != STORED && method != LZ)
+        FatalError("Unknown compression method passed into CalculateCompressionMethod()");
+    if (magic != MAGIC || payloadSize == 0 || uncompressedSize == 0) BadStream();
+    if (payloadSize < 0 || uncompressedSize < 0) BadStream();
+
+    CircularBuffer& ring = CircularBuffer::Shared();
+    if (!ring.IsEmpty())
+        FatalError(
+            "Circular buffer is being initialized without having read all the bytes off it.");
+    ring.Reset();
+
+    // The whole payload is read now; a file shorter than its header says is damaged.
+    struct stat st;
+    if (::fstat(fileno(file), &st) != 0 || st.st_size - HEADER_SIZE < payloadSize) BadStream();
+    payload.resize(static_cast<std::size_t>(payloadSize));
+    if (std::fread(payload.data(), 1, payload.size(), file) != payload.size()) {
+        const bool bad = std::ferror(file) != 0;
+        FileError(std::feof(file) != 0, true, bad);
+    }
+    std::fclose(file);
+}
+
+BinaryFileInStream::~BinaryFileInStream() {
+    --openCount;
+}
+
+void BinaryFileInStream::ReadBeyondRing(void* destination, std::size_t n) {
+    CircularBuffer& ring = CircularBuffer::Shared();
+    auto* to = static_cast<std::uint8_t*>(destination);
+    const std::uint32_t unread = ring.Unread();
+    if (delivered + static_cast<std::int64_t>(n) > uncompressedSize) BadStream();
+    ring.Read(to, unread);
+    to += unread;
+    delivered += static_cast<std::int64_t>(n);
+    std::size_t remainder = n - unread;
+    while (remainder > 0) {
+        const std::uint32_t chunk =
+            static_cast<std::uint32_t>(remainder < CHUNK ? remainder : CHUNK);
+        std::uint32_t produced;
+        if (method == STORED) {
+            // Stored bytes need no window: they go straight to the caller.
+            if (payload.size() - consumed < chunk) BadStream();
+            std::memcpy(to, payload.data() + consumed, chunk);
+            consumed += chunk;
+            decoded += chunk;
+            to += chunk;
+            remainder -= chunk;
+            continue;
+        } else if (method == LZ) {
+            produced = Decode(chunk);
+        } else {
+            FatalError("Bad compression method sent to be decompressed");
+        }
+        const std::uint32_t take =
+            static_cast<std::uint32_t>(remainder < produced ? remainder : produced);
+        ring.Read(to, take);
+        to += take;
+        remainder -= take;
+    }
+}
+
+std::uint32_t BinaryFileInStream::Decode(std::uint32_t chunk) {
+    CircularBuffer& ring = CircularBuffer::Shared();
+    const std::uint8_t* in = payload.data() + consumed;
+    const std::uint8_t* const end = payload.data() + payload.size();
+    std::int64_t total = decoded;
+    const std::int64_t limit = uncompressedSize;
+    std::uint32_t produced = 0;
+    while (produced < chunk) {
+        if (in == end) BadStream();
+        const std::uint8_t c = *in;
+        if (c < 0x80) {
+            const std::uint32_t n = c + 1u;
+            if (static_cast<std::size_t>(end - in) <= n || total + n > limit) BadStream();
+            ring.AppendLiteral(in + 1, n);
+            in += n + 1;
+            total += n;
+            produced += n;
+        } else {
+            if (end - in < 3) BadStream();
+            const std::uint32_t length = ((c & 0x7Fu) << 7 | in[1] >> 1) + 3;
+            const std::uint32_t distance = ((in[1] & 1u) << 8 | in[2]) + 1;
+            if (distance > total || total + length > limit) BadStream();
+            ring.AppendMatch(distance, length);
+            in += 3;
+            total += length;
+            produced += length;
+        }
+    }
+    consumed = static_cast<std::size_t>(in - payload.data());
+    decoded = total;
+    return produced;
+}
+
+std::uint32_t BinaryFileInStream::ReadCount(std::size_t bytesEach) {
+    const std::uint32_t count = ReadUInt32();
+    if (static_cast<std::int64_t>(count) * static_cast<std::int64_t>(bytesEach) > Remaining())
+        Fatal("Impossible count in game data file: ", count);
+    return count;
+}

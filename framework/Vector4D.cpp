@@ -1,5 +1,0 @@
-#include "framework/Vector4D.h"
-
-void Vector4D::BadIndex(int index) {
-    Fatal("Vector4D [] operator: illegal access; index =", ' ', index);
-}
