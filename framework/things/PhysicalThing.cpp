@@ -42,6 +42,7 @@ void PhysicalThing::PlaceBaseProxy(const Position& where, const Orientation& fac
 }
 
 void PhysicalThing::SwitchAndPlaceBaseProxy(Proxy& proxy) {
-    SwitchBaseProxy(proxy);
+    // The mix-in's own step: the kinds override SwitchBaseProxy with this function.
+    PhysicalThing::SwitchBaseProxy(proxy);
     baseProxy->Place(position, orientation);
 }

@@ -43,7 +43,8 @@ void VisibleThing::PlaceBaseModel(const Position& where, const Orientation& faci
 }
 
 void VisibleThing::SwitchAndPlaceBaseModel(Model& model) {
-    SwitchBaseModel(model);
+    // The mix-in's own step: the kinds override SwitchBaseModel with this function.
+    VisibleThing::SwitchBaseModel(model);
     baseModel->PlaceModel(position, orientation);
 }
 
