@@ -14,8 +14,8 @@ void AlertVillainsInRange(const Smart<AllVillians>& sender, float radius) {
     while (auto* member = villains.NextScan()) {
         AllVillians* villain = AllVillians::Of(member);
         if (villain == alarm) continue;
-        if (alarm->IsInRange(radius, villain)) villain->SendMail(alarm, VILLAIN_ALERT_LETTER,
-                                                                  StateArgs(), 0.0f);
+        if (alarm->IsInRange(radius, villain))
+            villain->SendMail(alarm, VILLAIN_ALERT_LETTER, StateArgs(), 0.0f);
     }
     villains.EndScan();
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The kind of a thing with no body: neither model nor proxy. Its Thing is a plain base, the start
 // of the object, and placing it only records where it is.
+#include "framework/objects/Thing.h"
 #include "framework/things/ClassMember.h"
 #include "framework/things/KindClassIDs.h"
-#include "framework/objects/Thing.h"
 
 class Agent : public ClassMember<Agent, Thing> {
 public:

@@ -151,8 +151,8 @@ void MovingThing::SpinToSpeed(const Direction& axis, float speed, float factor) 
     if (shortfall > 0.0f) torque += axis * ((mass * shortfall) * factor);
 }
 
-void MovingThing::PushToPosition(const Position& target, const Vector& targetVelocity,
-                                 float speed, float factor, float lookahead, float approach) {
+void MovingThing::PushToPosition(const Position& target, const Vector& targetVelocity, float speed,
+                                 float factor, float lookahead, float approach) {
     CheckNotNegative(speed, "illegal PushToPosition speed:");
     CheckNotNegative(factor, "illegal PushToPosition factor:");
     CheckNotNegative(lookahead, "illegal PushToPosition lookahead:");
@@ -176,8 +176,8 @@ void MovingThing::PushToPosition(const Position& target, float speed, float fact
     PushToPosition(target, NULLVECTOR, speed, factor, lookahead, 10.0f);
 }
 
-void MovingThing::PushToPosition(const Position& target, float speed, float factor,
-                                 float lookahead, float approach) {
+void MovingThing::PushToPosition(const Position& target, float speed, float factor, float lookahead,
+                                 float approach) {
     PushToPosition(target, NULLVECTOR, speed, factor, lookahead, approach);
 }
 
@@ -208,8 +208,7 @@ void MovingThing::PushAwayFrom(const Position& point, const Vector& pointVelocit
     PushToSpeed(direction, speed, factor);
 }
 
-void MovingThing::PushAwayFrom(const Position& point, float speed, float factor,
-                               float lookahead) {
+void MovingThing::PushAwayFrom(const Position& point, float speed, float factor, float lookahead) {
     PushAwayFrom(point, NULLVECTOR, speed, factor, lookahead);
 }
 
@@ -283,8 +282,8 @@ void MovingThing::SpinToOrientation(Thing& target, float speed, float factor, fl
 
 void MovingThing::ApplyImpulse(const Vector& impulse, const Vector& leverArm,
                                float momentOfInertia) {
-    bool linearOnly = (motionLocks & MOTION_LOCK_ROTATION) ||
-                      leverArm.SquaredLength() <= SHORT_LEVER_SQUARED;
+    bool linearOnly =
+        (motionLocks & MOTION_LOCK_ROTATION) || leverArm.SquaredLength() <= SHORT_LEVER_SQUARED;
     if (momentOfInertia < 0.0f) FatalError("Moment of inertia can not be negative");
     if (momentOfInertia <= SMALL_INERTIA) linearOnly = true;
     if (linearOnly) {

@@ -73,10 +73,9 @@ public:
     void PushToPosition(const Position& target, float speed, float factor, float lookahead,
                         float approach);
     void PushToPosition(Thing& target, float speed, float factor, float lookahead);
-    void PushToPosition(Thing& target, float speed, float factor, float lookahead,
-                        float approach);
-    void PushAwayFrom(const Position& point, const Vector& pointVelocity, float speed,
-                      float factor, float lookahead);
+    void PushToPosition(Thing& target, float speed, float factor, float lookahead, float approach);
+    void PushAwayFrom(const Position& point, const Vector& pointVelocity, float speed, float factor,
+                      float lookahead);
     void PushAwayFrom(const Position& point, float speed, float factor, float lookahead);
     // Towards the target facing, with the same slowing inside the approach angle (0..pi).
     void SpinToOrientation(const Orientation& target, const Vector& targetSpin, float speed,

@@ -71,7 +71,8 @@ void RunMotionScenario(const SimOptions& options, std::ostream& out) {
     Run(out, *fly, dt, 15, [&] { fly->PushToSpeed(EAST, 10.0f, 5.0f); });
 
     out << "steer to (20, 0, 10), speed 10, approach 5 (factor 5)\n";
-    Run(out, *fly, dt, 30, [&] { fly->PushToPosition(Position(20, 0, 10), 10.0f, 5.0f, 0.0f, 5.0f); });
+    Run(out, *fly, dt, 30,
+        [&] { fly->PushToPosition(Position(20, 0, 10), 10.0f, 5.0f, 0.0f, 5.0f); });
 
     out << "spin to face east, speed 3, approach 0.25 (factor 5)\n";
     Run(out, *fly, dt, 20, [&] {

@@ -46,12 +46,24 @@ struct GroupsTest : KindsTest {
 
 TEST_F(GroupsTest, TheIndicesAreFixed) {
     const ClassID* groups[] = {
-        &ALL_PROPS_CLASS_ID,       &ALL_POWER_UPS_CLASS_ID,          &ALL_PHYSICAL_EFFECTS_CLASS_ID,
-        &ALL_NORMAL_PROJECTILES_CLASS_ID, &ALL_TOLVEK_PROJECTILES_CLASS_ID, &ALL_FOOD_CLASS_ID,
-        &ALL_FIXED_PROPS_CLASS_ID, &ALL_FURNITURE_CLASS_ID,          &ALL_ROOMS_CLASS_ID,
-        &ALL_EXPLOSIONS_CLASS_ID,  &ALL_VISUAL_EFFECTS_CLASS_ID,     &ALL_PLAYERS_CLASS_ID,
-        &ALL_VILLIANS_CLASS_ID,    &ALL_EVIL_BUGS_CLASS_ID,          &ALL_ROBO_BUGS_CLASS_ID,
-        &ALL_HUMANS_CLASS_ID,      &ALL_GOOD_BUGS_CLASS_ID,          &ALL_HEROES_CLASS_ID,
+        &ALL_PROPS_CLASS_ID,
+        &ALL_POWER_UPS_CLASS_ID,
+        &ALL_PHYSICAL_EFFECTS_CLASS_ID,
+        &ALL_NORMAL_PROJECTILES_CLASS_ID,
+        &ALL_TOLVEK_PROJECTILES_CLASS_ID,
+        &ALL_FOOD_CLASS_ID,
+        &ALL_FIXED_PROPS_CLASS_ID,
+        &ALL_FURNITURE_CLASS_ID,
+        &ALL_ROOMS_CLASS_ID,
+        &ALL_EXPLOSIONS_CLASS_ID,
+        &ALL_VISUAL_EFFECTS_CLASS_ID,
+        &ALL_PLAYERS_CLASS_ID,
+        &ALL_VILLIANS_CLASS_ID,
+        &ALL_EVIL_BUGS_CLASS_ID,
+        &ALL_ROBO_BUGS_CLASS_ID,
+        &ALL_HUMANS_CLASS_ID,
+        &ALL_GOOD_BUGS_CLASS_ID,
+        &ALL_HEROES_CLASS_ID,
         &ALL_FIXED_BUGS_CLASS_ID,
     };
     for (int i = 0; i < 19; ++i) {
@@ -103,9 +115,9 @@ TEST_F(GroupsTest, TheCountsAddUpThroughBuildingAndDying) {
     auto check = [&] {
         EXPECT_EQ(count(AllPlayers::Instances()),
                   count(AllVillians::Instances()) + count(AllGoodBugs::Instances()));
-        EXPECT_EQ(count(AllVillians::Instances()),
-                  count(AllEvilBugs::Instances()) + count(AllRoboBugs::Instances()) +
-                      count(AllHumans::Instances()));
+        EXPECT_EQ(count(AllVillians::Instances()), count(AllEvilBugs::Instances()) +
+                                                       count(AllRoboBugs::Instances()) +
+                                                       count(AllHumans::Instances()));
     };
     std::vector<Thing*> alive = {new Piece<AllEvilBugs>, new Piece<AllHumans>, new Piece<AllHeroes>,
                                  new Piece<AllRoboBugs>, new Piece<AllGoodBugs>};

@@ -45,8 +45,8 @@ TEST_F(ThingGeometryTest, HeadingAndDirections) {
         Direction heading;
     } headings[] = {
         {"level", Orientation(NORTHEAST, UP), NORTHEAST},
-        {"tilted up keeps its ground part", Orientation(EASTUP, Direction(-ROOT_HALF, ROOT_HALF, 0)),
-         EAST},
+        {"tilted up keeps its ground part",
+         Orientation(EASTUP, Direction(-ROOT_HALF, ROOT_HALF, 0)), EAST},
         {"straight down, away from its up", Orientation(DOWN, NORTH), SOUTH},
         {"straight up", Orientation(UP, WEST), EAST},
     };
@@ -114,7 +114,8 @@ TEST_F(ThingGeometryTest, FatalTexts) {
         std::function<void()> call;
         const char* text;
     } values[] = {
-        {"range before null", [&] { here->IsInRange(-1.0f, nullptr); }, "bad distance in IsInRange: -1"},
+        {"range before null", [&] { here->IsInRange(-1.0f, nullptr); },
+         "bad distance in IsInRange: -1"},
         {"AheadBy", [&] { here->AheadBy(-2.5f); }, "bad distance in AheadBy: -2.5"},
         {"BehindBy", [&] { here->BehindBy(-2.5f); }, "bad distance in BehindBy: -2.5"},
         {"AboveBy", [&] { here->AboveBy(-2.5f); }, "bad distance in AboveBy: -2.5"},

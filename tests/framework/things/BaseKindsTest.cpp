@@ -30,8 +30,7 @@ const KindColumn KINDS[] = {
      [](Thing& t, Model& m, Proxy&) { t.UseBaseModel(m); }},
     {"Mirage", [] { return new Piece<Mirage>; },
      [](Thing& t, Model& m, Proxy&) { t.UseBaseModel(m); }},
-    {"Zone", [] { return new Piece<Zone>; },
-     [](Thing& t, Model&, Proxy& p) { t.UseBaseProxy(p); }},
+    {"Zone", [] { return new Piece<Zone>; }, [](Thing& t, Model&, Proxy& p) { t.UseBaseProxy(p); }},
     {"Gozone", [] { return new Piece<Gozone>; },
      [](Thing& t, Model&, Proxy& p) { t.UseBaseProxy(p); }},
     {"Agent", [] { return new Piece<Agent>; }, [](Thing&, Model&, Proxy&) {}},
@@ -51,30 +50,43 @@ TEST_F(BaseKindsTest, EachKindAcceptsExactlyTheOperationsThatFitIt) {
     const Position where(1, 2, 3);
     const Orientation facing(EAST, UP);
     const Operation operations[] = {
-        {"UseBaseProxy", false, [](Thing& t, Model&, Proxy& p) { t.UseBaseProxy(p); },
-         {NEEDS_MODEL, "Fixtures must also specify base model", "Phantoms do not require a base proxy",
-          "Mirages do not require a base proxy", "", "", "Agents do not require a base proxy"}},
-        {"UseBaseModel", false, [](Thing& t, Model& m, Proxy&) { t.UseBaseModel(m); },
+        {"UseBaseProxy",
+         false,
+         [](Thing& t, Model&, Proxy& p) { t.UseBaseProxy(p); },
+         {NEEDS_MODEL, "Fixtures must also specify base model",
+          "Phantoms do not require a base proxy", "Mirages do not require a base proxy", "", "",
+          "Agents do not require a base proxy"}},
+        {"UseBaseModel",
+         false,
+         [](Thing& t, Model& m, Proxy&) { t.UseBaseModel(m); },
          {"Actors must also specify base proxy", "Fixtures must also specify base proxy", "", "",
           "Zones do not require a base model", "Gozones do not require a base model",
           "Agents do not require a base model"}},
-        {"UseBaseModelAndProxy", false,
+        {"UseBaseModelAndProxy",
+         false,
          [](Thing& t, Model& m, Proxy& p) { t.UseBaseModelAndProxy(m, p); },
          {"", "", "Phantoms do not require a base proxy", "Mirages do not require a base proxy",
           "Zones do not require a base model", "Gozones do not require a base model",
           "Agents do not require a base model or proxy"}},
-        {"SwitchBaseProxy", true, [](Thing& t, Model&, Proxy& p) { t.SwitchBaseProxy(p); },
+        {"SwitchBaseProxy",
+         true,
+         [](Thing& t, Model&, Proxy& p) { t.SwitchBaseProxy(p); },
          {"", "", "Phantoms do not require a base proxy", "Mirages do not require a base proxy", "",
           "", "Agents do not require a base proxy"}},
-        {"SwitchBaseModel", true, [](Thing& t, Model& m, Proxy&) { t.SwitchBaseModel(m); },
+        {"SwitchBaseModel",
+         true,
+         [](Thing& t, Model& m, Proxy&) { t.SwitchBaseModel(m); },
          {"", "", "", "", "Zones do not require a base model",
           "Gozones do not require a base model", "Agents do not require a base model"}},
-        {"SwitchBaseModelAndProxy", true,
+        {"SwitchBaseModelAndProxy",
+         true,
          [](Thing& t, Model& m, Proxy& p) { t.SwitchBaseModelAndProxy(m, p); },
          {"", "", "Phantoms do not require a base proxy", "Mirages do not require a base proxy",
           "Zones do not require a base model", "Gozones do not require a base model",
           "Agents do not require a base model or proxy"}},
-        {"Place", true, [&](Thing& t, Model&, Proxy&) { t.Place(where, facing); },
+        {"Place",
+         true,
+         [&](Thing& t, Model&, Proxy&) { t.Place(where, facing); },
          {"", "", "", "", "", "", ""}},
     };
     for (const Operation& op : operations) {
@@ -119,10 +131,10 @@ TEST_F(BaseKindsTest, PlacingNeedsTheDeclaredParts) {
     auto* halfDeclared = new Piece<Actor>;
     halfDeclared->VisibleThing::UseBaseModel(model);
     EXPECT_EXIT(halfDeclared->Place(Position(), Orientation()), testing::ExitedWithCode(1),
-                FATAL + "base proxy not declared before placing character: " +
-                    Printed(*halfDeclared));
-    EXPECT_EQ(Printed(*halfDeclared), "<Actor:Piece:" + std::to_string(halfDeclared->Serial()) +
-                                          ">");
+                FATAL +
+                    "base proxy not declared before placing character: " + Printed(*halfDeclared));
+    EXPECT_EQ(Printed(*halfDeclared),
+              "<Actor:Piece:" + std::to_string(halfDeclared->Serial()) + ">");
 
     auto* zone = new Piece<Zone>;
     EXPECT_EXIT(zone->Place(Position(), Orientation()), testing::ExitedWithCode(1),

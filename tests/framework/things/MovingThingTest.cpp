@@ -34,15 +34,31 @@ TEST_F(MovingThingTest, DragFallAndImpulsesInOneStep) {
     } cases[] = {
         // 3.6 percent of the velocity per step at the default drag and dt 0.1.
         {"drag", 1.0f, 0.0f, 0.1f, {10, 0, 0}, {0, 5, 0}, {}, {}, {9.64f, 0, 0}, {0, 4.82f, 0}},
-        {"drag is the same for any mass", 4.0f, 0.0f, 0.1f, {10, 0, 0}, {0, 5, 0}, {}, {},
-         {9.64f, 0, 0}, {0, 4.82f, 0}},
+        {"drag is the same for any mass",
+         4.0f,
+         0.0f,
+         0.1f,
+         {10, 0, 0},
+         {0, 5, 0},
+         {},
+         {},
+         {9.64f, 0, 0},
+         {0, 4.82f, 0}},
         {"fall", 1.0f, 9.8f, 0.05f, {}, {}, {}, {}, {0, -0.49f, 0}, {}},
         {"a negative fall rises", 1.0f, -2.0f, 0.5f, {}, {}, {}, {}, {0, 1.0f, 0}, {}},
         // The impulse does not scale with dt; the force does, and both divide by the mass.
         {"impulse and force", 2.0f, 0.0f, 0.1f, {}, {}, {4, 0, 0}, {0, 0, 20}, {2, 0, 1}, {}},
         // The drag comes from the velocity at the start of the step.
-        {"drag with an impulse", 1.0f, 0.0f, 0.1f, {10, 0, 0}, {}, {10, 0, 0}, {},
-         {19.64f, 0, 0}, {}},
+        {"drag with an impulse",
+         1.0f,
+         0.0f,
+         0.1f,
+         {10, 0, 0},
+         {},
+         {10, 0, 0},
+         {},
+         {19.64f, 0, 0},
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,6 @@
 #include "framework/states/CharacterStates.h"
-#include "framework/time/FrameTiming.h"
 #include "framework/things/Mirage.h"
+#include "framework/time/FrameTiming.h"
 #include "render/models/NullAnimation.h"
 
 #include "TestKinds.h"
@@ -51,7 +51,8 @@ TEST_F(VisibleThingTest, TheForwardsReachTheModel) {
 
 TEST_F(VisibleThingTest, AThingWithoutAModelIsNamed) {
     auto* thing = new Piece<Mirage>;
-    const std::string missing = FATAL + "model access before UseBaseModel\\(\\): " + Printed(*thing);
+    const std::string missing =
+        FATAL + "model access before UseBaseModel\\(\\): " + Printed(*thing);
     const std::function<void()> forwards[] = {
         [&] { thing->BaseModel(); },
         [&] { thing->GetModelFrame(); },
