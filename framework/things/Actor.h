@@ -1,26 +1,18 @@
 #pragma once
 // The kind of a thing that moves, is drawn and collides: a base model and a base proxy, both
 // declared together, placed together and moved together.
-#include "framework/things/ClassMember.h"
-#include "framework/things/KindClassIDs.h"
-#include "framework/things/MovingThing.h"
-#include "framework/things/PhysicalThing.h"
-#include "framework/things/VisibleThing.h"
+#include "framework/things/BaseKind.h"
 
-class Actor : public ClassMember<Actor, VisibleThing, PhysicalThing, MovingThing> {
+class Actor : public BaseKind<Actor, VisibleThing, PhysicalThing, MovingThing> {
 public:
     static const ClassID& ClassId() { return ACTOR_CLASS_ID; }
+    static constexpr const char* PLURAL = "Actors";
 
-    void UseBaseProxy(Proxy& proxy) override;
-    void UseBaseModel(Model& model) override;
-    void UseBaseModelAndProxy(Model& model, Proxy& proxy) override;
-    void SwitchBaseProxy(Proxy& proxy) override;
-    void SwitchBaseModel(Model& model) override;
-    void SwitchBaseModelAndProxy(Model& model, Proxy& proxy) override;
-    void Place(const Position& where, const Orientation& facing) override;
     void Move(const Position& where, const Orientation& facing, const Vector& velocity,
-              const Vector& spin) override;
+              const Vector& spin) override {
+        MoveParts(where, facing, velocity, spin);
+    }
 
 protected:
-    Actor() { SetBaseClass(ACTOR_CLASS_ID); }
+    Actor() = default;
 };

@@ -1,21 +1,13 @@
 #pragma once
 // The kind of a thing with no body: neither model nor proxy. Its Thing is a plain base, the start
 // of the object, and placing it only records where it is.
-#include "framework/objects/Thing.h"
-#include "framework/things/ClassMember.h"
-#include "framework/things/KindClassIDs.h"
+#include "framework/things/BaseKind.h"
 
-class Agent : public ClassMember<Agent, Thing> {
+class Agent : public BaseKind<Agent, Thing> {
 public:
     static const ClassID& ClassId() { return AGENT_CLASS_ID; }
-
-    void UseBaseProxy(Proxy& proxy) override;
-    void UseBaseModel(Model& model) override;
-    void UseBaseModelAndProxy(Model& model, Proxy& proxy) override;
-    void SwitchBaseProxy(Proxy& proxy) override;
-    void SwitchBaseModel(Model& model) override;
-    void SwitchBaseModelAndProxy(Model& model, Proxy& proxy) override;
+    static constexpr const char* PLURAL = "Agents";
 
 protected:
-    Agent() { SetBaseClass(AGENT_CLASS_ID); }
+    Agent() = default;
 };

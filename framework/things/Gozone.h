@@ -1,24 +1,17 @@
 #pragma once
 // The kind of an invisible region that moves and collides: a base proxy only.
-#include "framework/things/ClassMember.h"
-#include "framework/things/KindClassIDs.h"
-#include "framework/things/MovingThing.h"
-#include "framework/things/PhysicalThing.h"
+#include "framework/things/BaseKind.h"
 
-class Gozone : public ClassMember<Gozone, PhysicalThing, MovingThing> {
+class Gozone : public BaseKind<Gozone, PhysicalThing, MovingThing> {
 public:
     static const ClassID& ClassId() { return GOZONE_CLASS_ID; }
+    static constexpr const char* PLURAL = "Gozones";
 
-    void UseBaseProxy(Proxy& proxy) override;
-    void UseBaseModel(Model& model) override;
-    void UseBaseModelAndProxy(Model& model, Proxy& proxy) override;
-    void SwitchBaseProxy(Proxy& proxy) override;
-    void SwitchBaseModel(Model& model) override;
-    void SwitchBaseModelAndProxy(Model& model, Proxy& proxy) override;
-    void Place(const Position& where, const Orientation& facing) override;
     void Move(const Position& where, const Orientation& facing, const Vector& velocity,
-              const Vector& spin) override;
+              const Vector& spin) override {
+        MoveParts(where, facing, velocity, spin);
+    }
 
 protected:
-    Gozone() { SetBaseClass(GOZONE_CLASS_ID); }
+    Gozone() = default;
 };

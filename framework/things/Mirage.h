@@ -1,21 +1,12 @@
 #pragma once
 // The kind of a thing that is drawn and does nothing else: a base model only.
-#include "framework/things/ClassMember.h"
-#include "framework/things/KindClassIDs.h"
-#include "framework/things/VisibleThing.h"
+#include "framework/things/BaseKind.h"
 
-class Mirage : public ClassMember<Mirage, VisibleThing> {
+class Mirage : public BaseKind<Mirage, VisibleThing> {
 public:
     static const ClassID& ClassId() { return MIRAGE_CLASS_ID; }
-
-    void UseBaseProxy(Proxy& proxy) override;
-    void UseBaseModel(Model& model) override;
-    void UseBaseModelAndProxy(Model& model, Proxy& proxy) override;
-    void SwitchBaseProxy(Proxy& proxy) override;
-    void SwitchBaseModel(Model& model) override;
-    void SwitchBaseModelAndProxy(Model& model, Proxy& proxy) override;
-    void Place(const Position& where, const Orientation& facing) override;
+    static constexpr const char* PLURAL = "Mirages";
 
 protected:
-    Mirage() { SetBaseClass(MIRAGE_CLASS_ID); }
+    Mirage() = default;
 };

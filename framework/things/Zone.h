@@ -1,21 +1,12 @@
 #pragma once
 // The kind of an invisible region that stands still and collides: a base proxy only.
-#include "framework/things/ClassMember.h"
-#include "framework/things/KindClassIDs.h"
-#include "framework/things/PhysicalThing.h"
+#include "framework/things/BaseKind.h"
 
-class Zone : public ClassMember<Zone, PhysicalThing> {
+class Zone : public BaseKind<Zone, PhysicalThing> {
 public:
     static const ClassID& ClassId() { return ZONE_CLASS_ID; }
-
-    void UseBaseProxy(Proxy& proxy) override;
-    void UseBaseModel(Model& model) override;
-    void UseBaseModelAndProxy(Model& model, Proxy& proxy) override;
-    void SwitchBaseProxy(Proxy& proxy) override;
-    void SwitchBaseModel(Model& model) override;
-    void SwitchBaseModelAndProxy(Model& model, Proxy& proxy) override;
-    void Place(const Position& where, const Orientation& facing) override;
+    static constexpr const char* PLURAL = "Zones";
 
 protected:
-    Zone() { SetBaseClass(ZONE_CLASS_ID); }
+    Zone() = default;
 };
