@@ -158,8 +158,7 @@ void MovingThing::PushToPosition(const Position& target, const Vector& targetVel
     CheckNotNegative(lookahead, "illegal PushToPosition lookahead:");
     CheckNotNegative(approach, "illegal PushToPosition approach distance:");
     if (speed == 0.0f || factor == 0.0f) return;
-    Position own = position;
-    if (lookahead != 0.0f) own += velocity * lookahead;
+    const Position own = PredictPosition(lookahead);
     const Position aim = target + targetVelocity * lookahead;
     const Vector offset = aim - own;
     const float distance = offset.Length();
@@ -198,8 +197,7 @@ void MovingThing::PushAwayFrom(const Position& point, const Vector& pointVelocit
     CheckNotNegative(factor, "illegal PushAwayFrom factor:");
     CheckNotNegative(lookahead, "illegal PushAwayFrom lookahead:");
     if (speed == 0.0f || factor == 0.0f) return;
-    Position own = position;
-    if (lookahead != 0.0f) own += velocity * lookahead;
+    const Position own = PredictPosition(lookahead);
     const Position aim = point + pointVelocity * lookahead;
     const Vector offset = own - aim;
     const float length = offset.Length();
