@@ -354,62 +354,52 @@ TEST_F(CharacterStatesTest, GlobalSpawnRunsOncePerFrameWhileThereIsNoMotive) {
 // Every level expires by time the same way; each state is started outside handlers, so none is
 // another's parent, and a state of another level that never ends keeps the actor alive.
 TEST_F(CharacterStatesTest, AStateExpiresOnlyOnceTheClockIsPastItsEnd) {
-    enum Level { MOTIVE, INTENT, ACTION, EFFECT };
+    // Each starts a state of one level, of 1 s or of 0 s (never expires by time).
+    using Start = const StateRecord& (*)(CharacterStates&, bool timed);
+    const Start motive = [](CharacterStates& s, bool timed) -> const StateRecord& {
+        s.NewMotive(timed ? MOTIVE_1S : MOTIVE_FOREVER);
+        s.NewEffect(EFFECT_FOREVER); // keeps the actor alive
+        return s.GetMotive();
+    };
+    const Start intent = [](CharacterStates& s, bool timed) -> const StateRecord& {
+        s.NewIntent(timed ? INTENT_1S : INTENT_FOREVER);
+        return s.GetIntent();
+    };
+    const Start action = [](CharacterStates& s, bool timed) -> const StateRecord& {
+        s.NewAction(timed ? ACTION_1S : ACTION_FOREVER);
+        return s.GetAction();
+    };
+    const Start effect = [](CharacterStates& s, bool timed) -> const StateRecord& {
+        s.NewEffect(timed ? EFFECT_1S : EFFECT_FOREVER);
+        return s.GetEffect();
+    };
     const struct {
-        Level level;
-        bool timed; // 1 s, or 0 s: never expires by time
+        const char* level;
+        Start start;
+        bool timed;
         std::int32_t clock;
         bool stillSet;
     } cases[] = {
-        {MOTIVE, true, 5999, true},
-        {MOTIVE, true, 6000, true},
-        {MOTIVE, true, 6001, false},
-        {MOTIVE, false, 5000, true},
-        {MOTIVE, false, 2000000000, true},
-        // the other levels
-        {INTENT, true, 6000, true},
-        {INTENT, true, 6001, false},
-        {INTENT, false, 2000000000, true},
-        {ACTION, true, 6000, true},
-        {ACTION, true, 6001, false},
-        {ACTION, false, 2000000000, true},
-        {EFFECT, true, 6000, true},
-        {EFFECT, true, 6001, false},
-        {EFFECT, false, 2000000000, true},
+        {"motive", motive, true, 5999, true},        {"motive", motive, true, 6000, true},
+        {"motive", motive, true, 6001, false},       {"motive", motive, false, 5000, true},
+        {"motive", motive, false, 2000000000, true}, {"intent", intent, true, 6000, true},
+        {"intent", intent, true, 6001, false},       {"intent", intent, false, 2000000000, true},
+        {"action", action, true, 6000, true},        {"action", action, true, 6001, false},
+        {"action", action, false, 2000000000, true}, {"effect", effect, true, 6000, true},
+        {"effect", effect, true, 6001, false},       {"effect", effect, false, 2000000000, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
-                     << "level " << c.level << (c.timed ? " 1 s" : " 0 s") << " at " << c.clock);
+                     << c.level << (c.timed ? " 1 s" : " 0 s") << " at " << c.clock);
         gameClock = Time::FromMilliseconds(5000);
         Actor* actor = Make(0);
         CharacterStates& states = *actor->States();
-        const StateRecord* record = nullptr;
-        switch (c.level) {
-        case MOTIVE:
-            states.NewMotive(c.timed ? MOTIVE_1S : MOTIVE_FOREVER);
-            record = &states.GetMotive();
-            break;
-        case INTENT:
-            states.NewIntent(c.timed ? INTENT_1S : INTENT_FOREVER);
-            record = &states.GetIntent();
-            break;
-        case ACTION:
-            states.NewAction(c.timed ? ACTION_1S : ACTION_FOREVER);
-            record = &states.GetAction();
-            break;
-        case EFFECT:
-            states.NewEffect(c.timed ? EFFECT_1S : EFFECT_FOREVER);
-            record = &states.GetEffect();
-            break;
-        }
-        if (c.level == MOTIVE)
-            states.NewEffect(EFFECT_FOREVER);
-        else
-            states.NewMotive(MOTIVE_FOREVER);
+        const StateRecord& record = c.start(states, c.timed);
+        if (!states.GetMotive().IsSet()) states.NewMotive(MOTIVE_FOREVER); // keeps it alive
         gameClock = Time::FromMilliseconds(c.clock);
         Dispatch(actor);
         ASSERT_TRUE(Alive());
-        EXPECT_EQ(record->IsSet(), c.stillSet);
+        EXPECT_EQ(record.IsSet(), c.stillSet);
         delete actor;
     }
 }
