@@ -3,7 +3,8 @@
 // serials are never reused, and validity is looked up among the live things by serial, so a
 // handle never becomes valid again, nor reads freed memory, once its object is deleted (even when
 // a new object takes the same address). Every use of an invalid handle is fatal and names the
-// class; testing a handle (IsValid, comparing with 0) never is. Handles are plain values.
+// class; testing a handle (IsValid, comparing with 0 or with a handle of any class) never is.
+// Handles are plain values.
 //
 // T is Thing or a class of the tree with a static ClassId().
 #include "framework/core/FatalError.h"
