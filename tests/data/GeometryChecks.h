@@ -32,24 +32,35 @@ inline std::unique_ptr<BSPTree> Node(const Position& c, const Direction& n, floa
     return std::make_unique<BSPTree>(faces);
 }
 
-// The solid box around c with the given half-extents: six planes, each the back child of the one
-// before, as the tree of a convex piece of furniture is.
-inline std::unique_ptr<BSPTree> Box(const Position& c, const Vector& half) {
+// The six walls of the box around c with the given half-extents, one node each, each the child of
+// the one before: the back child for the solid box of a convex piece of furniture, whose planes
+// face out; the front child for the hollow box of a room, whose planes face in.
+inline std::unique_ptr<BSPTree> BoxTree(const Position& c, const Vector& half, bool hollow) {
     const Direction normals[] = {EAST, WEST, UP, DOWN, NORTH, SOUTH};
+    const float size = std::max(std::max(half.x, half.y), half.z);
     std::unique_ptr<BSPTree> root;
     BSPTree* last = nullptr;
     for (const Direction& n : normals) {
         const float extent = std::fabs(Dot(n, half));
-        const float size = std::max(std::max(half.x, half.y), half.z);
-        auto node = Node(c + n * extent, n, size);
+        auto node = Node(c + n * extent, hollow ? n.Opposite() : n, size);
         BSPTree* added = node.get();
         if (last == nullptr)
             root = std::move(node);
         else
-            last->back = std::move(node);
+            (hollow ? last->front : last->back) = std::move(node);
         last = added;
     }
     return root;
+}
+
+// The solid box around c.
+inline std::unique_ptr<BSPTree> Box(const Position& c, const Vector& half) {
+    return BoxTree(c, half, false);
+}
+
+// The inside of a box around c: empty within its walls, solid beyond them.
+inline std::unique_ptr<BSPTree> Hollow(const Position& c, const Vector& half) {
+    return BoxTree(c, half, true);
 }
 
 // The solid cube of half-size 1 around c.
