@@ -42,6 +42,19 @@ private:
     Smart<Thing> b;
 };
 
+// Completes the receiver's notice of the pair and queues it when the pass tells the pair.
+void Tell(Thing& receiver, BumpInfo& notice, Thing& other, float impulse, const Position& position,
+          const Vector& velocity, bool told) {
+    notice.otherClass = other.ItemClass();
+    notice.other = &other;
+    notice.impulse = impulse;
+    if (notice.kind == 0) {
+        notice.position = position;
+        notice.velocity = velocity;
+    }
+    if (told) receiver.QueueBump(notice);
+}
+
 } // namespace
 
 PhysicalThing::InstanceList& PhysicalThing::Instances() {
@@ -182,24 +195,31 @@ bool PhysicalThing::ExaminePair(PhysicalThing& s, PhysicalThing& b) {
     if (s.excludeClasses.Intersects(b.Groups()) || b.excludeClasses.Intersects(s.Groups()))
         return true;
 
-    BumpInfo contact;
     const bool sPoint = x.Intersects(s.pointTestClasses);
     const bool bPoint = y.Intersects(b.pointTestClasses);
     if (sPoint && bPoint) return true;
-
-    float impulse = 0.0f;
-    Position sPosition, bPosition;
-    Vector sVelocity, bVelocity;
     if (sPoint || bPoint) {
         PhysicalThing& around = sPoint ? s : b;
         const PhysicalThing& inside = sPoint ? b : s;
         if (!around.BaseProxy().IsPositionViolation(inside.GetPosition())) return true;
+    } else {
+        Proxy& sProxy = s.BaseProxy();
+        if (!sProxy.IsLevelOneCollision(b.BaseProxy()) ||
+            !sProxy.IsLevelTwoCollision(b.BaseProxy()))
+            return true;
+    }
+
+    // Built only for the pairs in contact: most pairs part at the bounding spheres.
+    BumpInfo contact;
+    float impulse = 0.0f;
+    Position sPosition, bPosition;
+    Vector sVelocity, bVelocity;
+    if (sPoint || bPoint) {
         contact.kind = 2;
         contact.time = gameClock;
     } else {
         Proxy& sProxy = s.BaseProxy();
         Proxy& bProxy = b.BaseProxy();
-        if (!sProxy.IsLevelOneCollision(bProxy) || !sProxy.IsLevelTwoCollision(bProxy)) return true;
         if (!sProxy.IsLevelThreeCollision(bProxy, contact.time, contact.normal,
                                           contact.contactPoint) ||
             contact.time < s.Created() || contact.time < b.Created()) {
@@ -246,28 +266,10 @@ bool PhysicalThing::ExaminePair(PhysicalThing& s, PhysicalThing& b) {
 
     // The notices: b's copy is taken before s's record is completed.
     BumpInfo toB(contact);
+    toB.normal = toB.normal.Opposite();
     const bool told = s.exchangeCount <= 1 && b.exchangeCount <= 1;
-    if (x.Intersects(s.notifyClasses)) {
-        contact.otherClass = b.ItemClass();
-        contact.other = &b;
-        contact.impulse = impulse;
-        if (contact.kind == 0) {
-            contact.position = sPosition;
-            contact.velocity = sVelocity;
-        }
-        if (told) s.QueueBump(contact);
-    }
-    if (y.Intersects(b.notifyClasses)) {
-        toB.normal = toB.normal.Opposite();
-        toB.otherClass = s.ItemClass();
-        toB.other = &s;
-        toB.impulse = impulse;
-        if (toB.kind == 0) {
-            toB.position = bPosition;
-            toB.velocity = bVelocity;
-        }
-        if (told) b.QueueBump(toB);
-    }
+    if (x.Intersects(s.notifyClasses)) Tell(s, contact, b, impulse, sPosition, sVelocity, told);
+    if (y.Intersects(b.notifyClasses)) Tell(b, toB, s, impulse, bPosition, bVelocity, told);
     return true;
 }
 
