@@ -208,7 +208,7 @@ TEST_F(PhysicalThingTest, DefaultsRangesAndFatalDeclarations) {
 
 TEST_F(PhysicalThingTest, ConstructionRegistersThePresentClassesAndEachPassReplacesThem) {
     // Only things with a physical part are registered.
-    new Piece<Phantom>;
+    delete new Piece<Phantom>;
     EXPECT_TRUE(presentClasses.IsEmpty());
     Ball* red = MakeBall(RED_ID, Position(), NULLVECTOR);
     EXPECT_TRUE(presentClasses.Contains(RED_ID));
@@ -228,7 +228,21 @@ TEST_F(PhysicalThingTest, ConstructionRegistersThePresentClassesAndEachPassRepla
     EXPECT_FALSE(presentClasses.Contains(RED_ID));
     EXPECT_TRUE(presentClasses.Contains(BLUE_ID));
     EXPECT_TRUE(declaredClasses.IsEmpty());
-    (void)blue;
+    delete blue;
+
+    // Switched off, two balls run into each other untold.
+    Ball* a = MakeBall(RED_ID, Position(-0.6f, 0, 0), Vector(3, 0, 0));
+    Ball* b = MakeBall(BLUE_ID, Position(0.6f, 0, 0), Vector(-3, 0, 0));
+    a->DeclareCollisionClass(BLUE_ID, 0, true);
+    b->DeclareCollisionClass(RED_ID, 0, true);
+    AdvanceGameClock();
+    collisionsEnabled = 0;
+    Frame();
+    ExpectVector(a->GetPosition(), Vector(-0.3f, 0, 0));
+    EXPECT_EQ(a->Velocity(), Vector(3, 0, 0));
+    EXPECT_EQ(b->Velocity(), Vector(-3, 0, 0));
+    EXPECT_TRUE(a->Told().empty());
+    EXPECT_TRUE(b->Told().empty());
 }
 
 // Two balls of radius 0.5 that close on each other at 6 units a second: after one frame of 0.1 s
