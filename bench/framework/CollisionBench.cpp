@@ -1,8 +1,10 @@
 // The collision pass in a furnished room: a room of 20 x 10 x 20 with twelve pieces of furniture on
 // its floor, and 50 to 400 balls of radius 0.5 flying about it at up to 6 units a second, without
-// drag, fall or friction and with elasticity 1, so that they keep bouncing. Each ball collides
-// with the balls, the room and the furniture, as a character of the game does. Each iteration
-// moves every ball for one frame of 33 ms (not timed) and then times DetectCollisions.
+// drag, fall or friction and with elasticity 1, as have the room and the furniture, so that they
+// keep bouncing. Each ball collides with the balls, the room and the furniture, as a character of
+// the game does. Each iteration moves every ball for one frame of 33 ms (not timed) and then
+// times DetectCollisions. The pass examines every pair of balls and every ball with each of the
+// 13 fixed things: n(n - 1)/2 + 13n pairs for n balls.
 #include "framework/objects/InitializeClassIDs.h"
 #include "framework/things/PhysicalThing.h"
 #include "framework/time/FrameTiming.h"
@@ -11,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -30,13 +33,17 @@ void BM_DetectCollisionsInAFurnishedRoom(benchmark::State& state) {
     static const bool classes = (InitializeClassIDs(), true);
     (void)classes;
     CollisionWorld world;
-    world.AddRoom(Position(0, 5, 0), Vector(10, 5, 10));
+    std::vector<PhysicalThing*> fixed = {&world.AddRoom(Position(0, 5, 0), Vector(10, 5, 10))};
     const ClassID* kinds[] = {&TABLE_ID, &CHAIR_ID, &SHELF_ID};
     for (int i = 0; i < 12; ++i) {
         const float x = -7.5f + 5.0f * static_cast<float>(i % 4);
         const float z = -5.0f + 5.0f * static_cast<float>(i / 4);
         const Vector half(1.0f + 0.25f * static_cast<float>(i % 3), 1.0f, 1.0f);
-        world.AddFurniture(*kinds[i % 3], Position(x, half.y, z), half);
+        fixed.push_back(&world.AddFurniture(*kinds[i % 3], Position(x, half.y, z), half));
+    }
+    for (PhysicalThing* piece : fixed) {
+        piece->SetElasticity(1.0f);
+        piece->SetFriction(0.0f);
     }
     std::mt19937 random(11);
     std::uniform_real_distribution<float> across(-9.5f, 9.5f), up(2.5f, 9.5f), speed(-3.5f, 3.5f);
