@@ -1,6 +1,5 @@
 #include "platform/rm/Rasterizer.h"
 
-#include "platform/rm/ColorCube.h"
 #include "platform/rm/TextureMap.h"
 
 #include <algorithm>
@@ -16,7 +15,10 @@ struct Gradient {
     float dx = 0.0f, dy = 0.0f;
 };
 
+// The longest stretch of a perspective run between two exact texture positions.
 constexpr int CHUNK = 16;
+
+constexpr float FIXED_ONE = 65536.0f;
 
 // The first pixel whose centre is at or right of (below) the edge: ceil(edge - 0.5), without a
 // library call. Edges lie within the clip rectangle give or take a little.
@@ -26,10 +28,23 @@ int FirstCentre(float edge) {
     return static_cast<float>(whole) < at ? whole + 1 : whole;
 }
 
-constexpr float FIXED_ONE = 65536.0f;
-constexpr float FIXED_LIMIT = 16384.0f;
+// A value in 16.16 fixed point, taken modulo 2^32: positions on a texture whose sides are
+// powers of two wrap exactly so. Out of range values (and NaN) are clamped first, so the cast
+// is always defined.
+std::uint32_t ToFixed(float value) {
+    const float scaled = value * FIXED_ONE;
+    if (!(scaled > -9.0e18f)) return scaled < 0.0f ? 0x80000000u : 0u; // far below, or NaN
+    if (!(scaled < 9.0e18f)) return 0x7FFFFFFFu;
+    return static_cast<std::uint32_t>(static_cast<std::int64_t>(scaled));
+}
 
-// 1/k for the steps between the ends of a run.
+// A step in 16.16 fixed point, saturated to what 32 bits hold.
+std::uint32_t ToFixedStep(float value) {
+    const float scaled = std::clamp(value * FIXED_ONE, -2147483520.0f, 2147483520.0f);
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(scaled == scaled ? scaled : 0.0f));
+}
+
+// 1/k for the steps between the ends of a perspective run.
 constexpr auto STEP_INVERSES = [] {
     std::array<float, CHUNK> inverses{};
     for (int k = 1; k < CHUNK; ++k)
@@ -39,14 +54,13 @@ constexpr auto STEP_INVERSES = [] {
 
 // The start of the repeat of period that holds position (position >= 0 after it).
 float RepeatStart(float position, float period) {
-    const float repeats = position / period;
-    const auto whole = static_cast<float>(static_cast<int>(repeats));
+    const float repeats = std::clamp(position / period, -1.0e9f, 1.0e9f);
+    const auto whole = static_cast<float>(static_cast<std::int64_t>(repeats));
     return (whole > repeats ? whole - 1.0f : whole) * period;
 }
 
 std::uint16_t ToDepth(float depth) {
-    const int z = static_cast<int>(depth);
-    return static_cast<std::uint16_t>(std::clamp(z, 0, 65535));
+    return static_cast<std::uint16_t>(std::clamp(depth, 0.0f, 65535.0f));
 }
 
 std::uint16_t Pack565(float r, float g, float b) {
@@ -57,14 +71,6 @@ std::uint16_t Pack565(float r, float g, float b) {
 
 bool IsPowerOfTwo(int n) {
     return (n & (n - 1)) == 0;
-}
-
-template <bool Indexed>
-void Store(std::uint8_t* row, int x, std::uint16_t pixel, const std::uint8_t* cube) {
-    if constexpr (Indexed)
-        row[x] = cube[pixel];
-    else
-        reinterpret_cast<std::uint16_t*>(row)[x] = pixel;
 }
 
 } // namespace
@@ -91,8 +97,23 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
     if (v[1].y < v[0].y) std::swap(v[0], v[1]);
 
     const bool textured = style.texture != nullptr;
-    const int selector = (target.indexed ? 8 : 0) | (textured ? 4 : 0) | (style.coloured ? 2 : 0) |
-                         (textured && style.perspective ? 1 : 0);
+    bool perspective = textured && style.perspective;
+    if (perspective) {
+        // Linear mapping along a span of extent texels whose ends have 1/z of q0 and q1 is off
+        // by at most extent x |q1 - q0| / (4 min(q0, q1)): under half a texel, it is used.
+        const float qMin = std::min({v[0].invZ, v[1].invZ, v[2].invZ});
+        const float qMax = std::max({v[0].invZ, v[1].invZ, v[2].invZ});
+        float extent = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            const RasterVertex& p = v[i];
+            const RasterVertex& q = v[(i + 1) % 3];
+            extent = std::max({extent, std::fabs(p.u - q.u), std::fabs(p.v - q.v)});
+        }
+        if (extent * (qMax - qMin) < 2.0f * qMin) perspective = false;
+    }
+    const bool shaded = style.coloured && (!target.indexed || style.shades > 1);
+    const int selector =
+        (target.indexed ? 8 : 0) | (textured ? 4 : 0) | (shaded ? 2 : 0) | (perspective ? 1 : 0);
     switch (selector) {
 #define TVEK_FILL(n)                                                                               \
     case n:                                                                                        \
@@ -114,7 +135,7 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
     }
 }
 
-template <bool Indexed, bool Textured, bool Coloured, bool Perspective>
+template <bool Indexed, bool Textured, bool Shaded, bool Perspective>
 void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
     const float x0 = v[0].x, y0 = v[0].y;
     const float x10 = v[1].x - x0, y10 = v[1].y - y0;
@@ -135,51 +156,85 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
     // Attributes: depth, then what the style needs. With perspective, u and v are carried
     // divided by z and 1/z with them.
     const Gradient gz = gradient(v[0].depth, v[1].depth, v[2].depth);
-    float u[3], w[3], q[3];
-    for (int i = 0; i < 3; ++i) {
-        const float scale = Perspective ? v[i].invZ : 1.0f;
-        u[i] = v[i].u * scale;
-        w[i] = v[i].v * scale;
-        q[i] = v[i].invZ;
-    }
-    const Gradient gu = gradient(u[0], u[1], u[2]);
-    const Gradient gv = gradient(w[0], w[1], w[2]);
-    const Gradient gq = gradient(q[0], q[1], q[2]);
-    const Gradient gr = gradient(v[0].colour.red, v[1].colour.red, v[2].colour.red);
-    const Gradient gg = gradient(v[0].colour.green, v[1].colour.green, v[2].colour.green);
-    const Gradient gb = gradient(v[0].colour.blue, v[1].colour.blue, v[2].colour.blue);
-
+    const std::uint32_t fdz = ToFixedStep(gz.dx);
+    float u[3] = {}, w[3] = {};
+    Gradient gu, gv, gq;
     const TextureMap* texture = style.texture;
     const std::uint8_t* texels = nullptr;
     const std::uint16_t* palette = nullptr;
-    const ImagePaletteEntry* entries = nullptr;
+    const ImagePaletteEntry* colours = nullptr;
     int texWidth = 1, texHeight = 1;
     bool masked = true;
     if constexpr (Textured) {
+        for (int i = 0; i < 3; ++i) {
+            const float scale = Perspective ? v[i].invZ : 1.0f;
+            u[i] = v[i].u * scale;
+            w[i] = v[i].v * scale;
+        }
+        gu = gradient(u[0], u[1], u[2]);
+        gv = gradient(w[0], w[1], w[2]);
+        if constexpr (Perspective) gq = gradient(v[0].invZ, v[1].invZ, v[2].invZ);
         texels = texture->Texels();
         palette = texture->Palette565().data();
-        entries = texture->Palette().data();
+        colours = texture->Palette().data();
         texWidth = texture->Width();
         texHeight = texture->Height();
-        masked = IsPowerOfTwo(texWidth) && IsPowerOfTwo(texHeight);
+        // Sides of powers of two up to 65536 wrap by masks, also in fixed point.
+        masked = IsPowerOfTwo(texWidth) && IsPowerOfTwo(texHeight) && texWidth <= 65536 &&
+                 texHeight <= 65536;
     }
     int rowShift = 0;
     while ((1 << rowShift) < texWidth)
         ++rowShift;
-    // With sides of powers of two (up to 65536), texel (u, v) is at
-    // (v & vMask) << rowShift | (u & uMask); v in 16.16 shifted right by 16 - rowShift gives the
-    // row already shifted.
-    masked = masked && texWidth <= 65536 && texHeight <= 65536;
+    // Texel (u, v) of a masked texture is at (v & vMask) << rowShift | (u & uMask); v in 16.16
+    // shifted right by 16 - rowShift gives the row already shifted.
     const std::uint32_t uMask = static_cast<std::uint32_t>(texWidth - 1);
     const std::uint32_t vRowMask = static_cast<std::uint32_t>(texHeight - 1) << rowShift;
     const int vShift = 16 - rowShift;
-    auto maskedTexel = [&](std::uint32_t pu, std::uint32_t pv) {
-        return (pv >> vShift & vRowMask) | (pu >> 16 & uMask);
+    auto texelAt = [&](std::uint32_t pu, std::uint32_t pv) -> std::uint32_t {
+        if (masked) return (pv >> vShift & vRowMask) | (pu >> 16 & uMask);
+        const int wholeU = static_cast<std::int32_t>(pu) >> 16;
+        const int wholeV = static_cast<std::int32_t>(pv) >> 16;
+        const int iu = (wholeU % texWidth + texWidth) % texWidth;
+        const int iv = (wholeV % texHeight + texHeight) % texHeight;
+        return static_cast<std::uint32_t>(iv * texWidth + iu);
     };
-    const std::uint8_t* cube = Indexed ? ColorCube::Table() : nullptr;
+
+    // Shading. 16-bit: the colour channels in 16.16 of their 5-6-5 ranges, half a step up so
+    // that the whole part rounds; textured, the channels as fractions of 1 (16.16). 8-bit: the
+    // shade, half a shade up.
+    const int maxShade = std::max(style.shades, 1) - 1;
+    Gradient gr, gg, gb, gi;
+    float channelScale[3] = {31.0f, 63.0f, 31.0f};
+    if constexpr (Textured && !Indexed) channelScale[0] = channelScale[1] = channelScale[2] = 1.0f;
+    if constexpr (Shaded) {
+        if constexpr (Indexed) {
+            const float s = static_cast<float>(maxShade);
+            gi = gradient(v[0].intensity * s, v[1].intensity * s, v[2].intensity * s);
+        } else {
+            gr = gradient(v[0].colour.red * channelScale[0], v[1].colour.red * channelScale[0],
+                          v[2].colour.red * channelScale[0]);
+            gg = gradient(v[0].colour.green * channelScale[1], v[1].colour.green * channelScale[1],
+                          v[2].colour.green * channelScale[1]);
+            gb = gradient(v[0].colour.blue * channelScale[2], v[1].colour.blue * channelScale[2],
+                          v[2].colour.blue * channelScale[2]);
+        }
+    }
+    const std::uint32_t fdr = ToFixedStep(gr.dx), fdg = ToFixedStep(gg.dx),
+                        fdb = ToFixedStep(gb.dx), fdi = ToFixedStep(gi.dx);
+    const float rounding = Textured ? 0.0f : 0.5f;
     const std::uint16_t flat = Pack565(v[0].colour.red, v[0].colour.green, v[0].colour.blue);
+    // 8-bit: the row of entries of the shade in use when the shade is the same throughout.
+    const std::uint8_t* entries = style.entries;
+    const std::uint8_t* fixedRow = nullptr;
+    if constexpr (Indexed) {
+        const int shade = std::clamp(
+            static_cast<int>(v[0].intensity * static_cast<float>(maxShade) + 0.5f), 0, maxShade);
+        fixedRow = entries + static_cast<std::size_t>(style.coloured ? shade : maxShade) *
+                                 (Textured ? 256 : 1);
+    }
+
     const bool zTest = style.zTest, zWrite = style.zWrite;
-    const auto fdz = static_cast<std::uint32_t>(static_cast<std::int32_t>(gz.dx * FIXED_ONE));
 
     // The long edge runs from vertex 0 to 2; the short ones from 0 to 1 and 1 to 2.
     const float longSlope = x20 / y20;
@@ -205,26 +260,134 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
         if (first >= last) continue;
 
         const float ox = static_cast<float>(first) + 0.5f - x0, oy = py - y0;
-        const float z = v[0].depth + gz.dx * ox + gz.dy * oy;
         // Unsigned 16.16: depths up to 65535 fit, and stepping down wraps back into range.
-        std::uint32_t fz = static_cast<std::uint32_t>(std::clamp(z, 0.0f, 65535.0f) * FIXED_ONE);
-        float su = u[0] + gu.dx * ox + gu.dy * oy;
-        float sv = w[0] + gv.dx * ox + gv.dy * oy;
-        float sq = q[0] + gq.dx * ox + gq.dy * oy;
-        float r = v[0].colour.red + gr.dx * ox + gr.dy * oy;
-        float g = v[0].colour.green + gg.dx * ox + gg.dy * oy;
-        float b = v[0].colour.blue + gb.dx * ox + gb.dy * oy;
-
+        std::uint32_t fz = static_cast<std::uint32_t>(
+            std::clamp(v[0].depth + gz.dx * ox + gz.dy * oy, 0.0f, 65535.0f) * FIXED_ONE);
+        std::uint32_t fr = 0, fg = 0, fb = 0, fi = 0;
+        if constexpr (Shaded) {
+            if constexpr (Indexed) {
+                fi = ToFixed(std::clamp(v[0].intensity * static_cast<float>(maxShade) + gi.dx * ox +
+                                            gi.dy * oy,
+                                        0.0f, static_cast<float>(maxShade)) +
+                             0.5f);
+            } else {
+                fr = ToFixed(
+                    std::max(v[0].colour.red * channelScale[0] + gr.dx * ox + gr.dy * oy, 0.0f) +
+                    rounding);
+                fg = ToFixed(
+                    std::max(v[0].colour.green * channelScale[1] + gg.dx * ox + gg.dy * oy, 0.0f) +
+                    rounding);
+                fb = ToFixed(
+                    std::max(v[0].colour.blue * channelScale[2] + gb.dx * ox + gb.dy * oy, 0.0f) +
+                    rounding);
+            }
+        }
         std::uint8_t* row = pixels + static_cast<std::size_t>(j) * pitch;
+        auto* row16 = reinterpret_cast<std::uint16_t*>(row);
         std::uint16_t* zRow = depths + static_cast<std::size_t>(j) * width;
-        // With perspective, the texture position is exact at both ends of each run of up to
-        // CHUNK pixels and linear between them. Depth and texture positions step in 16.16
-        // fixed point.
-        for (int x = first; x < last;) {
-            const int n = std::min(CHUNK, last - x);
-            const bool more = n < last - x; // another run follows on this row
-            float tu = su, tv = sv, du = gu.dx, dv = gv.dx;
-            if constexpr (Perspective) {
+
+        // The colour of a pixel from its texel index.
+        auto shade = [&](std::uint32_t at) {
+            if constexpr (Indexed) {
+                if constexpr (Shaded)
+                    return entries[std::min(fi >> 16, static_cast<std::uint32_t>(maxShade)) *
+                                       (Textured ? 256u : 1u) +
+                                   (Textured ? at : 0u)];
+                else
+                    return fixedRow[Textured ? at : 0];
+            } else {
+                std::uint16_t pixel = flat;
+                if constexpr (Textured) {
+                    if constexpr (Shaded) {
+                        const ImagePaletteEntry& e = colours[texels[at]];
+                        pixel = static_cast<std::uint16_t>(
+                            (std::min(e.red * (fr >> 8), 0xFFFFu) >> 11) << 11 |
+                            (std::min(e.green * (fg >> 8), 0xFFFFu) >> 10) << 5 |
+                            std::min(e.blue * (fb >> 8), 0xFFFFu) >> 11);
+                    } else {
+                        pixel = palette[texels[at]];
+                    }
+                } else if constexpr (Shaded) {
+                    pixel = static_cast<std::uint16_t>((std::min(fr >> 16, 31u)) << 11 |
+                                                       (std::min(fg >> 16, 63u)) << 5 |
+                                                       std::min(fb >> 16, 31u));
+                }
+                return pixel;
+            }
+        };
+        auto store = [&](int x, std::uint32_t at) {
+            if constexpr (Indexed) {
+                if constexpr (Textured) at = texels[at];
+                row[x] = shade(at);
+            } else {
+                row16[x] = shade(at);
+            }
+        };
+        auto stepShading = [&](std::uint32_t n) {
+            if constexpr (Shaded) {
+                if constexpr (Indexed) {
+                    fi += n * fdi;
+                } else {
+                    fr += n * fdr;
+                    fg += n * fdg;
+                    fb += n * fdb;
+                }
+            }
+        };
+        // One run of pixels whose texture positions step linearly from (fu, fv).
+        auto run = [&](int x, int end, std::uint32_t fu, std::uint32_t fv, std::uint32_t fdu,
+                       std::uint32_t fdv) {
+            if (zTest && zWrite) {
+                for (; x < end; ++x) {
+                    const auto depth = static_cast<std::uint16_t>(fz >> 16);
+                    if (depth <= zRow[x]) {
+                        zRow[x] = depth;
+                        store(x, Textured ? texelAt(fu, fv) : 0);
+                    }
+                    fz += fdz;
+                    if constexpr (Textured) {
+                        fu += fdu;
+                        fv += fdv;
+                    }
+                    stepShading(1);
+                }
+                return;
+            }
+            for (; x < end; ++x) {
+                const auto depth = static_cast<std::uint16_t>(fz >> 16);
+                if (!zTest || depth <= zRow[x]) {
+                    store(x, Textured ? texelAt(fu, fv) : 0);
+                    if (zWrite) zRow[x] = depth;
+                }
+                fz += fdz;
+                if constexpr (Textured) {
+                    fu += fdu;
+                    fv += fdv;
+                }
+                stepShading(1);
+            }
+        };
+
+        if constexpr (!Textured) {
+            run(first, last, 0, 0, 0, 0);
+        } else if constexpr (!Perspective) {
+            float su = u[0] + gu.dx * ox + gu.dy * oy;
+            float sv = w[0] + gv.dx * ox + gv.dy * oy;
+            // Positions on a texture of other sides are taken back by whole repeats first.
+            if (!masked) {
+                su -= RepeatStart(su, static_cast<float>(texWidth));
+                sv -= RepeatStart(sv, static_cast<float>(texHeight));
+            }
+            run(first, last, ToFixed(su), ToFixed(sv), ToFixedStep(gu.dx), ToFixedStep(gv.dx));
+        } else {
+            float su = u[0] + gu.dx * ox + gu.dy * oy;
+            float sv = w[0] + gv.dx * ox + gv.dy * oy;
+            float sq = v[0].invZ + gq.dx * ox + gq.dy * oy;
+            // The texture position is exact at both ends of each run of up to CHUNK pixels and
+            // linear between them.
+            for (int x = first; x < last;) {
+                const int n = std::min(CHUNK, last - x);
+                float tu, tv, du = 0.0f, dv = 0.0f;
                 if (n > 1) {
                     // One division gives both ends: 1/a = b/(ab) and 1/b = a/(ab).
                     const float steps = static_cast<float>(n - 1);
@@ -240,101 +403,18 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
                     tu = su * distance;
                     tv = sv * distance;
                 }
-            }
-            if (more) {
-                if constexpr (Perspective) sq += gq.dx * static_cast<float>(n);
-                su += gu.dx * static_cast<float>(n);
-                sv += gv.dx * static_cast<float>(n);
-            }
-            // Unsigned, so that stepping far along a run wraps instead of overflowing.
-            std::uint32_t fu = 0, fv = 0, fdu = 0, fdv = 0;
-            if constexpr (Textured) {
-                // Fixed point holds positions up to 32768 either way; the texture wraps, so
-                // only far-off positions need taking back by whole repeats.
-                if (!(std::fabs(tu) < FIXED_LIMIT))
+                if (!masked) {
                     tu -= RepeatStart(tu, static_cast<float>(texWidth));
-                if (!(std::fabs(tv) < FIXED_LIMIT))
                     tv -= RepeatStart(tv, static_cast<float>(texHeight));
-                fu = static_cast<std::uint32_t>(static_cast<std::int32_t>(tu * FIXED_ONE));
-                fv = static_cast<std::uint32_t>(static_cast<std::int32_t>(tv * FIXED_ONE));
-                fdu = static_cast<std::uint32_t>(static_cast<std::int32_t>(du * FIXED_ONE));
-                fdv = static_cast<std::uint32_t>(static_cast<std::int32_t>(dv * FIXED_ONE));
-            }
-            // The colour of a pixel, with its texel at index at when textured.
-            auto shade = [&](std::uint32_t at) {
-                std::uint16_t pixel = flat;
-                if constexpr (Textured) {
-                    const std::uint8_t index = texels[at];
-                    if constexpr (Coloured) {
-                        const ImagePaletteEntry& e = entries[index];
-                        pixel =
-                            static_cast<std::uint16_t>((static_cast<int>(e.red * r) >> 3) << 11 |
-                                                       (static_cast<int>(e.green * g) >> 2) << 5 |
-                                                       static_cast<int>(e.blue * b) >> 3);
-                    } else {
-                        pixel = palette[index];
-                    }
-                } else if constexpr (Coloured) {
-                    pixel = Pack565(r, g, b);
                 }
-                return pixel;
-            };
-            if (!Indexed && zTest && zWrite && masked) {
-                // The common case on a 16-bit target. Depths and texel positions of a whole run
-                // first, in a loop of fixed length the compiler vectorises (unsigned, so steps
-                // wrap as they do one by one); then the pixels that pass the z test. (On 8-bit
-                // targets the plain loop below measured faster.)
-                std::uint16_t runDepth[CHUNK];
-                std::uint32_t runTexel[CHUNK];
-                // Kept a loop (not unrolled into sixteen copies) so that it vectorises.
-#pragma GCC unroll 1
-                for (int k = 0; k < CHUNK; ++k) {
-                    const auto step = static_cast<std::uint32_t>(k);
-                    runDepth[k] = static_cast<std::uint16_t>((fz + step * fdz) >> 16);
-                    if constexpr (Textured)
-                        runTexel[k] = maskedTexel(fu + step * fdu, fv + step * fdv);
-                }
-                for (int k = 0; k < n; ++k, ++x) {
-                    if (runDepth[k] <= zRow[x]) {
-                        Store<Indexed>(row, x, shade(Textured ? runTexel[k] : 0), cube);
-                        zRow[x] = runDepth[k];
-                    }
-                    if constexpr (Coloured) {
-                        r += gr.dx;
-                        g += gg.dx;
-                        b += gb.dx;
-                    }
-                }
-                fz += static_cast<std::uint32_t>(n) * fdz;
-                continue;
-            }
-            for (const int end = x + n; x < end; ++x) {
-                const auto depth = static_cast<std::uint16_t>(fz >> 16);
-                if (!zTest || depth <= zRow[x]) {
-                    std::uint32_t at = 0;
-                    if constexpr (Textured) {
-                        if (masked) {
-                            at = maskedTexel(fu, fv);
-                        } else {
-                            const int wholeU = static_cast<std::int32_t>(fu) >> 16;
-                            const int wholeV = static_cast<std::int32_t>(fv) >> 16;
-                            const int iu = (wholeU % texWidth + texWidth) % texWidth;
-                            const int iv = (wholeV % texHeight + texHeight) % texHeight;
-                            at = static_cast<std::uint32_t>(iv * texWidth + iu);
-                        }
-                    }
-                    Store<Indexed>(row, x, shade(at), cube);
-                    if (zWrite) zRow[x] = depth;
-                }
-                fz += fdz;
-                if constexpr (Textured) {
-                    fu += fdu;
-                    fv += fdv;
-                }
-                if constexpr (Coloured) {
-                    r += gr.dx;
-                    g += gg.dx;
-                    b += gb.dx;
+                const int end = x + n;
+                run(x, end, ToFixed(tu), ToFixed(tv), ToFixedStep(du), ToFixedStep(dv));
+                x = end;
+                if (x < last) {
+                    const auto steps = static_cast<float>(n);
+                    sq += gq.dx * steps;
+                    su += gu.dx * steps;
+                    sv += gv.dx * steps;
                 }
             }
         }
@@ -342,8 +422,10 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
 }
 
 void Rasterizer::DrawDecal(const TextureMap& texture, float left, float top, float width,
-                           float height, float depth, bool keyed, bool zTest, bool zWrite) {
+                           float height, float depth, bool keyed, bool zTest, bool zWrite,
+                           const std::uint8_t* entries) {
     if (!(width > 0.0f) || !(height > 0.0f)) return;
+    if (target.indexed && !entries) return;
     const int x0 = std::max(FirstCentre(left), clip.left);
     const int x1 = std::min(FirstCentre(left + width), clip.right);
     const int y0 = std::max(FirstCentre(top), clip.top);
@@ -352,24 +434,24 @@ void Rasterizer::DrawDecal(const TextureMap& texture, float left, float top, flo
     const int texWidth = texture.Width(), texHeight = texture.Height();
     const float uScale = static_cast<float>(texWidth) / width;
     const float vScale = static_cast<float>(texHeight) / height;
-    const std::uint8_t* cube = target.indexed ? ColorCube::Table() : nullptr;
     const auto& palette = texture.Palette565();
+    auto column = [](float offset, float scale, int size) {
+        return std::clamp(static_cast<int>(std::clamp(offset * scale, 0.0f, 1.0e9f)), 0, size - 1);
+    };
     for (int y = y0; y < y1; ++y) {
-        const int tv = std::clamp(static_cast<int>((static_cast<float>(y) + 0.5f - top) * vScale),
-                                  0, texHeight - 1);
+        const int tv = column(static_cast<float>(y) + 0.5f - top, vScale, texHeight);
         const std::uint8_t* texels = texture.Texels() + static_cast<std::size_t>(tv) * texWidth;
         std::uint8_t* row = target.pixels + static_cast<std::size_t>(y) * target.pitch;
         std::uint16_t* zRow = zBuffer + static_cast<std::size_t>(y) * target.width;
         for (int x = x0; x < x1; ++x) {
-            const int tu = std::clamp(
-                static_cast<int>((static_cast<float>(x) + 0.5f - left) * uScale), 0, texWidth - 1);
+            const int tu = column(static_cast<float>(x) + 0.5f - left, uScale, texWidth);
             const std::uint8_t index = texels[tu];
             if (keyed && texture.IsKeyed(index)) continue;
             if (zTest && z > zRow[x]) continue;
             if (target.indexed)
-                Store<true>(row, x, palette[index], cube);
+                row[x] = entries[index];
             else
-                Store<false>(row, x, palette[index], cube);
+                reinterpret_cast<std::uint16_t*>(row)[x] = palette[index];
             if (zWrite) zRow[x] = z;
         }
     }

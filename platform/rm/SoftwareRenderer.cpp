@@ -3,6 +3,7 @@
 #include "platform/rm/DirectionalLight.h"
 #include "platform/rm/Frame.h"
 #include "platform/rm/Mesh.h"
+#include "platform/rm/ShadeRamps.h"
 #include "platform/rm/TextureMap.h"
 #include "platform/rm/Viewport.h"
 
@@ -37,6 +38,14 @@ float Length(Point3 p) {
     return std::sqrt(Dot(p, p));
 }
 
+float Mean(Rgb c) {
+    return (c.red + c.green + c.blue) * (1.0f / 3.0f);
+}
+
+std::uint8_t Byte(float component) {
+    return static_cast<std::uint8_t>(Clamp01(component) * 255.0f + 0.5f);
+}
+
 // The normal transform of an affine world transform: the inverse transposed.
 Point3 TransformNormal(const Matrix4& inverse, Point3 n) {
     return Normalized({Dot(inverse.Row(0), n), Dot(inverse.Row(1), n), Dot(inverse.Row(2), n)});
@@ -44,10 +53,12 @@ Point3 TransformNormal(const Matrix4& inverse, Point3 n) {
 
 } // namespace
 
-SoftwareRenderer::SoftwareRenderer(const RenderTarget& target, std::uint16_t* zBuffer)
-    : rasterizer(target, zBuffer) {}
+SoftwareRenderer::SoftwareRenderer(const RenderTarget& target, std::uint16_t* zBuffer,
+                                   ShadeRamps& ramps)
+    : rasterizer(target, zBuffer), target(target), ramps(ramps) {}
 
-void SoftwareRenderer::Render(const Viewport& viewport, const Frame& frame) {
+void SoftwareRenderer::Render(const Viewport& viewport, const Frame& frame, int shadeCount) {
+    shades = std::max(shadeCount, 1);
     const Matrix4 cameraWorld = viewport.Camera()->WorldTransform();
     view = cameraWorld.AffineInverse();
     eye = cameraWorld.Row(3);
@@ -117,7 +128,7 @@ Rgb SoftwareRenderer::Lighting(Point3 position, Point3 normal, const MeshGroup& 
     const Material* material = group.material.get();
     Rgb sum = material ? material->Emissive() : Rgb{};
     const bool specular = material && material->Power() > 0.0f;
-    const Point3 toEye = Normalized(eye - position);
+    const Point3 toEye = specular ? Normalized(eye - position) : Point3{};
     for (const auto& light : lights) {
         const float facing = -Dot(normal, light.direction);
         if (facing > 0.0f) {
@@ -140,16 +151,41 @@ Rgb SoftwareRenderer::Lighting(Point3 position, Point3 normal, const MeshGroup& 
     return Clamped(sum);
 }
 
+float SoftwareRenderer::Intensity(Point3 normal, const MeshGroup& group) const {
+    const Material* material = group.material.get();
+    float sum = material ? Mean(material->Emissive()) : 0.0f;
+    for (const auto& light : lights) {
+        const float facing = -Dot(normal, light.direction);
+        if (facing > 0.0f) sum += Mean(light.colour) * facing;
+    }
+    // A texture's ramps are its texels' colours: the group colour tints them by its mean.
+    if (group.texture) sum *= Mean(Clamped(group.colour));
+    return Clamp01(sum);
+}
+
 void SoftwareRenderer::DrawGroup(const MeshGroup& group, const Matrix4& world,
                                  const Matrix4& toView, bool zEnabled) {
+    const bool indexed = target.indexed;
     const bool lit = (group.quality & 8) != 0;
     const bool smooth = (group.quality & 7) != 0;
+    const Material* material = group.material.get();
+    const bool specular = !indexed && material && material->Power() > 0.0f;
+    // World positions serve face normals and the direction to the eye.
+    const bool placed = lit && (!smooth || specular);
     const std::size_t count = group.vertices.size();
     viewVertices.resize(count);
     outcodes.resize(count);
-    worldPositions.resize(count);
+    if (placed) worldPositions.resize(count);
+    if (lit && smooth) {
+        if (litAt.size() < count) litAt.resize(count, 0);
+        if (++litMark == 0) {
+            std::fill(litAt.begin(), litAt.end(), 0);
+            litMark = 1;
+        }
+    }
     const Rgb unlit = Clamped(group.colour);
-    const Matrix4 inverse = world.AffineInverse();
+    const float unlitIntensity = group.texture ? Mean(unlit) : 1.0f;
+    const Matrix4 inverse = lit ? world.AffineInverse() : Matrix4{};
 
     const TextureMap* texture = group.texture;
     const float texWidth = texture ? static_cast<float>(texture->Width()) : 1.0f;
@@ -162,19 +198,36 @@ void SoftwareRenderer::DrawGroup(const MeshGroup& group, const Matrix4& world,
         out.u = vertex.u * texWidth;
         out.v = vertex.v * texHeight;
         out.colour = unlit;
-        if (lit) {
-            worldPositions[i] = world.TransformPoint(vertex.position);
-            if (smooth)
-                out.colour =
-                    Lighting(worldPositions[i], TransformNormal(inverse, vertex.normal), group);
-        }
+        out.intensity = unlitIntensity;
+        if (placed) worldPositions[i] = world.TransformPoint(vertex.position);
     }
 
     TriangleStyle style;
     style.texture = texture;
     style.perspective = (group.mapping & MAPPING_PERSPECTIVE) != 0;
-    style.coloured = lit || !(unlit == Rgb{1.0f, 1.0f, 1.0f});
+    style.coloured = lit || (indexed ? unlitIntensity != 1.0f : !(unlit == Rgb{1.0f, 1.0f, 1.0f}));
     style.zTest = style.zWrite = zEnabled;
+    if (indexed) {
+        if (texture) {
+            style.shades = std::max(texture->Shades(), 1);
+            style.entries = ramps.TextureTable(*texture, style.shades);
+        } else {
+            style.shades = shades;
+            style.entries =
+                ramps.Ramp(Byte(unlit.red), Byte(unlit.green), Byte(unlit.blue), style.shades);
+        }
+    }
+    // Lights a vertex the first time a face in front uses it.
+    auto light = [&](unsigned i) {
+        if (litAt[i] == litMark) return;
+        litAt[i] = litMark;
+        const Point3 normal = TransformNormal(inverse, group.vertices[i].normal);
+        if (indexed)
+            viewVertices[i].intensity = Intensity(normal, group);
+        else
+            viewVertices[i].colour =
+                Lighting(specular ? worldPositions[i] : Point3{}, normal, group);
+    };
 
     ViewVertex polygon[MAX_POLYGON];
     for (std::size_t f = 0; f + 2 < group.indices.size(); f += 3) {
@@ -185,14 +238,25 @@ void SoftwareRenderer::DrawGroup(const MeshGroup& group, const Matrix4& world,
                      p2 = viewVertices[i2].position;
         // Clockwise as seen is the front: its normal points back at the eye.
         if (Dot(Cross(p2 - p1, p0 - p1), p0) >= 0.0f) continue;
+        if (lit && smooth) {
+            light(i0);
+            light(i1);
+            light(i2);
+        }
         polygon[0] = viewVertices[i0];
         polygon[1] = viewVertices[i1];
         polygon[2] = viewVertices[i2];
         if (lit && !smooth) {
             const Point3 w0 = worldPositions[i0], w1 = worldPositions[i1], w2 = worldPositions[i2];
-            const Point3 centre = (w0 + w1 + w2) * (1.0f / 3.0f);
-            const Rgb colour = Lighting(centre, Normalized(Cross(w2 - w1, w0 - w1)), group);
-            polygon[0].colour = polygon[1].colour = polygon[2].colour = colour;
+            const Point3 normal = Normalized(Cross(w2 - w1, w0 - w1));
+            if (indexed) {
+                polygon[0].intensity = polygon[1].intensity = polygon[2].intensity =
+                    Intensity(normal, group);
+            } else {
+                const Point3 centre = (w0 + w1 + w2) * (1.0f / 3.0f);
+                polygon[0].colour = polygon[1].colour = polygon[2].colour =
+                    Lighting(centre, normal, group);
+            }
         }
         const bool crossing = (outcodes[i0] | outcodes[i1] | outcodes[i2]) != 0;
         DrawPolygon(polygon, 3, crossing, style, texture ? texture->Width() : 1,
@@ -235,6 +299,7 @@ int SoftwareRenderer::ClipPolygon(ViewVertex* polygon, int count, ViewVertex* sc
                 c.colour = {a.colour.red + (b.colour.red - a.colour.red) * t,
                             a.colour.green + (b.colour.green - a.colour.green) * t,
                             a.colour.blue + (b.colour.blue - a.colour.blue) * t};
+                c.intensity = a.intensity + (b.intensity - a.intensity) * t;
             }
         }
         count = kept;
@@ -282,6 +347,7 @@ void SoftwareRenderer::DrawPolygon(ViewVertex* polygon, int count, bool crossing
         s.u = p.u - uShift;
         s.v = p.v - vShift;
         s.colour = p.colour;
+        s.intensity = p.intensity;
     }
     for (int i = 1; i + 1 < count; ++i)
         rasterizer.DrawTriangle(screen[0], screen[i], screen[i + 1], style);
@@ -299,8 +365,15 @@ void SoftwareRenderer::DrawDecal(const TextureMap& texture, const Matrix4& world
                                static_cast<float>(texture.Width());
     const float top = y - static_cast<float>(texture.DecalOriginY()) * height /
                               static_cast<float>(texture.Height());
+    const std::uint8_t* entries = nullptr;
+    if (target.indexed) {
+        // A decal is drawn unlit: the brightest shade of each texel's ramp.
+        const int textureShades = std::max(texture.Shades(), 1);
+        entries = ramps.TextureTable(texture, textureShades) +
+                  static_cast<std::size_t>(textureShades - 1) * 256;
+    }
     rasterizer.DrawDecal(texture, left, top, width, height, (1.0f / front - invZ) * depthScale,
-                         texture.DecalTransparency(), zEnabled, zEnabled);
+                         texture.DecalTransparency(), zEnabled, zEnabled, entries);
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "render/window/Window.h"
 
+#include "data/files/GameData.h"
 #include "framework/core/FatalError.h"
 #include "platform/rm/TextureMap.h"
 #include "render/display/D3DDrivers.h"
@@ -115,7 +116,7 @@ platform::Viewport* Window::CreateViewport(const platform::Frame* frame) {
     if (screenSettings->kind != 2) whole.Offset(screenRect.left, screenRect.top);
     directDraw->Fill(0, COLOR_BLACK, whole);
     directDraw->Fill(1, COLOR_BLACK, whole);
-    directDraw->InstallColorCube();
+    directDraw->InstallShades(device->Ramps());
     return viewport.get();
 }
 
@@ -131,6 +132,8 @@ void Window::ClearZBuffer() {
 void Window::UpdateScreen() {
     if (!device) return;
     device->Update();
+    // The frame's colours, whatever palette was set since the last one.
+    directDraw->InstallShades(device->Ramps());
     platform::PixelSurface& drawn = directDraw->GetSurface(deviceSurface).Raw();
     drawn.Touch();
     directDraw->UpdateScreen(screenRect, renderRect, displayRect);
@@ -198,10 +201,6 @@ void Window::ForceScreenMode(const ScreenMode& mode) {
     requestedMode = std::make_unique<ScreenMode>(mode);
 }
 
-void Window::SetScreenModeChangedHandler(std::function<void(const ScreenMode&)> handler) {
-    modeChanged = std::move(handler);
-}
-
 void Window::ChangeScreenMode() {
     if (!requestedMode) {
         FatalError("No screenmode had been requested for ChangeScreenMode() to change into.");
@@ -212,7 +211,8 @@ void Window::ChangeScreenMode() {
     if (requestedMode->kind != 0) {
         Globals().directDraw->RestoreDisplayMode();
         InitScreen(*requestedMode, false, 0);
-        if (modeChanged) modeChanged(*requestedMode);
+        ChangeDataScreenMode(
+            {requestedMode->bitDepth, requestedMode->textureLevel, requestedMode->shading});
     }
     requestedMode.reset();
 }
