@@ -1,6 +1,6 @@
 // The software renderer against OpenGL on Mesa's llvmpipe, side by side on one core.
 //
-//   rm_VersusLlvmpipe [--rounds N] [--frames N] [--cpu N] [--images DIR]
+//   rm_VersusLlvmpipe [--rounds N] [--frames N] [--cpu N] [--images DIR] [--ours-only]
 //
 // Each scene is drawn by both renderers from the same mesh, camera, texture, light and z-buffer
 // (16-bit depth, a 640 x 480 target, nearest texels, back faces culled): the renderer into a
@@ -8,7 +8,8 @@
 // context without a window. The two take turns, a batch of frames each, round after round, so
 // both see the same machine; each line gives the median frame time of each and their ratio.
 // The process pins itself to one core and asks llvmpipe for one thread (LP_NUM_THREADS=1).
-// --images writes what each drew, as PPM files, for a look by eye.
+// --images writes what each drew, as PPM files, for a look by eye. --ours-only times the
+// software renderer alone (for a profiler).
 #include "platform/rm/DirectionalLight.h"
 #include "platform/rm/Frame.h"
 #include "platform/rm/Mesh.h"
@@ -382,7 +383,8 @@ void WritePpm(const std::string& path, const std::vector<std::uint16_t>& pixels)
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: rm_VersusLlvmpipe [--rounds N] [--frames N] [--cpu N] [--images DIR]\n");
+                 "usage: rm_VersusLlvmpipe [--rounds N] [--frames N] [--cpu N] [--images DIR] "
+                 "[--ours-only]\n");
     return 2;
 }
 
@@ -391,8 +393,13 @@ int Usage() {
 int main(int argc, char** argv) {
     int rounds = 15, frames = 20, cpu = -1;
     std::string images;
+    bool oursOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--ours-only") {
+            oursOnly = true;
+            continue;
+        }
         if (i + 1 >= argc) return Usage();
         if (arg == "--rounds")
             rounds = std::max(1, std::atoi(argv[++i]));
@@ -447,7 +454,10 @@ int main(int argc, char** argv) {
             std::vector<double> oursTimes, theirTimes;
             for (int round = 0; round < rounds; ++round) {
                 oursTimes.push_back(Batch(frames, [&] { ours.Draw(); }));
-                theirTimes.push_back(Batch(frames, [&] { theirs.Draw(); }));
+                if (!oursOnly)
+                    theirTimes.push_back(Batch(frames, [&] { theirs.Draw(); }));
+                else
+                    theirTimes.push_back(1.0);
             }
             const double mine = Median(oursTimes), llvm = Median(theirTimes);
 

@@ -18,8 +18,6 @@ struct Gradient {
 // The longest stretch of a perspective run between two exact texture positions.
 constexpr int CHUNK = 16;
 
-constexpr float FIXED_ONE = 65536.0f;
-
 // The first pixel whose centre is at or right of (below) the edge: ceil(edge - 0.5), without a
 // library call. Edges lie within the clip rectangle give or take a little.
 int FirstCentre(float edge) {
@@ -27,6 +25,9 @@ int FirstCentre(float edge) {
     const int whole = static_cast<int>(at);
     return static_cast<float>(whole) < at ? whole + 1 : whole;
 }
+
+constexpr float COORDINATE_LIMIT = 1.0e6f;
+constexpr float FIXED_ONE = 65536.0f;
 
 // A value in 16.16 fixed point, taken modulo 2^32: positions on a texture whose sides are
 // powers of two wrap exactly so. Out of range values (and NaN) are clamped first, so the cast
@@ -43,6 +44,37 @@ std::uint32_t ToFixedStep(float value) {
     const float scaled = std::clamp(value * FIXED_ONE, -2147483520.0f, 2147483520.0f);
     return static_cast<std::uint32_t>(static_cast<std::int32_t>(scaled == scaled ? scaled : 0.0f));
 }
+
+// An edge's x in 16.16 fixed point, row by row from its first row (the first whose centre is
+// at or below its top corner).
+struct EdgeWalk {
+    std::int64_t x = 0, step = 0;
+
+    static EdgeWalk Start(const RasterVertex& top, const RasterVertex& bottom, int row) {
+        const float dy = bottom.y - top.y;
+        // Steeper than any edge on the screen can be, a slope changes nothing and stays finite.
+        const float slope =
+            dy != 0.0f ? std::clamp((bottom.x - top.x) / dy, -COORDINATE_LIMIT, COORDINATE_LIMIT)
+                       : 0.0f;
+        const float x = top.x + (static_cast<float>(row) + 0.5f - top.y) * slope;
+        return {static_cast<std::int64_t>(x * FIXED_ONE),
+                static_cast<std::int64_t>(slope * FIXED_ONE)};
+    }
+    std::int64_t At(int row, int firstRow) const { return x + (row - firstRow) * step; }
+    // The first pixel whose centre is at or right of x: ceil(x - 0.5).
+    static int FirstCentre(std::int64_t x) { return static_cast<int>((x + 32767) >> 16); }
+};
+
+// An attribute in 16.16 fixed point over the pixel grid, modulo 2^32: its value at the centre
+// of a reference pixel near the triangle and its steps along x and y. Attributes keep their
+// range at every pixel drawn, so the wrapping never shows; the steps' rounding adds up to
+// well under a hundredth of a unit across the screen.
+struct Plane {
+    std::uint32_t at = 0, dx = 0, dy = 0;
+    std::uint32_t Value(int x, int y) const {
+        return at + static_cast<std::uint32_t>(x) * dx + static_cast<std::uint32_t>(y) * dy;
+    }
+};
 
 // 1/k for the steps between the ends of a perspective run.
 constexpr auto STEP_INVERSES = [] {
@@ -89,9 +121,15 @@ void Rasterizer::ClearZ(const ClipRect& rect) {
 void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
                               const TriangleStyle& style) {
     RasterVertex v[3] = {a, b, c};
-    // Depths inside the triangle are blends of these, so they stay in range too.
-    for (RasterVertex& corner : v)
+    // Depths inside the triangle are blends of these, so they stay in range too; positions
+    // far off the screen are brought nearer, which changes nothing on it.
+    for (RasterVertex& corner : v) {
+        if (!(std::fabs(corner.x) < COORDINATE_LIMIT && std::fabs(corner.y) < COORDINATE_LIMIT))
+            if (!std::isfinite(corner.x) || !std::isfinite(corner.y)) return;
+        corner.x = std::clamp(corner.x, -COORDINATE_LIMIT, COORDINATE_LIMIT);
+        corner.y = std::clamp(corner.y, -COORDINATE_LIMIT, COORDINATE_LIMIT);
         corner.depth = std::clamp(corner.depth, 0.0f, 65535.0f);
+    }
     if (v[1].y < v[0].y) std::swap(v[0], v[1]);
     if (v[2].y < v[1].y) std::swap(v[1], v[2]);
     if (v[1].y < v[0].y) std::swap(v[0], v[1]);
@@ -152,11 +190,20 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
     const int top = std::max(FirstCentre(v[0].y), clip.top);
     const int bottom = std::min(FirstCentre(v[2].y), clip.bottom);
     if (top >= bottom) return;
+    // The reference pixel of the planes: on the first row, at the triangle's left.
+    const int referenceX = FirstCentre(std::min({v[0].x, v[1].x, v[2].x}));
+    const float rx = static_cast<float>(referenceX) + 0.5f - x0;
+    const float ry = static_cast<float>(top) + 0.5f - y0;
+    auto plane = [&](float a0, const Gradient& g, float offset) {
+        return Plane{ToFixed(a0 + g.dx * rx + g.dy * ry + offset), ToFixedStep(g.dx),
+                     ToFixedStep(g.dy)};
+    };
 
     // Attributes: depth, then what the style needs. With perspective, u and v are carried
     // divided by z and 1/z with them.
     const Gradient gz = gradient(v[0].depth, v[1].depth, v[2].depth);
-    const std::uint32_t fdz = ToFixedStep(gz.dx);
+    const Plane pz = plane(v[0].depth, gz, 0.0f);
+    const std::uint32_t fdz = pz.dx;
     float u[3] = {}, w[3] = {};
     Gradient gu, gv, gq;
     const TextureMap* texture = style.texture;
@@ -220,9 +267,28 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
                           v[2].colour.blue * channelScale[2]);
         }
     }
-    const std::uint32_t fdr = ToFixedStep(gr.dx), fdg = ToFixedStep(gg.dx),
-                        fdb = ToFixedStep(gb.dx), fdi = ToFixedStep(gi.dx);
-    const float rounding = Textured ? 0.0f : 0.5f;
+    // Half a step up for the whole part to round; textured, a hair up so that rounding in the
+    // steps never takes a channel below zero.
+    const float rounding = Textured ? 1.0f / 1024.0f : 0.5f;
+    Plane pr, pg, pb, pi;
+    if constexpr (Shaded) {
+        if constexpr (Indexed) {
+            pi = plane(v[0].intensity * static_cast<float>(maxShade), gi, 0.5f);
+        } else {
+            pr = plane(v[0].colour.red * channelScale[0], gr, rounding);
+            pg = plane(v[0].colour.green * channelScale[1], gg, rounding);
+            pb = plane(v[0].colour.blue * channelScale[2], gb, rounding);
+        }
+    }
+    const std::uint32_t fdr = pr.dx, fdg = pg.dx, fdb = pb.dx, fdi = pi.dx;
+    // Linear texture positions on textures of sides of powers of two wrap as planes too.
+    Plane pu, pv;
+    if constexpr (Textured && !Perspective) {
+        if (masked) {
+            pu = plane(u[0], gu, 0.0f);
+            pv = plane(w[0], gv, 0.0f);
+        }
+    }
     const std::uint16_t flat = Pack565(v[0].colour.red, v[0].colour.green, v[0].colour.blue);
     // 8-bit: the row of entries of the shade in use when the shade is the same throughout.
     const std::uint8_t* entries = style.entries;
@@ -236,11 +302,16 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
 
     const bool zTest = style.zTest, zWrite = style.zWrite;
 
-    // The long edge runs from vertex 0 to 2; the short ones from 0 to 1 and 1 to 2.
-    const float longSlope = x20 / y20;
-    const float upperSlope = y10 != 0.0f ? x10 / y10 : 0.0f;
-    const float lowerDy = v[2].y - v[1].y;
-    const float lowerSlope = lowerDy != 0.0f ? (v[2].x - v[1].x) / lowerDy : 0.0f;
+    // The long edge runs from vertex 0 to 2; the short ones from 0 to 1 and 1 to 2. Each edge is
+    // walked in 16.16 fixed point from its own first row, so two triangles that share an edge
+    // find the same pixels on it, row by row, and the fill rule holds between them.
+    const int firstRow = FirstCentre(v[0].y), middleRow = FirstCentre(v[1].y);
+    const EdgeWalk longEdge = EdgeWalk::Start(v[0], v[2], firstRow);
+    const EdgeWalk upperEdge = EdgeWalk::Start(v[0], v[1], firstRow);
+    const EdgeWalk lowerEdge = EdgeWalk::Start(v[1], v[2], middleRow);
+    // With the corners in order down the screen, a positive area puts vertex 1 right of the
+    // long edge.
+    const bool longLeft = area > 0.0f;
 
     // Copies, since a pixel store could alias the members as far as the compiler knows.
     std::uint8_t* const pixels = target.pixels;
@@ -249,37 +320,34 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
     const std::size_t width = static_cast<std::size_t>(target.width);
     const int clipLeft = clip.left, clipRight = clip.right;
 
-    for (int j = top; j < bottom; ++j) {
-        const float py = static_cast<float>(j) + 0.5f;
-        const float xLong = x0 + (py - y0) * longSlope;
-        const float xShort =
-            py < v[1].y ? x0 + (py - y0) * upperSlope : v[1].x + (py - v[1].y) * lowerSlope;
-        const float xLeft = std::min(xLong, xShort), xRight = std::max(xLong, xShort);
-        const int first = std::max(FirstCentre(xLeft), clipLeft);
-        const int last = std::min(FirstCentre(xRight), clipRight);
+    std::int64_t xLong = longEdge.At(top, firstRow);
+    std::int64_t xShort =
+        top < middleRow ? upperEdge.At(top, firstRow) : lowerEdge.At(top, middleRow);
+    std::int64_t shortStep = top < middleRow ? upperEdge.step : lowerEdge.step;
+    for (int j = top; j < bottom; ++j, xLong += longEdge.step, xShort += shortStep) {
+        if (j == middleRow) {
+            xShort = lowerEdge.x;
+            shortStep = lowerEdge.step;
+        }
+        const std::int64_t xLeft = longLeft ? xLong : xShort;
+        const std::int64_t xRight = longLeft ? xShort : xLong;
+        const int first = std::max(EdgeWalk::FirstCentre(xLeft), clipLeft);
+        const int last = std::min(EdgeWalk::FirstCentre(xRight), clipRight);
         if (first >= last) continue;
 
+        const float py = static_cast<float>(j) + 0.5f;
         const float ox = static_cast<float>(first) + 0.5f - x0, oy = py - y0;
-        // Unsigned 16.16: depths up to 65535 fit, and stepping down wraps back into range.
-        std::uint32_t fz = static_cast<std::uint32_t>(
-            std::clamp(v[0].depth + gz.dx * ox + gz.dy * oy, 0.0f, 65535.0f) * FIXED_ONE);
+        const int px = first - referenceX, pyIndex = j - top;
+        // Unsigned 16.16: depths up to 65535 fit.
+        std::uint32_t fz = pz.Value(px, pyIndex);
         std::uint32_t fr = 0, fg = 0, fb = 0, fi = 0;
         if constexpr (Shaded) {
             if constexpr (Indexed) {
-                fi = ToFixed(std::clamp(v[0].intensity * static_cast<float>(maxShade) + gi.dx * ox +
-                                            gi.dy * oy,
-                                        0.0f, static_cast<float>(maxShade)) +
-                             0.5f);
+                fi = pi.Value(px, pyIndex);
             } else {
-                fr = ToFixed(
-                    std::max(v[0].colour.red * channelScale[0] + gr.dx * ox + gr.dy * oy, 0.0f) +
-                    rounding);
-                fg = ToFixed(
-                    std::max(v[0].colour.green * channelScale[1] + gg.dx * ox + gg.dy * oy, 0.0f) +
-                    rounding);
-                fb = ToFixed(
-                    std::max(v[0].colour.blue * channelScale[2] + gb.dx * ox + gb.dy * oy, 0.0f) +
-                    rounding);
+                fr = pr.Value(px, pyIndex);
+                fg = pg.Value(px, pyIndex);
+                fb = pb.Value(px, pyIndex);
             }
         }
         std::uint8_t* row = pixels + static_cast<std::size_t>(j) * pitch;
@@ -371,6 +439,10 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
         if constexpr (!Textured) {
             run(first, last, 0, 0, 0, 0);
         } else if constexpr (!Perspective) {
+            if (masked) {
+                run(first, last, pu.Value(px, pyIndex), pv.Value(px, pyIndex), pu.dx, pv.dx);
+                continue;
+            }
             float su = u[0] + gu.dx * ox + gu.dy * oy;
             float sv = w[0] + gv.dx * ox + gv.dy * oy;
             // Positions on a texture of other sides are taken back by whole repeats first.

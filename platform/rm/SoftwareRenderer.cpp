@@ -174,6 +174,7 @@ void SoftwareRenderer::DrawGroup(const MeshGroup& group, const Matrix4& world,
     const bool placed = lit && (!smooth || specular);
     const std::size_t count = group.vertices.size();
     viewVertices.resize(count);
+    screenVertices.resize(count);
     outcodes.resize(count);
     if (placed) worldPositions.resize(count);
     if (lit && smooth) {
@@ -200,6 +201,7 @@ void SoftwareRenderer::DrawGroup(const MeshGroup& group, const Matrix4& world,
         out.colour = unlit;
         out.intensity = unlitIntensity;
         if (placed) worldPositions[i] = world.TransformPoint(vertex.position);
+        if (outcodes[i] == 0) Project(out, screenVertices[i]);
     }
 
     TriangleStyle style;
@@ -229,6 +231,7 @@ void SoftwareRenderer::DrawGroup(const MeshGroup& group, const Matrix4& world,
                 Lighting(specular ? worldPositions[i] : Point3{}, normal, group);
     };
 
+    const int texW = texture ? texture->Width() : 1, texH = texture ? texture->Height() : 1;
     ViewVertex polygon[MAX_POLYGON];
     for (std::size_t f = 0; f + 2 < group.indices.size(); f += 3) {
         const unsigned i0 = group.indices[f], i1 = group.indices[f + 1], i2 = group.indices[f + 2];
@@ -258,9 +261,18 @@ void SoftwareRenderer::DrawGroup(const MeshGroup& group, const Matrix4& world,
                     Lighting(centre, normal, group);
             }
         }
-        const bool crossing = (outcodes[i0] | outcodes[i1] | outcodes[i2]) != 0;
-        DrawPolygon(polygon, 3, crossing, style, texture ? texture->Width() : 1,
-                    texture ? texture->Height() : 1);
+        if ((outcodes[i0] | outcodes[i1] | outcodes[i2]) != 0) {
+            DrawPolygon(polygon, 3, true, style, texW, texH);
+            continue;
+        }
+        // Wholly inside: the corners were projected with their vertices.
+        RasterVertex corners[3] = {screenVertices[i0], screenVertices[i1], screenVertices[i2]};
+        for (int k = 0; k < 3; ++k) {
+            corners[k].colour = polygon[k].colour;
+            corners[k].intensity = polygon[k].intensity;
+        }
+        if (texture) ShiftTexture(corners, 3, texW, texH);
+        rasterizer.DrawTriangle(corners[0], corners[1], corners[2], style);
     }
 }
 
@@ -323,34 +335,39 @@ void SoftwareRenderer::DrawPolygon(ViewVertex* polygon, int count, bool crossing
         if (count < 3) return;
     }
 
-    // Shift the texture coordinates by whole repeats so that they start at 0 or above.
-    float uShift = 0.0f, vShift = 0.0f;
-    if (style.texture) {
-        float uMin = polygon[0].u, vMin = polygon[0].v;
-        for (int i = 1; i < count; ++i) {
-            uMin = std::min(uMin, polygon[i].u);
-            vMin = std::min(vMin, polygon[i].v);
-        }
-        uShift = std::floor(uMin / static_cast<float>(texWidth)) * static_cast<float>(texWidth);
-        vShift = std::floor(vMin / static_cast<float>(texHeight)) * static_cast<float>(texHeight);
-    }
-
     RasterVertex screen[MAX_POLYGON];
-    const float inverseFront = 1.0f / front;
-    for (int i = 0; i < count; ++i) {
-        const ViewVertex& p = polygon[i];
-        RasterVertex& s = screen[i];
-        s.invZ = 1.0f / p.position.z;
-        s.x = centreX + p.position.x * scale * s.invZ;
-        s.y = centreY - p.position.y * scale * s.invZ;
-        s.depth = (inverseFront - s.invZ) * depthScale;
-        s.u = p.u - uShift;
-        s.v = p.v - vShift;
-        s.colour = p.colour;
-        s.intensity = p.intensity;
-    }
+    for (int i = 0; i < count; ++i)
+        Project(polygon[i], screen[i]);
+    if (style.texture) ShiftTexture(screen, count, texWidth, texHeight);
     for (int i = 1; i + 1 < count; ++i)
         rasterizer.DrawTriangle(screen[0], screen[i], screen[i + 1], style);
+}
+
+void SoftwareRenderer::Project(const ViewVertex& p, RasterVertex& s) const {
+    s.invZ = 1.0f / p.position.z;
+    s.x = centreX + p.position.x * scale * s.invZ;
+    s.y = centreY - p.position.y * scale * s.invZ;
+    s.depth = (1.0f / front - s.invZ) * depthScale;
+    s.u = p.u;
+    s.v = p.v;
+    s.colour = p.colour;
+    s.intensity = p.intensity;
+}
+
+// Shifts the texture coordinates by whole repeats so that they start at 0 or above.
+void SoftwareRenderer::ShiftTexture(RasterVertex* corners, int count, int texWidth, int texHeight) {
+    float uMin = corners[0].u, vMin = corners[0].v;
+    for (int i = 1; i < count; ++i) {
+        uMin = std::min(uMin, corners[i].u);
+        vMin = std::min(vMin, corners[i].v);
+    }
+    const auto width = static_cast<float>(texWidth), height = static_cast<float>(texHeight);
+    const float uShift = std::floor(uMin / width) * width;
+    const float vShift = std::floor(vMin / height) * height;
+    for (int i = 0; i < count; ++i) {
+        corners[i].u -= uShift;
+        corners[i].v -= vShift;
+    }
 }
 
 void SoftwareRenderer::DrawDecal(const TextureMap& texture, const Matrix4& world, bool zEnabled) {

@@ -59,6 +59,8 @@ private:
     void DrawPolygon(ViewVertex* polygon, int count, bool crossing, const TriangleStyle& style,
                      int texWidth, int texHeight);
     int ClipPolygon(ViewVertex* polygon, int count, ViewVertex* scratch) const;
+    void Project(const ViewVertex& view, RasterVertex& screen) const;
+    static void ShiftTexture(RasterVertex* corners, int count, int texWidth, int texHeight);
 
     Rasterizer rasterizer;
     const RenderTarget& target;
@@ -66,7 +68,8 @@ private:
     int shades = 1;
     std::vector<ShiningLight> lights;
     std::vector<ViewVertex> viewVertices;
-    std::vector<std::uint8_t> outcodes; // of viewVertices
+    std::vector<RasterVertex> screenVertices; // of the viewVertices inside every view plane
+    std::vector<std::uint8_t> outcodes;       // of viewVertices
     std::vector<Point3> worldPositions;
     // Vertices are lit when a face in front first uses them: litAt[i] == litMark then.
     std::vector<std::uint32_t> litAt;
