@@ -33,10 +33,10 @@ constexpr float FIXED_ONE = 65536.0f;
 // powers of two wrap exactly so. Out of range values (and NaN) are clamped first, so the cast
 // is always defined.
 std::uint32_t ToFixed(float value) {
-    const float scaled = value * FIXED_ONE;
-    if (!(scaled > -9.0e18f)) return scaled < 0.0f ? 0x80000000u : 0u; // far below, or NaN
-    if (!(scaled < 9.0e18f)) return 0x7FFFFFFFu;
-    return static_cast<std::uint32_t>(static_cast<std::int64_t>(scaled));
+    // Written so that NaN comes out as the lower bound.
+    const float scaled = std::min(std::max(value * FIXED_ONE, -9.0e18f), 9.0e18f);
+    return static_cast<std::uint32_t>(
+        static_cast<std::int64_t>(scaled > -9.0e18f ? scaled : -9.0e18f));
 }
 
 // A step in 16.16 fixed point, saturated to what 32 bits hold.
@@ -71,9 +71,11 @@ struct EdgeWalk {
 // well under a hundredth of a unit across the screen.
 struct Plane {
     std::uint32_t at = 0, dx = 0, dy = 0;
-    std::uint32_t Value(int x, int y) const {
-        return at + static_cast<std::uint32_t>(x) * dx + static_cast<std::uint32_t>(y) * dy;
-    }
+    std::uint32_t row = 0; // the value at x = 0 on the row being drawn
+
+    void Begin(int referenceX) { row = at - static_cast<std::uint32_t>(referenceX) * dx; }
+    void NextRow() { row += dy; }
+    std::uint32_t At(int x) const { return row + static_cast<std::uint32_t>(x) * dx; }
 };
 
 // 1/k for the steps between the ends of a perspective run.
@@ -202,7 +204,7 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
     // Attributes: depth, then what the style needs. With perspective, u and v are carried
     // divided by z and 1/z with them.
     const Gradient gz = gradient(v[0].depth, v[1].depth, v[2].depth);
-    const Plane pz = plane(v[0].depth, gz, 0.0f);
+    Plane pz = plane(v[0].depth, gz, 0.0f);
     const std::uint32_t fdz = pz.dx;
     float u[3] = {}, w[3] = {};
     Gradient gu, gv, gq;
@@ -324,7 +326,28 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
     std::int64_t xShort =
         top < middleRow ? upperEdge.At(top, firstRow) : lowerEdge.At(top, middleRow);
     std::int64_t shortStep = top < middleRow ? upperEdge.step : lowerEdge.step;
-    for (int j = top; j < bottom; ++j, xLong += longEdge.step, xShort += shortStep) {
+    // The planes row by row from the first row.
+    Plane* planes[6] = {&pz, &pr, &pg, &pb, &pi, &pu};
+    pv.Begin(referenceX);
+    for (Plane* p : planes)
+        p->Begin(referenceX);
+    auto nextRow = [&] {
+        pz.NextRow();
+        if constexpr (Shaded) {
+            if constexpr (Indexed) {
+                pi.NextRow();
+            } else {
+                pr.NextRow();
+                pg.NextRow();
+                pb.NextRow();
+            }
+        }
+        if constexpr (Textured && !Perspective) {
+            pu.NextRow();
+            pv.NextRow();
+        }
+    };
+    for (int j = top; j < bottom; ++j, xLong += longEdge.step, xShort += shortStep, nextRow()) {
         if (j == middleRow) {
             xShort = lowerEdge.x;
             shortStep = lowerEdge.step;
@@ -337,17 +360,16 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
 
         const float py = static_cast<float>(j) + 0.5f;
         const float ox = static_cast<float>(first) + 0.5f - x0, oy = py - y0;
-        const int px = first - referenceX, pyIndex = j - top;
         // Unsigned 16.16: depths up to 65535 fit.
-        std::uint32_t fz = pz.Value(px, pyIndex);
+        std::uint32_t fz = pz.At(first);
         std::uint32_t fr = 0, fg = 0, fb = 0, fi = 0;
         if constexpr (Shaded) {
             if constexpr (Indexed) {
-                fi = pi.Value(px, pyIndex);
+                fi = pi.At(first);
             } else {
-                fr = pr.Value(px, pyIndex);
-                fg = pg.Value(px, pyIndex);
-                fb = pb.Value(px, pyIndex);
+                fr = pr.At(first);
+                fg = pg.At(first);
+                fb = pb.At(first);
             }
         }
         std::uint8_t* row = pixels + static_cast<std::size_t>(j) * pitch;
@@ -376,9 +398,8 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
                         pixel = palette[texels[at]];
                     }
                 } else if constexpr (Shaded) {
-                    pixel = static_cast<std::uint16_t>((std::min(fr >> 16, 31u)) << 11 |
-                                                       (std::min(fg >> 16, 63u)) << 5 |
-                                                       std::min(fb >> 16, 31u));
+                    pixel = static_cast<std::uint16_t>((fr >> 16 & 31u) << 11 |
+                                                       (fg >> 16 & 63u) << 5 | (fb >> 16 & 31u));
                 }
                 return pixel;
             }
@@ -440,7 +461,7 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
             run(first, last, 0, 0, 0, 0);
         } else if constexpr (!Perspective) {
             if (masked) {
-                run(first, last, pu.Value(px, pyIndex), pv.Value(px, pyIndex), pu.dx, pv.dx);
+                run(first, last, pu.At(first), pv.At(first), pu.dx, pv.dx);
                 continue;
             }
             float su = u[0] + gu.dx * ox + gu.dy * oy;
