@@ -172,8 +172,25 @@ void MainWindow::SetClientSize(int width, int height) {
     UpdateLogicalSize();
 }
 
+void MainWindow::DesktopBounds(int& x, int& y, int& width, int& height) const {
+    SDL_Rect bounds{0, 0, 0, 0};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) bounds = {0, 0, 0, 0};
+    x = bounds.x;
+    y = bounds.y;
+    width = bounds.w;
+    height = bounds.h;
+}
+
+void MainWindow::DesktopSize(int& width, int& height) const {
+    int x = 0, y = 0;
+    DesktopBounds(x, y, width, height);
+}
+
 void MainWindow::MoveTo(int x, int y) {
-    SDL_SetWindowPosition(window, x, y);
+    int left = 0, top = 0, width = 0, height = 0;
+    DesktopBounds(left, top, width, height);
+    SDL_SetWindowPosition(window, left + x, top + y);
     ReportMove();
 }
 
@@ -192,6 +209,10 @@ void MainWindow::ClientOrigin(int& x, int& y) const {
         return;
     }
     SDL_GetWindowPosition(window, &x, &y);
+    int left = 0, top = 0, width = 0, height = 0;
+    DesktopBounds(left, top, width, height);
+    x -= left;
+    y -= top;
     if (menuStrip && !fullScreen) y += MENU_STRIP_HEIGHT;
 }
 

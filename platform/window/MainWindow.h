@@ -4,9 +4,10 @@
 // A window class is a name and the procedure that receives every message of the windows made
 // with it; CreateMainWindow fails (nullptr) for an unknown class or when SDL cannot make a
 // window. The window has no frame of its own: its client area is the game's screen, with the
-// menu strip (MENU_STRIP_HEIGHT pixels, attached or not) above it. Desktop coordinates are
-// SDL's; ClientOrigin() is where the client area's top-left corner lies on the desktop, (0, 0)
-// in full screen, where the display is the game's screen.
+// menu strip (MENU_STRIP_HEIGHT pixels, attached or not) above it. The desktop is the display
+// the window is on: desktop coordinates start at that display's top-left corner (on a second
+// monitor too). ClientOrigin() is where the client area's top-left corner lies on the desktop,
+// (0, 0) in full screen, where the display is the game's screen.
 //
 // PumpMessages turns the pending SDL events into WindowMessages and hands them to the procedure,
 // then delivers the timers that are due (SetTimer: every interval milliseconds on the platform
@@ -73,6 +74,8 @@ public:
     int ClientHeight() const { return clientHeight; }
     // Moves the window's top-left corner (the menu strip's, when one is attached).
     void MoveTo(int x, int y);
+    // The size of the display the window is on; 0 x 0 when SDL cannot tell.
+    void DesktopSize(int& width, int& height) const;
     void ClientOrigin(int& x, int& y) const;
     void SetMenuStrip(bool attached);
     bool HasMenuStrip() const { return menuStrip; }
@@ -96,6 +99,7 @@ private:
     MainWindow(std::string className, SDL_Window* window, SDL_Renderer* renderer, int width,
                int height);
     void UpdateLogicalSize();
+    void DesktopBounds(int& x, int& y, int& width, int& height) const;
     void Translate(const void* event);
     // Tells the procedure when the client area's corner has moved on the desktop.
     void ReportMove();

@@ -55,6 +55,10 @@ void Window::InitScreen(const ScreenMode& mode, bool first, int iconId) {
     screenRect.Set(0, 0, screenWidth, screenHeight);
     renderRect.Set(0, 0, renderWidth, renderHeight);
 
+    // The desktop is the display the window is on now.
+    int desktopWidth = 0, desktopHeight = 0;
+    windowHandle->DesktopSize(desktopWidth, desktopHeight);
+    if (Globals().directDraw) Globals().directDraw->SetDesktopSize(desktopWidth, desktopHeight);
     directDraw = std::make_unique<DirectDraw>(Globals().directDraw.get(), windowHandle.get(), mode);
     ConstructScreen(mode);
     flipChain = directDraw->HasFlipChain();
@@ -190,6 +194,13 @@ void Window::OnMove() {
     const int width = screenRect.Width(), height = screenRect.Height();
     screenRect.SetRect(ScreenPoint(x, y), ScreenPoint(x + width, y + height));
     PlaceDisplayRect();
+    // Moved onto a display of another size: the desktop surface is rebuilt at the next turn.
+    int desktopWidth = 0, desktopHeight = 0;
+    windowHandle->DesktopSize(desktopWidth, desktopHeight);
+    const platform::DisplayDevice* display = Globals().directDraw.get();
+    if (screenSettings->kind == 1 && !requestedMode && display && desktopWidth > 0 &&
+        (desktopWidth != display->DesktopWidth() || desktopHeight != display->DesktopHeight()))
+        ForceScreenMode(*screenSettings);
 }
 
 void Window::RequestScreenMode(const ScreenMode& mode) {
