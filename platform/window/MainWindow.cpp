@@ -362,20 +362,29 @@ void MainWindow::Present() {
             textureWidth = clientWidth;
             textureHeight = clientHeight;
         }
-        // What the client area covers of the primary; the rest of the client area is black.
+        // What the client area covers of the primary, converted straight into the texture;
+        // the rest of the client area is black.
         int ox = 0, oy = 0;
         if (!fullScreen) ClientOrigin(ox, oy);
-        frame.assign(static_cast<std::size_t>(clientWidth) * clientHeight, 0);
         const PixelRect cover{std::max(ox, 0), std::max(oy, 0),
                               std::min(ox + clientWidth, screen->Width()),
                               std::min(oy + clientHeight, screen->Height())};
-        if (cover.right > cover.left && cover.bottom > cover.top) {
-            ConvertToRgb565(*screen, cover,
-                            frame.data() + static_cast<std::size_t>(cover.top - oy) * clientWidth +
-                                (cover.left - ox),
-                            clientWidth * 2);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+            auto* bytes = static_cast<std::uint8_t*>(pixels);
+            const bool whole = cover.left == ox && cover.top == oy &&
+                               cover.right == ox + clientWidth && cover.bottom == oy + clientHeight;
+            if (!whole) std::memset(bytes, 0, static_cast<std::size_t>(pitch) * clientHeight);
+            if (cover.right > cover.left && cover.bottom > cover.top) {
+                ConvertToRgb565(*screen, cover,
+                                reinterpret_cast<std::uint16_t*>(
+                                    bytes + static_cast<std::size_t>(cover.top - oy) * pitch +
+                                    static_cast<std::size_t>(cover.left - ox) * 2),
+                                pitch);
+            }
+            SDL_UnlockTexture(texture);
         }
-        if (texture) SDL_UpdateTexture(texture, nullptr, frame.data(), clientWidth * 2);
         shownVersion = screen->Version();
     }
     Draw(renderer, screen ? texture : nullptr, clientWidth, clientHeight, strip);

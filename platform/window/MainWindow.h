@@ -117,7 +117,6 @@ private:
     bool quit = false;
     const PixelSurface* screen = nullptr;
     std::uint64_t shownVersion = ~0ull;
-    std::vector<std::uint16_t> frame;
     struct Timer {
         std::uint32_t interval;
         std::int64_t due;
