@@ -193,6 +193,47 @@ TEST(RenderTest, FarTexturePositionsWrap) {
     }
 }
 
+// A sliver seen almost edge-on, from just past the front plane to far away, with texture
+// positions far out: its depth changes by thousands per pixel and its texture steps are huge.
+// Every depth written lies between those of its corners and every pixel is a texel's colour.
+TEST(RenderTest, ASteepSliverKeepsItsDepthsInRange) {
+    // Lying along a row, then along a column (so that depth changes fastest across x).
+    const Point3 slivers[][3] = {
+        {{-0.4f, -0.01f, 1.0001f}, {0.3f, -0.00001f, 90.0f}, {0.5f, -0.01f, 1.0001f}},
+        {{-0.01f, -0.4f, 1.0001f}, {-0.01f, 0.5f, 1.0001f}, {-0.00001f, 0.3f, 90.0f}},
+    };
+    for (const auto& corners : slivers)
+        for (const int mapping : {platform::MAPPING_PERSPECTIVE, 0}) {
+            SCOPED_TRACE(testing::Message() << corners[0].x << " mapping " << mapping);
+            Stage stage;
+            auto image = rmtest::Checker(8, 1);
+            auto texture = Texture(*image);
+            const MeshVertex vertices[] = {{corners[0], {}, -4.0e8f, 3.0e8f},
+                                           {corners[1], {}, 1.0e9f, 1.0e9f},
+                                           {corners[2], {}, 4.0e8f, -3.0e8f}};
+            auto sliver = Triangle(corners[0], corners[1], corners[2], {1, 1, 1});
+            sliver->SetVertices(0, 0, 3, vertices);
+            Texture(*sliver, texture.get(), mapping);
+            stage.scene->AddVisual(sliver.get());
+            stage.Draw();
+            const float depthScale = 65535.0f / (1.0f - 1.0f / 101.0f);
+            const float nearest = (1.0f - 1.0f / 1.0001f) * depthScale;
+            const float farthest = (1.0f - 1.0f / 90.0f) * depthScale;
+            int drawn = 0;
+            for (int y = 0; y < HEIGHT; ++y)
+                for (int x = 0; x < WIDTH; ++x) {
+                    const std::uint16_t depth = stage.device->ZBuffer()[y * WIDTH + x];
+                    if (depth == 0xFFFF) continue;
+                    ++drawn;
+                    EXPECT_GE(depth + 1.0f, nearest) << x << ", " << y;
+                    EXPECT_LE(depth, farthest + 1.0f) << x << ", " << y;
+                    const std::uint16_t pixel = stage.picture.Pixel(x, y);
+                    EXPECT_TRUE(pixel == RED || pixel == WHITE) << x << ", " << y;
+                }
+            EXPECT_GT(drawn, 3);
+        }
+}
+
 TEST(RenderTest, GouraudLitMesh) {
     Stage stage;
     auto sphere = Sphere(8, 12);
