@@ -7,6 +7,10 @@
 #include <cmath>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -301,6 +305,9 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
         fixedRow = entries + static_cast<std::size_t>(style.coloured ? shade : maxShade) *
                                  (Textured ? 256 : 1);
     }
+    // Without texels, the one entry of an unvarying shade.
+    const std::uint8_t fixedRowEntry = Indexed && !Textured ? fixedRow[0] : 0;
+    const auto maxLevel = static_cast<std::uint32_t>(maxShade);
 
     const bool zTest = style.zTest, zWrite = style.zWrite;
 
@@ -321,6 +328,19 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
     const std::size_t pitch = static_cast<std::size_t>(target.pitch);
     const std::size_t width = static_cast<std::size_t>(target.width);
     const int clipLeft = clip.left, clipRight = clip.right;
+    const int rowWidth = target.width;
+#if defined(__SSE2__)
+    // The steps of lanes 0 to 3 and 4 to 7 of a run of eight, and of the run itself.
+    struct LaneSteps {
+        __m128i low, high, eight;
+        explicit LaneSteps(std::uint32_t step)
+            : low(_mm_setr_epi32(0, static_cast<int>(step), static_cast<int>(step * 2),
+                                 static_cast<int>(step * 3))),
+              high(_mm_add_epi32(low, _mm_set1_epi32(static_cast<int>(step * 4)))),
+              eight(_mm_set1_epi32(static_cast<int>(step * 8))) {}
+    };
+    const LaneSteps zLanes(fdz), rLanes(fdr), gLanes(fdg), bLanes(fdb), iLanes(fdi);
+#endif
 
     std::int64_t xLong = longEdge.At(top, firstRow);
     std::int64_t xShort =
@@ -423,9 +443,119 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
                 }
             }
         };
+#if defined(__SSE2__)
+        // Runs of eight: depths and channels in two vectors of four 32-bit lanes each, tested
+        // and packed to 16 bits (biased by 32768, as SSE2 compares and packs signed). Returns
+        // where it stopped, with fz and the channels stepped there.
+        auto RunEight = [&](int x, int end) {
+            const __m128i bias = _mm_set1_epi32(32768);
+            const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+            const __m128i index = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+            auto pack = [&](__m128i low, __m128i high) {
+                return _mm_packs_epi32(_mm_sub_epi32(low, bias), _mm_sub_epi32(high, bias));
+            };
+            auto start = [](std::uint32_t value, const __m128i& offsets) {
+                return _mm_add_epi32(_mm_set1_epi32(static_cast<int>(value)), offsets);
+            };
+            __m128i zLow = start(fz, zLanes.low), zHigh = start(fz, zLanes.high);
+            // 16 bits: the three channels; 8 bits: the shade.
+            __m128i rLow = zLow, rHigh = zLow, gLow = zLow, gHigh = zLow, bLow = zLow, bHigh = zLow;
+            if constexpr (Shaded && !Indexed) {
+                rLow = start(fr, rLanes.low);
+                rHigh = start(fr, rLanes.high);
+                gLow = start(fg, gLanes.low);
+                gHigh = start(fg, gLanes.high);
+                bLow = start(fb, bLanes.low);
+                bHigh = start(fb, bLanes.high);
+            } else if constexpr (Shaded) {
+                rLow = start(fi, iLanes.low);
+                rHigh = start(fi, iLanes.high);
+            }
+            const __m128i five = _mm_set1_epi32(31), six = _mm_set1_epi32(63);
+            auto colour = [&](__m128i r, __m128i g, __m128i b) {
+                return _mm_or_si128(
+                    _mm_or_si128(_mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(r, 16), five), 11),
+                                 _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(g, 16), six), 5)),
+                    _mm_and_si128(_mm_srli_epi32(b, 16), five));
+            };
+            const __m128i flatLanes = _mm_set1_epi16(static_cast<short>(flat));
+            const std::uint64_t flatEntries = 0x0101010101010101ull * fixedRowEntry;
+            while (x < end && x + 8 <= rowWidth) {
+                const int n = std::min(end - x, 8);
+                const __m128i live = _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(n)), index);
+                const __m128i depth = pack(_mm_srli_epi32(zLow, 16), _mm_srli_epi32(zHigh, 16));
+                auto* zAt = reinterpret_cast<__m128i*>(zRow + x);
+                const __m128i stored = _mm_loadu_si128(zAt);
+                const __m128i pass =
+                    _mm_andnot_si128(_mm_cmpgt_epi16(depth, _mm_xor_si128(stored, flip)), live);
+                _mm_storeu_si128(zAt, _mm_or_si128(_mm_and_si128(pass, _mm_xor_si128(depth, flip)),
+                                                   _mm_andnot_si128(pass, stored)));
+                if constexpr (Indexed) {
+                    std::uint64_t bytes = flatEntries;
+                    if constexpr (Shaded) {
+                        alignas(16) std::uint32_t level[8];
+                        _mm_store_si128(reinterpret_cast<__m128i*>(level), rLow);
+                        _mm_store_si128(reinterpret_cast<__m128i*>(level + 4), rHigh);
+                        bytes = 0;
+                        for (int k = 0; k < 8; ++k)
+                            bytes |= std::uint64_t{entries[std::min(level[k] >> 16, maxLevel)]}
+                                     << (8 * k);
+                    }
+                    const __m128i mask = _mm_packs_epi16(pass, pass);
+                    auto* at = reinterpret_cast<__m128i*>(row + x);
+                    const __m128i pixels = _mm_cvtsi64_si128(static_cast<long long>(bytes));
+                    _mm_storel_epi64(at, _mm_or_si128(_mm_and_si128(mask, pixels),
+                                                      _mm_andnot_si128(mask, _mm_loadl_epi64(at))));
+                } else {
+                    __m128i pixel = flatLanes;
+                    if constexpr (Shaded)
+                        pixel = _mm_xor_si128(
+                            pack(colour(rLow, gLow, bLow), colour(rHigh, gHigh, bHigh)), flip);
+                    auto* at = reinterpret_cast<__m128i*>(row16 + x);
+                    _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(pass, pixel),
+                                                      _mm_andnot_si128(pass, _mm_loadu_si128(at))));
+                }
+                x += n;
+                if (n < 8) return x;
+                zLow = _mm_add_epi32(zLow, zLanes.eight);
+                zHigh = _mm_add_epi32(zHigh, zLanes.eight);
+                if constexpr (Shaded && !Indexed) {
+                    rLow = _mm_add_epi32(rLow, rLanes.eight);
+                    rHigh = _mm_add_epi32(rHigh, rLanes.eight);
+                    gLow = _mm_add_epi32(gLow, gLanes.eight);
+                    gHigh = _mm_add_epi32(gHigh, gLanes.eight);
+                    bLow = _mm_add_epi32(bLow, bLanes.eight);
+                    bHigh = _mm_add_epi32(bHigh, bLanes.eight);
+                } else if constexpr (Shaded) {
+                    rLow = _mm_add_epi32(rLow, iLanes.eight);
+                    rHigh = _mm_add_epi32(rHigh, iLanes.eight);
+                }
+            }
+            // Stopped short of the row's end: the scalar loop goes on from lane 0.
+            fz = static_cast<std::uint32_t>(_mm_cvtsi128_si32(zLow));
+            if constexpr (Shaded && !Indexed) {
+                fr = static_cast<std::uint32_t>(_mm_cvtsi128_si32(rLow));
+                fg = static_cast<std::uint32_t>(_mm_cvtsi128_si32(gLow));
+                fb = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bLow));
+            } else if constexpr (Shaded) {
+                fi = static_cast<std::uint32_t>(_mm_cvtsi128_si32(rLow));
+            }
+            return x;
+        };
+#endif
         // One run of pixels whose texture positions step linearly from (fu, fv).
         auto run = [&](int x, int end, std::uint32_t fu, std::uint32_t fv, std::uint32_t fdu,
                        std::uint32_t fdv) {
+#if defined(__SSE2__)
+            // Colours without texels on a 16-bit target: eight pixels at a time while the eight
+            // stay on the row (the lanes past the run's end keep what they hold).
+            if constexpr (!Textured) {
+                if (zTest && zWrite && x < end && x + 8 <= rowWidth) {
+                    x = RunEight(x, end);
+                    if (x >= end) return;
+                }
+            }
+#endif
             if (zTest && zWrite) {
                 for (; x < end; ++x) {
                     const auto depth = static_cast<std::uint16_t>(fz >> 16);
