@@ -125,32 +125,37 @@ void Rasterizer::ClearZ(const ClipRect& rect) {
 }
 
 void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
-                              const TriangleStyle& style) {
-    RasterVertex v[3] = {a, b, c};
-    // Depths inside the triangle are blends of these, so they stay in range too; positions
-    // far off the screen are brought nearer, which changes nothing on it.
-    for (RasterVertex& corner : v) {
-        if (!(std::fabs(corner.x) < COORDINATE_LIMIT && std::fabs(corner.y) < COORDINATE_LIMIT))
-            if (!std::isfinite(corner.x) || !std::isfinite(corner.y)) return;
-        corner.x = std::clamp(corner.x, -COORDINATE_LIMIT, COORDINATE_LIMIT);
-        corner.y = std::clamp(corner.y, -COORDINATE_LIMIT, COORDINATE_LIMIT);
-        corner.depth = std::clamp(corner.depth, 0.0f, 65535.0f);
+                              const TriangleStyle& style, float uShift, float vShift) {
+    // Positions far off the screen are brought nearer, which changes nothing on it; the
+    // corners are used where they are otherwise.
+    RasterVertex near[3];
+    const RasterVertex* v[3] = {&a, &b, &c};
+    for (int i = 0; i < 3; ++i) {
+        const RasterVertex& corner = *v[i];
+        if (std::fabs(corner.x) < COORDINATE_LIMIT && std::fabs(corner.y) < COORDINATE_LIMIT)
+            continue;
+        if (!std::isfinite(corner.x) || !std::isfinite(corner.y)) return;
+        near[i] = corner;
+        near[i].x = std::clamp(corner.x, -COORDINATE_LIMIT, COORDINATE_LIMIT);
+        near[i].y = std::clamp(corner.y, -COORDINATE_LIMIT, COORDINATE_LIMIT);
+        v[i] = &near[i];
     }
-    if (v[1].y < v[0].y) std::swap(v[0], v[1]);
-    if (v[2].y < v[1].y) std::swap(v[1], v[2]);
-    if (v[1].y < v[0].y) std::swap(v[0], v[1]);
+    if (v[1]->y < v[0]->y) std::swap(v[0], v[1]);
+    if (v[2]->y < v[1]->y) std::swap(v[1], v[2]);
+    if (v[1]->y < v[0]->y) std::swap(v[0], v[1]);
+    const Corners corners{{v[0], v[1], v[2]}, uShift, vShift};
 
     const bool textured = style.texture != nullptr;
     bool perspective = textured && style.perspective;
     if (perspective) {
         // Linear mapping along a span of extent texels whose ends have 1/z of q0 and q1 is off
         // by at most extent x |q1 - q0| / (4 min(q0, q1)): under half a texel, it is used.
-        const float qMin = std::min({v[0].invZ, v[1].invZ, v[2].invZ});
-        const float qMax = std::max({v[0].invZ, v[1].invZ, v[2].invZ});
+        const float qMin = std::min({v[0]->invZ, v[1]->invZ, v[2]->invZ});
+        const float qMax = std::max({v[0]->invZ, v[1]->invZ, v[2]->invZ});
         float extent = 0.0f;
         for (int i = 0; i < 3; ++i) {
-            const RasterVertex& p = v[i];
-            const RasterVertex& q = v[(i + 1) % 3];
+            const RasterVertex& p = *v[i];
+            const RasterVertex& q = *v[(i + 1) % 3];
             extent = std::max({extent, std::fabs(p.u - q.u), std::fabs(p.v - q.v)});
         }
         if (extent * (qMax - qMin) < 2.0f * qMin) perspective = false;
@@ -161,7 +166,7 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
     switch (selector) {
 #define TVEK_FILL(n)                                                                               \
     case n:                                                                                        \
-        Fill<(n & 8) != 0, (n & 4) != 0, (n & 2) != 0, (n & 1) != 0>(v, style);                    \
+        Fill<(n & 8) != 0, (n & 4) != 0, (n & 2) != 0, (n & 1) != 0>(corners, style);              \
         break;
         TVEK_FILL(0)
         TVEK_FILL(2)
@@ -180,10 +185,11 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
 }
 
 template <bool Indexed, bool Textured, bool Shaded, bool Perspective>
-void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
-    const float x0 = v[0].x, y0 = v[0].y;
-    const float x10 = v[1].x - x0, y10 = v[1].y - y0;
-    const float x20 = v[2].x - x0, y20 = v[2].y - y0;
+void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
+    const RasterVertex* const* v = corners.v;
+    const float x0 = v[0]->x, y0 = v[0]->y;
+    const float x10 = v[1]->x - x0, y10 = v[1]->y - y0;
+    const float x20 = v[2]->x - x0, y20 = v[2]->y - y0;
     const float area = x10 * y20 - x20 * y10;
     if (area == 0.0f || !std::isfinite(area)) return;
     const float inverseArea = 1.0f / area;
@@ -193,11 +199,11 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
                         (d20 * x10 - d10 * x20) * inverseArea};
     };
 
-    const int top = std::max(FirstCentre(v[0].y), clip.top);
-    const int bottom = std::min(FirstCentre(v[2].y), clip.bottom);
+    const int top = std::max(FirstCentre(v[0]->y), clip.top);
+    const int bottom = std::min(FirstCentre(v[2]->y), clip.bottom);
     if (top >= bottom) return;
     // The reference pixel of the planes: on the first row, at the triangle's left.
-    const int referenceX = FirstCentre(std::min({v[0].x, v[1].x, v[2].x}));
+    const int referenceX = FirstCentre(std::min({v[0]->x, v[1]->x, v[2]->x}));
     const float rx = static_cast<float>(referenceX) + 0.5f - x0;
     const float ry = static_cast<float>(top) + 0.5f - y0;
     auto plane = [&](float a0, const Gradient& g, float offset) {
@@ -207,8 +213,12 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
 
     // Attributes: depth, then what the style needs. With perspective, u and v are carried
     // divided by z and 1/z with them.
-    const Gradient gz = gradient(v[0].depth, v[1].depth, v[2].depth);
-    Plane pz = plane(v[0].depth, gz, 0.0f);
+    // Depths inside the triangle are blends of these, so they stay in range too.
+    const float depth[3] = {std::clamp(v[0]->depth, 0.0f, 65535.0f),
+                            std::clamp(v[1]->depth, 0.0f, 65535.0f),
+                            std::clamp(v[2]->depth, 0.0f, 65535.0f)};
+    const Gradient gz = gradient(depth[0], depth[1], depth[2]);
+    Plane pz = plane(depth[0], gz, 0.0f);
     const std::uint32_t fdz = pz.dx;
     float u[3] = {}, w[3] = {};
     Gradient gu, gv, gq;
@@ -220,13 +230,13 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
     bool masked = true;
     if constexpr (Textured) {
         for (int i = 0; i < 3; ++i) {
-            const float scale = Perspective ? v[i].invZ : 1.0f;
-            u[i] = v[i].u * scale;
-            w[i] = v[i].v * scale;
+            const float scale = Perspective ? v[i]->invZ : 1.0f;
+            u[i] = (v[i]->u - corners.uShift) * scale;
+            w[i] = (v[i]->v - corners.vShift) * scale;
         }
         gu = gradient(u[0], u[1], u[2]);
         gv = gradient(w[0], w[1], w[2]);
-        if constexpr (Perspective) gq = gradient(v[0].invZ, v[1].invZ, v[2].invZ);
+        if constexpr (Perspective) gq = gradient(v[0]->invZ, v[1]->invZ, v[2]->invZ);
         texels = texture->Texels();
         palette = texture->Palette565().data();
         colours = texture->Palette().data();
@@ -263,14 +273,15 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
     if constexpr (Shaded) {
         if constexpr (Indexed) {
             const float s = static_cast<float>(maxShade);
-            gi = gradient(v[0].intensity * s, v[1].intensity * s, v[2].intensity * s);
+            gi = gradient(v[0]->intensity * s, v[1]->intensity * s, v[2]->intensity * s);
         } else {
-            gr = gradient(v[0].colour.red * channelScale[0], v[1].colour.red * channelScale[0],
-                          v[2].colour.red * channelScale[0]);
-            gg = gradient(v[0].colour.green * channelScale[1], v[1].colour.green * channelScale[1],
-                          v[2].colour.green * channelScale[1]);
-            gb = gradient(v[0].colour.blue * channelScale[2], v[1].colour.blue * channelScale[2],
-                          v[2].colour.blue * channelScale[2]);
+            gr = gradient(v[0]->colour.red * channelScale[0], v[1]->colour.red * channelScale[0],
+                          v[2]->colour.red * channelScale[0]);
+            gg =
+                gradient(v[0]->colour.green * channelScale[1], v[1]->colour.green * channelScale[1],
+                         v[2]->colour.green * channelScale[1]);
+            gb = gradient(v[0]->colour.blue * channelScale[2], v[1]->colour.blue * channelScale[2],
+                          v[2]->colour.blue * channelScale[2]);
         }
     }
     // Half a step up for the whole part to round; textured, a hair up so that rounding in the
@@ -279,11 +290,11 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
     Plane pr, pg, pb, pi;
     if constexpr (Shaded) {
         if constexpr (Indexed) {
-            pi = plane(v[0].intensity * static_cast<float>(maxShade), gi, 0.5f);
+            pi = plane(v[0]->intensity * static_cast<float>(maxShade), gi, 0.5f);
         } else {
-            pr = plane(v[0].colour.red * channelScale[0], gr, rounding);
-            pg = plane(v[0].colour.green * channelScale[1], gg, rounding);
-            pb = plane(v[0].colour.blue * channelScale[2], gb, rounding);
+            pr = plane(v[0]->colour.red * channelScale[0], gr, rounding);
+            pg = plane(v[0]->colour.green * channelScale[1], gg, rounding);
+            pb = plane(v[0]->colour.blue * channelScale[2], gb, rounding);
         }
     }
     const std::uint32_t fdr = pr.dx, fdg = pg.dx, fdb = pb.dx, fdi = pi.dx;
@@ -295,13 +306,13 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
             pv = plane(w[0], gv, 0.0f);
         }
     }
-    const std::uint16_t flat = Pack565(v[0].colour.red, v[0].colour.green, v[0].colour.blue);
+    const std::uint16_t flat = Pack565(v[0]->colour.red, v[0]->colour.green, v[0]->colour.blue);
     // 8-bit: the row of entries of the shade in use when the shade is the same throughout.
     const std::uint8_t* entries = style.entries;
     const std::uint8_t* fixedRow = nullptr;
     if constexpr (Indexed) {
         const int shade = std::clamp(
-            static_cast<int>(v[0].intensity * static_cast<float>(maxShade) + 0.5f), 0, maxShade);
+            static_cast<int>(v[0]->intensity * static_cast<float>(maxShade) + 0.5f), 0, maxShade);
         fixedRow = entries + static_cast<std::size_t>(style.coloured ? shade : maxShade) *
                                  (Textured ? 256 : 1);
     }
@@ -314,10 +325,10 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
     // The long edge runs from vertex 0 to 2; the short ones from 0 to 1 and 1 to 2. Each edge is
     // walked in 16.16 fixed point from its own first row, so two triangles that share an edge
     // find the same pixels on it, row by row, and the fill rule holds between them.
-    const int firstRow = FirstCentre(v[0].y), middleRow = FirstCentre(v[1].y);
-    const EdgeWalk longEdge = EdgeWalk::Start(v[0], v[2], firstRow);
-    const EdgeWalk upperEdge = EdgeWalk::Start(v[0], v[1], firstRow);
-    const EdgeWalk lowerEdge = EdgeWalk::Start(v[1], v[2], middleRow);
+    const int firstRow = FirstCentre(v[0]->y), middleRow = FirstCentre(v[1]->y);
+    const EdgeWalk longEdge = EdgeWalk::Start(*v[0], *v[2], firstRow);
+    const EdgeWalk upperEdge = EdgeWalk::Start(*v[0], *v[1], firstRow);
+    const EdgeWalk lowerEdge = EdgeWalk::Start(*v[1], *v[2], middleRow);
     // With the corners in order down the screen, a positive area puts vertex 1 right of the
     // long edge.
     const bool longLeft = area > 0.0f;
@@ -339,7 +350,11 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
               high(_mm_add_epi32(low, _mm_set1_epi32(static_cast<int>(step * 4)))),
               eight(_mm_set1_epi32(static_cast<int>(step * 8))) {}
     };
-    const LaneSteps zLanes(fdz), rLanes(fdr), gLanes(fdg), bLanes(fdb), iLanes(fdi);
+    // Only what the pixels use: the rest stay zero.
+    constexpr bool laneColours = !Textured && Shaded && !Indexed;
+    constexpr bool laneShades = !Textured && Shaded && Indexed;
+    const LaneSteps zLanes(Textured ? 0 : fdz), rLanes(laneColours ? fdr : 0),
+        gLanes(laneColours ? fdg : 0), bLanes(laneColours ? fdb : 0), iLanes(laneShades ? fdi : 0);
 #endif
 
     std::int64_t xLong = longEdge.At(top, firstRow);
@@ -367,7 +382,10 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
             pv.NextRow();
         }
     };
-    for (int j = top; j < bottom; ++j, xLong += longEdge.step, xShort += shortStep, nextRow()) {
+    std::uint8_t* pixelRow = pixels + static_cast<std::size_t>(top) * pitch;
+    std::uint16_t* depthRow = depths + static_cast<std::size_t>(top) * width;
+    for (int j = top; j < bottom; ++j, xLong += longEdge.step, xShort += shortStep, nextRow(),
+             pixelRow += pitch, depthRow += width) {
         if (j == middleRow) {
             xShort = lowerEdge.x;
             shortStep = lowerEdge.step;
@@ -392,9 +410,9 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
                 fb = pb.At(first);
             }
         }
-        std::uint8_t* row = pixels + static_cast<std::size_t>(j) * pitch;
+        std::uint8_t* row = pixelRow;
         auto* row16 = reinterpret_cast<std::uint16_t*>(row);
-        std::uint16_t* zRow = depths + static_cast<std::size_t>(j) * width;
+        std::uint16_t* zRow = depthRow;
 
         // The colour of a pixel from its texel index.
         auto shade = [&](std::uint32_t at) {
@@ -605,7 +623,7 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
         } else {
             float su = u[0] + gu.dx * ox + gu.dy * oy;
             float sv = w[0] + gv.dx * ox + gv.dy * oy;
-            float sq = v[0].invZ + gq.dx * ox + gq.dy * oy;
+            float sq = v[0]->invZ + gq.dx * ox + gq.dy * oy;
             // The texture position is exact at both ends of each run of up to CHUNK pixels and
             // linear between them.
             for (int x = first; x < last;) {

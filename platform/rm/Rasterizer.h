@@ -55,8 +55,9 @@ public:
     Rasterizer(const RenderTarget& target, std::uint16_t* zBuffer);
 
     void SetClip(const ClipRect& clip) { this->clip = clip; }
+    // The texture positions of the corners count from (uShift, vShift).
     void DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
-                      const TriangleStyle& style);
+                      const TriangleStyle& style, float uShift = 0.0f, float vShift = 0.0f);
     // The texture stretched over [left, left + width) x [top, top + height) at one depth;
     // keyed texels (black) are skipped when keyed is true. On 8-bit targets entries gives the
     // palette index of each texel index.
@@ -66,8 +67,13 @@ public:
     void ClearZ(const ClipRect& rect);
 
 private:
+    // The corners in order down the screen.
+    struct Corners {
+        const RasterVertex* v[3];
+        float uShift, vShift;
+    };
     template <bool Indexed, bool Textured, bool Shaded, bool Perspective>
-    void Fill(const RasterVertex* v, const TriangleStyle& style);
+    void Fill(const Corners& corners, const TriangleStyle& style);
 
     const RenderTarget& target;
     std::uint16_t* zBuffer;

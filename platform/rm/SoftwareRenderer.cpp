@@ -225,9 +225,9 @@ void SoftwareRenderer::DrawGroup(const MeshGroup& group, const Matrix4& world,
         litAt[i] = litMark;
         const Point3 normal = TransformNormal(inverse, group.vertices[i].normal);
         if (indexed)
-            viewVertices[i].intensity = Intensity(normal, group);
+            screenVertices[i].intensity = viewVertices[i].intensity = Intensity(normal, group);
         else
-            viewVertices[i].colour =
+            screenVertices[i].colour = viewVertices[i].colour =
                 Lighting(specular ? worldPositions[i] : Point3{}, normal, group);
     };
 
@@ -246,33 +246,48 @@ void SoftwareRenderer::DrawGroup(const MeshGroup& group, const Matrix4& world,
             light(i1);
             light(i2);
         }
-        polygon[0] = viewVertices[i0];
-        polygon[1] = viewVertices[i1];
-        polygon[2] = viewVertices[i2];
+        const bool crossing = (outcodes[i0] | outcodes[i1] | outcodes[i2]) != 0;
+        // A face lit as a whole has one colour for its corners.
+        bool faceLit = false;
+        Rgb faceColour;
+        float faceIntensity = 0.0f;
         if (lit && !smooth) {
+            faceLit = true;
             const Point3 w0 = worldPositions[i0], w1 = worldPositions[i1], w2 = worldPositions[i2];
             const Point3 normal = Normalized(Cross(w2 - w1, w0 - w1));
             if (indexed) {
-                polygon[0].intensity = polygon[1].intensity = polygon[2].intensity =
-                    Intensity(normal, group);
+                faceIntensity = Intensity(normal, group);
             } else {
                 const Point3 centre = (w0 + w1 + w2) * (1.0f / 3.0f);
-                polygon[0].colour = polygon[1].colour = polygon[2].colour =
-                    Lighting(centre, normal, group);
+                faceColour = Lighting(centre, normal, group);
             }
         }
-        if ((outcodes[i0] | outcodes[i1] | outcodes[i2]) != 0) {
+        if (crossing) {
+            polygon[0] = viewVertices[i0];
+            polygon[1] = viewVertices[i1];
+            polygon[2] = viewVertices[i2];
+            if (faceLit)
+                for (int k = 0; k < 3; ++k) {
+                    polygon[k].colour = faceColour;
+                    polygon[k].intensity = faceIntensity;
+                }
             DrawPolygon(polygon, 3, true, style, texW, texH);
             continue;
         }
         // Wholly inside: the corners were projected with their vertices.
-        RasterVertex corners[3] = {screenVertices[i0], screenVertices[i1], screenVertices[i2]};
-        for (int k = 0; k < 3; ++k) {
-            corners[k].colour = polygon[k].colour;
-            corners[k].intensity = polygon[k].intensity;
-        }
-        if (texture) ShiftTexture(corners, 3, texW, texH);
-        rasterizer.DrawTriangle(corners[0], corners[1], corners[2], style);
+        const RasterVertex* corners[3] = {&screenVertices[i0], &screenVertices[i1],
+                                          &screenVertices[i2]};
+        RasterVertex faceCorners[3];
+        if (faceLit)
+            for (int k = 0; k < 3; ++k) {
+                faceCorners[k] = *corners[k];
+                faceCorners[k].colour = faceColour;
+                faceCorners[k].intensity = faceIntensity;
+                corners[k] = &faceCorners[k];
+            }
+        float uShift = 0.0f, vShift = 0.0f;
+        if (texture) TextureShift(corners, 3, texW, texH, uShift, vShift);
+        rasterizer.DrawTriangle(*corners[0], *corners[1], *corners[2], style, uShift, vShift);
     }
 }
 
@@ -336,11 +351,15 @@ void SoftwareRenderer::DrawPolygon(ViewVertex* polygon, int count, bool crossing
     }
 
     RasterVertex screen[MAX_POLYGON];
-    for (int i = 0; i < count; ++i)
+    const RasterVertex* corners[MAX_POLYGON];
+    for (int i = 0; i < count; ++i) {
         Project(polygon[i], screen[i]);
-    if (style.texture) ShiftTexture(screen, count, texWidth, texHeight);
+        corners[i] = &screen[i];
+    }
+    float uShift = 0.0f, vShift = 0.0f;
+    if (style.texture) TextureShift(corners, count, texWidth, texHeight, uShift, vShift);
     for (int i = 1; i + 1 < count; ++i)
-        rasterizer.DrawTriangle(screen[0], screen[i], screen[i + 1], style);
+        rasterizer.DrawTriangle(screen[0], screen[i], screen[i + 1], style, uShift, vShift);
 }
 
 void SoftwareRenderer::Project(const ViewVertex& p, RasterVertex& s) const {
@@ -354,20 +373,18 @@ void SoftwareRenderer::Project(const ViewVertex& p, RasterVertex& s) const {
     s.intensity = p.intensity;
 }
 
-// Shifts the texture coordinates by whole repeats so that they start at 0 or above.
-void SoftwareRenderer::ShiftTexture(RasterVertex* corners, int count, int texWidth, int texHeight) {
-    float uMin = corners[0].u, vMin = corners[0].v;
+// Whole repeats of the texture to take from the corners' positions so that they start at 0 or
+// above.
+void SoftwareRenderer::TextureShift(const RasterVertex* const* corners, int count, int texWidth,
+                                    int texHeight, float& uShift, float& vShift) {
+    float uMin = corners[0]->u, vMin = corners[0]->v;
     for (int i = 1; i < count; ++i) {
-        uMin = std::min(uMin, corners[i].u);
-        vMin = std::min(vMin, corners[i].v);
+        uMin = std::min(uMin, corners[i]->u);
+        vMin = std::min(vMin, corners[i]->v);
     }
     const auto width = static_cast<float>(texWidth), height = static_cast<float>(texHeight);
-    const float uShift = std::floor(uMin / width) * width;
-    const float vShift = std::floor(vMin / height) * height;
-    for (int i = 0; i < count; ++i) {
-        corners[i].u -= uShift;
-        corners[i].v -= vShift;
-    }
+    uShift = std::floor(uMin / width) * width;
+    vShift = std::floor(vMin / height) * height;
 }
 
 void SoftwareRenderer::DrawDecal(const TextureMap& texture, const Matrix4& world, bool zEnabled) {

@@ -60,7 +60,8 @@ private:
                      int texWidth, int texHeight);
     int ClipPolygon(ViewVertex* polygon, int count, ViewVertex* scratch) const;
     void Project(const ViewVertex& view, RasterVertex& screen) const;
-    static void ShiftTexture(RasterVertex* corners, int count, int texWidth, int texHeight);
+    static void TextureShift(const RasterVertex* const* corners, int count, int texWidth,
+                             int texHeight, float& uShift, float& vShift);
 
     Rasterizer rasterizer;
     const RenderTarget& target;
