@@ -268,7 +268,9 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
     // shade, half a shade up.
     const int maxShade = std::max(style.shades, 1) - 1;
     Gradient gr, gg, gb, gi;
-    float channelScale[3] = {31.0f, 63.0f, 31.0f};
+    // Untextured, each channel's whole part sits at the top of its 32 bits (16.16 scaled by
+    // 2^11 for 5 bits, 2^10 for 6), where a shift and a mask take it to its place in the pixel.
+    float channelScale[3] = {31.0f * 2048.0f, 63.0f * 1024.0f, 31.0f * 2048.0f};
     if constexpr (Textured && !Indexed) channelScale[0] = channelScale[1] = channelScale[2] = 1.0f;
     if constexpr (Shaded) {
         if constexpr (Indexed) {
@@ -286,15 +288,17 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
     }
     // Half a step up for the whole part to round; textured, a hair up so that rounding in the
     // steps never takes a channel below zero.
-    const float rounding = Textured ? 1.0f / 1024.0f : 0.5f;
+    const float rounding[3] = {Textured ? 1.0f / 1024.0f : 1024.0f,
+                               Textured ? 1.0f / 1024.0f : 512.0f,
+                               Textured ? 1.0f / 1024.0f : 1024.0f};
     Plane pr, pg, pb, pi;
     if constexpr (Shaded) {
         if constexpr (Indexed) {
             pi = plane(v[0]->intensity * static_cast<float>(maxShade), gi, 0.5f);
         } else {
-            pr = plane(v[0]->colour.red * channelScale[0], gr, rounding);
-            pg = plane(v[0]->colour.green * channelScale[1], gg, rounding);
-            pb = plane(v[0]->colour.blue * channelScale[2], gb, rounding);
+            pr = plane(v[0]->colour.red * channelScale[0], gr, rounding[0]);
+            pg = plane(v[0]->colour.green * channelScale[1], gg, rounding[1]);
+            pb = plane(v[0]->colour.blue * channelScale[2], gb, rounding[2]);
         }
     }
     const std::uint32_t fdr = pr.dx, fdg = pg.dx, fdb = pb.dx, fdi = pi.dx;
@@ -319,6 +323,7 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
     // Without texels, the one entry of an unvarying shade.
     const std::uint8_t fixedRowEntry = Indexed && !Textured ? fixedRow[0] : 0;
     const auto maxLevel = static_cast<std::uint32_t>(maxShade);
+    const bool consecutive = style.consecutive;
 
     const bool zTest = style.zTest, zWrite = style.zWrite;
 
@@ -436,8 +441,8 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
                         pixel = palette[texels[at]];
                     }
                 } else if constexpr (Shaded) {
-                    pixel = static_cast<std::uint16_t>((fr >> 16 & 31u) << 11 |
-                                                       (fg >> 16 & 63u) << 5 | (fb >> 16 & 31u));
+                    pixel = static_cast<std::uint16_t>((fr >> 16 & 0xF800u) | (fg >> 21 & 0x07E0u) |
+                                                       fb >> 27);
                 }
                 return pixel;
             }
@@ -489,12 +494,11 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
                 rLow = start(fi, iLanes.low);
                 rHigh = start(fi, iLanes.high);
             }
-            const __m128i five = _mm_set1_epi32(31), six = _mm_set1_epi32(63);
+            const __m128i five = _mm_set1_epi32(0xF800), six = _mm_set1_epi32(0x07E0);
             auto colour = [&](__m128i r, __m128i g, __m128i b) {
-                return _mm_or_si128(
-                    _mm_or_si128(_mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(r, 16), five), 11),
-                                 _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(g, 16), six), 5)),
-                    _mm_and_si128(_mm_srli_epi32(b, 16), five));
+                return _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srli_epi32(r, 16), five),
+                                                 _mm_and_si128(_mm_srli_epi32(g, 21), six)),
+                                    _mm_srli_epi32(b, 27));
             };
             const __m128i flatLanes = _mm_set1_epi16(static_cast<short>(flat));
             const std::uint64_t flatEntries = 0x0101010101010101ull * fixedRowEntry;
@@ -509,19 +513,28 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
                 _mm_storeu_si128(zAt, _mm_or_si128(_mm_and_si128(pass, _mm_xor_si128(depth, flip)),
                                                    _mm_andnot_si128(pass, stored)));
                 if constexpr (Indexed) {
-                    std::uint64_t bytes = flatEntries;
+                    __m128i pixels = _mm_cvtsi64_si128(static_cast<long long>(flatEntries));
                     if constexpr (Shaded) {
-                        alignas(16) std::uint32_t level[8];
-                        _mm_store_si128(reinterpret_cast<__m128i*>(level), rLow);
-                        _mm_store_si128(reinterpret_cast<__m128i*>(level + 4), rHigh);
-                        bytes = 0;
-                        for (int k = 0; k < 8; ++k)
-                            bytes |= std::uint64_t{entries[std::min(level[k] >> 16, maxLevel)]}
-                                     << (8 * k);
+                        if (consecutive) {
+                            // The shade's entry is the first entry plus the shade.
+                            const __m128i base = _mm_set1_epi32(entries[0]);
+                            const __m128i low = _mm_add_epi32(_mm_srli_epi32(rLow, 16), base);
+                            const __m128i high = _mm_add_epi32(_mm_srli_epi32(rHigh, 16), base);
+                            const __m128i words = _mm_packs_epi32(low, high);
+                            pixels = _mm_packus_epi16(words, words);
+                        } else {
+                            alignas(16) std::uint32_t level[8];
+                            _mm_store_si128(reinterpret_cast<__m128i*>(level), rLow);
+                            _mm_store_si128(reinterpret_cast<__m128i*>(level + 4), rHigh);
+                            std::uint64_t bytes = 0;
+                            for (int k = 0; k < 8; ++k)
+                                bytes |= std::uint64_t{entries[std::min(level[k] >> 16, maxLevel)]}
+                                         << (8 * k);
+                            pixels = _mm_cvtsi64_si128(static_cast<long long>(bytes));
+                        }
                     }
                     const __m128i mask = _mm_packs_epi16(pass, pass);
                     auto* at = reinterpret_cast<__m128i*>(row + x);
-                    const __m128i pixels = _mm_cvtsi64_si128(static_cast<long long>(bytes));
                     _mm_storel_epi64(at, _mm_or_si128(_mm_and_si128(mask, pixels),
                                                       _mm_andnot_si128(mask, _mm_loadl_epi64(at))));
                 } else {

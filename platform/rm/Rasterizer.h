@@ -43,6 +43,8 @@ struct TriangleStyle {
     // a row (one per texel index), else one.
     const std::uint8_t* entries = nullptr;
     int shades = 1;
+    // Without a texture: the entries run on by one (entries[k] is entries[0] + k).
+    bool consecutive = false;
 };
 
 struct ClipRect {

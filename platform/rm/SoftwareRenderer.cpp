@@ -217,6 +217,9 @@ void SoftwareRenderer::DrawGroup(const MeshGroup& group, const Matrix4& world,
             style.shades = shades;
             style.entries =
                 ramps.Ramp(Byte(unlit.red), Byte(unlit.green), Byte(unlit.blue), style.shades);
+            style.consecutive = true;
+            for (int k = 1; k < style.shades; ++k)
+                style.consecutive = style.consecutive && style.entries[k] == style.entries[0] + k;
         }
     }
     // Lights a vertex the first time a face in front uses it.
