@@ -481,18 +481,25 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
                 return _mm_add_epi32(_mm_set1_epi32(static_cast<int>(value)), offsets);
             };
             __m128i zLow = start(fz, zLanes.low), zHigh = start(fz, zLanes.high);
-            // 16 bits: the three channels; 8 bits: the shade.
-            __m128i rLow = zLow, rHigh = zLow, gLow = zLow, gHigh = zLow, bLow = zLow, bHigh = zLow;
+            // 16 bits: the three channels; 8 bits: the shade in the first.
+            struct Lanes {
+                __m128i low, high;
+                void Start(std::uint32_t value, const LaneSteps& steps) {
+                    const __m128i at = _mm_set1_epi32(static_cast<int>(value));
+                    low = _mm_add_epi32(at, steps.low);
+                    high = _mm_add_epi32(at, steps.high);
+                }
+                void Advance(const LaneSteps& steps) {
+                    low = _mm_add_epi32(low, steps.eight);
+                    high = _mm_add_epi32(high, steps.eight);
+                }
+            } red{zLow, zLow}, green{zLow, zLow}, blue{zLow, zLow};
             if constexpr (Shaded && !Indexed) {
-                rLow = start(fr, rLanes.low);
-                rHigh = start(fr, rLanes.high);
-                gLow = start(fg, gLanes.low);
-                gHigh = start(fg, gLanes.high);
-                bLow = start(fb, bLanes.low);
-                bHigh = start(fb, bLanes.high);
+                red.Start(fr, rLanes);
+                green.Start(fg, gLanes);
+                blue.Start(fb, bLanes);
             } else if constexpr (Shaded) {
-                rLow = start(fi, iLanes.low);
-                rHigh = start(fi, iLanes.high);
+                red.Start(fi, iLanes);
             }
             const __m128i five = _mm_set1_epi32(0xF800), six = _mm_set1_epi32(0x07E0);
             auto colour = [&](__m128i r, __m128i g, __m128i b) {
@@ -518,14 +525,14 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
                         if (consecutive) {
                             // The shade's entry is the first entry plus the shade.
                             const __m128i base = _mm_set1_epi32(entries[0]);
-                            const __m128i low = _mm_add_epi32(_mm_srli_epi32(rLow, 16), base);
-                            const __m128i high = _mm_add_epi32(_mm_srli_epi32(rHigh, 16), base);
+                            const __m128i low = _mm_add_epi32(_mm_srli_epi32(red.low, 16), base);
+                            const __m128i high = _mm_add_epi32(_mm_srli_epi32(red.high, 16), base);
                             const __m128i words = _mm_packs_epi32(low, high);
                             pixels = _mm_packus_epi16(words, words);
                         } else {
                             alignas(16) std::uint32_t level[8];
-                            _mm_store_si128(reinterpret_cast<__m128i*>(level), rLow);
-                            _mm_store_si128(reinterpret_cast<__m128i*>(level + 4), rHigh);
+                            _mm_store_si128(reinterpret_cast<__m128i*>(level), red.low);
+                            _mm_store_si128(reinterpret_cast<__m128i*>(level + 4), red.high);
                             std::uint64_t bytes = 0;
                             for (int k = 0; k < 8; ++k)
                                 bytes |= std::uint64_t{entries[std::min(level[k] >> 16, maxLevel)]}
@@ -540,8 +547,9 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
                 } else {
                     __m128i pixel = flatLanes;
                     if constexpr (Shaded)
-                        pixel = _mm_xor_si128(
-                            pack(colour(rLow, gLow, bLow), colour(rHigh, gHigh, bHigh)), flip);
+                        pixel = _mm_xor_si128(pack(colour(red.low, green.low, blue.low),
+                                                   colour(red.high, green.high, blue.high)),
+                                              flip);
                     auto* at = reinterpret_cast<__m128i*>(row16 + x);
                     _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(pass, pixel),
                                                       _mm_andnot_si128(pass, _mm_loadu_si128(at))));
@@ -551,25 +559,21 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
                 zLow = _mm_add_epi32(zLow, zLanes.eight);
                 zHigh = _mm_add_epi32(zHigh, zLanes.eight);
                 if constexpr (Shaded && !Indexed) {
-                    rLow = _mm_add_epi32(rLow, rLanes.eight);
-                    rHigh = _mm_add_epi32(rHigh, rLanes.eight);
-                    gLow = _mm_add_epi32(gLow, gLanes.eight);
-                    gHigh = _mm_add_epi32(gHigh, gLanes.eight);
-                    bLow = _mm_add_epi32(bLow, bLanes.eight);
-                    bHigh = _mm_add_epi32(bHigh, bLanes.eight);
+                    red.Advance(rLanes);
+                    green.Advance(gLanes);
+                    blue.Advance(bLanes);
                 } else if constexpr (Shaded) {
-                    rLow = _mm_add_epi32(rLow, iLanes.eight);
-                    rHigh = _mm_add_epi32(rHigh, iLanes.eight);
+                    red.Advance(iLanes);
                 }
             }
             // Stopped short of the row's end: the scalar loop goes on from lane 0.
             fz = static_cast<std::uint32_t>(_mm_cvtsi128_si32(zLow));
             if constexpr (Shaded && !Indexed) {
-                fr = static_cast<std::uint32_t>(_mm_cvtsi128_si32(rLow));
-                fg = static_cast<std::uint32_t>(_mm_cvtsi128_si32(gLow));
-                fb = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bLow));
+                fr = static_cast<std::uint32_t>(_mm_cvtsi128_si32(red.low));
+                fg = static_cast<std::uint32_t>(_mm_cvtsi128_si32(green.low));
+                fb = static_cast<std::uint32_t>(_mm_cvtsi128_si32(blue.low));
             } else if constexpr (Shaded) {
-                fi = static_cast<std::uint32_t>(_mm_cvtsi128_si32(rLow));
+                fi = static_cast<std::uint32_t>(_mm_cvtsi128_si32(red.low));
             }
             return x;
         };

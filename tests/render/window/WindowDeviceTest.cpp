@@ -26,6 +26,17 @@ protected:
     std::uint8_t* SurfacePixels(int n) {
         return window->GetDirectDraw()->GetSurface(n).Raw().Row(0);
     }
+    // An unlit triangle two units ahead of the camera, over the middle of the view.
+    static std::unique_ptr<platform::Mesh> FacingTriangle() {
+        auto mesh = platform::Mesh::Create();
+        const unsigned faces[] = {0, 1, 2};
+        mesh->AddGroup(3, 1, 3, faces);
+        const platform::MeshVertex corners[] = {
+            {{-2, 2, 2}, {}, 0, 0}, {{2, 2, 2}, {}, 0, 0}, {{0, -2, 2}, {}, 0, 0}};
+        mesh->SetVertices(0, 0, 3, corners);
+        mesh->SetGroupQuality(0, platform::QUALITY_UNLIT_FLAT);
+        return mesh;
+    }
     std::unique_ptr<platform::Frame> camera = platform::Frame::Create(nullptr);
 };
 
@@ -74,13 +85,7 @@ TEST_F(WindowDeviceTest, ConstructionOptionsFollowDepthAndTextureLevel) {
 TEST_F(WindowDeviceTest, ThreeDColoursSurviveAPaletteChange) {
     Open(Mode(2, 8, 1, 1, 1));
     platform::Viewport* viewport = window->CreateViewport(camera.get());
-    auto mesh = platform::Mesh::Create();
-    const unsigned faces[] = {0, 1, 2};
-    mesh->AddGroup(3, 1, 3, faces);
-    const platform::MeshVertex corners[] = {
-        {{-2, 2, 2}, {}, 0, 0}, {{2, 2, 2}, {}, 0, 0}, {{0, -2, 2}, {}, 0, 0}};
-    mesh->SetVertices(0, 0, 3, corners);
-    mesh->SetGroupQuality(0, platform::QUALITY_UNLIT_FLAT);
+    auto mesh = FacingTriangle();
     mesh->SetGroupColour(0, {1.0f, 0.5f, 0.0f});
     auto scene = platform::Frame::Create(nullptr);
     scene->AddVisual(mesh.get());
@@ -163,13 +168,7 @@ TEST_F(WindowDeviceTest, ViewportChecks) {
 TEST_F(WindowDeviceTest, AFrameRenderedThroughTheWindowReachesTheScreen) {
     Open(Mode(1, 16, 3, 3, 3));
     platform::Viewport* viewport = window->CreateViewport(camera.get());
-    auto mesh = platform::Mesh::Create();
-    const unsigned faces[] = {0, 1, 2};
-    mesh->AddGroup(3, 1, 3, faces);
-    const platform::MeshVertex corners[] = {
-        {{-2, 2, 2}, {}, 0, 0}, {{2, 2, 2}, {}, 0, 0}, {{0, -2, 2}, {}, 0, 0}};
-    mesh->SetVertices(0, 0, 3, corners);
-    mesh->SetGroupQuality(0, platform::QUALITY_UNLIT_FLAT);
+    auto mesh = FacingTriangle();
     mesh->SetGroupColour(0, {0, 1, 0});
     auto scene = platform::Frame::Create(nullptr);
     scene->AddVisual(mesh.get());
@@ -188,13 +187,7 @@ TEST_F(WindowDeviceTest, TheDeviceFollowsItsSurfaceThroughFlips) {
     Open(Mode(2, 16, 1, 1, 1)); // full screen, flipped
     ASSERT_EQ(window->GetDirectDraw()->UpdateMethod(), 1);
     platform::Viewport* viewport = window->CreateViewport(camera.get());
-    auto mesh = platform::Mesh::Create();
-    const unsigned faces[] = {0, 1, 2};
-    mesh->AddGroup(3, 1, 3, faces);
-    const platform::MeshVertex corners[] = {
-        {{-2, 2, 2}, {}, 0, 0}, {{2, 2, 2}, {}, 0, 0}, {{0, -2, 2}, {}, 0, 0}};
-    mesh->SetVertices(0, 0, 3, corners);
-    mesh->SetGroupQuality(0, platform::QUALITY_UNLIT_FLAT);
+    auto mesh = FacingTriangle();
     auto scene = platform::Frame::Create(nullptr);
     scene->AddVisual(mesh.get());
     for (const std::uint32_t colour : {0xF800u, 0x001Fu, 0x07E0u}) {
