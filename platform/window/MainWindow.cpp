@@ -31,6 +31,17 @@ bool StartVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     // The windows catch SIGINT and SIGTERM themselves (below), whatever the shell left.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Without WAYLAND_DISPLAY and XDG_RUNTIME_DIR no Wayland server can be reached, and trying
+    // only prints libwayland's complaint: leave that driver out unless one was chosen.
+    if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("WAYLAND_DISPLAY") &&
+        !SDL_getenv("XDG_RUNTIME_DIR")) {
+        std::string drivers;
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+            const std::string name = SDL_GetVideoDriver(i);
+            if (name != "wayland") drivers += (drivers.empty() ? "" : ",") + name;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
