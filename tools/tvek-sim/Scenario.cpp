@@ -49,6 +49,11 @@ const std::vector<Scenario>& Scenarios() {
         {"scans", SEED, "class-list scans while things are created and deleted", RunScansScenario},
         {"letters", FRAME_MS, "characters sending letters: the handler calls of each tick in order",
          RunLettersScenario},
+        {"motion", FRAME_MS,
+         "a thing pushed to a speed, to a point and spun to a facing, frame by frame",
+         RunMotionScenario},
+        {"groups", 0, "group members built and destroyed: the group counts after each step",
+         RunGroupsScenario},
     };
     return table;
 }
