@@ -32,6 +32,9 @@ public:
     Source(const Source&) = delete;
     Source& operator=(const Source&) = delete;
 
+    // A read past the end, which lib3ds does not always notice.
+    bool Failed() const { return failed; }
+
     [[noreturn]] void Damaged(const std::string& what) const {
         Fatal("Error creating 3D Studio database", ' ', name, ": ", what);
     }
@@ -136,6 +139,7 @@ void CheckMesh(Source& source) {
             lib3ds_chunk_read_end(&faces, io);
         }
     }
+    lib3ds_chunk_read_end(&mesh, io);
     for (std::uint16_t corner : corners)
         if (corner >= points) source.Damaged("a face names a vertex beyond the vertex list");
     lib3ds_io_seek(io, start, LIB3DS_SEEK_SET);
@@ -223,6 +227,8 @@ public:
         } else {
             source.Damaged("it is not a 3D Studio file");
         }
+        lib3ds_chunk_read_end(&c, io);
+        if (source.Failed()) source.Damaged("it ends inside a chunk");
         ResolveParents();
     }
 

@@ -8,6 +8,10 @@
 // and an object node (pivot, instance name, position, rotation, scale and hide tracks). The
 // parent name is rebuilt from the parent node ("name" or "name.instance").
 //
+// lib3ds counts the chunks it is inside in one indentation string for the whole process, which
+// overflows when starts and ends do not pair: every chunk started here is ended here, so one
+// process can read any number of files (one at a time: that string is not thread-safe).
+//
 // The file is outside data. lib3ds trusts it: a face or material group that names a vertex or
 // face beyond the lists, or a chunk that does not advance, would make it read or write out of
 // bounds or loop forever. Those are checked before lib3ds sees them; every fault is fatal

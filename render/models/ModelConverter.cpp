@@ -145,7 +145,7 @@ Quaternion RotationAt(const std::vector<RotationKey>& keys, std::int32_t frame) 
     Quaternion q;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (keys[i].frame > frame && i > 0) break;
-        if (keys[i].angle != 0.0f) q = Quaternion(keys[i].angle, Direction(keys[i].axis)) * q;
+        if (keys[i].angle != 0.0f) q = q * Quaternion(keys[i].angle, Direction(keys[i].axis));
     }
     return q;
 }
