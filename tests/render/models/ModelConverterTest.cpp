@@ -38,8 +38,10 @@ Vector At(const MeshVertex& v) {
 TEST(ModelConverterTest, ACubeSharesItsCornersAndHasRadiusRootThree) {
     TempTree tree;
     Scene3DS scene;
-    scene.Material("stone", 2, 0.5f);
-    scene.Mesh("cube", CubeCorners(), CubeFaces(), "stone");
+    // Names are kept whole: this one is longer than the 17 characters the material table held.
+    const std::string stone = "polished_granite_with_veins_of_quartz";
+    scene.Material(stone, 2, 0.5f);
+    scene.Mesh("cube", CubeCorners(), CubeFaces(), stone);
     scene.Node("cube");
     ModelTotals totals;
     const ModelFile file = SimpleFrom(scene, {}, &totals);
