@@ -10,6 +10,7 @@
 namespace {
 
 constexpr std::size_t MAXIMUM_CANDIDATES = 100;
+constexpr float ON_PLANE_DISTANCE = 0.001f;
 
 // Both parts of a split face into their lists, a quad as two triangles.
 void InsertPart(const Polygon& part, FaceList& list) {
@@ -44,17 +45,45 @@ void WriteFaces(BinaryFileOutStream& out, const std::vector<Polygon>& faces) {
 } // namespace
 
 Plane ChooseSplitPlane(const FaceList& faces) {
+    // Each face as a ball about its centre: a plane farther from the centre than the ball's
+    // radius (and the rounding of the distances) has every vertex on one side, beyond the plane's
+    // thickness, so the face neither straddles nor lies in it and its vertices need no look.
+    const std::size_t n = faces.Size();
+    struct Ball {
+        float x, y, z, reach;
+    };
+    std::vector<Ball> balls(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Polygon& face = faces[i];
+        Vector centre;
+        for (std::uint32_t v = 0; v < face.Count(); ++v)
+            centre += face.GetVertex(v);
+        centre /= static_cast<float>(face.Count());
+        float radius = 0.0f;
+        for (std::uint32_t v = 0; v < face.Count(); ++v)
+            radius = std::max(radius, (face.GetVertex(v) - Position(centre)).Length());
+        const float size =
+            std::max({std::fabs(centre.x), std::fabs(centre.y), std::fabs(centre.z)});
+        balls[i] = {centre.x, centre.y, centre.z,
+                    radius * 1.0001f + 2.0f * ON_PLANE_DISTANCE + 1e-5f * size};
+    }
+
     std::size_t best = 0;
     int bestSplits = 32767;
     int bestCoplanar = 0;
-    const std::size_t candidates = std::min(faces.Size(), MAXIMUM_CANDIDATES);
+    const std::size_t candidates = std::min(n, MAXIMUM_CANDIDATES);
     for (std::size_t c = 0; c < candidates; ++c) {
         const Plane plane = PlaneOf(faces[c]);
+        const float nx = plane.normal.x, ny = plane.normal.y, nz = plane.normal.z;
+        const float px = plane.point.x, py = plane.point.y, pz = plane.point.z;
         int splits = 0, coplanar = 0;
-        for (std::size_t i = 0; i < faces.Size(); ++i) {
-            if (i == c) continue;
-            if (faces[i].Straddles(plane)) ++splits;
-            if (faces[i].Classify(plane) == Polygon::ON_PLANE) ++coplanar;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Ball& b = balls[i];
+            const float d = nx * (b.x - px) + ny * (b.y - py) + nz * (b.z - pz);
+            if (i == c || std::fabs(d) > b.reach) continue;
+            const Polygon::Side side = faces[i].Classify(plane);
+            splits += side == Polygon::SPANNING;
+            coplanar += side == Polygon::ON_PLANE;
         }
         if (splits < bestSplits || (splits == bestSplits && coplanar >= bestCoplanar)) {
             best = c;
@@ -67,18 +96,24 @@ Plane ChooseSplitPlane(const FaceList& faces) {
 
 void PartitionFaces(const Plane& plane, const FaceList& faces, FaceList& front, FaceList& back,
                     FaceList& coplanarSame, FaceList& coplanarOpposite) {
+    PartitionFaces(plane, FaceList(faces), front, back, coplanarSame, coplanarOpposite);
+}
+
+void PartitionFaces(const Plane& plane, FaceList&& faces, FaceList& front, FaceList& back,
+                    FaceList& coplanarSame, FaceList& coplanarOpposite) {
     for (std::size_t i = 0; i < faces.Size(); ++i) {
-        const Polygon& face = faces[i];
+        Polygon& face = faces[i];
         switch (face.Classify(plane)) {
         case Polygon::IN_FRONT:
-            front.InsertFront(face);
+            front.InsertFront(std::move(face));
             break;
         case Polygon::BEHIND:
-            back.InsertFront(face);
+            back.InsertFront(std::move(face));
             break;
         case Polygon::ON_PLANE: {
             const Vector s = face.Normal() + plane.normal;
-            (s.SquaredLength() > 1.0f ? coplanarSame : coplanarOpposite).InsertFront(face);
+            (s.SquaredLength() > 1.0f ? coplanarSame : coplanarOpposite)
+                .InsertFront(std::move(face));
             break;
         }
         case Polygon::SPANNING: {
@@ -108,14 +143,14 @@ std::unique_ptr<BSPTree> BuildBSPTree(const FaceList& faces) {
         if (job.depth > MAXIMUM_TREE_DEPTH) Fatal("BSP tree is too deep:", ' ', job.depth);
         const Plane plane = ChooseSplitPlane(job.faces);
         FaceList front, back, same, opposite;
-        PartitionFaces(plane, job.faces, front, back, same, opposite);
+        PartitionFaces(plane, std::move(job.faces), front, back, same, opposite);
         if (same.Empty()) FatalError("no faces associated with this plane");
         PlaneFaces content(plane);
         for (std::size_t i = 0; i < same.Size(); ++i)
-            content.frontFaces.push_back(same[i]);
+            content.frontFaces.push_back(std::move(same[i]));
         for (std::size_t i = 0; i < opposite.Size(); ++i)
-            content.backFaces.push_back(opposite[i]);
-        *job.slot = std::make_unique<BSPTree>(content);
+            content.backFaces.push_back(std::move(opposite[i]));
+        *job.slot = std::make_unique<BSPTree>(std::move(content));
         BSPTree& node = **job.slot;
         if (!back.Empty()) jobs.push_back({std::move(back), &node.back, job.depth + 1});
         if (!front.Empty()) jobs.push_back({std::move(front), &node.front, job.depth + 1});

@@ -22,6 +22,7 @@ public:
     bool Empty() const { return reversed.empty(); }
     // In list order: the face inserted last comes first.
     const Polygon& operator[](std::size_t i) const { return reversed[reversed.size() - 1 - i]; }
+    Polygon& operator[](std::size_t i) { return reversed[reversed.size() - 1 - i]; }
 
 private:
     std::vector<Polygon> reversed;
@@ -33,6 +34,9 @@ Plane ChooseSplitPlane(const FaceList& faces);
 // Faces in front, behind, in the plane facing along its normal (less than 120 degrees apart)
 // and in the plane facing away. A straddling face is split; a quad part becomes two triangles.
 void PartitionFaces(const Plane& plane, const FaceList& faces, FaceList& front, FaceList& back,
+                    FaceList& coplanarSame, FaceList& coplanarOpposite);
+// The same, moving the faces out of a list that is not needed any more.
+void PartitionFaces(const Plane& plane, FaceList&& faces, FaceList& front, FaceList& back,
                     FaceList& coplanarSame, FaceList& coplanarOpposite);
 // Fatal "no faces associated with this plane" should a chosen plane hold no face facing along
 // it, and "BSP tree is too deep:" past the depth the reader accepts.
