@@ -5,7 +5,7 @@
 #include "framework/states/CharacterStates.h"
 #include "framework/things/PhysicalThing.h"
 #include "framework/time/FrameTiming.h"
-#include "tools/shapes/BoxTrees.h"
+#include "tools/common/BoxTrees.h"
 
 #include <algorithm>
 
