@@ -223,6 +223,7 @@ void MainWindow::ShowCursor(bool shown) {
 }
 
 void MainWindow::Dispatch(const WindowMessage& message) {
+    if (filter && filter(message)) return;
     auto& classes = Registry().classes;
     auto found = classes.find(className);
     if (found != classes.end() && found->second) found->second(*this, message);
@@ -283,7 +284,26 @@ void MainWindow::Translate(const void* raw) {
     Dispatch(message);
 }
 
+void MainWindow::Post(const WindowMessage& message) {
+    posted.push_back(message);
+}
+
+void MainWindow::SetMessageFilter(MessageFilter newFilter) {
+    filter = std::move(newFilter);
+}
+
+void MainWindow::SetOverlay(std::function<void()> newOverlay) {
+    overlay = std::move(newOverlay);
+    shownVersion = ~0ull;
+}
+
 bool MainWindow::PumpMessages() {
+    // Only what was posted before this turn: a message posted while handling one waits a turn.
+    for (std::size_t n = posted.size(); n > 0 && !posted.empty(); --n) {
+        const WindowMessage message = posted.front();
+        posted.pop_front();
+        Dispatch(message);
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         // Another window's events (a message box's) are not ours.
@@ -307,14 +327,16 @@ bool MainWindow::PumpMessages() {
     return !quit;
 }
 
-void MainWindow::SetScreen(const PixelSurface* primary) {
+void MainWindow::SetScreen(const PixelSurface* primary, ScreenPlacement where) {
     screen = primary;
+    placement = where;
     shownVersion = ~0ull;
 }
 
 namespace {
 
-void Draw(SDL_Renderer* renderer, SDL_Texture* texture, int width, int height, int strip) {
+void Draw(SDL_Renderer* renderer, SDL_Texture* texture, int width, int height, int strip,
+          const std::function<void()>& overlay) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     if (texture) {
@@ -327,6 +349,7 @@ void Draw(SDL_Renderer* renderer, SDL_Texture* texture, int width, int height, i
         const SDL_Rect bar{0, 0, width, strip};
         SDL_RenderFillRect(renderer, &bar);
     }
+    if (overlay) overlay();
 }
 
 } // namespace
@@ -343,7 +366,7 @@ void MainWindow::Present() {
         }
         // What the client area covers of the primary; the rest of the client area is black.
         int ox = 0, oy = 0;
-        if (!fullScreen) ClientOrigin(ox, oy);
+        if (!fullScreen && placement == ScreenPlacement::Desktop) ClientOrigin(ox, oy);
         frame.assign(static_cast<std::size_t>(clientWidth) * clientHeight, 0);
         const PixelRect cover{std::max(ox, 0), std::max(oy, 0),
                               std::min(ox + clientWidth, screen->Width()),
@@ -357,13 +380,13 @@ void MainWindow::Present() {
         if (texture) SDL_UpdateTexture(texture, nullptr, frame.data(), clientWidth * 2);
         shownVersion = screen->Version();
     }
-    Draw(renderer, screen ? texture : nullptr, clientWidth, clientHeight, strip);
+    Draw(renderer, screen ? texture : nullptr, clientWidth, clientHeight, strip, overlay);
     SDL_RenderPresent(renderer);
 }
 
 bool MainWindow::ReadPresented(std::vector<std::uint16_t>& pixels, int& width, int& height) {
     const int strip = menuStrip && !fullScreen ? MENU_STRIP_HEIGHT : 0;
-    Draw(renderer, screen ? texture : nullptr, clientWidth, clientHeight, strip);
+    Draw(renderer, screen ? texture : nullptr, clientWidth, clientHeight, strip, overlay);
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer, &outW, &outH);
     std::vector<std::uint16_t> output(static_cast<std::size_t>(outW) * outH);

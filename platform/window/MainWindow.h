@@ -15,7 +15,14 @@
 //
 // The screen: SetScreen names the primary surface. Present() shows its part that the client
 // area covers (windowed: the client rect in desktop coordinates; full screen: all of it) through
-// a 5-6-5 texture scaled to the window; ReadPresented gives back what the window shows.
+// a 5-6-5 texture scaled to the window; ReadPresented gives back what the window shows. A
+// surface placed on the ClientArea is the client area's own picture (a program that paints its
+// window, not the desktop) and is shown from its top-left corner wherever the window is.
+//
+// The user-interface module hooks in here: the overlay is drawn over the screen (and over the
+// menu strip) by every Present and ReadPresented; the filter sees every message before the
+// procedure and keeps it from the procedure by returning true. Post queues a message that the
+// next PumpMessages hands out, before the system's events (tests inject input this way).
 //
 // Creating the first window installs the fatal box (InstallErrorBox): an SDL message box over
 // the window when a real display exists; under the dummy or offscreen drivers stderr alone. A
@@ -24,6 +31,7 @@
 // Moving the window, and attaching or detaching the menu strip, sends Move when the client
 // area's corner changes, whether or not the video driver reports the move itself.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,6 +50,9 @@ namespace platform {
 class MainWindow;
 
 using WindowProcedure = std::function<void(MainWindow& window, const WindowMessage& message)>;
+using MessageFilter = std::function<bool(const WindowMessage& message)>;
+
+enum class ScreenPlacement { Desktop, ClientArea };
 
 inline constexpr int MENU_STRIP_HEIGHT = 20;
 
@@ -86,8 +97,14 @@ public:
 
     bool PumpMessages();
     void Dispatch(const WindowMessage& message);
+    void Post(const WindowMessage& message);
+    bool HasPostedMessages() const { return !posted.empty(); }
+    void SetMessageFilter(MessageFilter filter);
+    void SetOverlay(std::function<void()> overlay);
+    SDL_Renderer* Renderer() const { return renderer; }
 
-    void SetScreen(const PixelSurface* primary);
+    void SetScreen(const PixelSurface* primary,
+                   ScreenPlacement placement = ScreenPlacement::Desktop);
     void Present();
     // The client area as shown, row by row, in 5-6-5 pixels.
     bool ReadPresented(std::vector<std::uint16_t>& pixels, int& width, int& height);
@@ -112,6 +129,10 @@ private:
     bool fullScreen = false;
     bool quit = false;
     const PixelSurface* screen = nullptr;
+    ScreenPlacement placement = ScreenPlacement::Desktop;
+    std::deque<WindowMessage> posted;
+    MessageFilter filter;
+    std::function<void()> overlay;
     std::uint64_t shownVersion = ~0ull;
     std::vector<std::uint16_t> frame;
     struct Timer {
