@@ -45,16 +45,18 @@ std::unique_ptr<InstanceLock> InstanceLock::Hold(std::string_view className, Loc
             ::open(LockFile(className).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     }
     if (descriptor >= 0) {
-        // A shared mark waits out a probe's brief exclusive look; an alone one never waits.
-        const int how = mode == LockMode::Alone ? LOCK_EX | LOCK_NB : LOCK_SH;
-        int result;
-        do {
-            result = ::flock(descriptor, how);
-        } while (result != 0 && errno == EINTR);
+        // A shared mark waits out a probe's brief exclusive look (not an exclusive holder).
+        const bool alone = mode == LockMode::Alone;
+        int result = -1;
+        for (int attempt = 0; attempt < (alone ? 1 : 100); ++attempt) {
+            result = ::flock(descriptor, (alone ? LOCK_EX : LOCK_SH) | LOCK_NB);
+            if (result == 0 || errno != EWOULDBLOCK) break;
+            if (!alone) ::usleep(1000);
+        }
         if (result != 0) {
             const bool taken = errno == EWOULDBLOCK;
             ::close(descriptor);
-            if (taken) return nullptr;
+            if (taken && alone) return nullptr;
             descriptor = -1;
         }
     }

@@ -7,7 +7,8 @@
 // user). The system drops the lock when its process ends, however it ends, so a crashed program
 // never leaves a stale mark. Open lock files are closed in started programs.
 //
-// Hold(Shared) marks a class that may have many windows (the game's): it never refuses.
+// Hold(Shared) marks a class that may have many windows (the game's): it never refuses (should
+// the class be held alone, the mark holds nothing).
 // Hold(Alone) marks a class with one window at a time (the launcher's): nullptr when the class
 // is marked already, by this process or another. When the lock folder or file cannot be made,
 // both return a mark that holds nothing (IsHeld false): the program then runs unguarded rather

@@ -20,6 +20,11 @@ namespace {
 
 UserInterface* attached = nullptr;
 
+std::function<void(UserInterface&)>& Observer() {
+    static auto* observer = new std::function<void(UserInterface&)>;
+    return *observer;
+}
+
 // MS Sans Serif 8 point on a 96-dpi screen: a 13-pixel cell.
 constexpr float FONT_PIXELS = 13.0f;
 constexpr float MARGIN = 11.0f;
@@ -258,8 +263,8 @@ void UserInterface::Update() {
     BuildFrame(true);
 }
 
-void UserInterface::SetNestedLoopObserver(std::function<void(UserInterface&)> newObserver) {
-    observer = std::move(newObserver);
+void UserInterface::SetNestedLoopObserver(std::function<void(UserInterface&)> observer) {
+    Observer() = std::move(observer);
 }
 
 const BoxView* UserInterface::OpenBox() const {
@@ -427,19 +432,22 @@ void UserInterface::LayOut(Box& box) const {
     const ImFont* heading = ImGui::GetIO().Fonts->Fonts[1];
     const float titleWidth =
         heading->CalcTextSizeA(FONT_PIXELS, FLT_MAX, 0, box.title.c_str()).x + 40;
-    float width = std::max({textLeft + text.x + scrollbar + MARGIN + win95::FRAME,
-                            buttonsWidth + 2 * (MARGIN + win95::FRAME), titleWidth});
+    float width =
+        std::max({textLeft + text.x + (box.scrolls ? scrollbar + 4 : 0.0f) + MARGIN + win95::FRAME,
+                  buttonsWidth + 2 * (MARGIN + win95::FRAME), titleWidth});
     width = std::min(std::ceil(width), clientWidth);
     const float height = std::min(fixedHeight + content, clientHeight);
 
     box.textAt = Vec(textLeft, top + (!box.scrolls && icon && text.y < ICON_SIZE
                                           ? std::floor((ICON_SIZE - text.y) / 2)
                                           : 0.0f));
-    box.textSize = Vec(text.x + scrollbar, visible);
+    box.textSize = Vec(text.x + (box.scrolls ? scrollbar + 4 : 0.0f), visible);
     BoxView& view = box.view;
     view.frame = {static_cast<int>(std::max(0.0f, std::floor((clientWidth - width) / 2))),
                   static_cast<int>(std::max(0.0f, std::floor((clientHeight - height) / 2))),
                   static_cast<int>(width), static_cast<int>(height)};
+    view.closeButton = {view.frame.x + view.frame.width - static_cast<int>(win95::FRAME) - 18,
+                        view.frame.y + static_cast<int>(win95::FRAME) + 2, 16, 14};
     view.buttonRects.clear();
     const float buttonsLeft = std::floor((width - buttonsWidth) / 2);
     const float buttonsTop = top + content + MARGIN;
@@ -468,7 +476,7 @@ void UserInterface::DrawBox(Box& box, bool top) {
     ImDrawList* list = ImGui::GetWindowDrawList();
     const ImVec2 end = Vec(origin.x + size.x, origin.y + size.y);
     list->AddRectFilled(origin, end, win95::FACE);
-    win95::DrawRaised(list, origin, end);
+    win95::DrawWindowFrame(list, origin, end);
 
     // Title bar, with the close button at its right end.
     const float f = win95::FRAME;
@@ -482,7 +490,8 @@ void UserInterface::DrawBox(Box& box, bool top) {
         Vec(barMin.x + 3, barMin.y + std::floor((win95::CAPTION_HEIGHT - FONT_PIXELS) / 2)),
         win95::CAPTION_TEXT, box.title.c_str());
     list->PopClipRect();
-    const ImVec2 closeAt = Vec(barMax.x - 18, barMin.y + 2);
+    const ControlRect& close = box.view.closeButton;
+    const ImVec2 closeAt = Vec(static_cast<float>(close.x), static_cast<float>(close.y + strip));
     bool closePushed = false;
     if (win95::PushButton("##close", "", closeAt, Vec(16, 14), top, false, &closePushed))
         box.Finish(box.CancelResult());
@@ -551,7 +560,7 @@ BoxResult UserInterface::MessageBox(const std::string& text, const std::string& 
             break;
         }
         if (box.done) break;
-        if (observer) observer(*this);
+        if (const auto& observer = Observer()) observer(*this);
         if (!box.done && !window.HasPostedMessages()) SDL_WaitEventTimeout(nullptr, 10);
     }
     const BoxResult result = box.result;

@@ -40,8 +40,8 @@
 //
 // Without a person: tests post input with MainWindow::Post (before a box opens, or from the
 // nested-loop observer, which runs once in every turn of every nested loop after the box is
-// drawn) and read the window with MainWindow::ReadPresented, overlay included; OpenBox() tells
-// what the topmost box shows.
+// drawn; it may be set before the user interface exists) and read the window with
+// MainWindow::ReadPresented, overlay included; OpenBox() tells what the topmost box shows.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -75,6 +75,7 @@ struct BoxView {
     BoxIcon icon = BoxIcon::None;
     ControlRect frame;                    // the whole box, client coordinates
     std::vector<ControlRect> buttonRects; // in the order of the box's buttons
+    ControlRect closeButton;              // in the title bar
 };
 
 class UserInterface {
@@ -102,7 +103,9 @@ public:
                          BoxIcon icon);
     // The topmost open box, or nullptr.
     const BoxView* OpenBox() const;
-    void SetNestedLoopObserver(std::function<void(UserInterface&)> observer);
+    // For every user interface of the process, also one attached later (a program may open a
+    // box while it starts); nullptr removes it.
+    static void SetNestedLoopObserver(std::function<void(UserInterface&)> observer);
 
     // The width in pixels of one line of text in the controls' font.
     int TextWidth(const std::string& text) const;
@@ -126,7 +129,6 @@ private:
     std::vector<std::unique_ptr<PushButton>> buttons;
     std::vector<std::unique_ptr<Box>> boxes;
     std::vector<int> commands; // button ids clicked in the frame just built
-    std::function<void(UserInterface&)> observer;
     std::vector<std::uint16_t> glyphRanges;
     std::uint64_t shownHash = 0;
     std::int64_t lastFrame = 0;

@@ -61,9 +61,9 @@ void DrawRaised(ImDrawList* list, ImVec2 min, ImVec2 max) {
     Edge(list, Inset(min, 1), Inset(max, -1), FACE, SHADOW);
 }
 
-void DrawSunken(ImDrawList* list, ImVec2 min, ImVec2 max) {
-    Edge(list, min, max, SHADOW, HIGHLIGHT);
-    Edge(list, Inset(min, 1), Inset(max, -1), DARK_SHADOW, FACE);
+void DrawWindowFrame(ImDrawList* list, ImVec2 min, ImVec2 max) {
+    Edge(list, min, max, FACE, DARK_SHADOW);
+    Edge(list, Inset(min, 1), Inset(max, -1), HIGHLIGHT, SHADOW);
 }
 
 bool PushButton(const char* idName, const char* caption, ImVec2 min, ImVec2 size, bool active,

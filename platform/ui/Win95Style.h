@@ -24,10 +24,10 @@ inline constexpr float BOX_BUTTON_HEIGHT = 23.0f;
 // ImGui's colours and sizes set to the scheme, rounding and antialiasing off.
 void ApplyStyle(ImGuiStyle& style);
 
-// Two-pixel bevels around [min, max) (max exclusive, whole pixels): raised as a window or
-// button edge, sunken as a field.
+// Two-pixel bevels around [min, max) (max exclusive, whole pixels): raised as a button edge, or
+// as a window's frame (light grey outside the white).
 void DrawRaised(ImDrawList* list, ImVec2 min, ImVec2 max);
-void DrawSunken(ImDrawList* list, ImVec2 min, ImVec2 max);
+void DrawWindowFrame(ImDrawList* list, ImVec2 min, ImVec2 max);
 
 // A push button at [min, min + size) in the current window, caption centred in UTF-8. With
 // `active` false it is drawn but does not respond. `isDefault` adds the black outline of the
