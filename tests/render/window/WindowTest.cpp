@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
+#include "platform/process/InstanceLock.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/WindowProc.h"
 
@@ -177,6 +180,21 @@ TEST(WindowDeathTest, GlobalsLeftAtExitAreReported) {
             std::exit(0);
         },
         testing::ExitedWithCode(1), "global interfaces not destroyed");
+}
+
+// The launcher does not start while the game's window exists.
+TEST_F(WindowTest, TheWindowMarksItsClassWhileItExists) {
+    char folder[] = "/tmp/tvek-window-locks-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    ::setenv("TVEK_LOCK_DIR", folder, 1);
+    EXPECT_FALSE(platform::IsClassMarked(WINDOW_CLASS_NAME));
+    Open(Mode(1, 16, 3, 3, 3));
+    EXPECT_TRUE(platform::IsClassMarked(WINDOW_CLASS_NAME));
+    Globals().window = nullptr;
+    window.reset();
+    EXPECT_FALSE(platform::IsClassMarked(WINDOW_CLASS_NAME));
+    ::unsetenv("TVEK_LOCK_DIR");
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
