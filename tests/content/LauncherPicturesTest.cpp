@@ -1,0 +1,95 @@
+// The launcher's pictures as the generator writes them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "launcher/DibFile.h"
+#include "platform/process/Process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const PICTURES[] = {"main.bmp", "more.bmp", "ab_pendrel.bmp", "ab_corvane.bmp",
+                                "ab_tolvek.bmp"};
+
+std::vector<std::uint8_t> Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class LauncherPicturesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tvek-pictures-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    std::string Generate(const std::string& seed) {
+        const std::string out = folder + "/seed" + seed;
+        fs::create_directories(out);
+        int pid = 0, error = 0, status = -1;
+        EXPECT_TRUE(
+            platform::StartProgram(TVEK_PICTURES_TOOL, {"--seed", seed, out}, "", pid, error));
+        EXPECT_TRUE(platform::WaitForProgram(pid, 60000, status));
+        EXPECT_EQ(status, 0);
+        return out;
+    }
+    std::string folder;
+};
+
+// The build's pictures are seed 1; the same seed gives the same bytes, another seed others.
+TEST_F(LauncherPicturesTest, TheSeedDecides) {
+    const std::string one = Generate("1"), two = Generate("2");
+    for (const char* picture : PICTURES) {
+        const auto built = Bytes(std::string(TVEK_GAME_DIR) + "/" + picture);
+        EXPECT_EQ(Bytes(one + "/" + picture), built) << picture;
+        EXPECT_NE(Bytes(two + "/" + picture), built) << picture;
+    }
+}
+
+// Each is a picture the launcher draws: 640 x 480, 8 bits; the title in its colour at the top;
+// the rows of the buttons one plain colour, so that the buttons sit on a band of their own.
+TEST_F(LauncherPicturesTest, EachHasItsTitleAndRoomForTheButtons) {
+    for (const char* picture : PICTURES) {
+        const auto bytes = Bytes(std::string(TVEK_GAME_DIR) + "/" + picture);
+        DibPicture dib;
+        ASSERT_TRUE(ReadDibFile(bytes.data(), bytes.size(), dib)) << picture;
+        EXPECT_EQ(dib.width, 640);
+        EXPECT_EQ(dib.height, 480);
+        const auto at = [&](int x, int y) {
+            return dib.pixels[static_cast<std::size_t>(y) * 640 + x];
+        };
+        int title = 0;
+        for (int y = 0; y < 80; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                const DibColour& c = dib.colours[at(x, y)];
+                title += c.red == 255 && c.green == 224 && c.blue == 64;
+            }
+        }
+        EXPECT_GT(title, 300) << picture;
+        int other = 0;
+        for (int y = 345; y < 448; ++y)
+            for (int x = 0; x < 640; ++x)
+                other += at(x, y) != at(0, 345);
+        EXPECT_EQ(other, 0) << picture;
+    }
+}
+
+TEST_F(LauncherPicturesTest, Usage) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, {"--seed", "x", folder}, {"--bogus", folder}}) {
+        int pid = 0, error = 0, status = -1;
+        ASSERT_TRUE(platform::StartProgram(TVEK_PICTURES_TOOL, arguments, "", pid, error));
+        ASSERT_TRUE(platform::WaitForProgram(pid, 20000, status));
+        EXPECT_EQ(status, 2);
+    }
+}
+
+} // namespace
