@@ -10,6 +10,7 @@
 
 #include "launcher/DibFile.h"
 #include "platform/process/Process.h"
+#include "tests/TempFolder.h"
 
 namespace {
 
@@ -18,19 +19,13 @@ namespace fs = std::filesystem;
 const char* const PICTURES[] = {"main.bmp", "more.bmp", "ab_pendrel.bmp", "ab_corvane.bmp",
                                 "ab_tolvek.bmp"};
 
-std::vector<std::uint8_t> Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+std::string Bytes(const std::string& path) {
+    return ReadWholeFile(path);
 }
 
 class LauncherPicturesTest : public testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tvek-pictures-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    void SetUp() override { ASSERT_FALSE(folder.empty()); }
     std::string Generate(const std::string& seed) {
         const std::string out = folder + "/seed" + seed;
         fs::create_directories(out);
@@ -41,7 +36,8 @@ protected:
         EXPECT_EQ(status, 0);
         return out;
     }
-    std::string folder;
+    TempFolder temp{"tvek-pictures"};
+    const std::string folder = temp.Path();
 };
 
 // The build's pictures are seed 1; the same seed gives the same bytes, another seed others.
@@ -60,7 +56,8 @@ TEST_F(LauncherPicturesTest, EachHasItsTitleAndRoomForTheButtons) {
     for (const char* picture : PICTURES) {
         const auto bytes = Bytes(std::string(TVEK_GAME_DIR) + "/" + picture);
         DibPicture dib;
-        ASSERT_TRUE(ReadDibFile(bytes.data(), bytes.size(), dib)) << picture;
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        ASSERT_TRUE(ReadDibFile(data, bytes.size(), dib)) << picture;
         EXPECT_EQ(dib.width, 640);
         EXPECT_EQ(dib.height, 480);
         const auto at = [&](int x, int y) {

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "platform/files/Files.h"
 #include "platform/process/Process.h"
 #include "platform/registry/Registry.h"
+#include "tests/TempFolder.h"
 #include "tests/platform/rm/TestKit.h"
 
 namespace {
@@ -56,10 +56,7 @@ const LauncherButton& ButtonOf(int id) {
 }
 
 std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ReadWholeFile(path);
 }
 
 // A disc folder with the built pictures, a registry file and a lock folder of its own, and the
@@ -67,9 +64,7 @@ std::string Read(const std::string& path) {
 class LauncherTest : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tvek-launcher-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root = pattern;
+        ASSERT_FALSE(root.empty());
         disc = root + "/disc";
         fs::create_directories(disc + "/install");
         fs::create_directories(root + "/bin");
@@ -95,7 +90,6 @@ protected:
         ::setenv("PATH", oldPath.c_str(), 1);
         ::unsetenv("TVEK_REGISTRY");
         ::unsetenv("TVEK_LOCK_DIR");
-        fs::remove_all(root);
     }
 
     void Start() {
@@ -147,7 +141,9 @@ protected:
         return ids;
     }
 
-    std::string root, disc, oldPath;
+    TempFolder temp{"tvek-launcher"};
+    const std::string root = temp.Path();
+    std::string disc, oldPath;
     fs::path oldDirectory;
     std::unique_ptr<Launcher> launcher;
     std::vector<Box> boxes;

@@ -3,12 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/TempFolder.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -22,9 +23,7 @@ namespace fs = std::filesystem;
 class ProcessTest : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tvek-process-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(folder.empty());
         const char* path = std::getenv("PATH");
         oldPath = path ? path : "";
         ::setenv("TVEK_LOCK_DIR", (folder + "/locks").c_str(), 1);
@@ -32,7 +31,6 @@ protected:
     void TearDown() override {
         ::setenv("PATH", oldPath.c_str(), 1);
         ::unsetenv("TVEK_LOCK_DIR");
-        fs::remove_all(folder);
     }
     // A stand-in that writes its working directory and arguments, one a line, to <name>.out.
     std::string Recorder(const std::string& name, int exitCode = 0) {
@@ -42,13 +40,9 @@ protected:
         fs::permissions(path, fs::perms::owner_all);
         return path;
     }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    std::string folder;
+    static std::string Read(const std::string& path) { return ReadWholeFile(path); }
+    TempFolder temp{"tvek-process"};
+    const std::string folder = temp.Path();
     std::string oldPath;
 };
 

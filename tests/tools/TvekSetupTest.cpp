@@ -10,6 +10,7 @@
 
 #include "platform/process/Process.h"
 #include "platform/registry/Registry.h"
+#include "tests/TempFolder.h"
 
 namespace {
 
@@ -29,16 +30,12 @@ int RunProgram(const std::string& program, const std::vector<std::string>& argum
 class TvekSetupTest : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tvek-setup-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(folder.empty());
         ::setenv("TVEK_REGISTRY", (folder + "/registry").c_str(), 1);
     }
-    void TearDown() override {
-        ::unsetenv("TVEK_REGISTRY");
-        fs::remove_all(folder);
-    }
-    std::string folder;
+    void TearDown() override { ::unsetenv("TVEK_REGISTRY"); }
+    TempFolder temp{"tvek-setup"};
+    const std::string folder = temp.Path();
     const std::string setup = std::string(TVEK_GAME_DIR) + "/install/setup";
 };
 

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 #include "platform/process/InstanceLock.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/WindowProc.h"
+#include "tests/TempFolder.h"
 
 #include "WindowFixture.h"
 
@@ -184,9 +184,9 @@ TEST(WindowDeathTest, GlobalsLeftAtExitAreReported) {
 
 // The launcher does not start while the game's window exists.
 TEST_F(WindowTest, TheWindowMarksItsClassWhileItExists) {
-    char folder[] = "/tmp/tvek-window-locks-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    ::setenv("TVEK_LOCK_DIR", folder, 1);
+    const TempFolder folder("tvek-window-locks");
+    ASSERT_FALSE(folder.Path().empty());
+    ::setenv("TVEK_LOCK_DIR", folder.Path().c_str(), 1);
     EXPECT_FALSE(platform::IsClassMarked(WINDOW_CLASS_NAME));
     Open(Mode(1, 16, 3, 3, 3));
     EXPECT_TRUE(platform::IsClassMarked(WINDOW_CLASS_NAME));
@@ -194,7 +194,6 @@ TEST_F(WindowTest, TheWindowMarksItsClassWhileItExists) {
     window.reset();
     EXPECT_FALSE(platform::IsClassMarked(WINDOW_CLASS_NAME));
     ::unsetenv("TVEK_LOCK_DIR");
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace
