@@ -56,7 +56,7 @@ bool ReadDibFile(const std::uint8_t* data, std::size_t size, DibPicture& picture
 void DrawDib(const DibPicture& picture, platform::PixelSurface& target) {
     std::array<std::uint16_t, 256> rgb565{};
     for (std::size_t i = 0; i < 256; ++i) {
-        const DibColour& c = picture.colours[i];
+        const platform::RgbColor& c = picture.colours[i];
         rgb565[i] =
             static_cast<std::uint16_t>((c.red >> 3) << 11 | (c.green >> 2) << 5 | c.blue >> 3);
     }

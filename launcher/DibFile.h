@@ -11,17 +11,12 @@
 #include <vector>
 
 #include "platform/surfaces/PixelSurface.h"
-
-struct DibColour {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-};
+#include "platform/surfaces/TextPainter.h"
 
 struct DibPicture {
     int width = 0;
     int height = 0;
-    std::array<DibColour, 256> colours{};
+    std::array<platform::RgbColor, 256> colours{};
     std::vector<std::uint8_t> pixels; // width bytes per row, top row first
 };
 

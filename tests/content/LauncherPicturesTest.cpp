@@ -66,7 +66,7 @@ TEST_F(LauncherPicturesTest, EachHasItsTitleAndRoomForTheButtons) {
         int title = 0;
         for (int y = 0; y < 80; ++y) {
             for (int x = 0; x < 640; ++x) {
-                const DibColour& c = dib.colours[at(x, y)];
+                const platform::RgbColor& c = dib.colours[at(x, y)];
                 title += c.red == 255 && c.green == 224 && c.blue == 64;
             }
         }

@@ -93,7 +93,7 @@ TEST(DibFile, DrawingKeepsToTheSurface) {
     platform::PixelSurface surface(platform::SurfaceRole::Plain, platform::Placement::System, 640,
                                    480, platform::FORMAT_RGB565);
     DrawDib(picture, surface);
-    const DibColour& c = picture.colours[7];
+    const platform::RgbColor& c = picture.colours[7];
     EXPECT_EQ(surface.PixelAt(639, 479),
               static_cast<std::uint32_t>((c.red >> 3) << 11 | (c.green >> 2) << 5 | c.blue >> 3));
 }
