@@ -58,10 +58,10 @@ TEST(DibFile, RefusesEveryOtherForm) {
         {"no height", [](auto& f) { SetLong(f, 22, 0); }},
         {"too high", [](auto& f) { SetLong(f, 22, static_cast<std::uint32_t>(-4097)); }},
         {"an image size short of the rows", [](auto& f) { SetLong(f, 34, 16); }},
-        {"a row short", [](auto& f) { f.resize(f.size() - 8); }},
+        {"a row short", [](auto& f) { f.erase(f.end() - 8, f.end()); }},
         {"a byte short", [](auto& f) { f.pop_back(); }},
-        {"no pixels", [](auto& f) { f.resize(14 + 40 + 1024); }},
-        {"part of the table", [](auto& f) { f.resize(14 + 40 + 1000); }},
+        {"no pixels", [](auto& f) { f.erase(f.begin() + 14 + 40 + 1024, f.end()); }},
+        {"part of the table", [](auto& f) { f.erase(f.begin() + 14 + 40 + 1000, f.end()); }},
         {"height beyond the file", [](auto& f) { SetLong(f, 22, 4096); }},
     };
     const auto good = Encoded(Bmp{5, 3, 8});
