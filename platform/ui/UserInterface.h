@@ -30,10 +30,13 @@
 //
 // Drawing: control changes show at the next Update() (the window's UpdateWindow: it builds the
 // controls' picture and presents the window with it), or at the next input message. The picture
-// under the controls is the window's screen surface.
+// under the controls is the window's screen surface. Win95Style.h holds the pieces the controls
+// are drawn with (colours, bevels, the push button, the box icons), for the controls still to
+// come.
 //
 // MessageBox shows a modal box centred on the client area and runs a nested loop of
-// PumpMessages until a button of the box is chosen; other messages are handled as above. Enter
+// PumpMessages until a button of the box is chosen; other messages are handled as above; between
+// turns it waits up to 10 ms for the system's events (not when a message is posted). Enter
 // or Space chooses the default (first) button, Escape and the title bar's close button the
 // cancel result (Ok for a box with Ok alone). Buttons are French ("OK", "Annuler"). A long text
 // wraps and, beyond the client area's height, scrolls.
