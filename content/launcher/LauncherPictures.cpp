@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <memory>
 #include <random>
 #include <string>
@@ -18,6 +18,7 @@
 #include "platform/files/Files.h"
 #include "platform/surfaces/PixelSurface.h"
 #include "platform/surfaces/TextPainter.h"
+#include "tools/common/CommandLine.h"
 
 namespace {
 
@@ -258,36 +259,36 @@ std::vector<std::uint8_t> Encode(const platform::PixelSurface& s) {
     return out;
 }
 
-int Usage(std::FILE* to, int code) {
-    std::fputs("usage: tvek-launcher-pictures [--seed N] FOLDER\n"
-               "Writes main.bmp, more.bmp, ab_pendrel.bmp, ab_corvane.bmp and ab_tolvek.bmp.\n",
-               to);
-    return code;
-}
+constexpr const char* USAGE =
+    "usage: tvek-launcher-pictures [--seed N] FOLDER\n"
+    "Writes main.bmp, more.bmp, ab_pendrel.bmp, ab_corvane.bmp and ab_tolvek.bmp into FOLDER;\n"
+    "the same seed N (0 to 4294967295, 1 when not given) gives the same files.\n";
 
 } // namespace
 
 int main(int argc, char** argv) {
+    const tool::Arguments args = tool::ArgumentsOf(argc, argv);
+    const tool::CommandLine line("tvek-launcher-pictures", USAGE, std::cout, std::cerr);
+    if (tool::CommandLine::AsksForHelp(args)) return line.Help();
     std::uint32_t seed = 1;
     std::string folder;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help") return Usage(stdout, 0);
-        if (arg == "--seed" && i + 1 < argc) {
-            char* end = nullptr;
-            seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], &end, 10));
-            if (*end) return Usage(stderr, 2);
-        } else if (folder.empty() && arg[0] != '-') {
-            folder = arg;
+    for (tool::ArgumentReader reader(line, args); !reader.Done();) {
+        const std::string_view arg = reader.Next();
+        if (arg == "--seed") {
+            const auto value = reader.Integer(arg, 0, 0xFFFFFFFF);
+            if (!value) return tool::EXIT_USAGE;
+            seed = static_cast<std::uint32_t>(*value);
+        } else if (arg.starts_with('-')) {
+            return line.Mistake("unknown argument '" + std::string(arg) + "'");
+        } else if (!folder.empty()) {
+            return line.Mistake("one FOLDER only, not '" + std::string(arg) + "' as well");
         } else {
-            return Usage(stderr, 2);
+            folder = arg;
         }
     }
-    if (folder.empty()) return Usage(stderr, 2);
-    if (platform::MeasureTextLine("Tolvek", {-12, "Arial", 400, false}) < 0) {
-        std::fprintf(stderr, "tvek-launcher-pictures: the Liberation fonts are not installed\n");
-        return 1;
-    }
+    if (folder.empty()) return line.Mistake("no FOLDER given");
+    if (platform::MeasureTextLine("Tolvek", {-12, "Arial", 400, false}) < 0)
+        return line.Failure("the Liberation fonts are not installed");
     std::uint32_t pageSeed = seed;
     for (const Page& page : Pages()) {
         std::mt19937 random(pageSeed++);
@@ -297,10 +298,8 @@ int main(int argc, char** argv) {
         Draw(surface, page, random);
         const std::vector<std::uint8_t> bytes = Encode(surface);
         const std::string path = folder + "/" + page.file;
-        if (!platform::WriteFileAtomic(path, bytes.data(), bytes.size())) {
-            std::fprintf(stderr, "tvek-launcher-pictures: cannot write %s\n", path.c_str());
-            return 1;
-        }
+        if (!platform::WriteFileAtomic(path, bytes.data(), bytes.size()))
+            return line.Failure("cannot write " + path);
     }
     return 0;
 }

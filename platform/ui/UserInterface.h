@@ -7,8 +7,9 @@
 // second one, or when the user-interface font is missing). It hooks the window's message filter
 // and overlay, and lets them go when destroyed; the window must outlive it.
 //
-// Units: client-area pixels of the window's logical screen, (0, 0) at the client area's top-left
-// corner (below the menu strip), as the mouse messages give them; a rect is x, y, width, height.
+// Units: client-area pixels of the game's picture, (0, 0) at the client area's top-left corner
+// (below the menu strip), as the mouse messages give them whatever the window's scale; a rect is
+// x, y, width, height. The controls are drawn at that size and scaled with the picture.
 // Texts are Windows-1252, like every string of the game. The font is Liberation Sans (the
 // fonts-liberation package) drawn without antialiasing, and it has every character of
 // Windows-1252, so every French text shows; bold in title bars.
@@ -44,7 +45,7 @@
 // Without a person: tests post input with MainWindow::Post (before a box opens, or from the
 // nested-loop observer, which runs once in every turn of every nested loop after the box is
 // drawn; it may be set before the user interface exists) and read the window with
-// MainWindow::ReadPresented, overlay included; OpenBox() tells what the topmost box shows.
+// MainWindow::ReadWindow, overlay included; OpenBox() tells what the topmost box shows.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -15,14 +15,30 @@
 //
 // The screen: SetScreen names the primary surface. Present() shows its part that the client
 // area covers (windowed: the client rect in desktop coordinates; full screen: all of it) through
-// a 5-6-5 texture scaled to the window; ReadPresented gives back what the window shows. A
-// surface placed on the ClientArea is the client area's own picture (a program that paints its
-// window, not the desktop) and is shown from its top-left corner wherever the window is.
+// a 5-6-5 texture. The picture (with the menu strip above it) is scaled to whatever the window
+// holds with its aspect kept and centred, black bars on the sides left over: in full screen the
+// window is the whole desktop, whatever its size. Mouse messages come in client coordinates
+// whatever the scale. ReadScreen gives back the game's picture as the client area shows it,
+// taken from the primary surface; ReadWindow what the window shows, at its own size, overlay
+// included. A surface placed on the ClientArea is the client area's own picture (a program that
+// paints its window, not the desktop) and is shown from its top-left corner wherever the window
+// is.
 //
-// The user-interface module hooks in here: the overlay is drawn over the screen (and over the
-// menu strip) by every Present and ReadPresented; the filter sees every message before the
-// procedure and keeps it from the procedure by returning true. Post queues a message that the
-// next PumpMessages hands out, before the system's events (tests inject input this way).
+// The user-interface module hooks in here. The overlay draws in the picture's own pixels: the
+// client area plus the menu strip above it, (0, 0) at the strip's top-left corner. It is drawn
+// after the picture and the strip by every Present and ReadWindow, scaled and placed exactly as
+// they are. The filter sees every message before the procedure and keeps it from the procedure
+// by returning true. Post queues a message (in client coordinates) that the next PumpMessages
+// hands out before anything else; only those posted before that turn (tests inject input this
+// way).
+//
+// A window is made only where a person can see it: on a real display, or under the offscreen or
+// dummy driver when SDL_VIDEODRIVER names it. SDL falls back to its offscreen driver when there is
+// no display at all; NoDisplayReason then says why, and Create fails.
+//
+// While a window exists, SIGINT (Ctrl+C) and SIGTERM close it the way the close box does: the
+// next PumpMessages sends Close and returns false. That holds even when the shell started the
+// program with SIGINT ignored. A second signal before that pump ends the process at once.
 //
 // Creating the first window installs the fatal box (InstallErrorBox): an SDL message box over
 // the window when a real display exists; under the dummy or offscreen drivers stderr alone. A
@@ -63,6 +79,11 @@ bool IsWindowClassRegistered(const std::string& name);
 
 // Whether message boxes and windows reach a person (not the dummy or offscreen driver).
 bool HasRealDisplay();
+// Empty when windows can be made (starts SDL's video if needed); else what is missing, in a
+// sentence for a person ("no display: ...").
+std::string NoDisplayReason();
+// Where a picture lands in an area when scaled to it with its aspect kept, centred.
+PixelRect FitPicture(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight);
 // The desktop's size in pixels (starts SDL's video if needed); 0 x 0 when there is none.
 void DesktopSize(int& width, int& height);
 void InstallErrorBox();
@@ -106,23 +127,40 @@ public:
     void SetScreen(const PixelSurface* primary,
                    ScreenPlacement placement = ScreenPlacement::Desktop);
     void Present();
-    // The client area as shown, row by row, in 5-6-5 pixels.
-    bool ReadPresented(std::vector<std::uint16_t>& pixels, int& width, int& height);
+    // The game's picture the client area shows, client-sized, row by row in 5-6-5 pixels; false
+    // without a screen.
+    bool ReadScreen(std::vector<std::uint16_t>& pixels, int& width, int& height);
+    // What the window shows, bars and menu strip included, at its size in pixels.
+    bool ReadWindow(std::vector<std::uint16_t>& pixels, int& width, int& height);
+    // A point of the window (SDL's window coordinates) in client coordinates.
+    void WindowToClient(int& x, int& y) const;
 
 private:
     MainWindow(std::string className, SDL_Window* window, SDL_Renderer* renderer, int width,
                int height);
-    void UpdateLogicalSize();
+    void UpdateWindowSize();
+    int StripHeight() const { return menuStrip && !fullScreen ? MENU_STRIP_HEIGHT : 0; }
+    // The client's part of the primary, converted into frame.
+    void CopyScreen();
+    // Clears the output and draws the picture, the strip and the overlay, scaled; not yet
+    // presented.
+    void Draw();
+    void DrawOverlay(const PixelRect& shown);
     void Translate(const void* event);
     // Tells the procedure when the client area's corner has moved on the desktop.
     void ReportMove();
+    struct Texture {
+        SDL_Texture* handle = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+    // The texture at this size, made anew when its size changed; no handle when none can be made.
+    SDL_Texture* Fit(Texture& texture, std::uint32_t format, int access, int width, int height);
 
     std::string className;
     SDL_Window* window;
     SDL_Renderer* renderer;
-    SDL_Texture* texture = nullptr;
-    int textureWidth = 0;
-    int textureHeight = 0;
+    Texture picture;
     int clientWidth;
     int clientHeight;
     bool menuStrip = false;
@@ -133,6 +171,7 @@ private:
     std::deque<WindowMessage> posted;
     MessageFilter filter;
     std::function<void()> overlay;
+    Texture overlayPicture; // the overlay's drawing, transparent where it draws nothing
     std::uint64_t shownVersion = ~0ull;
     std::vector<std::uint16_t> frame;
     struct Timer {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "launcher/DibFile.h"
-#include "platform/process/Process.h"
 #include "tests/TempFolder.h"
+#include "tests/tools/ToolRun.h"
 
 namespace {
 
@@ -29,11 +29,9 @@ protected:
     std::string Generate(const std::string& seed) {
         const std::string out = folder + "/seed" + seed;
         fs::create_directories(out);
-        int pid = 0, error = 0, status = -1;
-        EXPECT_TRUE(
-            platform::StartProgram(TVEK_PICTURES_TOOL, {"--seed", seed, out}, "", pid, error));
-        EXPECT_TRUE(platform::WaitForProgram(pid, 60000, status));
-        EXPECT_EQ(status, 0);
+        const ToolResult run = RunTool(TVEK_PICTURES_TOOL, {"--seed", seed, out}, ".");
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.out + run.err, "");
         return out;
     }
     TempFolder temp{"tvek-pictures"};
@@ -79,14 +77,13 @@ TEST_F(LauncherPicturesTest, EachHasItsTitleAndRoomForTheButtons) {
     }
 }
 
-TEST_F(LauncherPicturesTest, Usage) {
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{}, {"--seed", "x", folder}, {"--bogus", folder}}) {
-        int pid = 0, error = 0, status = -1;
-        ASSERT_TRUE(platform::StartProgram(TVEK_PICTURES_TOOL, arguments, "", pid, error));
-        ASSERT_TRUE(platform::WaitForProgram(pid, 20000, status));
-        EXPECT_EQ(status, 2);
-    }
+// A folder it cannot write into is a plain failure that names the file.
+TEST_F(LauncherPicturesTest, AFolderItCannotWriteFails) {
+    const std::string missing = folder + "/missing";
+    const ToolResult run = RunTool(TVEK_PICTURES_TOOL, {missing}, ".");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "tvek-launcher-pictures: cannot write " + missing + "/main.bmp\n");
+    EXPECT_FALSE(fs::exists(missing));
 }
 
 } // namespace

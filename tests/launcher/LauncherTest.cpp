@@ -1,8 +1,10 @@
 #include "launcher/Launcher.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include "platform/registry/Registry.h"
 #include "tests/TempFolder.h"
 #include "tests/platform/rm/TestKit.h"
+#include "tests/tools/ToolRun.h"
 
 namespace {
 
@@ -109,11 +112,14 @@ protected:
                             << "/record'\n";
         fs::permissions(path, fs::perms::owner_all);
     }
-    // What the program started last recorded, once it has ended.
+    // What the program started last recorded, once it has ended. The launcher's own turn may
+    // have reaped it already, and then it is gone.
     std::string Recorded() {
-        if (launcher->LastStarted() == 0) return "";
+        const int pid = launcher->LastStarted();
+        if (pid == 0) return "";
         int status = -1;
-        EXPECT_TRUE(platform::WaitForProgram(launcher->LastStarted(), 10000, status));
+        const bool waited = platform::WaitForProgram(pid, 10000, status);
+        EXPECT_TRUE(waited || (::kill(pid, 0) != 0 && errno == ESRCH)) << pid;
         return Read(root + "/record");
     }
     void Give(const Input& input) {
@@ -439,33 +445,85 @@ TEST_F(LauncherTest, ASecondLauncherOrTheGameKeepsItFromStarting) {
         EXPECT_TRUE(refused) << held;
         EXPECT_FALSE(platform::IsWindowClassRegistered(LAUNCHER_CLASS_NAME)) << held;
 
-        // The program itself ends at once with 0.
-        int pid = 0, error = 0, status = -1;
-        ASSERT_TRUE(platform::StartProgram(TVEK_LAUNCHER_PROGRAM, {}, disc, pid, error));
-        EXPECT_TRUE(platform::WaitForProgram(pid, 20000, status)) << held;
-        EXPECT_EQ(status, 0) << held;
+        // The program itself ends at once with 0, silently.
+        const ToolResult run = RunTool(TVEK_LAUNCHER_PROGRAM, {}, disc);
+        EXPECT_EQ(run.code, 0) << held;
+        EXPECT_EQ(run.out + run.err, "") << held;
     }
     EXPECT_FALSE(fs::exists(root + "/registry"));
 }
 
 // Two programs: the first keeps running, the second ends at once; a signal ends the first.
 TEST_F(LauncherTest, TheSecondProgramEndsWhileTheFirstRuns) {
-    int first = 0, second = 0, error = 0, status = -1;
-    ASSERT_TRUE(platform::StartProgram(TVEK_LAUNCHER_PROGRAM, {}, disc, first, error));
+    RunningTool first(TVEK_LAUNCHER_PROGRAM, {}, disc);
+    ASSERT_TRUE(first.Started());
     for (int i = 0; i < 20000 && !platform::IsClassMarked(LAUNCHER_CLASS_NAME); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(platform::IsClassMarked(LAUNCHER_CLASS_NAME));
-    ASSERT_TRUE(platform::StartProgram(TVEK_LAUNCHER_PROGRAM, {}, disc, second, error));
-    EXPECT_TRUE(platform::WaitForProgram(second, 20000, status));
-    EXPECT_EQ(status, 0);
-    EXPECT_FALSE(platform::WaitForProgram(first, 0, status)); // still running
-    ::kill(first, SIGTERM);
-    EXPECT_TRUE(platform::WaitForProgram(first, 20000, status));
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(RunTool(TVEK_LAUNCHER_PROGRAM, {}, disc).code, 0);
+    EXPECT_TRUE(platform::IsClassMarked(LAUNCHER_CLASS_NAME)); // the first still runs
+    first.Signal(SIGTERM);
+    const ToolResult end = first.Wait(std::chrono::seconds(20));
+    EXPECT_EQ(end.code, 0);
+    EXPECT_EQ(end.err, "");
+    EXPECT_FALSE(platform::IsClassMarked(LAUNCHER_CLASS_NAME));
 }
 
-// Each page as the window shows it: the page's picture wherever no button shows, and each
-// shown button raised, with its caption centred.
+// Checks a page as the window shows it, `at` giving the shown pixel for a pixel of the
+// launcher's own picture: the page's bitmap wherever no button shows, and each shown button
+// raised, with its caption centred.
+template <typename At>
+void ExpectPageShown(platform::UserInterface& ui, int page, const At& at) {
+    std::vector<std::uint8_t> bytes;
+    DibPicture dib;
+    ASSERT_TRUE(platform::ReadFile(LauncherPages()[page].bitmap, bytes));
+    ASSERT_TRUE(ReadDibFile(bytes.data(), bytes.size(), dib));
+    platform::PixelSurface expected(platform::SurfaceRole::Plain, platform::Placement::System, 640,
+                                    480, platform::FORMAT_RGB565);
+    DrawDib(dib, expected);
+    const auto& shown = LauncherPages()[page].buttons;
+    int wrong = 0;
+    for (int py = 0; py < 480; ++py) {
+        for (int px = 0; px < 640; ++px) {
+            bool onButton = false;
+            for (int id : shown)
+                onButton = onButton || ButtonOf(id).rect.Contains(px, py);
+            if (!onButton && at(px, py) != expected.PixelAt(px, py)) ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "page " << page;
+    for (int id : shown) {
+        const LauncherButton& b = ButtonOf(id);
+        const platform::ControlRect& r = b.rect;
+        EXPECT_EQ(at(r.x, r.y), 0xFFFF) << b.caption;
+        EXPECT_EQ(at(r.x + r.width - 1, r.y + r.height - 1), 0x0000) << b.caption;
+        EXPECT_EQ(at(r.x + r.width - 2, r.y + r.height - 2), 0x8410) << b.caption;
+        int left = r.width, right = -1;
+        for (int py = r.y + 3; py < r.y + r.height - 3; ++py) {
+            for (int px = r.x + 3; px < r.x + r.width - 3; ++px) {
+                if (at(px, py) == 0) {
+                    left = std::min(left, px - r.x);
+                    right = std::max(right, px - r.x);
+                }
+            }
+        }
+        EXPECT_NEAR(right - left + 1, ui.TextWidth(b.caption), 2) << b.caption;
+        EXPECT_NEAR((left + right) / 2.0, r.width / 2.0, 2) << b.caption;
+    }
+}
+
+void WriteShot(const std::string& name, const std::vector<std::uint16_t>& shot, int w, int h) {
+    std::vector<std::uint8_t> rgb;
+    for (std::uint16_t p : shot) {
+        rgb.push_back(static_cast<std::uint8_t>((p >> 11) << 3));
+        rgb.push_back(static_cast<std::uint8_t>(((p >> 5) & 63) << 2));
+        rgb.push_back(static_cast<std::uint8_t>((p & 31) << 3));
+    }
+    fs::create_directories(TVEK_SHOTS);
+    rmtest::WritePng(std::string(TVEK_SHOTS) + "/" + name + ".png", w, h, rgb);
+}
+
+// Each page as the window shows it, unscaled.
 TEST_F(LauncherTest, ScreenshotsOfEachPage) {
     Install();
     Start();
@@ -474,61 +532,96 @@ TEST_F(LauncherTest, ScreenshotsOfEachPage) {
     launcher->Window().ClientOrigin(x, y);
     EXPECT_EQ(x, desktopWidth / 2 - 320);
     EXPECT_EQ(y, desktopHeight / 2 - 240);
-    fs::create_directories(TVEK_SHOTS);
     for (int page = 0; page < 6; ++page) {
         launcher->ShowPage(page);
         std::vector<std::uint16_t> shot;
         int w = 0, h = 0;
-        ASSERT_TRUE(launcher->Window().ReadPresented(shot, w, h));
+        ASSERT_TRUE(launcher->Window().ReadWindow(shot, w, h));
         ASSERT_EQ(w, 640);
         ASSERT_EQ(h, 480);
-        std::vector<std::uint8_t> rgb;
-        for (std::uint16_t p : shot) {
-            rgb.push_back(static_cast<std::uint8_t>((p >> 11) << 3));
-            rgb.push_back(static_cast<std::uint8_t>(((p >> 5) & 63) << 2));
-            rgb.push_back(static_cast<std::uint8_t>((p & 31) << 3));
-        }
-        rmtest::WritePng(std::string(TVEK_SHOTS) + "/page-" + std::to_string(page) + ".png", w, h,
-                         rgb);
-
-        std::vector<std::uint8_t> bytes;
-        DibPicture dib;
-        ASSERT_TRUE(platform::ReadFile(LauncherPages()[page].bitmap, bytes));
-        ASSERT_TRUE(ReadDibFile(bytes.data(), bytes.size(), dib));
-        platform::PixelSurface expected(platform::SurfaceRole::Plain, platform::Placement::System,
-                                        640, 480, platform::FORMAT_RGB565);
-        DrawDib(dib, expected);
-        const auto at = [&](int px, int py) { return shot[static_cast<std::size_t>(py) * w + px]; };
-        const auto& shown = LauncherPages()[page].buttons;
-        int wrong = 0;
-        for (int py = 0; py < 480; ++py) {
-            for (int px = 0; px < 640; ++px) {
-                bool onButton = false;
-                for (int id : shown)
-                    onButton = onButton || ButtonOf(id).rect.Contains(px, py);
-                if (!onButton && at(px, py) != expected.PixelAt(px, py)) ++wrong;
-            }
-        }
-        EXPECT_EQ(wrong, 0) << "page " << page;
-        for (int id : shown) {
-            const LauncherButton& b = ButtonOf(id);
-            const platform::ControlRect& r = b.rect;
-            EXPECT_EQ(at(r.x, r.y), 0xFFFF) << b.caption;
-            EXPECT_EQ(at(r.x + r.width - 1, r.y + r.height - 1), 0x0000) << b.caption;
-            EXPECT_EQ(at(r.x + r.width - 2, r.y + r.height - 2), 0x8410) << b.caption;
-            int left = r.width, right = -1;
-            for (int py = r.y + 3; py < r.y + r.height - 3; ++py) {
-                for (int px = r.x + 3; px < r.x + r.width - 3; ++px) {
-                    if (at(px, py) == 0) {
-                        left = std::min(left, px - r.x);
-                        right = std::max(right, px - r.x);
-                    }
-                }
-            }
-            EXPECT_NEAR(right - left + 1, launcher->Ui().TextWidth(b.caption), 2) << b.caption;
-            EXPECT_NEAR((left + right) / 2.0, r.width / 2.0, 2) << b.caption;
-        }
+        WriteShot("page-" + std::to_string(page), shot, w, h);
+        ExpectPageShown(launcher->Ui(), page, [&](int px, int py) {
+            return shot[static_cast<std::size_t>(py) * w + px];
+        });
     }
+}
+
+// Full screen on a desktop larger than the launcher (the test drivers' 1024 x 768, or a wide
+// virtual X display), the picture and its buttons are scaled together, and a click lands on the
+// button that shows under it: the system's mouse positions are in the window's pixels.
+TEST_F(LauncherTest, ScaledToTheDesktopAButtonIsHitWhereItShows) {
+    Install();
+    Start();
+    platform::MainWindow& window = launcher->Window();
+    int desktopW = 0, desktopH = 0;
+    platform::DesktopSize(desktopW, desktopH);
+    ASSERT_GT(desktopW, 640);
+    ASSERT_GT(desktopH, 480);
+    window.SetFullScreen(true);
+    // An X server resizes the window when it gets to it.
+    std::vector<std::uint16_t> shot;
+    int w = 0, h = 0;
+    for (int tries = 0, settled = 0; tries < 200 && settled < 3; ++tries) {
+        launcher->Turn();
+        ASSERT_TRUE(window.ReadWindow(shot, w, h));
+        settled = w == desktopW && h == desktopH ? settled + 1 : 0;
+        if (!settled) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(w, desktopW);
+    ASSERT_EQ(h, desktopH);
+    const platform::PixelRect shown = platform::FitPicture(640, 480, w, h);
+    const double scale = shown.Width() / 640.0;
+    ASSERT_GT(scale, 1.0);
+    // The window's pixel at the middle of where a pixel of the launcher's picture lands.
+    const auto windowX = [&](double px) { return static_cast<int>(shown.left + px * scale); };
+    const auto windowY = [&](double py) { return static_cast<int>(shown.top + py * scale); };
+    const auto centre = [](const platform::ControlRect& r) {
+        return std::pair{r.x + r.width / 2.0, r.y + r.height / 2.0};
+    };
+    SDL_Window* sdlWindow = SDL_RenderGetWindow(window.Renderer());
+    ASSERT_NE(sdlWindow, nullptr);
+    const auto click = [&](int x, int y) {
+        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.button.windowID = SDL_GetWindowID(sdlWindow);
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.clicks = 1;
+            event.button.x = x;
+            event.button.y = y;
+            ASSERT_EQ(SDL_PushEvent(&event), 1);
+        }
+        launcher->Turn();
+    };
+
+    const struct {
+        const char* what;
+        int button;
+        bool scaled; // clicked where the button shows, or where it would be unscaled
+        int page;    // the page after the click
+    } steps[] = {
+        {"Plus where it shows", 3, true, 2},
+        {"Retour where it would be unscaled", 9, false, 2},
+        {"A propos de Tolvek Bug where it shows", 6, true, 5},
+        {"Retour (upper row) where it shows", 10, true, 2},
+    };
+    for (const auto& step : steps) {
+        ASSERT_TRUE(window.ReadWindow(shot, w, h));
+        const int page = launcher->Page();
+        ExpectPageShown(launcher->Ui(), page, [&](int px, int py) {
+            return shot[static_cast<std::size_t>(windowY(py + 0.5)) * w + windowX(px + 0.5)];
+        });
+        const auto [x, y] = centre(ButtonOf(step.button).rect);
+        if (step.scaled)
+            click(windowX(x), windowY(y));
+        else
+            click(static_cast<int>(x), static_cast<int>(y));
+        EXPECT_EQ(launcher->Page(), step.page) << step.what;
+    }
+    ASSERT_TRUE(window.ReadWindow(shot, w, h));
+    WriteShot("scaled-page-" + std::to_string(launcher->Page()), shot, w, h);
+    EXPECT_TRUE(boxes.empty());
 }
 
 // A picture that is missing or damaged leaves the window black; the buttons still show.
@@ -542,7 +635,7 @@ TEST_F(LauncherTest, WithoutItsPictureAPageIsBlack) {
         launcher->ShowPage(page);
         std::vector<std::uint16_t> shot;
         int w = 0, h = 0;
-        ASSERT_TRUE(launcher->Window().ReadPresented(shot, w, h));
+        ASSERT_TRUE(launcher->Window().ReadWindow(shot, w, h));
         EXPECT_EQ(shot[0], 0x0000) << page;
         EXPECT_EQ(std::count(shot.begin(), shot.begin() + 640 * 340, 0x0000), 640 * 340) << page;
         const platform::ControlRect& retour = ButtonOf(9).rect;

@@ -80,7 +80,7 @@ protected:
     std::uint16_t Shown(int x, int y) {
         std::vector<std::uint16_t> pixels;
         int w = 0, h = 0;
-        EXPECT_TRUE(window->ReadPresented(pixels, w, h));
+        EXPECT_TRUE(window->ReadWindow(pixels, w, h));
         return pixels.empty() ? 0 : pixels[static_cast<std::size_t>(y) * w + x];
     }
     // A box answered by the input `answer` posts once the box shows.
@@ -320,7 +320,7 @@ TEST_F(UiTest, ABoxIsDrawnCentredWithItsIcon) {
         int w = 0, h = 0;
         Answer(BoxButtons::Ok, c.icon, [&](const platform::BoxView& box) {
             view = box;
-            window->ReadPresented(shot, w, h);
+            window->ReadWindow(shot, w, h);
             return std::vector<WindowMessage>{Message(MessageId::KeyDown, 0, 0, 0x0D)};
         });
         ASSERT_EQ(shot.size(), 320u * 240u);

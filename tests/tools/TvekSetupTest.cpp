@@ -1,4 +1,6 @@
 // The disc's installer, run from the built game tree against a registry file of the test's own.
+#include "ToolRun.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,12 +23,6 @@ constexpr const char* OPTIONS_KEY = "SOFTWARE\\Corvane, Inc.\\Tolvek Bug\\INSTAL
 constexpr const char* UNINSTALL_KEY =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TolvekBugDeinstall";
 
-int RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
-    int pid = 0, error = 0, status = -1;
-    if (!platform::StartProgram(program, arguments, "", pid, error)) return -1;
-    return platform::WaitForProgram(pid, 20000, status) ? status : -1;
-}
-
 class TvekSetupTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -43,7 +39,10 @@ protected:
 // line it registers, run as the launcher runs it, takes it all away again and nothing else.
 TEST_F(TvekSetupTest, InstallsAndUninstallsThroughTheRegistry) {
     ASSERT_TRUE(platform::RegistryWriteValue("SOFTWARE\\Other", "kept", "1"));
-    ASSERT_EQ(RunProgram(setup, {}), 0);
+    const ToolResult install = RunTool(setup, {}, ".");
+    ASSERT_EQ(install.code, 0) << install.err;
+    EXPECT_EQ(install.out,
+              "Tolvek Bug installed: " + fs::canonical(TVEK_GAME_DIR).string() + "/Exe\n");
     std::string value;
     ASSERT_TRUE(platform::RegistryReadValue(DIRECTORY_KEY, "Exe", value));
     EXPECT_EQ(value, fs::canonical(TVEK_GAME_DIR).string() + "/Exe");
@@ -53,21 +52,31 @@ TEST_F(TvekSetupTest, InstallsAndUninstallsThroughTheRegistry) {
     const auto words = platform::SplitCommandLine(value);
     ASSERT_EQ(words, (std::vector<std::string>{fs::canonical(setup).string(), "--uninstall"}));
 
-    ASSERT_EQ(RunProgram(words[0], {words.begin() + 1, words.end()}), 0);
+    const ToolResult uninstall = RunTool(words[0], {words.begin() + 1, words.end()}, ".");
+    ASSERT_EQ(uninstall.code, 0) << uninstall.err;
+    EXPECT_EQ(uninstall.out, "Tolvek Bug uninstalled\n");
     EXPECT_FALSE(platform::RegistryKeyExists("SOFTWARE\\Corvane, Inc.\\Tolvek Bug"));
     EXPECT_FALSE(platform::RegistryKeyExists(UNINSTALL_KEY));
     EXPECT_TRUE(platform::RegistryReadValue("SOFTWARE\\Other", "kept", value));
     // Uninstalling what is not installed is no error.
-    EXPECT_EQ(RunProgram(setup, {"--uninstall"}), 0);
+    EXPECT_EQ(RunTool(setup, {"--uninstall"}, ".").code, 0);
 }
 
-TEST_F(TvekSetupTest, UsageAndAnUnwritableRegistry) {
-    EXPECT_EQ(RunProgram(setup, {"--help"}), 0);
-    EXPECT_EQ(RunProgram(setup, {"--bogus"}), 2);
-    EXPECT_EQ(RunProgram(setup, {"--uninstall", "extra"}), 2);
-    std::ofstream(folder + "/registry") << "not a registry\n";
-    EXPECT_EQ(RunProgram(setup, {}), 1);
-    EXPECT_EQ(RunProgram(setup, {"--uninstall"}), 1);
+// A registry file that is not one is a plain failure naming it, and it is left as it was.
+TEST_F(TvekSetupTest, AnUnreadableRegistryFails) {
+    const std::string registry = folder + "/registry";
+    std::ofstream(registry) << "not a registry\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string what;
+    } cases[] = {{{}, "cannot write the registry"}, {{"--uninstall"}, "cannot read the registry"}};
+    for (const auto& c : cases) {
+        const ToolResult run = RunTool(setup, c.args, ".");
+        EXPECT_EQ(run.code, 1) << c.what;
+        EXPECT_EQ(run.err, "setup: " + c.what + " (registry file " + registry + ")\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(ReadWholeFile(registry), "not a registry\n");
+    }
 }
 
 } // namespace

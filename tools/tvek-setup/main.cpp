@@ -9,10 +9,12 @@
 // <tree> is the folder above the one that holds this program. Saved games and options stay.
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <system_error>
 
 #include "platform/registry/Registry.h"
+#include "tools/common/CommandLine.h"
 
 namespace {
 
@@ -23,28 +25,23 @@ constexpr const char* OPTIONS_KEY = "SOFTWARE\\Corvane, Inc.\\Tolvek Bug\\INSTAL
 constexpr const char* UNINSTALL_KEY =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TolvekBugDeinstall";
 
-int Usage(std::FILE* to, int code) {
-    std::fputs("usage: setup [--uninstall]\n"
-               "Registers the game tree above this program's folder in the registry file, or\n"
-               "with --uninstall removes the registration.\n",
-               to);
-    return code;
+constexpr const char* USAGE =
+    "usage: setup [--uninstall]\n"
+    "Registers the game tree above this program's folder in the registry file, or with\n"
+    "--uninstall removes the registration.\n";
+
+int Fail(const tool::CommandLine& line, const std::string& what) {
+    return line.Failure(what + " (registry file " + platform::RegistryFilePath() + ")");
 }
 
-int Fail(const std::string& what) {
-    std::fprintf(stderr, "setup: %s (registry file %s)\n", what.c_str(),
-                 platform::RegistryFilePath().c_str());
-    return 1;
-}
-
-int Install() {
+int Install(const tool::CommandLine& line) {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", error);
-    if (error) return Fail("cannot find where this program lies");
+    if (error) return Fail(line, "cannot find where this program lies");
     const std::string tree = self.parent_path().parent_path().string();
     const std::string exe = tree + "/Exe";
     if (exe.find_first_of("\r\n") != std::string::npos)
-        return Fail("the folder name holds a line break");
+        return Fail(line, "the folder name holds a line break");
     std::string uninstall(1, '"');
     uninstall += self.string();
     uninstall += "\" --uninstall";
@@ -52,20 +49,20 @@ int Install() {
         !platform::RegistryWriteValue(OPTIONS_KEY, "1", "1") ||
         !platform::RegistryWriteValue(OPTIONS_KEY, "2", "1") ||
         !platform::RegistryWriteValue(UNINSTALL_KEY, "UninstallString", uninstall)) {
-        return Fail("cannot write the registry");
+        return Fail(line, "cannot write the registry");
     }
     std::printf("Tolvek Bug installed: %s\n", exe.c_str());
     return 0;
 }
 
-int Uninstall() {
-    if (!platform::RegistryReadable()) return Fail("cannot read the registry");
+int Uninstall(const tool::CommandLine& line) {
+    if (!platform::RegistryReadable()) return Fail(line, "cannot read the registry");
     if (!platform::RegistryDeleteKey(PRODUCT_KEY) || !platform::RegistryDeleteKey(UNINSTALL_KEY))
-        return Fail("cannot write the registry");
+        return Fail(line, "cannot write the registry");
     if (platform::RegistrySubkeys(COMPANY_KEY).empty() &&
         platform::RegistryValueNames(COMPANY_KEY).empty() &&
         !platform::RegistryDeleteKey(COMPANY_KEY)) {
-        return Fail("cannot write the registry");
+        return Fail(line, "cannot write the registry");
     }
     std::printf("Tolvek Bug uninstalled\n");
     return 0;
@@ -74,9 +71,14 @@ int Uninstall() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 1) return Install();
-    const std::string arg = argv[1];
-    if (argc == 2 && arg == "--uninstall") return Uninstall();
-    if (argc == 2 && arg == "--help") return Usage(stdout, 0);
-    return Usage(stderr, 2);
+    const tool::Arguments args = tool::ArgumentsOf(argc, argv);
+    const tool::CommandLine line("setup", USAGE, std::cout, std::cerr);
+    if (tool::CommandLine::AsksForHelp(args)) return line.Help();
+    if (args.empty()) return Install(line);
+    if (args[0] != "--uninstall")
+        return line.Mistake("unknown argument '" + std::string(args[0]) + "'");
+    if (args.size() > 1)
+        return line.Mistake("--uninstall takes nothing after it, not '" + std::string(args[1]) +
+                            "'");
+    return Uninstall(line);
 }
