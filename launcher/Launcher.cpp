@@ -87,8 +87,9 @@ bool Launcher::CreateLauncherWindow() {
     window = platform::MainWindow::Create(LAUNCHER_CLASS_NAME, LAUNCHER_TITLE, LAUNCHER_WIDTH,
                                           LAUNCHER_HEIGHT);
     if (!window) return false;
+    // Centred on the display the window is on.
     int desktopWidth = 0, desktopHeight = 0;
-    platform::DesktopSize(desktopWidth, desktopHeight);
+    window->DesktopSize(desktopWidth, desktopHeight);
     window->MoveTo(desktopWidth / 2 - LAUNCHER_WIDTH / 2, desktopHeight / 2 - LAUNCHER_HEIGHT / 2);
     picture.ColorFill(picture.Bounds(), 0); // the class's black background
     window->SetScreen(&picture, platform::ScreenPlacement::ClientArea);

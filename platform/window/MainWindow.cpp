@@ -262,8 +262,25 @@ void MainWindow::SetClientSize(int width, int height) {
     UpdateWindowSize();
 }
 
+void MainWindow::DesktopBounds(int& x, int& y, int& width, int& height) const {
+    SDL_Rect bounds{0, 0, 0, 0};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) bounds = {0, 0, 0, 0};
+    x = bounds.x;
+    y = bounds.y;
+    width = bounds.w;
+    height = bounds.h;
+}
+
+void MainWindow::DesktopSize(int& width, int& height) const {
+    int x = 0, y = 0;
+    DesktopBounds(x, y, width, height);
+}
+
 void MainWindow::MoveTo(int x, int y) {
-    SDL_SetWindowPosition(window, x, y);
+    int left = 0, top = 0, width = 0, height = 0;
+    DesktopBounds(left, top, width, height);
+    SDL_SetWindowPosition(window, left + x, top + y);
     ReportMove();
 }
 
@@ -282,6 +299,10 @@ void MainWindow::ClientOrigin(int& x, int& y) const {
         return;
     }
     SDL_GetWindowPosition(window, &x, &y);
+    int left = 0, top = 0, width = 0, height = 0;
+    DesktopBounds(left, top, width, height);
+    x -= left;
+    y -= top;
     if (menuStrip && !fullScreen) y += MENU_STRIP_HEIGHT;
 }
 
@@ -461,19 +482,22 @@ void MainWindow::SetScreen(const PixelSurface* primary, ScreenPlacement where) {
     shownVersion = ~0ull;
 }
 
-void MainWindow::CopyScreen() {
+void MainWindow::CopyScreen(std::uint8_t* bytes, int pitch) const {
     // What the client area covers of the primary; the rest of the client area is black.
     int ox = 0, oy = 0;
     if (!fullScreen && placement == ScreenPlacement::Desktop) ClientOrigin(ox, oy);
-    frame.assign(static_cast<std::size_t>(clientWidth) * clientHeight, 0);
     const PixelRect cover{std::max(ox, 0), std::max(oy, 0),
                           std::min(ox + clientWidth, screen->Width()),
                           std::min(oy + clientHeight, screen->Height())};
+    const bool whole = cover.left == ox && cover.top == oy && cover.right == ox + clientWidth &&
+                       cover.bottom == oy + clientHeight;
+    if (!whole) std::memset(bytes, 0, static_cast<std::size_t>(pitch) * clientHeight);
     if (cover.right > cover.left && cover.bottom > cover.top) {
         ConvertToRgb565(*screen, cover,
-                        frame.data() + static_cast<std::size_t>(cover.top - oy) * clientWidth +
-                            (cover.left - ox),
-                        clientWidth * 2);
+                        reinterpret_cast<std::uint16_t*>(
+                            bytes + static_cast<std::size_t>(cover.top - oy) * pitch +
+                            static_cast<std::size_t>(cover.left - ox) * 2),
+                        pitch);
     }
 }
 
@@ -532,8 +556,13 @@ void MainWindow::Present() {
     if (screen) {
         SDL_Texture* texture = Fit(picture, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
                                    clientWidth, clientHeight);
-        CopyScreen();
-        if (texture) SDL_UpdateTexture(texture, nullptr, frame.data(), clientWidth * 2);
+        // Converted straight into the texture: one pass over the picture.
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+            CopyScreen(static_cast<std::uint8_t*>(pixels), pitch);
+            SDL_UnlockTexture(texture);
+        }
         shownVersion = screen->Version();
     }
     Draw();
@@ -542,11 +571,10 @@ void MainWindow::Present() {
 
 bool MainWindow::ReadScreen(std::vector<std::uint16_t>& pixels, int& width, int& height) {
     if (!screen) return false;
-    // Copied afresh unless just shown; the window itself still shows the change at the next pump.
-    if (screen->Version() != shownVersion) CopyScreen();
+    pixels.assign(static_cast<std::size_t>(clientWidth) * clientHeight, 0);
+    CopyScreen(reinterpret_cast<std::uint8_t*>(pixels.data()), clientWidth * 2);
     width = clientWidth;
     height = clientHeight;
-    pixels = frame;
     return true;
 }
 

@@ -4,9 +4,10 @@
 // A window class is a name and the procedure that receives every message of the windows made
 // with it; CreateMainWindow fails (nullptr) for an unknown class or when SDL cannot make a
 // window. The window has no frame of its own: its client area is the game's screen, with the
-// menu strip (MENU_STRIP_HEIGHT pixels, attached or not) above it. Desktop coordinates are
-// SDL's; ClientOrigin() is where the client area's top-left corner lies on the desktop, (0, 0)
-// in full screen, where the display is the game's screen.
+// menu strip (MENU_STRIP_HEIGHT pixels, attached or not) above it. The desktop is the display
+// the window is on: desktop coordinates start at that display's top-left corner (on a second
+// monitor too). ClientOrigin() is where the client area's top-left corner lies on the desktop,
+// (0, 0) in full screen, where the display is the game's screen.
 //
 // PumpMessages turns the pending SDL events into WindowMessages and hands them to the procedure,
 // then delivers the timers that are due (SetTimer: every interval milliseconds on the platform
@@ -105,6 +106,8 @@ public:
     int ClientHeight() const { return clientHeight; }
     // Moves the window's top-left corner (the menu strip's, when one is attached).
     void MoveTo(int x, int y);
+    // The size of the display the window is on; 0 x 0 when SDL cannot tell.
+    void DesktopSize(int& width, int& height) const;
     void ClientOrigin(int& x, int& y) const;
     void SetMenuStrip(bool attached);
     bool HasMenuStrip() const { return menuStrip; }
@@ -139,9 +142,10 @@ private:
     MainWindow(std::string className, SDL_Window* window, SDL_Renderer* renderer, int width,
                int height);
     void UpdateWindowSize();
+    void DesktopBounds(int& x, int& y, int& width, int& height) const;
     int StripHeight() const { return menuStrip && !fullScreen ? MENU_STRIP_HEIGHT : 0; }
-    // The client's part of the primary, converted into frame.
-    void CopyScreen();
+    // The client's part of the primary, converted to 5-6-5 rows `pitch` bytes apart.
+    void CopyScreen(std::uint8_t* bytes, int pitch) const;
     // Clears the output and draws the picture, the strip and the overlay, scaled; not yet
     // presented.
     void Draw();
@@ -173,7 +177,6 @@ private:
     std::function<void()> overlay;
     Texture overlayPicture; // the overlay's drawing, transparent where it draws nothing
     std::uint64_t shownVersion = ~0ull;
-    std::vector<std::uint16_t> frame;
     struct Timer {
         std::uint32_t interval;
         std::int64_t due;

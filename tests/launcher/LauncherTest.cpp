@@ -528,7 +528,7 @@ TEST_F(LauncherTest, ScreenshotsOfEachPage) {
     Install();
     Start();
     int desktopWidth = 0, desktopHeight = 0, x = 0, y = 0;
-    platform::DesktopSize(desktopWidth, desktopHeight);
+    launcher->Window().DesktopSize(desktopWidth, desktopHeight);
     launcher->Window().ClientOrigin(x, y);
     EXPECT_EQ(x, desktopWidth / 2 - 320);
     EXPECT_EQ(y, desktopHeight / 2 - 240);
@@ -554,7 +554,7 @@ TEST_F(LauncherTest, ScaledToTheDesktopAButtonIsHitWhereItShows) {
     Start();
     platform::MainWindow& window = launcher->Window();
     int desktopW = 0, desktopH = 0;
-    platform::DesktopSize(desktopW, desktopH);
+    window.DesktopSize(desktopW, desktopH);
     ASSERT_GT(desktopW, 640);
     ASSERT_GT(desktopH, 480);
     window.SetFullScreen(true);
