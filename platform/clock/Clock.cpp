@@ -17,21 +17,15 @@ std::uint32_t randState = 1;
 
 } // namespace
 
-std::int64_t Milliseconds() {
-    return clockSource ? clockSource() : SteadyMilliseconds();
-}
+std::int64_t Milliseconds() { return clockSource ? clockSource() : SteadyMilliseconds(); }
 
-void SetClockSource(ClockSource source) {
-    clockSource = source;
-}
+void SetClockSource(ClockSource source) { clockSource = source; }
 
 void SleepMilliseconds(std::int64_t milliseconds) {
     if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-void Srand(std::uint32_t seed) {
-    randState = seed;
-}
+void Srand(std::uint32_t seed) { randState = seed; }
 
 int Rand() {
     randState = randState * 214013u + 2531011u;
