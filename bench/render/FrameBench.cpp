@@ -1,14 +1,18 @@
 // Whole frames of a scene as the game shows them: everything the scene does in a frame (for the
-// 3D test scene: clear, render, present through the window), then the window's message pump,
-// under the SDL video driver in force (dummy unless set), pinned to one core.
+// 3D test scene: clear, render, present through the window; for the play scene: one simulation
+// tick, which renders and presents), then the window's message pump, under the SDL video driver
+// in force (dummy unless set), pinned to one core.
 //
 //   render_FrameBench [--scene NAME] [--bits 16|8] [benchmark flags...]
 //
-// Scenes: "3d", the test scene of tvek-display. A scene is a name in SCENES below with what
-// builds it and what draws one frame.
+// Scenes: "3d", the test scene of tvek-display; "play", its play scene, at a fixed frame time of
+// 33 ms and unpaced. A scene is a name in SCENES below with what builds it and what draws one
+// frame. A scene run by the tick also reports, per frame, the time of the render pass (culling,
+// room, scene, things drawn on their own, present) and of the rest of the tick.
 #include <benchmark/benchmark.h>
 #include <sched.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "PlayScene.h"
 #include "Scene3D.h"
+#include "framework/tick/TickHooks.h"
+#include "framework/time/FramePacing.h"
 #include "render/display/DisplayMode.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
@@ -38,7 +45,35 @@ const SceneEntry SCENES[] = {
          keep = scene;
          return std::function<void(int)>([scene](int frame) { scene->Draw(frame); });
      }},
+    {"play",
+     [](Window& window, std::shared_ptr<void>& keep) {
+         UseFixedFrameTime(33);
+         auto scene = std::make_shared<PlayScene>(window);
+         keep = scene;
+         return std::function<void(int)>([scene](int frame) { scene->Draw(frame); });
+     }},
 };
+
+// The time spent in the tick's steps, from the tick's own observer: the render pass runs from
+// the start of its step to the start of the sound tick's.
+using Clock = std::chrono::steady_clock;
+Clock::time_point tickStart, renderStart;
+double tickSeconds = 0.0, renderSeconds = 0.0;
+long ticks = 0;
+
+void TimeSteps(TickStep step, const Thing*) {
+    const Clock::time_point now = Clock::now();
+    if (step == TickStep::BEGIN) {
+        tickStart = now;
+        ++ticks;
+    } else if (step == TickStep::RENDER) {
+        renderStart = now;
+    } else if (step == TickStep::SOUND) {
+        renderSeconds += std::chrono::duration<double>(now - renderStart).count();
+    } else if (step == TickStep::CLOCK) {
+        tickSeconds += std::chrono::duration<double>(now - tickStart).count();
+    }
+}
 
 std::string sceneName = "3d";
 int bits = 16;
@@ -55,13 +90,23 @@ void WholeFrame(benchmark::State& state) {
     for (const SceneEntry& entry : SCENES)
         if (sceneName == entry.name) draw = entry.build(*window, keep);
     int frame = 0;
+    TheTickHooks().observe = TimeSteps;
+    tickSeconds = renderSeconds = 0.0;
+    ticks = 0;
     for (auto _ : state) {
         draw(frame++);
         window->Handle()->PumpMessages();
     }
+    TheTickHooks().observe = nullptr;
     state.counters["update method"] = window->GetDirectDraw()->UpdateMethod();
+    if (ticks > 0) {
+        // Microseconds per tick; "tick" is the whole tick but its render pass.
+        state.counters["render us"] = renderSeconds * 1e6 / static_cast<double>(ticks);
+        state.counters["tick us"] = (tickSeconds - renderSeconds) * 1e6 / static_cast<double>(ticks);
+    }
     draw = nullptr;
     keep.reset();
+    CapFrameRate();
     Globals().window = nullptr;
     window.reset();
     Globals().windowHandle = nullptr;
