@@ -25,10 +25,9 @@
 #include "Scene3D.h"
 #include "framework/tick/TickHooks.h"
 #include "framework/time/FramePacing.h"
-#include "render/display/DisplayMode.h"
-#include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
 #include "render/window/WindowProc.h"
+#include "tools/common/ToolWindow.h"
 
 namespace {
 
@@ -79,12 +78,14 @@ std::string sceneName = "3d";
 int bits = 16;
 
 void WholeFrame(benchmark::State& state) {
-    CreateGlobalInterfaces(Globals());
-    EnumerateDisplayModes(Globals().directDraw.get());
     // Windowed 16-bit, or 8-bit full screen (the desktop has 16 bits), 640 x 480.
     const ScreenMode mode(bits == 8 ? 2 : 1, bits, 1, 1, 1, 0, true, false, 1, false);
-    auto window = std::make_unique<Window>(mode, 0, false, WindowProc);
-    Globals().window = window.get();
+    const ToolWindow opened(mode, WindowProc);
+    Window* window = opened.Get();
+    if (!window) {
+        state.SkipWithError("the display does not offer the mode");
+        return;
+    }
     std::shared_ptr<void> keep;
     std::function<void(int)> draw;
     for (const SceneEntry& entry : SCENES)
@@ -102,16 +103,12 @@ void WholeFrame(benchmark::State& state) {
     if (ticks > 0) {
         // Microseconds per tick; "tick" is the whole tick but its render pass.
         state.counters["render us"] = renderSeconds * 1e6 / static_cast<double>(ticks);
-        state.counters["tick us"] = (tickSeconds - renderSeconds) * 1e6 / static_cast<double>(ticks);
+        state.counters["tick us"] =
+            (tickSeconds - renderSeconds) * 1e6 / static_cast<double>(ticks);
     }
     draw = nullptr;
     keep.reset();
     CapFrameRate();
-    Globals().window = nullptr;
-    window.reset();
-    Globals().windowHandle = nullptr;
-    FreeDisplayModes();
-    ReleaseGlobalInterfaces(Globals());
 }
 
 } // namespace

@@ -49,6 +49,17 @@ Window& TheWindow() {
     return *Globals().window;
 }
 
+// Every thing of the scene with states but the camera, through a scan of the Thing list: a
+// thing a call builds is reached by the same scan, one it deletes is skipped.
+template <class Call>
+void ScanCharacters(const Thing* camera, Call call) {
+    Thing::InstanceList& things = Thing::Instances();
+    things.BeginScan();
+    while (Thing* thing = things.NextScan())
+        if (thing != camera && thing->HasStates()) call(*thing, *thing->States());
+    things.EndScan();
+}
+
 [[noreturn]] void TooManyVisibleThings() {
     FatalError("rendering algorithm cannot support more than 250 VisibleThings!!!#@%!!");
 }
@@ -82,23 +93,18 @@ void PerformSimulationTick() {
     Observe(TickStep::POLL_BEFORE_STATES);
     Call(TheTickHooks().pollButtons);
 
-    // A scan: things built by a handler are dispatched in this pass, deleted ones are skipped.
+    // Things built by a handler are dispatched in this pass, deleted ones are skipped.
     Observe(TickStep::STATE_PASS);
-    Thing::InstanceList& things = Thing::Instances();
-    things.BeginScan();
-    while (Thing* thing = things.NextScan())
-        if (thing != cameraThing && thing->HasStates())
-            thing->States()->Dispatch(*thing, thing->HandlerFlags());
-    things.EndScan();
+    ScanCharacters(cameraThing, [](Thing& thing, CharacterStates& states) {
+        states.Dispatch(thing, thing.HandlerFlags());
+    });
 
     // A scan as well, so that a force handler that builds or deletes things never leaves the walk
     // on a freed thing.
     Observe(TickStep::FORCE_PASS);
-    things.BeginScan();
-    while (Thing* thing = things.NextScan())
-        if (thing != cameraThing && thing->HasStates())
-            thing->States()->RunAfterHandlers(*thing, thing->HandlerFlags());
-    things.EndScan();
+    ScanCharacters(cameraThing, [](Thing& thing, CharacterStates& states) {
+        states.RunAfterHandlers(thing, thing.HandlerFlags());
+    });
 
     Observe(TickStep::POLL_AFTER_FORCES);
     Call(TheTickHooks().pollButtons);
@@ -121,6 +127,7 @@ void PerformSimulationTick() {
         if (mover != cameraMover) mover->ApplyForces(dt);
 
     Observe(TickStep::SNAPSHOTS);
+    Thing::InstanceList& things = Thing::Instances();
     for (Thing* thing = things.HeadInScene(); thing; thing = things.Next(thing))
         if (thing != cameraThing && thing->HasStates()) thing->States()->Snapshot();
 

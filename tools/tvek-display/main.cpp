@@ -33,10 +33,10 @@
 #include "platform/clock/Clock.h"
 #include "platform/window/MainWindow.h"
 #include "render/display/DisplayMode.h"
-#include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
 #include "render/window/WindowProc.h"
 #include "tools/common/CommandLine.h"
+#include "tools/common/ToolWindow.h"
 
 namespace {
 
@@ -176,16 +176,10 @@ int main(int argc, char** argv) {
                             "--frames N --screenshot FILE.png");
     }
 
-    CreateGlobalInterfaces(Globals());
-    EnumerateDisplayModes(Globals().directDraw.get());
-    if (kind == 2 && !IsScreenModeAvailable(screen, bits)) {
-        FreeDisplayModes();
-        ReleaseGlobalInterfaces(Globals());
-        return line.Mistake("the display does not offer that mode");
-    }
     const ScreenMode mode(kind, bits, screen, display, render, 0, true, false, 1, systemMemory);
-    auto window = std::make_unique<Window>(mode, 0, false, Procedure);
-    Globals().window = window.get();
+    ToolWindow opened(mode, Procedure);
+    if (!opened.Get()) return line.Mistake("the display does not offer that mode");
+    Window* window = opened.Get();
     std::unique_ptr<Scene3D> scene;
     std::unique_ptr<PlayScene> play;
     std::unique_ptr<ModelView> view;
@@ -242,10 +236,5 @@ int main(int argc, char** argv) {
     scene.reset();
     play.reset();
     CapFrameRate();
-    Globals().window = nullptr;
-    window.reset();
-    Globals().windowHandle = nullptr;
-    FreeDisplayModes();
-    ReleaseGlobalInterfaces(Globals());
     return status;
 }

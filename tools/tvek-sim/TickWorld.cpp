@@ -5,11 +5,10 @@
 #include "framework/tick/TickHooks.h"
 #include "framework/time/FramePacing.h"
 #include "framework/time/FrameTiming.h"
-#include "render/display/DisplayMode.h"
-#include "render/display/GlobalInterfaces.h"
 #include "render/lights/Light.h"
 #include "render/window/Window.h"
 #include "render/window/WindowProc.h"
+#include "tools/common/ToolWindow.h"
 
 #include <cstdlib>
 
@@ -20,11 +19,8 @@ TickWorld::TickWorld(int frameMs) {
     viewportParameters = {0.5f, 1.0f, 100.0f};
     // The scenarios never show a window, whatever display there is.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    CreateGlobalInterfaces(Globals());
-    EnumerateDisplayModes(Globals().directDraw.get());
-    const ScreenMode mode(1, 16, 1, 1, 1, 0, true, false, 1, false);
-    window = std::make_unique<Window>(mode, 0, false, WindowProc);
-    Globals().window = window.get();
+    window = std::make_unique<ToolWindow>(ScreenMode(1, 16, 1, 1, 1, 0, true, false, 1, false),
+                                          WindowProc);
     UseFixedFrameTime(frameMs);
     StartFrameTiming();
     scene = std::make_unique<Scene>();
@@ -34,9 +30,8 @@ TickWorld::~TickWorld() {
     scene.reset();
     TheTickHooks() = TickHooks();
     CapFrameRate();
-    Globals().window = nullptr;
-    window.reset();
-    Globals().windowHandle = nullptr;
-    FreeDisplayModes();
-    ReleaseGlobalInterfaces(Globals());
+}
+
+Window& TickWorld::GetWindow() {
+    return *window->Get();
 }

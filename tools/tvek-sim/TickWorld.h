@@ -6,6 +6,7 @@
 #include <memory>
 
 class Scene;
+class ToolWindow;
 class Window;
 
 class TickWorld {
@@ -15,9 +16,9 @@ public:
     TickWorld(const TickWorld&) = delete;
     TickWorld& operator=(const TickWorld&) = delete;
 
-    Window& GetWindow() { return *window; }
+    Window& GetWindow();
 
 private:
-    std::unique_ptr<Window> window;
+    std::unique_ptr<ToolWindow> window;
     std::unique_ptr<Scene> scene;
 };
