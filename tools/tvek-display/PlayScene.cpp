@@ -126,8 +126,8 @@ MeshGroupRecord BoxFace(const Position& c, const Vector& half, int axis, float s
             p[axis] = side * h[axis];
             p[s] = a * h[s];
             p[t] = b * h[t];
-            group.vertices.push_back(At(c + Vector(p[0], p[1], p[2]), (p[s] + h[s]) / tile,
-                                        (p[t] + h[t]) / tile));
+            group.vertices.push_back(
+                At(c + Vector(p[0], p[1], p[2]), (p[s] + h[s]) / tile, (p[t] + h[t]) / tile));
         }
     float n[3] = {0.0f, 0.0f, 0.0f};
     n[axis] = inward ? -side : side;
@@ -147,9 +147,9 @@ MeshGroupRecord Ball(float radius, std::uint32_t material) {
         for (int j = 0; j < SLICES; ++j) {
             const float theta = 3.1415927f * static_cast<float>(i) / STACKS;
             const float phi = 6.2831855f * static_cast<float>(j) / SLICES;
-            group.vertices.push_back(At(Position(radius * std::sin(theta) * std::cos(phi),
-                                                 radius * std::cos(theta),
-                                                 radius * std::sin(theta) * std::sin(phi))));
+            group.vertices.push_back(
+                At(Position(radius * std::sin(theta) * std::cos(phi), radius * std::cos(theta),
+                            radius * std::sin(theta) * std::sin(phi))));
         }
     group.vertices.push_back(At(Position(0.0f, -radius, 0.0f)));
     const auto ring = [](int i, int j) {
@@ -157,9 +157,8 @@ MeshGroupRecord Ball(float radius, std::uint32_t material) {
     };
     const std::uint32_t bottom = static_cast<std::uint32_t>(group.vertices.size() - 1);
     const auto out = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-        const Position centre((Of(group.vertices[a]) + Of(group.vertices[b]) +
-                               Of(group.vertices[c])) /
-                              3.0f);
+        const Position centre(
+            (Of(group.vertices[a]) + Of(group.vertices[b]) + Of(group.vertices[c])) / 3.0f);
         Triangle(group, a, b, c, centre);
     };
     for (int j = 0; j < SLICES; ++j) {
@@ -226,8 +225,6 @@ float Random(float low, float high) {
     return low + (high - low) * static_cast<float>(platform::Rand()) / platform::RAND_MAXIMUM;
 }
 
-int escapes = 0;
-
 // One motive that never ends: fly on at a cruising speed, and come back when the collision pass
 // let it through a wall (it can, for a thing built touching a wall or grazing an edge).
 const MotiveState FLY(0, 0.0f);
@@ -259,7 +256,6 @@ public:
         if (std::abs(d.x) < ROOM_HALF.x && std::abs(d.y) < ROOM_HALF.y &&
             std::abs(d.z) < ROOM_HALF.z)
             return;
-        ++escapes;
         SetPlacement(ROOM_CENTRE, GetOrientation());
     }
     void MotiveForceHandler(Motive&) override {
@@ -350,10 +346,6 @@ void PlayScene::Draw(int) {
     PerformSimulationTick();
 }
 
-int PlayScene::Escapes() const {
-    return escapes;
-}
-
 void PlayScene::WriteAssets() {
     {
         // The view: 53 degrees across, from 1 to 101 units ahead.
@@ -382,10 +374,9 @@ void PlayScene::WriteAssets() {
     // The room, seen from inside: the floor textured, the walls and the ceiling in plain colours,
     // all unlit.
     std::vector<ModelMaterial> roomMaterials = {
-        Unlit(COLOR_WHITE),
-        Unlit({0.55f, 0.35f, 0.35f, 1.0f}), // west and east walls
-        Unlit({0.35f, 0.45f, 0.60f, 1.0f}), // north and south walls
-        Unlit({0.80f, 0.80f, 0.72f, 1.0f}), // ceiling
+        Unlit(COLOR_WHITE), Unlit({0.55f, 0.35f, 0.35f, 1.0f}), // west and east walls
+        Unlit({0.35f, 0.45f, 0.60f, 1.0f}),                     // north and south walls
+        Unlit({0.80f, 0.80f, 0.72f, 1.0f}),                     // ceiling
     };
     roomMaterials[0].textureIndex = 0;
     std::vector<MeshGroupRecord> room;
@@ -415,7 +406,8 @@ void PlayScene::WriteAssets() {
     const Vector crateHalf(CRATE_HALF, CRATE_HALF, CRATE_HALF);
     for (int axis = 0; axis < 3; ++axis)
         for (float side : {-1.0f, 1.0f})
-            crate.push_back(BoxFace(Position(), crateHalf, axis, side, false, 2.0f * CRATE_HALF, 0));
+            crate.push_back(
+                BoxFace(Position(), crateHalf, axis, side, false, 2.0f * CRATE_HALF, 0));
     WriteModel(crateModel, {crateSide}, std::move(crate), crateHalf.Length());
 }
 
@@ -463,6 +455,6 @@ void PlayScene::Populate() {
     for (int i = 0; i < SPRITES; ++i)
         new Bouncer(starModel, spriteProxy, take(), heading(5.0f), NULLVECTOR, 5.0f, 0.0f);
     for (int i = 0; i < BALLS; ++i)
-        new Bouncer(*ballModels[static_cast<std::size_t>(i) % ballModels.size()], ballProxy,
-                    take(), heading(8.0f), NULLVECTOR, 8.0f, 9.0f);
+        new Bouncer(*ballModels[static_cast<std::size_t>(i) % ballModels.size()], ballProxy, take(),
+                    heading(8.0f), NULLVECTOR, 8.0f, 9.0f);
 }

@@ -40,9 +40,6 @@ public:
     // One simulation tick, which draws and presents the frame.
     void Draw(int frame);
 
-    // How many times a thing that got out of the room was put back in the middle.
-    int Escapes() const;
-
 private:
     void WriteAssets();
     void Populate();
