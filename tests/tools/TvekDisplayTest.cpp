@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <functional>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,8 +127,8 @@ TEST(TvekDisplayTest, ThePlaySceneShowsTheRoomAndTheThingsInIt) {
     const ScratchDirectory dir("tvek-display-play");
     RgbPicture first, again;
     for (RgbPicture* picture : {&first, &again}) {
-        const ToolResult run = Show({"--scene", "play", "--frames", "30"}, dir.path / "play.png",
-                                    *picture);
+        const ToolResult run =
+            Show({"--scene", "play", "--frames", "30"}, dir.path / "play.png", *picture);
         ASSERT_EQ(run.code, 0) << run.err;
         ASSERT_EQ(picture->width, 640);
         ASSERT_EQ(picture->height, 480);

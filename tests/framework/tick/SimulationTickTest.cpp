@@ -1,12 +1,12 @@
 // The simulation tick and its render pass over small scenes in the headless window of the tick
 // scenarios; the order of a whole tick is the tick-order scenario's, checked in TvekSimTest.
+#include "framework/tick/SimulationTick.h"
 #include "characters/Camera.h"
 #include "framework/groups/ObjectGroups.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/CharacterStates.h"
 #include "framework/things/Mirage.h"
 #include "framework/things/Phantom.h"
-#include "framework/tick/SimulationTick.h"
 #include "framework/tick/TickHooks.h"
 #include "framework/time/FrameTiming.h"
 #include "render/display/GlobalInterfaces.h"
@@ -25,8 +25,8 @@
 
 namespace {
 
-inline constinit ClassID ACTOR_ID; // ITEM
-inline constinit ClassID HALL_ID;  // ICON
+inline constinit ClassID ACTOR_ID;  // ITEM
+inline constinit ClassID HALL_ID;   // ICON
 inline constinit ClassID STATUE_ID; // ICON
 
 void RegisterClasses() {
@@ -302,12 +302,26 @@ TEST_F(SimulationTickTest, CullingDecidesWhatIsInTheSceneAndWhatIsPosed) {
     const Case cases[] = {
         {"near, first of its model", &shared, {0, 0, 5}, true, false, false, true, true, false},
         {"near, second of its model", &shared, {1, 0, 5}, true, false, false, false, false, true},
-        {"near, second of a model that poses each instance", &single, {0, 1, 5}, true, false,
-         false, true, true, false},
+        {"near, second of a model that poses each instance",
+         &single,
+         {0, 1, 5},
+         true,
+         false,
+         false,
+         true,
+         true,
+         false},
         {"hidden", &other, {0, 0, 5}, true, true, false, false, false, false},
         {"behind the camera", &other, {0, 0, -5}, true, false, false, false, false, false},
-        {"behind the camera but always on screen", &other, {0, 0, -5}, true, false, true, true,
-         true, false},
+        {"behind the camera but always on screen",
+         &other,
+         {0, 0, -5},
+         true,
+         false,
+         true,
+         true,
+         true,
+         false},
         {"far: keeps its last pose", &far, {0, 0, 5}, true, false, false, true, false, false},
         {"without states", &other, {0, 1, 5}, false, false, false, true, false, false},
     };
