@@ -163,10 +163,8 @@ void WriteCube(const std::string& path) {
         out.WriteInt32(0);
         out.WriteInt32(0);
         out.WriteInt32(0);
-        if (i < 5) out.WriteInt32(3);
+        out.WriteInt32(i < 5 ? 3 : 2);
     }
-    for (int i = 0; i < 6; ++i)
-        out.WriteInt32(2);
 }
 
 TEST_F(TvekDataTest, BspQuery) {

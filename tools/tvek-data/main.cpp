@@ -46,8 +46,7 @@ int Unpack(const Arguments& args) {
     std::vector<std::uint8_t> bytes;
     {
         BinaryFileInStream in(args[0]);
-        bytes.resize(static_cast<std::size_t>(in.UncompressedSize()));
-        in.Read(bytes.data(), bytes.size());
+        in.ReadToEnd(bytes);
     }
     if (!platform::WriteFileAtomic(args[1], bytes.data(), bytes.size()))
         Fatal("unpack: cannot write ", args[1]);
@@ -193,8 +192,7 @@ int ImageInfo(const Arguments& args) {
     std::vector<std::uint8_t> payload;
     {
         BinaryFileInStream in(path);
-        payload.resize(static_cast<std::size_t>(in.UncompressedSize()));
-        in.Read(payload.data(), payload.size());
+        in.ReadToEnd(payload);
     }
     auto endsWith = [&](const char* extension) {
         const std::size_t n = std::strlen(extension);

@@ -160,10 +160,8 @@ TEST(BSPProxyTest, TooDeepATreeIsRefused) {
             FloorRecord(out, last ? 1 : 0, 0);
             if (last) Vertices(out, {{-1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {1, 0, -1}});
             out.WriteInt32(0);
-            if (!last) out.WriteInt32(3);
+            out.WriteInt32(last ? 2 : 3);
         }
-        for (int i = 0; i < depth; ++i)
-            out.WriteInt32(2);
     };
     write(MAXIMUM_TREE_DEPTH);
     {
