@@ -99,7 +99,7 @@ void ControlFiles() {
               "room garage Position ( 0 , 0.5 , -12.25 ) NORTH\n"
               "desk 3 Position ( 1.5e1 , -2 , 0.75f ) SOUTHWEST TRUE\n"
               "door 0x1F 017 -42 FALSE\r\n"
-              "lamp , ( ) true false 2.5 UP DOWN_EAST\n"));
+              "lamp , ( ) true false 2.5 UP NORTHEASTUP\n"));
     Seed("control-file", "numbers", {}, Text("1 2.5 -3 -4.25e-2 +5 0x10 007 1e38 2147483647\n"));
 }
 
