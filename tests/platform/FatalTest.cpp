@@ -35,7 +35,8 @@ TEST(ErrorBoxDeathTest, PreparationsRunNewestFirstThenThePresenter) {
         {
             platform::AddErrorBoxPreparation([] { std::fprintf(stderr, "[flip]"); });
             platform::AddErrorBoxPreparation([] { std::fprintf(stderr, "[cursor]"); });
-            const int gone = platform::AddErrorBoxPreparation([] { std::fprintf(stderr, "[gone]"); });
+            const int gone =
+                platform::AddErrorBoxPreparation([] { std::fprintf(stderr, "[gone]"); });
             platform::RemoveErrorBoxPreparation(gone);
             platform::SetErrorBoxPresenter([](const std::string& title, const std::string& text) {
                 std::fprintf(stderr, "[box %s|%s]", title.c_str(), text.c_str());

@@ -136,6 +136,15 @@ TEST(BSPProxyTest, DamagedFiles) {
              out.WriteInt32(0);
          },
          "cannot construct Direction from a null vector"},
+        // Left over, they would be blamed on the next file opened.
+        {"bytes after the tree",
+         [](BinaryFileOutStream& out) {
+             FloorRecord(out, 0, 0);
+             out.WriteInt32(0);
+             out.WriteInt32(2);
+             out.WriteInt32(2);
+         },
+         "Game data file " + path + " holds 4 bytes after its end"},
     };
     for (const Case& c : cases) {
         {
