@@ -13,6 +13,7 @@
 #include "render/models/ModelFile.h"
 #include "tests/data/BspFile.h"
 #include "tests/render/ImageFiles.h"
+#include "tests/render/ModelFiles.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -103,46 +104,12 @@ void ControlFiles() {
     Seed("control-file", "numbers", {}, Text("1 2.5 -3 -4.25e-2 +5 0x10 007 1e38 2147483647\n"));
 }
 
-MeshGroupRecord Square(std::uint32_t material, float z) {
-    MeshGroupRecord g;
-    g.materialIndex = material;
-    g.vertices = {{0, 0, z}, {1, 0, z}, {1, 1, z}, {0, 1, z}};
-    g.vertices[2].u = g.vertices[2].v = 1.0f;
-    g.indices = {0, 1, 2, 0, 2, 3};
-    return g;
-}
-
-ModelFile Model(ModelFile::Kind kind) {
-    ModelFile m;
-    m.kind = kind;
-    m.materials.resize(2);
-    m.materials[1].colour = COLOR_BROWN;
-    m.materials[1].textureIndex = 0;
-    m.meshes.push_back(std::make_unique<MeshRecord>());
-    m.meshes[0]->groups.push_back(Square(0, 0.0f));
-    m.meshes[0]->groups.push_back(Square(1, 1.0f));
-    m.meshes.push_back(nullptr);
-    m.meshes.push_back(std::make_unique<MeshRecord>());
-    m.meshes[2]->groups.push_back(Square(1, -1.0f));
-    if (kind == ModelFile::FULL) {
-        m.subframes.resize(2);
-        m.subframes[0].meshCount = 1;
-        m.subframes[0].meshes[0] = 0;
-        m.subframes[1].parent = 0;
-        m.subframes[1].meshCount = 2;
-        m.subframes[1].meshes[0] = 2;
-        m.subframes[1].meshes[1] = 255;
-    }
-    m.radii = {1.5f, 0.0f, 2.5f};
-    return m;
-}
-
 void Models() {
     for (int method : {BinaryFileStream::STORED, BinaryFileStream::LZ}) {
         const std::string name = "model-" + std::to_string(method);
-        Model(ModelFile::SIMPLE).Write("any.sim", method);
+        modelfiles::SmallModel(ModelFile::SIMPLE).Write("any.sim", method);
         SeedFile("simple-model", name, "any.sim");
-        Model(ModelFile::FULL).Write("any.ful", method);
+        modelfiles::SmallModel(ModelFile::FULL).Write("any.ful", method);
         SeedFile("full-model", name, "any.ful");
     }
     KeySet keys(2, 3);
