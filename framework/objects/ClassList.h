@@ -41,8 +41,9 @@ public:
         cursors[depth++] = lists[CurrentSceneIndex()].Head();
     }
 
-    // The next object of the innermost scan, or null at its end.
+    // The next object of the innermost scan, or null at its end. Fatal with no scan open.
     T* NextScan() {
+        if (depth == 0) FatalError("bad NextScan scan count");
         T*& cursor = cursors[depth - 1];
         T* object = cursor;
         if (object) cursor = List::Next(object);

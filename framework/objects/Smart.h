@@ -3,7 +3,8 @@
 // serials are never reused, and validity is looked up among the live things by serial, so a
 // handle never becomes valid again, nor reads freed memory, once its object is deleted (even when
 // a new object takes the same address). Every use of an invalid handle is fatal and names the
-// class; testing a handle (IsValid, comparing with 0) never is. Handles are plain values.
+// class; testing a handle (IsValid, comparing with 0 or with a handle of any class) never is.
+// Handles are plain values.
 //
 // T is Thing or a class of the tree with a static ClassId().
 #include "framework/core/FatalError.h"
@@ -50,8 +51,11 @@ public:
     T& operator*() const { return *Dereference(); }
 
     // The part of the object the identifier's level names: the Thing part, a mix-in part (null
-    // when the object has none), or the complete object.
+    // when the object has none), or the complete object. Fatal for a null or stale handle, which
+    // has no object to ask.
     void* Convert(ClassID id) const {
+        if (!thing) FatalError3("Attempt to dereference NULL Smart<", Name(), ">");
+        if (!IsValid()) FatalError3("Attempt to convert deleted Smart<", Name(), ">");
         switch (id.Level()) {
         case THING:
             return thing;
@@ -71,13 +75,8 @@ public:
     }
 
     Thing* ThingPart() const { return thing; }
+    const void* Object() const { return object; }
     std::int32_t Serial() const { return serial; }
-
-    // Same object and same serial: a stale handle never equals one to a newer object that took
-    // the freed address.
-    friend bool operator==(const Smart& a, const Smart& b) {
-        return a.object == b.object && a.serial == b.serial;
-    }
 
     // Only the literal 0 may be compared with: equal when the handle names no object.
     friend bool operator==(const Smart& handle, int zero) {
@@ -106,6 +105,14 @@ private:
     void* object = nullptr;
     std::int32_t serial = -1;
 };
+
+// Same object and same serial, whatever the classes of the two handles: a stale handle never
+// equals one to a newer object that took the freed address. Comparing converts nothing, so it is
+// never fatal.
+template <class T, class U>
+bool operator==(const Smart<T>& a, const Smart<U>& b) {
+    return a.Object() == b.Object() && a.Serial() == b.Serial();
+}
 
 // The one instance of T in the current scene; fatal when there are none or several.
 template <class T>

@@ -2,6 +2,7 @@
 
 #include "framework/core/FatalError.h"
 #include "framework/objects/HandlerFlags.h"
+#include "framework/sound/SoundOutput.h"
 #include "framework/states/BumpInfo.h"
 #include "framework/states/CharacterStates.h"
 #include "framework/states/MailInfo.h"
@@ -33,6 +34,8 @@ Thing::Thing()
 }
 
 Thing::~Thing() {
+    TheSoundOutput().StopAtTick(sound);
+    sound = SoundHandle();
     if (states) {
         if (states->HandlerContext() != 0)
             Fatal("character was deleted from inside its own handler: ", *this);
@@ -68,6 +71,10 @@ void Thing::EndConstruction() {
 CharacterStates* Thing::States() const {
     if (!states) Fatal("attempt to access empty 'states' field: ", *this);
     return states.get();
+}
+
+bool Thing::TestSignal(int n) const {
+    return States()->TestSignal(n);
 }
 
 void Thing::SendMail(Thing* sender, std::int32_t code, const StateArgs& payload, float delay) {

@@ -16,6 +16,7 @@
 #include "framework/objects/ClassID.h"
 #include "framework/objects/ClassList.h"
 #include "framework/objects/InitializeClassIDs.h"
+#include "framework/sound/SoundHandle.h"
 #include "framework/time/Time.h"
 
 #include <cstdint>
@@ -34,6 +35,7 @@ class StateArgs;
 class VisibleThing;
 class PhysicalThing;
 class Model;
+class PlayableSound;
 class Proxy;
 
 class Thing {
@@ -44,12 +46,12 @@ public:
     virtual ~Thing();
 
     // The kinds give a thing its base model and proxy; Thing itself has none.
-    virtual void UseBaseProxy(Proxy*) {}
-    virtual void UseBaseModel(Model*) {}
-    virtual void UseBaseModelAndProxy(Model*, Proxy*) {}
-    virtual void SwitchBaseProxy(Proxy*) {}
-    virtual void SwitchBaseModel(Model*) {}
-    virtual void SwitchBaseModelAndProxy(Model*, Proxy*) {}
+    virtual void UseBaseProxy(Proxy&) {}
+    virtual void UseBaseModel(Model&) {}
+    virtual void UseBaseModelAndProxy(Model&, Proxy&) {}
+    virtual void SwitchBaseProxy(Proxy&) {}
+    virtual void SwitchBaseModel(Model&) {}
+    virtual void SwitchBaseModelAndProxy(Model&, Proxy&) {}
     // The kinds also place their base model and proxy.
     virtual void Place(const Position& where, const Orientation& facing);
 
@@ -107,8 +109,40 @@ public:
     // handler.
     void QueueBump(const BumpInfo& bump);
 
+    // Signal n (0..7) of the state machine; fatal without one.
+    bool TestSignal(int n) const;
+
     // Fatal for a MULTI identifier other than the three mix-ins and for an unknown level.
     bool IsA(ClassID id);
+
+    // Geometry on the placement; y is vertical. A null thing is fatal, naming the call and this
+    // thing; so is a negative distance or range, which is tested first.
+    // The facing on the ground; for a thing looking straight up or down, away from its up.
+    Direction Heading() const;
+    // UP when the two places coincide.
+    Direction DirectionTo(const Thing* other) const;
+    Direction DirectionTo(const Position& where) const;
+    // On the ground; NORTH when one place is straight above the other.
+    Direction HeadingTo(const Thing* other) const;
+    Direction HeadingTo(const Position& where) const;
+    float DistanceTo(const Thing* other) const;
+    float GroundDistanceTo(const Thing* other) const;
+    float GroundDistanceTo(const Position& where) const;
+    bool IsInRange(float range, const Thing* other) const;
+    bool IsInRange(float range, const Position& where) const;
+    Position AheadBy(float d) const;
+    Position BehindBy(float d) const;
+    Position AboveBy(float d) const;
+    Position BelowBy(float d) const;
+    // The point that far ahead, up and to the right in the thing's own frame.
+    Position RelativePosition(float forward, float up, float right) const;
+
+    // Sounds at the thing; the thing holds one sound at a time, so starting one stops the last.
+    // Plainly, or placed between the listener points by its distances to them.
+    void PlaySound(PlayableSound& sound, bool loop, float power);
+    void PlaySpacialSound(PlayableSound& sound, bool loop, float power);
+    bool IsSoundPlaying() const;
+    const SoundHandle& HeldSound() const { return sound; }
 
     Time Created() const { return created; }
     std::uint32_t CreatedFrame() const { return createdFrame; }
@@ -148,7 +182,18 @@ protected:
 
 private:
     std::unique_ptr<CharacterStates> states;
+    SoundHandle sound;
 };
+
+// The squared distance from the point to the thing.
+float SquaredDistanceTo(const Position& point, const Thing& thing);
+
+// The two listener points the sounds of the things are placed between, set once per frame at
+// the camera: the left one at centre + left x separation / 2, the right one opposite. A
+// negative separation is fatal.
+void UpdateMicPlacement(const Position& centre, const Orientation& facing, float separation);
+const Position& LeftMicPosition();
+const Position& RightMicPosition();
 
 // Fatal: the message, a blank and the printed class.
 [[noreturn]] void ReportFindTheFailure(const char* message, const ClassID& id);

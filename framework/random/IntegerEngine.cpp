@@ -15,7 +15,7 @@ void IntegerEngine::ResetRange(std::int32_t newLow, std::int32_t newHigh, float 
     high = newHigh;
     shape = newShape;
     perFrame = newPerFrame;
-    range = high - low + 1;
+    range = std::int64_t{high} - low + 1; // up to 2^32
     lastFrame = 0;
 }
 
@@ -23,6 +23,6 @@ std::int32_t IntegerEngine::Value() {
     const double value = Draw();
     // The offset is truncated on its own: truncating low + offset would round a negative result
     // towards zero, past high.
-    const double offset = range * (value * 32767.0) / scale;
-    return low + static_cast<std::int32_t>(offset);
+    const double offset = static_cast<double>(range) * (value * 32767.0) / scale;
+    return static_cast<std::int32_t>(low + static_cast<std::int64_t>(offset));
 }

@@ -15,6 +15,7 @@ public:
 private:
     std::int32_t low = 0;
     std::int32_t high = 0;
-    std::int32_t range = 0;
+    // high - low + 1 needs 33 bits for the widest ranges.
+    std::int64_t range = 0;
     std::int32_t scale = 32768;
 };

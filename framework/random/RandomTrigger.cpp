@@ -12,11 +12,16 @@ Duration CheckedPeriod(float seconds) {
     return Duration(seconds);
 }
 
+std::int32_t CheckedCount(std::int32_t count) {
+    if (count < 0) Fatal("Invalid count passed to RandomTrigger constructor: ", count);
+    return count;
+}
+
 } // namespace
 
 RandomTrigger::RandomTrigger(float periodSeconds, std::int32_t count, float shape)
-    : shape(shape), periodStart(gameClock), period(CheckedPeriod(periodSeconds)), count(count),
-      instants(count) {
+    : shape(shape), periodStart(gameClock), period(CheckedPeriod(periodSeconds)),
+      count(CheckedCount(count)), instants(count) {
     DrawInstants();
 }
 
@@ -47,8 +52,10 @@ void RandomTrigger::DrawInstants() {
 }
 
 bool RandomTrigger::IsTriggered() {
-    if (periodStart + period < gameClock) Reset();
+    // One answer per frame, taken before the period can move on: asking again in the frame must
+    // not start another period (with a period of 0 every call would, and fire again).
     if (lastFrame == frameCounter) return lastResult;
+    if (periodStart + period < gameClock) Reset();
     lastFrame = frameCounter;
     if (nextIndex == count) {
         lastResult = false;

@@ -1,8 +1,9 @@
 #pragma once
 // Fires count times at random instants spread over each period of game time, at most once per
 // frame, then starts the next period with new instants. Drives irregular events at a steady
-// average rate. Periods follow each other back to back: after a long pause the trigger catches
-// up one period per call.
+// average rate. Asked several times in one frame it gives the same answer and does nothing else.
+// Periods follow each other back to back: after a long pause the trigger catches up one period
+// per frame in which it is asked.
 #include "framework/core/Array.h"
 #include "framework/time/Duration.h"
 #include "framework/time/Time.h"
@@ -11,7 +12,7 @@
 
 class RandomTrigger {
 public:
-    // Fatal for a negative period. The first period starts at the current game clock.
+    // Fatal for a negative period or count. The first period starts at the current game clock.
     RandomTrigger(float periodSeconds, std::int32_t count, float shape);
 
     bool IsTriggered();

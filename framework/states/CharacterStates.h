@@ -23,6 +23,7 @@
 
 class AnimatedModel;
 class Thing;
+class VisibleThing;
 
 inline constexpr int SIGNAL_COUNT = 8;
 
@@ -69,6 +70,8 @@ public:
     // The render path: poses the model with the action's, then the effect's animation, then
     // calls the draw handlers.
     void Animate(Thing& thing, std::uint32_t flags, AnimatedModel& model);
+    // The same on the thing's own base model (defined with VisibleThing).
+    void Animate(VisibleThing& thing, std::uint32_t flags);
     // Keeps a copy of each level whose state started since the last snapshot.
     void Snapshot();
 

@@ -1,6 +1,7 @@
 #include "platform/files/Files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
@@ -90,7 +91,8 @@ bool ReadFile(std::string_view path, std::vector<std::uint8_t>& bytes) {
     bytes.clear();
     std::uint8_t buffer[65536];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + n);
     const bool ok = !std::ferror(f);
     std::fclose(f);
     return ok;
@@ -110,8 +112,17 @@ bool ReadTextFile(std::string_view path, std::string& text) {
 
 bool WriteFileAtomic(std::string_view path, const void* data, std::size_t size) {
     const std::string target = ResolvePath(path);
-    std::string temp = target + ".tmpXXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    // A temporary of our own beside the target, created with the ordinary permissions of a user
+    // file (the process's mask applies): the mask itself is never changed, since other threads
+    // may be creating files. O_EXCL refuses a name left over by someone else.
+    static std::atomic<unsigned> serial{0};
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
     if (fd < 0) return false;
     const auto* p = static_cast<const char*>(data);
     std::size_t left = size;
@@ -128,13 +139,18 @@ bool WriteFileAtomic(std::string_view path, const void* data, std::size_t size) 
     }
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
-    // mkstemp makes the file private; the game's files are ordinary user files.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(temp.c_str(), 0666 & ~mask);
-    if (ok && ::rename(temp.c_str(), target.c_str()) == 0) return true;
-    ::unlink(temp.c_str());
-    return false;
+    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename lives in the directory: until it is on disk a crash may bring the old file back.
+    const std::size_t slash = target.rfind('/');
+    const std::string directory =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+    const int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return false;
+    const bool synced = ::fsync(dirFd) == 0;
+    return ::close(dirFd) == 0 && synced;
 }
 
 std::string CurrentDirectory() {
@@ -144,6 +160,8 @@ std::string CurrentDirectory() {
     return buffer;
 }
 
-bool ChangeDirectory(std::string_view path) { return ::chdir(ResolvePath(path).c_str()) == 0; }
+bool ChangeDirectory(std::string_view path) {
+    return ::chdir(ResolvePath(path).c_str()) == 0;
+}
 
 } // namespace platform

@@ -8,8 +8,12 @@
 // still to be created. Every other call here resolves its path the same way.
 //
 // ReadTextFile is the text mode of the era: a CR directly before an LF is dropped.
-// WriteFileAtomic writes a temporary file in the same directory and renames it over the target,
-// so a failure half-way never leaves a damaged file where a good one was.
+// WriteFileAtomic writes a temporary file in the same directory, syncs it, renames it over the
+// target and syncs the directory, so a failure or a crash half-way never leaves a damaged file
+// where a good one was. A new file gets read and write permissions for all under the process's
+// file-creation mask, which is never changed. False when anything failed: before the rename the
+// old file is kept; when only the final sync of the directory failed the new contents are in
+// place but may not survive a crash.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -20,8 +20,10 @@ public:
     float GetRadius() override { return 0.0f; }
     Model* Instance() override { return new FrameModel(*this); }
 
-private:
+protected:
     explicit FrameModel(FrameModel& master) : Model(master) {}
+
+private:
     [[noreturn]] static void NoVisuals();
 };
 

@@ -2,11 +2,57 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
+
+// A spy on the calls that change the process's file-creation mask, force data to disk or replace
+// files. Defined in this program, they take the place of the C library's, record themselves while
+// `recording` is set and do the real work with the system call. `failDirectorySync` makes the
+// sync of a directory fail as a full disk would.
+namespace spy {
+bool recording = false;
+bool failDirectorySync = false;
+std::vector<std::string> calls;
+
+std::string PathOf(int fd) {
+    char link[PATH_MAX];
+    const ssize_t n =
+        ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link, sizeof link);
+    return n > 0 ? std::string(link, static_cast<std::size_t>(n)) : "?";
+}
+} // namespace spy
+
+extern "C" mode_t umask(mode_t mask) noexcept {
+    const auto old = static_cast<mode_t>(::syscall(SYS_umask, mask));
+    if (spy::recording && mask != old) spy::calls.push_back("umask " + std::to_string(mask));
+    return old;
+}
+
+extern "C" int fsync(int fd) {
+    struct stat st;
+    const bool directory = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    if (spy::recording) spy::calls.push_back(directory ? "fsync " + spy::PathOf(fd) : "fsync file");
+    if (directory && spy::failDirectorySync) {
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+    if (spy::recording) spy::calls.push_back("rename");
+    return static_cast<int>(::syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
+}
 
 namespace {
 
@@ -44,7 +90,8 @@ TEST_F(FilesTest, ResolvesEachComponentIgnoringCase) {
         {"/data/newfile.bin", "/Data/newfile.bin"}, // missing parts stay as written
         {"/nothere/x", "/nothere/x"},
     };
-    for (const auto& c : cases) EXPECT_EQ(platform::ResolvePath(P(c.asked)), P(c.found)) << c.asked;
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::ResolvePath(P(c.asked)), P(c.found)) << c.asked;
     EXPECT_TRUE(platform::FileExists(P("/DATA/gr_tire.sim")));
     EXPECT_FALSE(platform::FileExists(P("/DATA")));
     EXPECT_TRUE(platform::DirectoryExists(P("/data/sub")));
@@ -67,7 +114,8 @@ TEST_F(FilesTest, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
     ASSERT_TRUE(platform::ReadFile(P("/Data/GR_Tire.sim"), bytes));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), data);
     int entries = 0;
-    for (const auto& e : fs::directory_iterator(root / "Data")) entries += e.is_regular_file();
+    for (const auto& e : fs::directory_iterator(root / "Data"))
+        entries += e.is_regular_file();
     EXPECT_EQ(entries, 1);
 }
 
@@ -77,9 +125,54 @@ TEST_F(FilesTest, AFailedAtomicWriteKeepsTheOldFile) {
     // A directory in the way: the rename fails and the temporary is removed.
     EXPECT_FALSE(platform::WriteFileAtomic(P("/Data/Sub"), data.data(), data.size()));
     int entries = 0;
-    for (const auto& e : fs::directory_iterator(root / "Data")) entries += e.is_regular_file();
+    for (const auto& e : fs::directory_iterator(root / "Data"))
+        entries += e.is_regular_file();
     EXPECT_EQ(entries, 1);
     EXPECT_TRUE(platform::DirectoryExists(P("/Data/Sub")));
+}
+
+// Another thread may create files while one is replaced: the process's mask is never touched.
+// The temporary is on disk before it replaces the target, and the directory after, so a crash
+// leaves either the old file or the new one.
+TEST_F(FilesTest, AtomicWriteSyncsFileAndDirectoryAndLeavesTheMaskAlone) {
+    const mode_t before = ::umask(027);
+    const std::string data = "written";
+    spy::calls.clear();
+    spy::recording = true;
+    const bool created = platform::WriteFileAtomic(P("/data/new.bin"), data.data(), data.size());
+    const bool replaced = platform::WriteFileAtomic(P("/data/gr_tire.sim"), data.data(), 3);
+    spy::recording = false;
+    ::umask(before);
+    EXPECT_TRUE(created);
+    EXPECT_TRUE(replaced);
+
+    const std::string directory = "fsync " + fs::canonical(root / "Data").string();
+    const std::vector<std::string> once = {"fsync file", "rename", directory};
+    std::vector<std::string> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(spy::calls, twice);
+
+    // A new file has the ordinary permissions under the process's mask.
+    EXPECT_EQ(fs::status(root / "Data" / "new.bin").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(platform::ReadFile(P("/data/gr_tire.sim"), bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "wri");
+}
+
+// The new contents are in place but may not survive a crash: that is reported.
+TEST_F(FilesTest, AnAtomicWriteWhoseDirectoryCannotBeSyncedFails) {
+    spy::failDirectorySync = true;
+    const bool written = platform::WriteFileAtomic(P("/data/gr_tire.sim"), "new", 3);
+    spy::failDirectorySync = false;
+    EXPECT_FALSE(written);
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(platform::ReadFile(P("/data/gr_tire.sim"), bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "new");
+    int entries = 0;
+    for (const auto& e : fs::directory_iterator(root / "Data"))
+        entries += e.is_regular_file();
+    EXPECT_EQ(entries, 1);
 }
 
 TEST_F(FilesTest, ChangeDirectoryResolvesTheName) {

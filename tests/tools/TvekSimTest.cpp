@@ -90,4 +90,39 @@ TEST(TvekSimTest, BadCommandLinesGiveTheUsage) {
     }
 }
 
+TEST(TvekSimTest, MotionScenarioPrintsTheFiguresOfEachFrame) {
+    const SimRun run = Sim({"motion"});
+    ASSERT_EQ(run.code, 0);
+    // Worked by hand: frame 1 pushes with 1 x 10 x 5 from rest for 0.033 s; frame 2 with
+    // 5 x (10 - 1.65) less the drag 0.36 x 1.65.
+    const std::string expected[] = {
+        "  frame  1 position (0.054, 0.000, 0.000) velocity (1.650, 0.000, 0.000)",
+        "  frame  2 position (0.154, 0.000, 0.000) velocity (3.008, 0.000, 0.000)",
+        "spin to face east",
+        "spin (0.000, 0.495, 0.000)",
+    };
+    for (const std::string& line : expected)
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nin\n" << run.out;
+}
+
+TEST(TvekSimTest, GroupsScenarioPrintsTheCountsAfterEachStep) {
+    const SimRun run = Sim({"groups"});
+    ASSERT_EQ(run.code, 0);
+    const std::string expected[] = {
+        "10=AllVisualEffects 11=AllPlayers",
+        "built a hero\n  AllPlayers=1 AllGoodBugs=1 AllHeroes=1\n",
+        "built two robots and a human\n  AllPlayers=4 AllVillians=3 AllRoboBugs=2 AllHumans=1 "
+        "AllGoodBugs=1 AllHeroes=1\n",
+        "the first robot claims the Food1\n  unclaimed Food1: none\n",
+        "within 6: <Actor:Robot:",
+        "letters=0 <Actor:Human:",
+        "letters=1\n",
+        "the first robot is destroyed\n",
+        "  unclaimed Food1: <Fixture:Food1:",
+        "scene deleted: AllPlayers=0\n",
+    };
+    for (const std::string& line : expected)
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nin\n" << run.out;
+}
+
 } // namespace

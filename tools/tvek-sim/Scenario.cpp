@@ -28,6 +28,10 @@ const std::vector<Scenario>& Scenarios() {
         {"scans", "class-list scans while things are created and deleted", RunScansScenario},
         {"letters", "characters sending letters: the handler calls of each tick in order",
          RunLettersScenario},
+        {"motion", "a thing pushed to a speed, to a point and spun to a facing, frame by frame",
+         RunMotionScenario},
+        {"groups", "group members built and destroyed: the group counts after each step",
+         RunGroupsScenario},
     };
     return table;
 }

@@ -29,3 +29,5 @@ int RunSim(const std::vector<std::string_view>& args, std::ostream& out, std::os
 void RunClockScenario(const SimOptions& options, std::ostream& out);
 void RunScansScenario(const SimOptions& options, std::ostream& out);
 void RunLettersScenario(const SimOptions& options, std::ostream& out);
+void RunMotionScenario(const SimOptions& options, std::ostream& out);
+void RunGroupsScenario(const SimOptions& options, std::ostream& out);

@@ -91,6 +91,45 @@ TEST_F(SmartTest, ComparisonsNameObjectAndSerial) {
     EXPECT_TRUE(Smart<Beetle>() == Smart<Beetle>());
 }
 
+// Handles of different classes compare by object and serial, like handles of one class, and
+// comparing never converts: a stale handle or one of an unrelated class is compared, not fatal.
+TEST_F(SmartTest, HandlesOfDifferentClassesCompareWithoutConverting) {
+    auto* beetle = new Beetle;
+    auto* pebble = new Pebble;
+    const Smart<Beetle> asBeetle(beetle);
+    const Smart<Thing> asThing(beetle);
+    const Smart<Pebble> other(pebble);
+    const Smart<Thing> otherAsThing(pebble);
+    const auto compare = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(asBeetle == asThing);
+        EXPECT_TRUE(asThing == asBeetle);
+        EXPECT_FALSE(asBeetle != asThing);
+        EXPECT_FALSE(asBeetle == other);
+        EXPECT_TRUE(other != asBeetle);
+        EXPECT_FALSE(asBeetle == otherAsThing);
+        EXPECT_TRUE(other == otherAsThing);
+        EXPECT_TRUE(Smart<Beetle>() == Smart<Pebble>());
+        EXPECT_FALSE(Smart<Pebble>() == asThing);
+    };
+    compare("both alive");
+    delete beetle;
+    compare("the beetle deleted");
+    delete pebble;
+    compare("both deleted");
+
+    // A stale handle of one class never equals a handle of another class to a newer object at
+    // the same address.
+    alignas(Beetle) unsigned char storage[sizeof(Beetle)];
+    auto* first = new (storage) Beetle;
+    const Smart<Thing> stale(first);
+    first->~Beetle();
+    auto* second = new (storage) Beetle;
+    EXPECT_FALSE(stale == Smart<Beetle>(second));
+    EXPECT_TRUE(Smart<Beetle>(second) == Smart<Thing>(second));
+    second->~Beetle();
+}
+
 TEST_F(SmartTest, ConversionsAndPartsByLevel) {
     auto* beetle = new Beetle;
     const Smart<Thing> thing(beetle);
@@ -146,6 +185,31 @@ TEST_F(SmartTest, EveryMisuseIsFatal) {
              Smart<Beetle> late(h);
          },
          "Attempt to use or convert deleted object to Smart< Beetle >"},
+        // Convert tests the handle before it looks at the object, at every level.
+        {[] {
+             Smart<Thing> h(new Beetle);
+             delete h.Get();
+             h.Convert(MOVING_THING_CLASS_ID);
+         },
+         "Attempt to convert deleted Smart< Thing >"},
+        {[] {
+             Smart<Beetle> h(new Beetle);
+             delete h.Get();
+             h.Convert(THING_CLASS_ID);
+         },
+         "Attempt to convert deleted Smart< Beetle >"},
+        {[] {
+             Smart<Beetle> h(new Beetle);
+             delete h.Get();
+             h.Convert(BEETLE_ID);
+         },
+         "Attempt to convert deleted Smart< Beetle >"},
+        {[] { Smart<Thing>().Convert(VISIBLE_THING_CLASS_ID); },
+         "Attempt to dereference NULL Smart< Thing >"},
+        {[] { Smart<Beetle>().Convert(THING_CLASS_ID); },
+         "Attempt to dereference NULL Smart< Beetle >"},
+        {[] { Smart<Beetle>().Convert(CRAWLERS_ID); },
+         "Attempt to dereference NULL Smart< Beetle >"},
         {[] {
              Smart<Thing> h(new Beetle);
              h.Convert(ClassID(MULTI, 9));
@@ -158,7 +222,7 @@ TEST_F(SmartTest, EveryMisuseIsFatal) {
          "bad class level in id <-2:unknown 0>"},
     };
     for (const Case& c : cases)
-        EXPECT_EXIT(c.run(), testing::ExitedWithCode(1), FATAL + c.message + "\n$");
+        EXPECT_EXIT(c.run(), testing::ExitedWithCode(1), FATAL + c.message + "\n$") << c.message;
 }
 
 } // namespace

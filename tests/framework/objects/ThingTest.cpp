@@ -213,6 +213,19 @@ TEST_F(ThingTest, EveryMisuseIsFatal) {
              list.EndScan();
          },
          "bad EndScan scan count"},
+        {[] {
+             new Beetle;
+             Beetle::Instances().NextScan();
+         },
+         "bad NextScan scan count"},
+        {[] {
+             auto& list = Beetle::Instances();
+             new Beetle;
+             list.BeginScan();
+             list.EndScan();
+             list.NextScan();
+         },
+         "bad NextScan scan count"},
         {[] { FindThe<Beetle>(); }, "FindThe found 0 or more than 1 of: " + beetleId},
         {[] {
              new Beetle;
@@ -248,7 +261,7 @@ TEST_F(ThingTest, EveryMisuseIsFatal) {
          "Bad ClassID in IsA: <6:unknown 1>"},
     };
     for (const Case& c : cases)
-        EXPECT_EXIT(c.run(), testing::ExitedWithCode(1), FATAL + c.message + "\n$");
+        EXPECT_EXIT(c.run(), testing::ExitedWithCode(1), FATAL + c.message + "\n$") << c.message;
 }
 
 TEST(ClassListDeathTest, AClassListLeftWithThingsAtExitIsFatal) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -46,17 +47,55 @@ TEST_F(RandomTest, IntegerEngineStaysInItsRange) {
     }
 }
 
-// The largest draw (rand 32767) must still give high when low is negative.
-TEST_F(RandomTest, IntegerEngineWithANegativeLowReachesHighButNotBeyond) {
+// A seed whose first rand() result is `first`.
+std::optional<std::uint32_t> SeedDrawingFirst(int first) {
     for (std::uint32_t seed = 0; seed < 300000; ++seed) {
         platform::Srand(seed);
-        if (platform::Rand() != platform::RAND_MAXIMUM) continue;
-        platform::Srand(seed);
-        IntegerEngine engine(-3, -1, 0.0f, 0);
-        EXPECT_EQ(engine.Value(), -1);
-        return;
+        if (platform::Rand() == first) return seed;
     }
-    FAIL() << "no seed draws 32767 first";
+    return std::nullopt;
+}
+
+// The largest draw (rand 32767) must still give high when low is negative.
+TEST_F(RandomTest, IntegerEngineWithANegativeLowReachesHighButNotBeyond) {
+    const auto seed = SeedDrawingFirst(platform::RAND_MAXIMUM);
+    ASSERT_TRUE(seed);
+    platform::Srand(*seed);
+    IntegerEngine engine(-3, -1, 0.0f, 0);
+    EXPECT_EQ(engine.Value(), -1);
+}
+
+// Ranges as wide as 32-bit integers go: high - low + 1 does not fit in 32 bits.
+TEST_F(RandomTest, IntegerEngineCoversRangesWiderThan32Bits) {
+    constexpr std::int32_t MIN = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t MAX = std::numeric_limits<std::int32_t>::max();
+    const auto smallest = SeedDrawingFirst(0);
+    const auto largest = SeedDrawingFirst(platform::RAND_MAXIMUM);
+    ASSERT_TRUE(smallest && largest);
+    const struct {
+        std::int32_t low, high;
+    } cases[] = {{MIN, MAX}, {0, MAX}, {-1, MAX}, {MIN, 0}, {MIN + 1, MAX - 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.low) + ".." + std::to_string(c.high));
+        const std::int64_t width = std::int64_t{c.high} - c.low + 1;
+        platform::Srand(*smallest);
+        EXPECT_EQ(IntegerEngine(c.low, c.high, 0.0f, 0).Value(), c.low);
+        // The largest draw falls in the last 1/32768 of the range.
+        platform::Srand(*largest);
+        const std::int32_t top = IntegerEngine(c.low, c.high, 0.0f, 0).Value();
+        EXPECT_LE(top, c.high);
+        EXPECT_GE(top, c.high - width / 32768 - 1);
+
+        platform::Srand(777);
+        IntegerEngine engine(c.low, c.high, 0.0f, 0);
+        std::int64_t below = 0;
+        for (int i = 0; i < 2000; ++i) {
+            const std::int32_t v = engine.Value();
+            ASSERT_TRUE(v >= c.low && v <= c.high) << v;
+            below += v < c.low + width / 2;
+        }
+        EXPECT_NEAR(static_cast<double>(below) / 2000, 0.5, 0.05);
+    }
 }
 
 TEST_F(RandomTest, PerFrameEnginesHoldTheirDrawForTheFrame) {
@@ -113,6 +152,38 @@ TEST_F(RandomTest, TriggerFiresCountTimesPerPeriodOnDifferentFrames) {
     EXPECT_EQ(std::set<std::int32_t>(firedAt.begin(), firedAt.end()).size(), 3u);
     for (int i = 0; i < 3; ++i)
         EXPECT_GE(firedAt[static_cast<std::size_t>(i)], instants[i].Milliseconds());
+}
+
+// However often it is asked in one frame, a trigger answers once: the later calls repeat the
+// answer and neither start a new period nor draw new instants.
+TEST_F(RandomTest, TriggerAnswersOncePerFrameHoweverOftenAsked) {
+    // A period of 0 ends as soon as it starts: it fires every frame, once, drawing one new
+    // period (count + 1 draws of the shared generator) per frame.
+    const std::uint32_t seed = 4242;
+    platform::Srand(seed);
+    gameClock = Time::FromMilliseconds(700);
+    RandomTrigger zero(0.0f, 3, 0.0f);
+    for (int frame = 1; frame <= 3; ++frame) {
+        Frame(33);
+        for (int call = 0; call < 4; ++call)
+            EXPECT_TRUE(zero.IsTriggered()) << frame << ' ' << call;
+    }
+    const int next = platform::Rand();
+    platform::Srand(seed);
+    for (int draw = 0; draw < 4 * 4; ++draw) // the first period and one per frame
+        platform::Rand();
+    EXPECT_EQ(next, platform::Rand());
+
+    // A trigger far behind catches up one period per frame, not one per call.
+    gameClock = Time::FromMilliseconds(0);
+    RandomTrigger behind(1.0f, 1, 0.0f);
+    gameClock = Time::FromMilliseconds(10000);
+    for (int frame = 1; frame <= 3; ++frame) {
+        Frame(0);
+        for (int call = 0; call < 3; ++call)
+            behind.IsTriggered();
+        EXPECT_EQ(behind.PeriodStart().Milliseconds(), 1000 * frame);
+    }
 }
 
 TEST_F(RandomTest, TriggerEdgeCases) {
@@ -178,9 +249,13 @@ TEST_F(RandomTest, MisuseIsFatal) {
         {[] { RandomTrigger(-2.5f, 3, 0.0f); },
          "Invalid duration passed to RandomTrigger constructor: -2.5"},
         {[] { (void)RandomTrigger(1.0f, 2, 0.0f).Instants()[2]; }, "Array index out of range"},
+        {[] { RandomTrigger(1.0f, -1, 0.0f); },
+         "Invalid count passed to RandomTrigger constructor: -1"},
+        {[] { RandomTrigger(10.0f, -7, 0.5f); },
+         "Invalid count passed to RandomTrigger constructor: -7"},
     };
     for (const Case& c : cases)
-        EXPECT_EXIT(c.run(), testing::ExitedWithCode(1), FATAL + c.message + "\n$");
+        EXPECT_EXIT(c.run(), testing::ExitedWithCode(1), FATAL + c.message + "\n$") << c.message;
 }
 
 } // namespace

@@ -19,6 +19,10 @@ const IntentState INTENT_1S(4, 1.0f);
 const ActionState ACTION_FOREVER(5, 0.0f);
 const ActionState ACTION_HALF_S(6, 0.5f);
 const EffectState EFFECT_FOREVER(7, 0.0f);
+const ActionState ACTION_1S(8, 1.0f);
+const EffectState EFFECT_1S(9, 1.0f);
+const ActionState ACTION_2S(10, 2.0f);
+const EffectState EFFECT_2S(11, 2.0f);
 
 struct CharacterStatesTest : testing::Test {
     void SetUp() override {
@@ -347,26 +351,55 @@ TEST_F(CharacterStatesTest, GlobalSpawnRunsOncePerFrameWhileThereIsNoMotive) {
 
 // --- expiry ---
 
+// Every level expires by time the same way; each state is started outside handlers, so none is
+// another's parent, and a state of another level that never ends keeps the actor alive.
 TEST_F(CharacterStatesTest, AStateExpiresOnlyOnceTheClockIsPastItsEnd) {
+    // Each starts a state of one level, of 1 s or of 0 s (never expires by time).
+    using Start = const StateRecord& (*)(CharacterStates&, bool timed);
+    const Start motive = [](CharacterStates& s, bool timed) -> const StateRecord& {
+        s.NewMotive(timed ? MOTIVE_1S : MOTIVE_FOREVER);
+        s.NewEffect(EFFECT_FOREVER); // keeps the actor alive
+        return s.GetMotive();
+    };
+    const Start intent = [](CharacterStates& s, bool timed) -> const StateRecord& {
+        s.NewIntent(timed ? INTENT_1S : INTENT_FOREVER);
+        return s.GetIntent();
+    };
+    const Start action = [](CharacterStates& s, bool timed) -> const StateRecord& {
+        s.NewAction(timed ? ACTION_1S : ACTION_FOREVER);
+        return s.GetAction();
+    };
+    const Start effect = [](CharacterStates& s, bool timed) -> const StateRecord& {
+        s.NewEffect(timed ? EFFECT_1S : EFFECT_FOREVER);
+        return s.GetEffect();
+    };
     const struct {
-        const MotiveState& motive;
+        const char* level;
+        Start start;
+        bool timed;
         std::int32_t clock;
         bool stillSet;
     } cases[] = {
-        {MOTIVE_1S, 5999, true},
-        {MOTIVE_1S, 6000, true},
-        {MOTIVE_1S, 6001, false},
-        {MOTIVE_FOREVER, 5000, true},
-        {MOTIVE_FOREVER, 2000000000, true},
+        {"motive", motive, true, 5999, true},        {"motive", motive, true, 6000, true},
+        {"motive", motive, true, 6001, false},       {"motive", motive, false, 5000, true},
+        {"motive", motive, false, 2000000000, true}, {"intent", intent, true, 6000, true},
+        {"intent", intent, true, 6001, false},       {"intent", intent, false, 2000000000, true},
+        {"action", action, true, 6000, true},        {"action", action, true, 6001, false},
+        {"action", action, false, 2000000000, true}, {"effect", effect, true, 6000, true},
+        {"effect", effect, true, 6001, false},       {"effect", effect, false, 2000000000, true},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.level << (c.timed ? " 1 s" : " 0 s") << " at " << c.clock);
         gameClock = Time::FromMilliseconds(5000);
         Actor* actor = Make(0);
-        actor->States()->NewMotive(c.motive);
-        actor->States()->NewEffect(EFFECT_FOREVER); // keeps the actor alive
+        CharacterStates& states = *actor->States();
+        const StateRecord& record = c.start(states, c.timed);
+        if (!states.GetMotive().IsSet()) states.NewMotive(MOTIVE_FOREVER); // keeps it alive
         gameClock = Time::FromMilliseconds(c.clock);
         Dispatch(actor);
-        EXPECT_EQ(actor->States()->GetMotive().IsSet(), c.stillSet) << c.clock;
+        ASSERT_TRUE(Alive());
+        EXPECT_EQ(record.IsSet(), c.stillSet);
         delete actor;
     }
 }
@@ -415,6 +448,113 @@ TEST_F(CharacterStatesTest, AnIntentWaitsForItsActionButNotForAnotherOne) {
     Dispatch(actor); // the effect is not the intent's: the intent goes now
     EXPECT_FALSE(states.GetIntent().IsSet());
     EXPECT_TRUE(states.GetEffect().IsSet());
+}
+
+// An intent that expired while its child ran goes in the same dispatch as the child that ends by
+// time, whichever child it is.
+TEST_F(CharacterStatesTest, AChildThatExpiresReleasesItsExpiredIntent) {
+    const struct {
+        const char* child;
+        std::function<void(CharacterStates&)> start;
+        std::function<bool(const CharacterStates&)> childSet;
+    } cases[] = {
+        {"action", [](auto& s) { s.NewAction(ACTION_2S); },
+         [](auto& s) { return s.GetAction().IsSet(); }},
+        {"effect", [](auto& s) { s.NewEffect(EFFECT_2S); },
+         [](auto& s) { return s.GetEffect().IsSet(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.child);
+        gameClock = Time::FromMilliseconds(1000);
+        Actor* actor = Make(0);
+        CharacterStates& states = *actor->States();
+        states.NewMotive(MOTIVE_FOREVER); // keeps the actor alive
+        states.NewIntent(INTENT_1S);      // ends at 2000
+        states.SetHandlerContext(INTENT_BEGIN_HANDLER_FLAG);
+        c.start(states); // the intent's child, ends at 3000
+        states.SetHandlerContext(0);
+
+        gameClock = Time::FromMilliseconds(2500);
+        Dispatch(actor);
+        EXPECT_TRUE(states.GetIntent().IsSet());
+        EXPECT_EQ(states.GetIntent().expired, 1);
+
+        gameClock = Time::FromMilliseconds(3001);
+        Dispatch(actor);
+        EXPECT_FALSE(c.childSet(states));
+        EXPECT_FALSE(states.GetIntent().IsSet());
+        EXPECT_EQ(&states.ActionParent(), &CharacterStates::EmptyIntent());
+        EXPECT_EQ(&states.EffectParent(), &CharacterStates::EmptyIntent());
+        delete actor;
+    }
+}
+
+// Spawn is the intent's turn to choose a child: not while it has an action or an effect, whoever
+// started them.
+TEST_F(CharacterStatesTest, TheIntentSpawnsOnlyWithNeitherActionNorEffect) {
+    const struct {
+        const char* child;
+        std::function<void(CharacterStates&)> start;
+        std::function<void(CharacterStates&)> end;
+        Log firstFrame;
+    } cases[] = {
+        {"action",
+         [](auto& s) { s.NewAction(ACTION_FOREVER); },
+         [](auto& s) { s.EndAction(); },
+         {"IntentBegin", "IntentTick", "ActionBegin", "ActionTick"}},
+        {"effect",
+         [](auto& s) { s.NewEffect(EFFECT_FOREVER); },
+         [](auto& s) { s.EndEffect(); },
+         {"IntentBegin", "IntentTick", "EffectBegin", "EffectTick"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.child);
+        Actor* actor = Make(INTENT_STATE_HANDLERS | ACTION_STATE_HANDLERS | EFFECT_STATE_HANDLERS);
+        CharacterStates& states = *actor->States();
+        states.NewIntent(INTENT_FOREVER);
+        c.start(states);
+        Dispatch(actor);
+        EXPECT_EQ(Take(), c.firstFrame);
+
+        NextFrame();
+        states.SetHandlerContext(INTENT_TICK_HANDLER_FLAG);
+        c.end(states);
+        states.SetHandlerContext(0);
+        Dispatch(actor);
+        EXPECT_EQ(Take(), (Log{"IntentTick", "IntentSpawn"}));
+        delete actor;
+        Take();
+    }
+}
+
+// Ending an intent ends the action and the effect it started, and only those.
+TEST_F(CharacterStatesTest, EndIntentEndsTheIntentsOwnActionAndEffect) {
+    const struct {
+        const char* name;
+        std::uint32_t childContext; // where action and effect are started
+        bool childrenRemain;
+    } cases[] = {
+        {"started by the intent", INTENT_BEGIN_HANDLER_FLAG, false},
+        {"started elsewhere", GLOBAL_SPAWN_HANDLER_FLAG, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CharacterStates states;
+        states.NewMotive(MOTIVE_FOREVER);
+        states.NewIntent(INTENT_FOREVER);
+        states.SetHandlerContext(c.childContext);
+        states.NewAction(ACTION_FOREVER);
+        states.NewEffect(EFFECT_FOREVER);
+        states.SetHandlerContext(INTENT_TICK_HANDLER_FLAG);
+        states.EndIntent();
+        states.SetHandlerContext(0);
+        EXPECT_FALSE(states.GetIntent().IsSet());
+        EXPECT_EQ(states.GetAction().IsSet(), c.childrenRemain);
+        EXPECT_EQ(states.GetEffect().IsSet(), c.childrenRemain);
+        EXPECT_EQ(&states.ActionParent(), &CharacterStates::EmptyIntent());
+        EXPECT_EQ(&states.EffectParent(), &CharacterStates::EmptyIntent());
+        EXPECT_TRUE(states.GetMotive().IsSet());
+    }
 }
 
 // --- deletion ---
@@ -614,6 +754,48 @@ TEST_F(CharacterStatesTest, SnapshotKeepsEachLevelThatStartedAgain) {
     states.Snapshot(); // cleared: start 0 differs
     EXPECT_FALSE(states.PreviousMotive().IsSet());
     EXPECT_EQ(states.PreviousMotive().start, Time());
+}
+
+// The previous record is the state as it was when it started, not as it is now: frames that
+// change a running state (its stamps, its expiry) leave the copy alone until the level starts a
+// new state.
+TEST_F(CharacterStatesTest, SnapshotKeepsTheCopyWhileTheStateRuns) {
+    Actor* actor = Make(DISPATCH_HANDLERS & ~GLOBAL_SPAWN_HANDLER_FLAG);
+    CharacterStates& states = *actor->States();
+    states.NewMotive(MOTIVE_1S);
+    states.SetHandlerContext(MOTIVE_SPAWN_HANDLER_FLAG);
+    states.NewIntent(INTENT_FOREVER); // the motive's: the motive outlives its end
+    states.SetHandlerContext(0);
+    states.NewAction(ACTION_FOREVER);
+    states.NewEffect(EFFECT_FOREVER);
+    Dispatch(actor);
+    states.Snapshot();
+    const std::uint32_t firstFrame = frameCounter;
+    const auto stamps = [&] {
+        return std::vector<std::uint32_t>{
+            states.PreviousMotive().tickStamp, states.PreviousIntent().tickStamp,
+            states.PreviousAction().tickStamp, states.PreviousEffect().tickStamp};
+    };
+    EXPECT_EQ(stamps(), std::vector<std::uint32_t>(4, firstFrame));
+
+    NextFrame(2000); // the motive expires (marked) and every level ticks again
+    Dispatch(actor);
+    states.Snapshot();
+    ASSERT_EQ(states.GetMotive().expired, 1);
+    EXPECT_EQ(states.PreviousMotive().expired, 0);
+    EXPECT_EQ(stamps(), std::vector<std::uint32_t>(4, firstFrame));
+
+    NextFrame();
+    states.SetHandlerContext(INTENT_TICK_HANDLER_FLAG);
+    states.ZapAction(ACTION_HALF_S); // only the action starts again
+    states.SetHandlerContext(0);
+    Dispatch(actor);
+    states.Snapshot();
+    EXPECT_EQ(states.PreviousAction().type, 6);
+    EXPECT_EQ(states.PreviousAction().tickStamp, frameCounter);
+    EXPECT_EQ(stamps(),
+              (std::vector<std::uint32_t>{firstFrame, firstFrame, frameCounter, firstFrame}));
+    delete actor;
 }
 
 // --- the render path ---
