@@ -5,9 +5,11 @@
 #include "platform/rm/Mesh.h"
 #include "render/models/Animation.h"
 #include "render/models/FullAnimation.h"
+#include "render/models/ModelConverter.h"
 #include "render/models/TextureAnimation.h"
 
 #include <algorithm>
+#include <sstream>
 
 FullModel::FullModel(int group, const char* directory, const char* name, TextureSet* textureSet)
     : TexturedModel(group, directory, name, textureSet) {}
@@ -324,4 +326,10 @@ void FullModel::ApplyShading(std::uint8_t on) {
                 FatalError("SetGroupQuality() failed in ApplyShading");
         }
     }
+}
+
+void FullModel::Convert() {
+    std::ostringstream log;
+    WriteFullModelFile(SourcePath(), DataPath(), TexturesOf(textureSet), false, &log);
+    WriteConversionLog(TextPath(), log.str());
 }

@@ -4,55 +4,26 @@
 #include "data/files/ParameterBlocks.h"
 #include "render/models/KeySet.h"
 #include "render/models/ModelFile.h"
+#include "tests/tools/ToolRun.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-extern char** environ;
 
 namespace {
 
-struct Result {
-    int code;
-    std::string out, err;
-};
+using Result = ToolResult;
 
 // Runs the tool with the arguments in `dir`, collecting both streams.
 Result Tool(const fs::path& dir, std::vector<std::string> args) {
-    args.insert(args.begin(), TVEK_DATA_TOOL);
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const fs::path before = fs::current_path();
-    fs::current_path(dir);
-    pid_t pid;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    fs::current_path(before);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return {-1, "", "spawn failed"};
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const auto slurp = [](const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
+    return RunTool(TVEK_DATA_TOOL, dir, std::move(args));
 }
 
 class TvekDataTest : public testing::Test {
