@@ -1,6 +1,8 @@
 // tvek-fuzz-seeds DIR: writes a small seed corpus for every fuzz target into DIR/<target>, each
-// file made by the game's own writers (containers, models, key sets, converters, the registry)
-// or, for the hand-written control files and the artists' bitmaps, typed as a person would.
+// file made by the game's own writers (containers, models, key sets, converters, the registry),
+// by lib3ds for the artists' scenes, or, for the hand-written control files and the artists'
+// bitmaps, typed as a person would.
+#include "data/collision/BSPBuilder.h"
 #include "data/files/BinaryFileOutStream.h"
 #include "data/files/InstallPaths.h"
 #include "data/files/ParameterBlocks.h"
@@ -12,6 +14,7 @@
 #include "render/models/KeySet.h"
 #include "render/models/ModelFile.h"
 #include "tests/data/BspFile.h"
+#include "tests/data/Scene3DS.h"
 #include "tests/render/ImageFiles.h"
 #include "tests/render/ModelFiles.h"
 
@@ -138,6 +141,37 @@ void Bsp() {
     SeedFile("bsp", "box", "any.bsp");
 }
 
+// 3D Studio scenes, and the tree the game's builder makes of one.
+void StudioScenes() {
+    {
+        Scene3DS scene;
+        scene.Material("wood", 2, 0.5f, "", {0.6f, 0.4f, 0.2f});
+        scene.Mesh("box", CubeCorners(), CubeFaces(), "wood");
+        scene.Node("box");
+        scene.Save("cube.3ds");
+    }
+    {
+        Scene3DS scene;
+        scene.Material("skin", 1);
+        scene.Material("eyes", 2, 0.0f, "eyes.bmp");
+        scene.Mesh("body", CubeCorners(1.0f), CubeFaces(), "skin",
+                   std::vector<std::array<float, 2>>(8, {0.5f, 0.5f}));
+        scene.FaceMaterial("body", 0, "eyes");
+        scene.Mesh("head", CubeCorners(0.5f, {0, 0, 2}), CubeFaces(), "skin");
+        const std::uint16_t body = scene.Node("body");
+        const std::uint16_t head = scene.Node("head", body, "", {0, 0, 1.5f});
+        scene.PositionKey(head, 0, {0, 0, 2});
+        scene.RotationKey(head, 10, 0.5f, {0, 0, 1});
+        scene.ScaleKey(body, 5, {1, 1, 2});
+        scene.HideKey(head, 20);
+        scene.Save("actor.3ds");
+    }
+    ConvertBSP("cube.3ds", "cube.bsp");
+    SeedFile("bsp", "cube", "cube.bsp");
+    SeedFile("studio-scene", "cube", "cube.3ds");
+    SeedFile("studio-scene", "actor", "actor.3ds");
+}
+
 Bytes Little(std::initializer_list<unsigned> words) {
     Bytes b;
     for (unsigned w : words) {
@@ -245,6 +279,7 @@ int main(int argc, char** argv) {
     ControlFiles();
     Models();
     Bsp();
+    StudioScenes();
     Images();
     Registry();
     fs::current_path(out);
