@@ -18,6 +18,10 @@ void InstallSoundOutput(SoundOutput* output) {
     installed = output;
 }
 
+bool SoundHandle::IsValid() const {
+    return TheSoundOutput().IsValid(*this);
+}
+
 SoundRecorder& SoundRecorder::Default() {
     static SoundRecorder recorder;
     return recorder;

@@ -1,7 +1,7 @@
 #pragma once
 // The sound output of a program without a sound system: it checks the arguments as the sound
 // system does, hands out a fresh handle for every sound started and keeps a log of the calls.
-// A recorded sound counts as playing until it is stopped.
+// A recorded sound counts as playing, and its handle as valid, until it is stopped.
 #include "framework/sound/SoundOutput.h"
 
 #include <vector>
@@ -25,6 +25,7 @@ public:
                         float power) override;
     void StopAtTick(const SoundHandle& handle) override;
     bool IsPlaying(const SoundHandle& handle) override;
+    bool IsValid(const SoundHandle& handle) override { return IsPlaying(handle); }
 
     const std::vector<Entry>& Log() const { return log; }
     void ClearLog() { log.clear(); }
