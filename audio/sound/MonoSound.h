@@ -4,10 +4,7 @@
 
 class MonoSound : public Sound {
 public:
-    MonoSound(int group, const char* directory, const char* file, float power)
-        : Sound(group, directory, file, power) {}
-    MonoSound(int group, const char* directory, const char* file, VolumeSlot slot)
-        : Sound(group, directory, file, slot) {}
+    using Sound::Sound;
 
     const char* ClassName() const override { return "MonoSound"; }
     void Load() override;

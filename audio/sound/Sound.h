@@ -19,6 +19,10 @@ class SpacialSoundBuffer;
 
 class Sound : public GameData, public PlayableSound {
 public:
+    // A data group, the directory and file name of the wave file, and the power factor or the
+    // slot of the volume table that holds it.
+    Sound(int group, const char* directory, const char* file, float power);
+    Sound(int group, const char* directory, const char* file, VolumeSlot slot);
     ~Sound() override;
 
     const char* SourceExtension() const override { return ".wav"; }
@@ -46,9 +50,6 @@ public:
     static void Tick();
 
 protected:
-    Sound(int group, const char* directory, const char* file, float power);
-    Sound(int group, const char* directory, const char* file, VolumeSlot slot);
-
     std::unique_ptr<MonoSoundBuffer> mono;
     std::unique_ptr<SpacialSoundBuffer> spacial;
 

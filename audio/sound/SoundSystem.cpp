@@ -27,6 +27,16 @@ void Discard(SoundBuffer* copy) {
     delete copy;
 }
 
+// Visits every copy from head to tail; the next one is found before the visit may delete it.
+template <class Visit>
+void EachCopy(Visit visit) {
+    for (SoundBuffer* copy = ThePlayingList().Head(); copy;) {
+        SoundBuffer* next = PlayingList::Next(copy);
+        visit(copy);
+        copy = next;
+    }
+}
+
 // The things reach the sound system through the framework's seam.
 class SoundSystemOutput : public SoundOutput {
 public:
@@ -43,6 +53,7 @@ public:
         SoundLock lock;
         return IsValidHandle(handle);
     }
+    void Tick() override { Sound::Tick(); }
 
 private:
     static Sound& AsSound(PlayableSound& sound) {
@@ -105,9 +116,7 @@ bool IsStereoSound() {
 
 void Sound::Tick() {
     SoundLock lock;
-    PlayingList& list = ThePlayingList();
-    for (SoundBuffer* copy = list.Head(); copy;) {
-        SoundBuffer* next = PlayingList::Next(copy);
+    EachCopy([](SoundBuffer* copy) {
         switch (copy->status) {
         case SoundBuffer::PLAYING:
             // A looping copy plays until it is stopped.
@@ -125,15 +134,12 @@ void Sound::Tick() {
         default:
             FatalError("buffer with bad status in Sound::Tick");
         }
-        copy = next;
-    }
+    });
 }
 
 void PauseAllSounds() {
     SoundLock lock;
-    PlayingList& list = ThePlayingList();
-    for (SoundBuffer* copy = list.Head(); copy;) {
-        SoundBuffer* next = PlayingList::Next(copy);
+    EachCopy([](SoundBuffer* copy) {
         switch (copy->status) {
         case SoundBuffer::PAUSED:
             break;
@@ -155,27 +161,25 @@ void PauseAllSounds() {
         default:
             FatalError("buffer with bad status in PauseAllSounds");
         }
-        copy = next;
-    }
+    });
 }
 
 void ResumeAllSounds() {
     SoundLock lock;
-    for (SoundBuffer* copy = ThePlayingList().Head(); copy; copy = PlayingList::Next(copy)) {
+    EachCopy([](SoundBuffer* copy) {
         if (!IsListed(copy->status)) FatalError("buffer with bad status in ResumeAllSounds");
-        if (copy->status != SoundBuffer::PAUSED) continue;
+        if (copy->status != SoundBuffer::PAUSED) return;
         copy->Play();
         copy->status = SoundBuffer::PLAYING;
-    }
+    });
 }
 
 void ClearAllSounds() {
     SoundLock lock;
-    PlayingList& list = ThePlayingList();
-    while (SoundBuffer* copy = list.Head()) {
+    EachCopy([](SoundBuffer* copy) {
         if (!IsListed(copy->status)) FatalError("buffer with bad status in ClearAllSounds");
         Discard(copy);
-    }
+    });
 }
 
 void StopAtTick(const SoundHandle& handle) {

@@ -5,10 +5,7 @@
 
 class SpacialSound : public Sound {
 public:
-    SpacialSound(int group, const char* directory, const char* file, float power)
-        : Sound(group, directory, file, power) {}
-    SpacialSound(int group, const char* directory, const char* file, VolumeSlot slot)
-        : Sound(group, directory, file, slot) {}
+    using Sound::Sound;
 
     const char* ClassName() const override { return "SpacialSound"; }
     void Load() override;

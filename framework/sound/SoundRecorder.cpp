@@ -61,3 +61,7 @@ void SoundRecorder::StopAtTick(const SoundHandle& handle) {
 bool SoundRecorder::IsPlaying(const SoundHandle& handle) {
     return !handle.IsEmpty() && std::ranges::find(playing, handle) != playing.end();
 }
+
+void SoundRecorder::Tick() {
+    log.push_back({Call::TICK, nullptr, 0, 0.0f, 0.0f, 0.0f, SoundHandle()});
+}

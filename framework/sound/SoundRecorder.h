@@ -8,11 +8,11 @@
 
 class SoundRecorder : public SoundOutput {
 public:
-    enum class Call { PLAY_AT_TICK, PLAY_NOW, STOP_AT_TICK };
+    enum class Call { PLAY_AT_TICK, PLAY_NOW, STOP_AT_TICK, TICK };
 
     struct Entry {
         Call call;
-        const PlayableSound* sound; // null for a stop
+        const PlayableSound* sound; // null for a stop or a tick
         int loop;
         float power;
         float leftDistance;
@@ -26,6 +26,8 @@ public:
     void StopAtTick(const SoundHandle& handle) override;
     bool IsPlaying(const SoundHandle& handle) override;
     bool IsValid(const SoundHandle& handle) override { return IsPlaying(handle); }
+    // Only logged: a recorded sound plays until it is stopped.
+    void Tick() override;
 
     const std::vector<Entry>& Log() const { return log; }
     void ClearLog() { log.clear(); }
