@@ -1,5 +1,6 @@
 #include "data/collision/BSPProxy.h"
 
+#include "data/collision/BSPBuilder.h"
 #include "data/collision/CapsuleProxy.h"
 #include "data/collision/SphereProxy.h"
 #include "data/files/BinaryFileInStream.h"
@@ -18,6 +19,10 @@ BSPProxy::BSPProxy(BSPProxy& master) : StuckProxy(master) {
     radius = master.radius;
     position = master.position;
     orientation = master.orientation;
+}
+
+void BSPProxy::Convert() {
+    ConvertBSP(SourcePath(), DataPath());
 }
 
 void BSPProxy::Load() {

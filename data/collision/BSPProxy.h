@@ -27,6 +27,8 @@ public:
     const char* SourceExtension() const override { return ".3ds"; }
     const char* DataExtension() const override { return ".bsp"; }
     const char* ClassName() const override { return "BSPProxy"; }
+    // Builds the ".bsp" from the ".3ds" source (the tool chain's work; the game never converts).
+    void Convert() override;
     void Load() override;
     // Fatal while instances exist. A proxy that a thing holds keeps its tree and placement.
     void Free() override;

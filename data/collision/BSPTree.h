@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 class BinaryFileInStream;
 
@@ -21,6 +22,7 @@ public:
 
     BSPTree() = default;
     explicit BSPTree(const PlaneFaces& faces) : faces(faces) {}
+    explicit BSPTree(PlaneFaces&& faces) : faces(std::move(faces)) {}
     // Without recursion, so that no depth of tree can exhaust the stack.
     ~BSPTree();
     BSPTree(const BSPTree&) = delete;

@@ -5,9 +5,11 @@
 #include "platform/rm/Mesh.h"
 #include "render/models/Animation.h"
 #include "render/models/FullAnimation.h"
+#include "render/models/ModelConverter.h"
 #include "render/models/TextureAnimation.h"
 
 #include <algorithm>
+#include <sstream>
 
 FullModel::FullModel(int group, const char* directory, const char* name, TextureSet* textureSet)
     : TexturedModel(group, directory, name, textureSet) {}
@@ -63,6 +65,7 @@ void FullModel::Load() {
                               FullModelData::MESH_ANIMATED);
     d.selectedMesh.assign(count, FullModelData::NO_MESH);
     d.lastTransform.assign(count, nullptr);
+    d.lastValue.assign(count, FrameTransform{});
 
     ownData = std::move(loaded);
     data = ownData.get();
@@ -235,12 +238,14 @@ void FullModel::SelectMesh(std::uint8_t n, std::uint8_t m) {
 }
 
 void FullModel::SetFrameTransform(std::uint8_t n, const FrameTransform* transform) {
-    // The key set stores each distinct transform once: the same address means the same pose.
-    if (data->lastTransform[n] == transform) return;
+    // The key set stores each distinct transform once: the same entry means the same pose, as
+    // long as it still holds the value it had.
+    if (data->lastTransform[n] == transform && data->lastValue[n] == *transform) return;
     Matrix4D m;
     transform->ToMatrix(m);
     data->frames[n]->AddTransform(platform::Combine::Replace, ToFrameMatrix(m));
     data->lastTransform[n] = transform;
+    data->lastValue[n] = *transform;
 }
 
 void FullModel::ApplyAnimation(FullAnimation* animation, float phase, std::int32_t) {
@@ -324,4 +329,10 @@ void FullModel::ApplyShading(std::uint8_t on) {
                 FatalError("SetGroupQuality() failed in ApplyShading");
         }
     }
+}
+
+void FullModel::Convert() {
+    std::ostringstream log;
+    WriteFullModelFile(SourcePath(), DataPath(), TexturesOf(textureSet), false, &log);
+    WriteConversionLog(TextPath(), log.str());
 }

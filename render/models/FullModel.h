@@ -28,7 +28,10 @@ struct FullModelData {
     std::vector<std::unique_ptr<platform::Frame>> frames;
     std::vector<std::uint8_t> flags;
     std::vector<std::uint8_t> selectedMesh;
+    // The key set entry last given to each frame, and its value then: an entry freed with its
+    // key set may have its address reused by another whose matrix differs.
     std::vector<const FrameTransform*> lastTransform;
+    std::vector<FrameTransform> lastValue;
     MeshList meshes; // null for an empty slot
     std::vector<ModelMaterial> materials;
     float radius = 0.0f;
@@ -42,6 +45,8 @@ public:
     const char* SourceExtension() const override { return ".3ds"; }
     const char* DataExtension() const override { return ".ful"; }
     const char* ClassName() const override { return "FullModel"; }
+    // The ".ful" from the ".3ds" source, with the conversion log beside it (tool chain only).
+    void Convert() override;
     void Load() override;
     void Free() override;
     void ApplyTextureLevel(int level) override;

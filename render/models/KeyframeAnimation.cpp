@@ -2,6 +2,7 @@
 
 #include "framework/core/FatalError.h"
 #include "render/models/Model.h"
+#include "render/models/ModelConverter.h"
 
 namespace {
 
@@ -19,6 +20,10 @@ KeyframeAnimation::KeyframeAnimation(int group, Model* model, const char* name,
     : Animation(group, model, nullptr, nullptr, duration, CheckedModel(model, duration).Directory(),
                 CheckedModel(model, duration).File(), name),
       steps(steps_), indexCount(steps_) {}
+
+void KeyframeAnimation::Convert() {
+    WriteKeyframeFile(Name(), SourcePath(), DataPath());
+}
 
 void KeyframeAnimation::Load() {
     if (keySet) FatalError("KeyframeAnimation already loaded");

@@ -9,6 +9,8 @@ class KeyframeAnimation : public Animation {
 public:
     const char* SourceExtension() const override { return ".3ds"; }
     const char* DataExtension() const override { return ".anm"; }
+    // The ".anm" from the model's ".3ds" source (tool chain only).
+    void Convert() override;
     void Load() override;
     void Free() override;
 

@@ -4,9 +4,11 @@
 #include "framework/core/FatalError.h"
 #include "platform/rm/Mesh.h"
 #include "render/models/Animation.h"
+#include "render/models/ModelConverter.h"
 #include "render/models/TextureAnimation.h"
 
 #include <algorithm>
+#include <sstream>
 
 SimpleModel::SimpleModel(int group, const char* directory, const char* name, TextureSet* textureSet)
     : TexturedModel(group, directory, name, textureSet) {}
@@ -168,4 +170,10 @@ void SimpleModel::ApplyShading(std::uint8_t on) {
                 FatalError("SetGroupQuality() failed in ApplyShading");
         }
     }
+}
+
+void SimpleModel::Convert() {
+    std::ostringstream log;
+    WriteSimpleModelFile(SourcePath(), DataPath(), TexturesOf(textureSet), false, &log);
+    WriteConversionLog(TextPath(), log.str());
 }

@@ -22,6 +22,8 @@ public:
     const char* SourceExtension() const override { return ".3ds"; }
     const char* DataExtension() const override { return ".sim"; }
     const char* ClassName() const override { return "SimpleModel"; }
+    // The ".sim" from the ".3ds" source, with the conversion log beside it (tool chain only).
+    void Convert() override;
     void Load() override;
     void Free() override;
     void ApplyTextureLevel(int level) override;

@@ -1,7 +1,8 @@
 // tvek-sound: the sound system from the command line. wav-check runs the game's wave reader and
 // its checks over a file, volume prints what the volume model makes of a power factor and a
 // distance, and play renders a sound of the data directory through the mixer into a wave file.
-// The game's own checks end on its fatal path (the message on stderr, exit code 1).
+// Its own mistakes and failures are said plainly (see tools/common/CommandLine.h); the game's
+// checks keep the game's fatal path, with the file being read named after the message.
 #include "tools/tvek-sound/SoundTool.h"
 
 #include "audio/sound/MonoSound.h"
@@ -13,7 +14,6 @@
 #include "platform/files/Files.h"
 #include "render/display/GlobalInterfaces.h"
 
-#include <cstdlib>
 #include <iomanip>
 #include <memory>
 #include <optional>
@@ -21,6 +21,12 @@
 #include <vector>
 
 namespace {
+
+using tool::Arguments;
+using tool::CommandLine;
+using tool::FileContext;
+
+constexpr const char* PROGRAM = "tvek-sound";
 
 const char* const USAGE =
     "usage: tvek-sound wav-check FILE\n"
@@ -34,133 +40,132 @@ const char* const USAGE =
     "           by its distances to the left and right listener points when they are given, on a\n"
     "           stereo card (a mono one with --mono), and writes the mix: 16-bit PCM, 22050 Hz\n";
 
-struct Streams {
-    std::ostream& out;
-    std::ostream& err;
+// The game's sound card and the sound system on it, made on demand: no device is opened.
+class SoundSystem {
+public:
+    explicit SoundSystem(bool mono) {
+        Globals().directSound = std::make_unique<platform::SoundCard>(
+            platform::SoundCardSettings{platform::SoundCardSettings::Output::ON_DEMAND, mono});
+        InitSoundSystem();
+    }
+    ~SoundSystem() {
+        ShutdownSoundSystem();
+        Globals().directSound.reset();
+    }
+    SoundSystem(const SoundSystem&) = delete;
+    SoundSystem& operator=(const SoundSystem&) = delete;
 
-    int Usage() const {
-        err << USAGE;
-        return 2;
-    }
-    // The tool's own complaint about a file; the game's checks have their own path.
-    int Unreadable(const std::string& path) const {
-        err << "tvek-sound: cannot read " << path << '\n';
-        return 1;
-    }
+    platform::SoundCard& Card() { return *Globals().directSound; }
 };
 
-std::optional<float> Number(const std::string& text) {
-    char* end = nullptr;
-    const float value = std::strtof(text.c_str(), &end);
-    if (text.empty() || *end != '\0') return std::nullopt;
-    return value;
-}
-
-// The game's sound card, made on demand: no device is opened.
-void StartCard(bool mono) {
-    Globals().directSound = std::make_unique<platform::SoundCard>(
-        platform::SoundCardSettings{platform::SoundCardSettings::Output::ON_DEMAND, mono});
-    InitSoundSystem();
-}
-
-int WavCheck(const Streams& io, const std::vector<std::string>& args) {
-    if (args.size() != 1) return io.Usage();
-    if (!platform::FileExists(args[0])) return io.Unreadable(args[0]);
-    StartCard(false);
-    const MonoSoundBuffer loaded(args[0], 1);
-    io.out << args[0] << ": " << loaded.Length() << " samples, " << std::fixed
-           << std::setprecision(3) << loaded.Length() / 22050.0 << " s\n";
+int WavCheck(const CommandLine& line, const Arguments& args, std::ostream& out) {
+    if (args.size() != 1) return line.Mistake("wav-check needs one FILE");
+    const std::string path(args[0]);
+    if (!platform::FileExists(path)) return line.Failure("wav-check: cannot read " + path);
+    SoundSystem system(false);
+    FileContext context(PROGRAM, "reading", path);
+    const MonoSoundBuffer loaded(path, 1);
+    out << path << ": " << loaded.Length() << " samples, " << std::fixed << std::setprecision(3)
+        << loaded.Length() / 22050.0 << " s\n";
     return 0;
 }
 
-int Volume(const Streams& io, const std::vector<std::string>& args) {
-    if (args.size() != 2) return io.Usage();
-    const std::optional<float> power = Number(args[0]), distance = Number(args[1]);
-    if (!power || !distance) return io.Usage();
+int Volume(const CommandLine& line, const Arguments& args, std::ostream& out) {
+    if (args.size() != 2) return line.Mistake("volume needs POWER and DISTANCE");
+    const std::optional<double> power = tool::ParseReal(args[0]);
+    if (!power)
+        return line.Mistake("volume: POWER takes a number, not '" + std::string(args[0]) + "'");
+    const std::optional<double> distance = tool::ParseReal(args[1]);
+    if (!distance)
+        return line.Mistake("volume: DISTANCE takes a number, not '" + std::string(args[1]) + "'");
     int left = 0, right = 0;
-    const bool audible = ComputeVolume(*power, *distance, left, right);
-    io.out << "attenuation " << left << ", " << (audible ? "audible" : "not audible") << '\n';
+    const bool audible =
+        ComputeVolume(static_cast<float>(*power), static_cast<float>(*distance), left, right);
+    out << "attenuation " << left << ", " << (audible ? "audible" : "not audible") << '\n';
     return 0;
 }
 
-int Play(const Streams& io, const std::vector<std::string>& args) {
-    std::string name, out;
-    std::optional<float> left, right;
-    bool mono = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == "--mono") {
-            mono = true;
-        } else if (a == "--out" && hasValue) {
-            out = args[++i];
-        } else if ((a == "--left" || a == "--right") && hasValue) {
-            const std::optional<float> d = Number(args[++i]);
-            if (!d) return io.Usage();
-            (a == "--left" ? left : right) = d;
-        } else if (name.empty() && !a.starts_with("--")) {
-            name = a;
-        } else {
-            return io.Usage();
-        }
-    }
-    if (name.empty() || out.empty() || left.has_value() != right.has_value()) return io.Usage();
-
-    StartCard(mono);
-    platform::SoundCard& card = *Globals().directSound;
-    std::unique_ptr<Sound> sound;
-    if (left)
-        sound = std::make_unique<SpacialSound>(0, "tvek-sound", name.c_str(), 1.0f);
-    else
-        sound = std::make_unique<MonoSound>(0, "tvek-sound", name.c_str(), 1.0f);
-    if (!platform::FileExists(sound->DataPath())) return io.Unreadable(sound->DataPath());
-    const SoundHandle handle =
-        left ? sound->PlayNow(*left, *right, 0, 1.0f) : sound->PlayNow(0, 1.0f);
-    Sound::Tick();
-    std::vector<std::int16_t> mix;
-    while (IsPlaying(handle)) {
-        const std::vector<std::int16_t> step = card.Render(735);
-        mix.insert(mix.end(), step.begin(), step.end());
-    }
-    ClearAllSounds();
-    if (handle.IsEmpty()) io.out << "not audible\n";
-
+// The mix as a 16-bit wave file.
+std::vector<std::uint8_t> WaveOf(const std::vector<std::int16_t>& mix, int channels) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(mix.size() * 2);
     for (std::int16_t sample : mix) {
         bytes.push_back(static_cast<std::uint8_t>(sample & 0xFF));
         bytes.push_back(static_cast<std::uint8_t>((sample >> 8) & 0xFF));
     }
-    const std::vector<std::uint8_t> file = WaveFileBytes(bytes, card.Channels(), 22050, 16);
-    if (!platform::WriteFileAtomic(out, file.data(), file.size())) {
-        io.err << "tvek-sound: cannot write " << out << '\n';
-        return 1;
+    return WaveFileBytes(bytes, channels, 22050, 16);
+}
+
+int Play(const CommandLine& line, const Arguments& args, std::ostream& out) {
+    std::string name, output;
+    std::optional<double> left, right;
+    bool mono = false;
+    tool::ArgumentReader reader(line, args);
+    while (!reader.Done()) {
+        const std::string_view word = reader.Next();
+        if (word == "--mono") {
+            mono = true;
+        } else if (word == "--out") {
+            const std::optional<std::string_view> value = reader.Value(word);
+            if (!value) return tool::EXIT_USAGE;
+            output = *value;
+        } else if (word == "--left" || word == "--right") {
+            const std::optional<double> value = reader.Real(word);
+            if (!value) return tool::EXIT_USAGE;
+            (word == "--left" ? left : right) = value;
+        } else if (name.empty() && !word.starts_with("-")) {
+            name = word;
+        } else {
+            return line.Mistake("unknown argument '" + std::string(word) + "'");
+        }
     }
-    io.out << out << ": " << mix.size() / static_cast<std::size_t>(card.Channels()) << " frames, "
-           << card.Channels() << " channels\n";
+    if (name.empty()) return line.Mistake("play needs a NAME");
+    if (output.empty()) return line.Mistake("play needs --out FILE.wav");
+    if (left.has_value() != right.has_value())
+        return line.Mistake("--left and --right place the sound together: give both");
+
+    SoundSystem system(mono);
+    std::unique_ptr<Sound> sound;
+    if (left)
+        sound = std::make_unique<SpacialSound>(0, PROGRAM, name.c_str(), 1.0f);
+    else
+        sound = std::make_unique<MonoSound>(0, PROGRAM, name.c_str(), 1.0f);
+    const std::string path = sound->DataPath();
+    if (!platform::FileExists(path)) return line.Failure("play: cannot read " + path);
+    SoundHandle handle;
+    {
+        FileContext context(PROGRAM, "reading", path);
+        handle =
+            left ? sound->PlayNow(static_cast<float>(*left), static_cast<float>(*right), 0, 1.0f)
+                 : sound->PlayNow(0, 1.0f);
+    }
+    Sound::Tick();
+    std::vector<std::int16_t> mix;
+    while (IsPlaying(handle)) {
+        const std::vector<std::int16_t> step = system.Card().Render(735);
+        mix.insert(mix.end(), step.begin(), step.end());
+    }
+    ClearAllSounds();
+    if (handle.IsEmpty()) out << "not audible\n";
+
+    const int channels = system.Card().Channels();
+    const std::vector<std::uint8_t> file = WaveOf(mix, channels);
+    if (!platform::WriteFileAtomic(output, file.data(), file.size()))
+        return line.Failure("play: cannot write " + output);
+    out << output << ": " << mix.size() / static_cast<std::size_t>(channels) << " frames, "
+        << channels << " channels\n";
     return 0;
 }
 
 } // namespace
 
-int RunSoundTool(const std::vector<std::string>& all, std::ostream& out, std::ostream& err) {
-    const Streams io{out, err};
-    if (all.size() == 1 && (all[0] == "--help" || all[0] == "-h")) {
-        out << USAGE;
-        return 0;
-    }
-    if (all.empty()) return io.Usage();
-    const std::vector<std::string> args(all.begin() + 1, all.end());
-    int code;
-    if (all[0] == "wav-check")
-        code = WavCheck(io, args);
-    else if (all[0] == "volume")
-        code = Volume(io, args);
-    else if (all[0] == "play")
-        code = Play(io, args);
-    else
-        return io.Usage();
-    ShutdownSoundSystem();
-    Globals().directSound.reset();
-    return code;
+int RunSoundTool(const Arguments& args, std::ostream& out, std::ostream& err) {
+    const CommandLine line(PROGRAM, USAGE, out, err);
+    if (CommandLine::AsksForHelp(args)) return line.Help();
+    if (args.empty()) return line.Mistake("no command given");
+    const Arguments rest(args.begin() + 1, args.end());
+    if (args[0] == "wav-check") return WavCheck(line, rest, out);
+    if (args[0] == "volume") return Volume(line, rest, out);
+    if (args[0] == "play") return Play(line, rest, out);
+    return line.Mistake("unknown command '" + std::string(args[0]) + "'");
 }
