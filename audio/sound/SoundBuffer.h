@@ -7,6 +7,9 @@
 // Every buffer takes a serial from a 64-bit counter that never repeats, and a place in the table
 // of live buffers; a SoundHandle names that place and that serial, so whether a handle is still
 // good is decided by the table alone, never by reading a buffer that may be gone.
+//
+// A buffer keeps the card it was made on, which must outlive it: the exit path shuts the sound
+// system down before it releases the card.
 #include "framework/core/DoubleLink.h"
 #include "framework/sound/SoundHandle.h"
 #include "platform/sound/SoundCard.h"
