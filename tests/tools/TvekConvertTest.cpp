@@ -1,6 +1,6 @@
 // tvek-convert over scenes written by lib3ds; what it writes goes back through tvek-data's
 // readers and into tvek-display.
-#include "tests/data/Scene3DS.h"
+#include "content/scenes/Scene3DS.h"
 #include "tests/tools/ToolRun.h"
 
 #include <gtest/gtest.h>
