@@ -330,6 +330,9 @@ ContentReport BuildContentTree(const ContentOptions& options) {
     }
 
     // Write: folders, registry, blocks, sources.
+    std::error_code error;
+    fs::create_directories(tree, error);
+    if (!fs::is_directory(tree)) throw ContentError("cannot make the tree " + tree);
     for (const char* folder : DIRECTORIES)
         MakeFolders(tree, std::string(folder) + "/.");
     WriteRegistry(tree);

@@ -108,7 +108,10 @@ void Label(Picture& p, int frame, int frames, const PaintOptions& o) {
     p.FillRect(0, 0, border, p.height, Shade(1, 0.3f));
     p.FillRect(p.width - border, 0, p.width, p.height, Shade(1, 0.3f));
     std::string text = o.lines.empty() ? "" : o.lines[0];
-    if (frames > 1) text += (text.empty() ? "" : " ") + std::to_string(frame + 1);
+    if (frames > 1) {
+        if (!text.empty()) text += ' ';
+        text += std::to_string(frame + 1);
+    }
     const int size = std::max(6, p.height / 3);
     DrawText(p, text, p.width / 2, (p.height - size) / 2, size, true, o.colours[2], true);
 }

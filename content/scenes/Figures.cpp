@@ -48,13 +48,27 @@ struct Palette {
     int Accent() { return Role(2, "accent", options.accent); }
 };
 
-// Furniture standing on y = 0, centred on x and z, `size` wide, high and deep.
+// Furniture standing on y = 0, centred on x and z, `size` wide, high and deep. Its blocks never
+// overlap, and each is a quarter of a centimetre smaller on every side than the space it fills,
+// so no two faces touch, not even the floor: a collision tree built from them has no face that
+// claims the inside of a neighbour for empty space.
+//
+// Its front is +z; `turns` quarter turns about the vertical take +z to +x, then -z, then -x.
 void AddFurniture(ShapeMesh& mesh, const std::string& style, const Vector& size, const Vector& at,
-                  int main, int trim, int accent) {
+                  int main, int trim, int accent, int turns = 0) {
     const float w = size.x / 2, h = size.y, d = size.z / 2;
     auto box = [&](float x0, float y0, float z0, float x1, float y1, float z1, int material) {
+        constexpr float GAP = 0.25f;
+        for (int t = 0; t < turns % 4; ++t) {
+            // (x, z) -> (z, -x) for both corners, then ordered again.
+            const float nx0 = std::min(z0, z1), nx1 = std::max(z0, z1);
+            const float nz0 = std::min(-x0, -x1), nz1 = std::max(-x0, -x1);
+            x0 = nx0, x1 = nx1, z0 = nz0, z1 = nz1;
+        }
         mesh.AddBox(at + Vector((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2),
-                    Vector((x1 - x0) / 2, (y1 - y0) / 2, (z1 - z0) / 2), material);
+                    Vector(std::max(0.1f, (x1 - x0) / 2 - GAP), std::max(0.1f, (y1 - y0) / 2 - GAP),
+                           std::max(0.1f, (z1 - z0) / 2 - GAP)),
+                    material);
     };
     const float leg = std::max(1.0f, std::min(w, d) * 0.12f);
     auto legs = [&](float top, int material) {
@@ -83,7 +97,7 @@ void AddFurniture(ShapeMesh& mesh, const std::string& style, const Vector& size,
         box(-w, h * 0.5f, -d, w, h, -d + leg * 1.5f, main);
     } else if (style == "bed") {
         box(-w, 0, -d, w, h * 0.45f, d, trim);
-        box(-w, h * 0.45f, -d, w, h * 0.75f, d, main);
+        box(-w, h * 0.45f, -d + leg * 1.5f, w, h * 0.75f, d, main);
         box(-w, h * 0.45f, -d, w, h, -d + leg * 1.5f, trim);
         box(-w * 0.6f, h * 0.75f, -d + leg * 2, w * 0.6f, h * 0.85f, -d + d * 0.5f, accent);
     } else if (style == "counter") {
@@ -95,8 +109,8 @@ void AddFurniture(ShapeMesh& mesh, const std::string& style, const Vector& size,
         box(-leg, h * 0.05f, -leg, leg, h * 0.75f, leg, trim);
         box(-w, h * 0.75f, -d, w, h, d, accent);
     } else if (style == "crate") {
-        box(-w, 0, -d, w, h, d, main);
-        box(-w * 1.02f, h * 0.45f, -d * 1.02f, w * 1.02f, h * 0.55f, d * 1.02f, trim);
+        box(-w, 0, -d, w, h * 0.85f, d, main);
+        box(-w, h * 0.85f, -d, w, h, d, trim);
     } else {
         throw std::runtime_error("unknown furniture style " + style);
     }
@@ -183,7 +197,7 @@ ShapeScene Room(const ShapeOptions& o) {
                     100.0f);
         // Furniture along the walls, a gap from each: at most a fifth of a wall wide and
         // 15 % of the room deep, centred within the middle 40 % of its wall, so that pieces
-        // on neighbouring walls never meet in a corner.
+        // never meet, on one wall or in a corner.
         Dice dice(o.seed);
         const float gap = 1.0f;
         for (int i = 0; i < o.furnish; ++i) {
@@ -192,34 +206,23 @@ ShapeScene Room(const ShapeOptions& o) {
             const float length = alongX ? o.size.x : o.size.z;
             const float across = alongX ? o.size.z : o.size.x;
             const std::string& style = FurnitureStyles()[static_cast<std::size_t>(dice.Below(6))];
-            const float width = dice.Between(0.12f, 0.2f) * length;
+            const int onWall = (o.furnish - wallIndex + 3) / 4;
+            // Pieces on one wall stand 0.4 L / onWall apart: each takes at most 80 % of that.
+            const float width =
+                std::min(dice.Between(0.12f, 0.2f), 0.32f / static_cast<float>(onWall)) * length;
             const float height = dice.Between(0.25f, 0.45f) * o.size.y;
             const float depth = dice.Between(0.08f, 0.15f) * across;
-            const int onWall = (o.furnish - wallIndex + 3) / 4;
             const float along =
                 ((static_cast<float>(i / 4) + 0.5f) / static_cast<float>(onWall) - 0.5f) * 0.4f *
                 length;
+            // Fronts face the middle of the room; a handle or a tap may stand out from them.
             const float off = across / 2 - depth / 2 - gap;
-            Vector at, footprint;
-            switch (wallIndex) {
-            case 0:
-                at = Vector(along, 0, off);
-                footprint = Vector(width, height, depth);
-                break;
-            case 1:
-                at = Vector(-along, 0, -off);
-                footprint = Vector(width, height, depth);
-                break;
-            case 2:
-                at = Vector(off, 0, along);
-                footprint = Vector(depth, height, width);
-                break;
-            default:
-                at = Vector(-off, 0, -along);
-                footprint = Vector(depth, height, width);
-                break;
-            }
-            AddFurniture(mesh, style, footprint, at, main, trim, accent);
+            static constexpr float SIDE[4][2] = {{1, 1}, {-1, -1}, {1, 1}, {-1, -1}};
+            static constexpr int TURNS[4] = {2, 0, 3, 1};
+            const float a = SIDE[wallIndex][0] * along, o2 = SIDE[wallIndex][1] * off;
+            const Vector at = alongX ? Vector(a, 0, o2) : Vector(o2, 0, a);
+            AddFurniture(mesh, style, Vector(width, height, depth), at, main, trim, accent,
+                         TURNS[wallIndex]);
         }
     });
 }

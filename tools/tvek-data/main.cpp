@@ -1,9 +1,12 @@
 // tvek-data: the data library from the command line, for the content pipeline and for checks.
-// Every failure goes through the game's fatal path: the message on stderr, exit code 1.
+// Every failure goes through the game's fatal path: the message on stderr, exit code 1. The
+// program sees every asset the game declares (load-groups, check-content).
+#include "content/generator/TreeChecks.h"
 #include "data/collision/FixedProxy.h"
 #include "data/files/BinaryFileInStream.h"
 #include "data/files/BinaryFileOutStream.h"
 #include "data/files/ControlFile.h"
+#include "data/files/InstallPaths.h"
 #include "data/files/ParameterBlocks.h"
 #include "framework/core/FatalError.h"
 #include "platform/files/Files.h"
@@ -12,6 +15,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -243,6 +247,38 @@ int ImageInfo(const Arguments& args) {
     return 0;
 }
 
+// load-groups G... | --all: loads and frees each data group through GameData, from the tree the
+// registry names (as the game finds it).
+int LoadGroupsCommand(const Arguments& args) {
+    const char* usage = "usage: tvek-data load-groups GROUP... | --all";
+    std::vector<int> groups;
+    if (args.size() == 1 && args[0] == "--all") {
+        groups = DeclaredGroups();
+    } else {
+        for (const std::string& arg : args) {
+            char* end = nullptr;
+            const long group = std::strtol(arg.c_str(), &end, 10);
+            if (arg.empty() || *end != '\0' || group < 0 || group > 0x7FFFFFFF) Fatal(usage);
+            groups.push_back(static_cast<int>(group));
+        }
+    }
+    if (groups.empty() && !(args.size() == 1 && args[0] == "--all")) Fatal(usage);
+    FindInstallPaths();
+    const int loaded = LoadGroups(groups, stdout);
+    std::printf("%zu groups, %d assets loaded and freed\n", groups.size(), loaded);
+    return 0;
+}
+
+// check-content TREE: every declared file the tree lacks or cannot serve; exit 1 when any.
+int CheckContentCommand(const Arguments& args) {
+    if (args.size() != 1) Fatal("usage: tvek-data check-content TREE");
+    const std::vector<std::string> faults = CheckContent(args[0]);
+    for (const std::string& fault : faults)
+        std::printf("%s\n", fault.c_str());
+    std::printf("%zu faults\n", faults.size());
+    return faults.empty() ? 0 : 1;
+}
+
 struct Subcommand {
     const char* name;
     int (*run)(const Arguments&);
@@ -259,6 +295,10 @@ constexpr Subcommand SUBCOMMANDS[] = {
      "bsp-query FILE point X Y Z | sphere X Y Z R | line X1 Y1 Z1 X2 Y2 Z2\n"
      "                                    test a point, sphere or segment against a tree"},
     {"image-info", ImageInfo, "image-info FILE                   describe a .wmg or .rmg file"},
+    {"load-groups", LoadGroupsCommand,
+     "load-groups GROUP... | --all      load and free data groups of the installed tree"},
+    {"check-content", CheckContentCommand,
+     "check-content TREE                list the declared files a tree lacks"},
 };
 
 } // namespace
