@@ -1,78 +1,73 @@
 // tvek-content: writes the stand-in content of the game's install tree from what the game
-// declares, and runs the game's converters on it.
-//
-//   tvek-content build TREE --recipes DIR --parameters DIR [--jobs N] [--seed N]
-//                [--converters FILE...]
-//   tvek-content list [--recipes DIR]
-//
-// build makes or brings up to date the tree (see ContentTree.h); --jobs is the number of
-// conversion workers (default: TVEK_JOBS, else the number of cores). list prints every declared
-// source with what reads it and, with --recipes, the recipe that writes it.
+// declares, and runs the game's converters on it. Its manners are the tools' (see
+// tools/common/CommandLine.h); a converter's own check ends in the game's fatal path.
 #include "content/generator/ContentTree.h"
 #include "content/generator/Sources.h"
 #include "content/generator/TableText.h"
+#include "tools/common/CommandLine.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
+using tool::Arguments;
+using tool::ArgumentReader;
+using tool::CommandLine;
+
 constexpr const char* USAGE =
     "usage: tvek-content build TREE --recipes DIR --parameters DIR [--jobs N] [--seed N]\n"
     "                          [--converters FILE...]\n"
-    "       tvek-content list [--recipes DIR]\n";
-
-int Usage(const std::string& problem) {
-    std::fprintf(stderr, "tvek-content: %s\n%s", problem.c_str(), USAGE);
-    return 2;
-}
-
-bool Number(const char* text, long long low, long long high, long long& value) {
-    char* end = nullptr;
-    value = std::strtoll(text, &end, 10);
-    return *text && !*end && value >= low && value <= high;
-}
+    "       tvek-content list [--recipes DIR]\n"
+    "Writes the stand-in content of the game's install tree from what the game declares.\n"
+    "  build   makes the tree or brings it up to date: the parameter blocks from their tables,\n"
+    "          the artists' sources from the recipes, the data files through the game's\n"
+    "          converters in N workers (default: TVEK_JOBS, else one per core); --converters\n"
+    "          names the files whose change converts everything again\n"
+    "  list    every declared source, what reads it and, with --recipes, its recipe\n"
+    "  -h, --help  this text\n";
 
 int DefaultJobs() {
-    long long jobs = 0;
-    if (const char* text = std::getenv("TVEK_JOBS"); text && Number(text, 1, 256, jobs))
-        return static_cast<int>(jobs);
+    if (const char* text = std::getenv("TVEK_JOBS"))
+        if (const auto jobs = tool::ParseInteger(text, 1, 256)) return static_cast<int>(*jobs);
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-int Build(int argc, char** argv) {
-    if (argc < 3 || argv[2][0] == '-') return Usage("build takes the tree first");
+int Build(const CommandLine& line, const Arguments& args) {
+    if (args.size() < 2 || args[1].substr(0, 1) == "-")
+        return line.Mistake("build needs the TREE first");
     ContentOptions options;
-    options.tree = argv[2];
+    options.tree = std::string(args[1]);
     options.jobs = DefaultJobs();
-    for (int i = 3; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool value = i + 1 < argc;
-        long long n = 0;
-        if (arg == "--recipes" && value) {
-            options.recipes = argv[++i];
-        } else if (arg == "--parameters" && value) {
-            options.parameters = argv[++i];
-        } else if (arg == "--jobs" && value) {
-            if (!Number(argv[++i], 1, 256, n)) return Usage("--jobs takes 1 to 256");
-            options.jobs = static_cast<int>(n);
-        } else if (arg == "--seed" && value) {
-            if (!Number(argv[++i], 0, 0x7FFFFFFFFFFFFFFFll, n))
-                return Usage("--seed takes a number");
-            options.seed = static_cast<std::uint64_t>(n);
+    ArgumentReader reader(line, args, 2);
+    while (!reader.Done()) {
+        const std::string_view arg = reader.Next();
+        if (arg == "--recipes" || arg == "--parameters") {
+            const auto value = reader.Value(arg);
+            if (!value) return tool::EXIT_USAGE;
+            (arg == "--recipes" ? options.recipes : options.parameters) = std::string(*value);
+        } else if (arg == "--jobs") {
+            const auto jobs = reader.Integer(arg, 1, 256);
+            if (!jobs) return tool::EXIT_USAGE;
+            options.jobs = static_cast<int>(*jobs);
+        } else if (arg == "--seed") {
+            const auto seed = reader.Integer(arg, 0, 0x7FFFFFFFFFFFFFFFll);
+            if (!seed) return tool::EXIT_USAGE;
+            options.seed = static_cast<std::uint64_t>(*seed);
         } else if (arg == "--converters") {
-            while (i + 1 < argc && argv[i + 1][0] != '-')
-                options.converters.push_back(argv[++i]);
+            // Every word up to the next option.
+            while (!reader.Done() && args[args.size() - reader.Left()].substr(0, 2) != "--")
+                options.converters.emplace_back(reader.Next());
         } else {
-            return Usage("unknown argument " + arg);
+            return line.Mistake("unknown argument '" + std::string(arg) + "'");
         }
     }
     if (options.recipes.empty() || options.parameters.empty())
-        return Usage("build needs --recipes and --parameters");
+        return line.Mistake("build needs --recipes and --parameters");
     const ContentReport r = BuildContentTree(options);
     std::printf("tvek-content: %s: %d parameter blocks (%d written), %d sources (%d written), "
                 "%d data files (%d converted), %d removed\n",
@@ -81,16 +76,16 @@ int Build(int argc, char** argv) {
     return 0;
 }
 
-int List(int argc, char** argv) {
+int List(const CommandLine& line, const Arguments& args) {
     RecipeBook book;
-    if (argc == 4 && std::strcmp(argv[2], "--recipes") == 0)
-        book = RecipeBook(argv[3]);
-    else if (argc != 2)
-        return Usage("list takes only --recipes DIR");
+    if (args.size() == 3 && args[1] == "--recipes")
+        book = RecipeBook(std::string(args[2]));
+    else if (args.size() != 1)
+        return line.Mistake("list takes only --recipes DIR");
     for (const DeclaredSource& source : DeclaredSources()) {
         const Recipe* recipe = book.Find(source.relative);
-        std::printf("%s\t%s\t%s\n", source.relative.c_str(), source.Names().c_str(),
-                    recipe ? (recipe->Where() + " " + recipe->Builder()).c_str() : "no recipe");
+        const std::string made = recipe ? recipe->Where() + " " + recipe->Builder() : "no recipe";
+        std::printf("%s\t%s\t%s\n", source.relative.c_str(), source.Names().c_str(), made.c_str());
     }
     return 0;
 }
@@ -98,18 +93,15 @@ int List(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return Usage("no command");
-    const std::string command = argv[1];
-    if (command == "--help" || command == "-h") {
-        std::fputs(USAGE, stdout);
-        return 0;
-    }
+    const Arguments args = tool::ArgumentsOf(argc, argv);
+    const CommandLine line("tvek-content", USAGE, std::cout, std::cerr);
+    if (CommandLine::AsksForHelp(args)) return line.Help();
+    if (args.empty()) return line.Mistake("no command given");
     try {
-        if (command == "build") return Build(argc, argv);
-        if (command == "list") return List(argc, argv);
+        if (args[0] == "build") return Build(line, args);
+        if (args[0] == "list") return List(line, args);
     } catch (const ContentError& e) {
-        std::fprintf(stderr, "tvek-content: %s\n", e.what());
-        return 1;
+        return line.Failure(e.what());
     }
-    return Usage("unknown command " + command);
+    return line.Mistake("unknown command '" + std::string(args[0]) + "'");
 }

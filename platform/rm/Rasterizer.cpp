@@ -1,12 +1,15 @@
 #include "platform/rm/Rasterizer.h"
 
-#include "platform/rm/ColorCube.h"
 #include "platform/rm/TextureMap.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 namespace {
@@ -16,6 +19,7 @@ struct Gradient {
     float dx = 0.0f, dy = 0.0f;
 };
 
+// The longest stretch of a perspective run between two exact texture positions.
 constexpr int CHUNK = 16;
 
 // The first pixel whose centre is at or right of (below) the edge: ceil(edge - 0.5), without a
@@ -26,10 +30,59 @@ int FirstCentre(float edge) {
     return static_cast<float>(whole) < at ? whole + 1 : whole;
 }
 
+constexpr float COORDINATE_LIMIT = 1.0e6f;
 constexpr float FIXED_ONE = 65536.0f;
-constexpr float FIXED_LIMIT = 16384.0f;
 
-// 1/k for the steps between the ends of a run.
+// A value in 16.16 fixed point, taken modulo 2^32: positions on a texture whose sides are
+// powers of two wrap exactly so. Out of range values (and NaN) are clamped first, so the cast
+// is always defined.
+std::uint32_t ToFixed(float value) {
+    // Written so that NaN comes out as the lower bound.
+    const float scaled = std::min(std::max(value * FIXED_ONE, -9.0e18f), 9.0e18f);
+    return static_cast<std::uint32_t>(
+        static_cast<std::int64_t>(scaled > -9.0e18f ? scaled : -9.0e18f));
+}
+
+// A step in 16.16 fixed point, saturated to what 32 bits hold.
+std::uint32_t ToFixedStep(float value) {
+    const float scaled = std::clamp(value * FIXED_ONE, -2147483520.0f, 2147483520.0f);
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(scaled == scaled ? scaled : 0.0f));
+}
+
+// An edge's x in 16.16 fixed point, row by row from its first row (the first whose centre is
+// at or below its top corner).
+struct EdgeWalk {
+    std::int64_t x = 0, step = 0;
+
+    static EdgeWalk Start(const RasterVertex& top, const RasterVertex& bottom, int row) {
+        const float dy = bottom.y - top.y;
+        // Steeper than any edge on the screen can be, a slope changes nothing and stays finite.
+        const float slope =
+            dy != 0.0f ? std::clamp((bottom.x - top.x) / dy, -COORDINATE_LIMIT, COORDINATE_LIMIT)
+                       : 0.0f;
+        const float x = top.x + (static_cast<float>(row) + 0.5f - top.y) * slope;
+        return {static_cast<std::int64_t>(x * FIXED_ONE),
+                static_cast<std::int64_t>(slope * FIXED_ONE)};
+    }
+    std::int64_t At(int row, int firstRow) const { return x + (row - firstRow) * step; }
+    // The first pixel whose centre is at or right of x: ceil(x - 0.5).
+    static int FirstCentre(std::int64_t x) { return static_cast<int>((x + 32767) >> 16); }
+};
+
+// An attribute in 16.16 fixed point over the pixel grid, modulo 2^32: its value at the centre
+// of a reference pixel near the triangle and its steps along x and y. Attributes keep their
+// range at every pixel drawn, so the wrapping never shows; the steps' rounding adds up to
+// well under a hundredth of a unit across the screen.
+struct Plane {
+    std::uint32_t at = 0, dx = 0, dy = 0;
+    std::uint32_t row = 0; // the value at x = 0 on the row being drawn
+
+    void Begin(int referenceX) { row = at - static_cast<std::uint32_t>(referenceX) * dx; }
+    void NextRow() { row += dy; }
+    std::uint32_t At(int x) const { return row + static_cast<std::uint32_t>(x) * dx; }
+};
+
+// 1/k for the steps between the ends of a perspective run.
 constexpr auto STEP_INVERSES = [] {
     std::array<float, CHUNK> inverses{};
     for (int k = 1; k < CHUNK; ++k)
@@ -39,14 +92,13 @@ constexpr auto STEP_INVERSES = [] {
 
 // The start of the repeat of period that holds position (position >= 0 after it).
 float RepeatStart(float position, float period) {
-    const float repeats = position / period;
-    const auto whole = static_cast<float>(static_cast<int>(repeats));
+    const float repeats = std::clamp(position / period, -1.0e9f, 1.0e9f);
+    const auto whole = static_cast<float>(static_cast<std::int64_t>(repeats));
     return (whole > repeats ? whole - 1.0f : whole) * period;
 }
 
 std::uint16_t ToDepth(float depth) {
-    const int z = static_cast<int>(depth);
-    return static_cast<std::uint16_t>(std::clamp(z, 0, 65535));
+    return static_cast<std::uint16_t>(std::clamp(depth, 0.0f, 65535.0f));
 }
 
 std::uint16_t Pack565(float r, float g, float b) {
@@ -57,14 +109,6 @@ std::uint16_t Pack565(float r, float g, float b) {
 
 bool IsPowerOfTwo(int n) {
     return (n & (n - 1)) == 0;
-}
-
-template <bool Indexed>
-void Store(std::uint8_t* row, int x, std::uint16_t pixel, const std::uint8_t* cube) {
-    if constexpr (Indexed)
-        row[x] = cube[pixel];
-    else
-        reinterpret_cast<std::uint16_t*>(row)[x] = pixel;
 }
 
 } // namespace
@@ -81,22 +125,48 @@ void Rasterizer::ClearZ(const ClipRect& rect) {
 }
 
 void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
-                              const TriangleStyle& style) {
-    RasterVertex v[3] = {a, b, c};
-    // Depths inside the triangle are blends of these, so they stay in range too.
-    for (RasterVertex& corner : v)
-        corner.depth = std::clamp(corner.depth, 0.0f, 65535.0f);
-    if (v[1].y < v[0].y) std::swap(v[0], v[1]);
-    if (v[2].y < v[1].y) std::swap(v[1], v[2]);
-    if (v[1].y < v[0].y) std::swap(v[0], v[1]);
+                              const TriangleStyle& style, float uShift, float vShift) {
+    // Positions far off the screen are brought nearer, which changes nothing on it; the
+    // corners are used where they are otherwise.
+    RasterVertex near[3];
+    const RasterVertex* v[3] = {&a, &b, &c};
+    for (int i = 0; i < 3; ++i) {
+        const RasterVertex& corner = *v[i];
+        if (std::fabs(corner.x) < COORDINATE_LIMIT && std::fabs(corner.y) < COORDINATE_LIMIT)
+            continue;
+        if (!std::isfinite(corner.x) || !std::isfinite(corner.y)) return;
+        near[i] = corner;
+        near[i].x = std::clamp(corner.x, -COORDINATE_LIMIT, COORDINATE_LIMIT);
+        near[i].y = std::clamp(corner.y, -COORDINATE_LIMIT, COORDINATE_LIMIT);
+        v[i] = &near[i];
+    }
+    if (v[1]->y < v[0]->y) std::swap(v[0], v[1]);
+    if (v[2]->y < v[1]->y) std::swap(v[1], v[2]);
+    if (v[1]->y < v[0]->y) std::swap(v[0], v[1]);
+    const Corners corners{{v[0], v[1], v[2]}, uShift, vShift};
 
     const bool textured = style.texture != nullptr;
-    const int selector = (target.indexed ? 8 : 0) | (textured ? 4 : 0) | (style.coloured ? 2 : 0) |
-                         (textured && style.perspective ? 1 : 0);
+    bool perspective = textured && style.perspective;
+    if (perspective) {
+        // Linear mapping along a span of extent texels whose ends have 1/z of q0 and q1 is off
+        // by at most extent x |q1 - q0| / (4 min(q0, q1)): under half a texel, it is used.
+        const float qMin = std::min({v[0]->invZ, v[1]->invZ, v[2]->invZ});
+        const float qMax = std::max({v[0]->invZ, v[1]->invZ, v[2]->invZ});
+        float extent = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            const RasterVertex& p = *v[i];
+            const RasterVertex& q = *v[(i + 1) % 3];
+            extent = std::max({extent, std::fabs(p.u - q.u), std::fabs(p.v - q.v)});
+        }
+        if (extent * (qMax - qMin) < 2.0f * qMin) perspective = false;
+    }
+    const bool shaded = style.coloured && (!target.indexed || style.shades > 1);
+    const int selector =
+        (target.indexed ? 8 : 0) | (textured ? 4 : 0) | (shaded ? 2 : 0) | (perspective ? 1 : 0);
     switch (selector) {
 #define TVEK_FILL(n)                                                                               \
     case n:                                                                                        \
-        Fill<(n & 8) != 0, (n & 4) != 0, (n & 2) != 0, (n & 1) != 0>(v, style);                    \
+        Fill<(n & 8) != 0, (n & 4) != 0, (n & 2) != 0, (n & 1) != 0>(corners, style);              \
         break;
         TVEK_FILL(0)
         TVEK_FILL(2)
@@ -114,11 +184,12 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
     }
 }
 
-template <bool Indexed, bool Textured, bool Coloured, bool Perspective>
-void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
-    const float x0 = v[0].x, y0 = v[0].y;
-    const float x10 = v[1].x - x0, y10 = v[1].y - y0;
-    const float x20 = v[2].x - x0, y20 = v[2].y - y0;
+template <bool Indexed, bool Textured, bool Shaded, bool Perspective>
+void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
+    const RasterVertex* const* v = corners.v;
+    const float x0 = v[0]->x, y0 = v[0]->y;
+    const float x10 = v[1]->x - x0, y10 = v[1]->y - y0;
+    const float x20 = v[2]->x - x0, y20 = v[2]->y - y0;
     const float area = x10 * y20 - x20 * y10;
     if (area == 0.0f || !std::isfinite(area)) return;
     const float inverseArea = 1.0f / area;
@@ -128,64 +199,144 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
                         (d20 * x10 - d10 * x20) * inverseArea};
     };
 
-    const int top = std::max(FirstCentre(v[0].y), clip.top);
-    const int bottom = std::min(FirstCentre(v[2].y), clip.bottom);
+    const int top = std::max(FirstCentre(v[0]->y), clip.top);
+    const int bottom = std::min(FirstCentre(v[2]->y), clip.bottom);
     if (top >= bottom) return;
+    // The reference pixel of the planes: on the first row, at the triangle's left.
+    const int referenceX = FirstCentre(std::min({v[0]->x, v[1]->x, v[2]->x}));
+    const float rx = static_cast<float>(referenceX) + 0.5f - x0;
+    const float ry = static_cast<float>(top) + 0.5f - y0;
+    auto plane = [&](float a0, const Gradient& g, float offset) {
+        return Plane{ToFixed(a0 + g.dx * rx + g.dy * ry + offset), ToFixedStep(g.dx),
+                     ToFixedStep(g.dy)};
+    };
 
     // Attributes: depth, then what the style needs. With perspective, u and v are carried
     // divided by z and 1/z with them.
-    const Gradient gz = gradient(v[0].depth, v[1].depth, v[2].depth);
-    float u[3], w[3], q[3];
-    for (int i = 0; i < 3; ++i) {
-        const float scale = Perspective ? v[i].invZ : 1.0f;
-        u[i] = v[i].u * scale;
-        w[i] = v[i].v * scale;
-        q[i] = v[i].invZ;
-    }
-    const Gradient gu = gradient(u[0], u[1], u[2]);
-    const Gradient gv = gradient(w[0], w[1], w[2]);
-    const Gradient gq = gradient(q[0], q[1], q[2]);
-    const Gradient gr = gradient(v[0].colour.red, v[1].colour.red, v[2].colour.red);
-    const Gradient gg = gradient(v[0].colour.green, v[1].colour.green, v[2].colour.green);
-    const Gradient gb = gradient(v[0].colour.blue, v[1].colour.blue, v[2].colour.blue);
-
+    // Depths inside the triangle are blends of these, so they stay in range too.
+    const float depth[3] = {std::clamp(v[0]->depth, 0.0f, 65535.0f),
+                            std::clamp(v[1]->depth, 0.0f, 65535.0f),
+                            std::clamp(v[2]->depth, 0.0f, 65535.0f)};
+    const Gradient gz = gradient(depth[0], depth[1], depth[2]);
+    Plane pz = plane(depth[0], gz, 0.0f);
+    const std::uint32_t fdz = pz.dx;
+    float u[3] = {}, w[3] = {};
+    Gradient gu, gv, gq;
     const TextureMap* texture = style.texture;
     const std::uint8_t* texels = nullptr;
     const std::uint16_t* palette = nullptr;
-    const ImagePaletteEntry* entries = nullptr;
+    const ImagePaletteEntry* colours = nullptr;
     int texWidth = 1, texHeight = 1;
     bool masked = true;
     if constexpr (Textured) {
+        for (int i = 0; i < 3; ++i) {
+            const float scale = Perspective ? v[i]->invZ : 1.0f;
+            u[i] = (v[i]->u - corners.uShift) * scale;
+            w[i] = (v[i]->v - corners.vShift) * scale;
+        }
+        gu = gradient(u[0], u[1], u[2]);
+        gv = gradient(w[0], w[1], w[2]);
+        if constexpr (Perspective) gq = gradient(v[0]->invZ, v[1]->invZ, v[2]->invZ);
         texels = texture->Texels();
         palette = texture->Palette565().data();
-        entries = texture->Palette().data();
+        colours = texture->Palette().data();
         texWidth = texture->Width();
         texHeight = texture->Height();
-        masked = IsPowerOfTwo(texWidth) && IsPowerOfTwo(texHeight);
+        // Sides of powers of two up to 65536 wrap by masks, also in fixed point.
+        masked = IsPowerOfTwo(texWidth) && IsPowerOfTwo(texHeight) && texWidth <= 65536 &&
+                 texHeight <= 65536;
     }
     int rowShift = 0;
     while ((1 << rowShift) < texWidth)
         ++rowShift;
-    // With sides of powers of two (up to 65536), texel (u, v) is at
-    // (v & vMask) << rowShift | (u & uMask); v in 16.16 shifted right by 16 - rowShift gives the
-    // row already shifted.
-    masked = masked && texWidth <= 65536 && texHeight <= 65536;
+    // Texel (u, v) of a masked texture is at (v & vMask) << rowShift | (u & uMask); v in 16.16
+    // shifted right by 16 - rowShift gives the row already shifted.
     const std::uint32_t uMask = static_cast<std::uint32_t>(texWidth - 1);
     const std::uint32_t vRowMask = static_cast<std::uint32_t>(texHeight - 1) << rowShift;
     const int vShift = 16 - rowShift;
-    auto maskedTexel = [&](std::uint32_t pu, std::uint32_t pv) {
-        return (pv >> vShift & vRowMask) | (pu >> 16 & uMask);
+    auto texelAt = [&](std::uint32_t pu, std::uint32_t pv) -> std::uint32_t {
+        if (masked) return (pv >> vShift & vRowMask) | (pu >> 16 & uMask);
+        const int wholeU = static_cast<std::int32_t>(pu) >> 16;
+        const int wholeV = static_cast<std::int32_t>(pv) >> 16;
+        const int iu = (wholeU % texWidth + texWidth) % texWidth;
+        const int iv = (wholeV % texHeight + texHeight) % texHeight;
+        return static_cast<std::uint32_t>(iv * texWidth + iu);
     };
-    const std::uint8_t* cube = Indexed ? ColorCube::Table() : nullptr;
-    const std::uint16_t flat = Pack565(v[0].colour.red, v[0].colour.green, v[0].colour.blue);
-    const bool zTest = style.zTest, zWrite = style.zWrite;
-    const auto fdz = static_cast<std::uint32_t>(static_cast<std::int32_t>(gz.dx * FIXED_ONE));
 
-    // The long edge runs from vertex 0 to 2; the short ones from 0 to 1 and 1 to 2.
-    const float longSlope = x20 / y20;
-    const float upperSlope = y10 != 0.0f ? x10 / y10 : 0.0f;
-    const float lowerDy = v[2].y - v[1].y;
-    const float lowerSlope = lowerDy != 0.0f ? (v[2].x - v[1].x) / lowerDy : 0.0f;
+    // Shading. 16-bit: the colour channels in 16.16 of their 5-6-5 ranges, half a step up so
+    // that the whole part rounds; textured, the channels as fractions of 1 (16.16). 8-bit: the
+    // shade, half a shade up.
+    const int maxShade = std::max(style.shades, 1) - 1;
+    Gradient gr, gg, gb, gi;
+    // Untextured, each channel's whole part sits at the top of its 32 bits (16.16 scaled by
+    // 2^11 for 5 bits, 2^10 for 6), where a shift and a mask take it to its place in the pixel.
+    float channelScale[3] = {31.0f * 2048.0f, 63.0f * 1024.0f, 31.0f * 2048.0f};
+    if constexpr (Textured && !Indexed) channelScale[0] = channelScale[1] = channelScale[2] = 1.0f;
+    if constexpr (Shaded) {
+        if constexpr (Indexed) {
+            const float s = static_cast<float>(maxShade);
+            gi = gradient(v[0]->intensity * s, v[1]->intensity * s, v[2]->intensity * s);
+        } else {
+            gr = gradient(v[0]->colour.red * channelScale[0], v[1]->colour.red * channelScale[0],
+                          v[2]->colour.red * channelScale[0]);
+            gg =
+                gradient(v[0]->colour.green * channelScale[1], v[1]->colour.green * channelScale[1],
+                         v[2]->colour.green * channelScale[1]);
+            gb = gradient(v[0]->colour.blue * channelScale[2], v[1]->colour.blue * channelScale[2],
+                          v[2]->colour.blue * channelScale[2]);
+        }
+    }
+    // Half a step up for the whole part to round; textured, a hair up so that rounding in the
+    // steps never takes a channel below zero.
+    const float rounding[3] = {Textured ? 1.0f / 1024.0f : 1024.0f,
+                               Textured ? 1.0f / 1024.0f : 512.0f,
+                               Textured ? 1.0f / 1024.0f : 1024.0f};
+    Plane pr, pg, pb, pi;
+    if constexpr (Shaded) {
+        if constexpr (Indexed) {
+            pi = plane(v[0]->intensity * static_cast<float>(maxShade), gi, 0.5f);
+        } else {
+            pr = plane(v[0]->colour.red * channelScale[0], gr, rounding[0]);
+            pg = plane(v[0]->colour.green * channelScale[1], gg, rounding[1]);
+            pb = plane(v[0]->colour.blue * channelScale[2], gb, rounding[2]);
+        }
+    }
+    const std::uint32_t fdr = pr.dx, fdg = pg.dx, fdb = pb.dx, fdi = pi.dx;
+    // Linear texture positions on textures of sides of powers of two wrap as planes too.
+    Plane pu, pv;
+    if constexpr (Textured && !Perspective) {
+        if (masked) {
+            pu = plane(u[0], gu, 0.0f);
+            pv = plane(w[0], gv, 0.0f);
+        }
+    }
+    const std::uint16_t flat = Pack565(v[0]->colour.red, v[0]->colour.green, v[0]->colour.blue);
+    // 8-bit: the row of entries of the shade in use when the shade is the same throughout.
+    const std::uint8_t* entries = style.entries;
+    const std::uint8_t* fixedRow = nullptr;
+    if constexpr (Indexed) {
+        const int shade = std::clamp(
+            static_cast<int>(v[0]->intensity * static_cast<float>(maxShade) + 0.5f), 0, maxShade);
+        fixedRow = entries + static_cast<std::size_t>(style.coloured ? shade : maxShade) *
+                                 (Textured ? 256 : 1);
+    }
+    // Without texels, the one entry of an unvarying shade.
+    const std::uint8_t fixedRowEntry = Indexed && !Textured ? fixedRow[0] : 0;
+    const auto maxLevel = static_cast<std::uint32_t>(maxShade);
+    const bool consecutive = style.consecutive;
+
+    const bool zTest = style.zTest, zWrite = style.zWrite;
+
+    // The long edge runs from vertex 0 to 2; the short ones from 0 to 1 and 1 to 2. Each edge is
+    // walked in 16.16 fixed point from its own first row, so two triangles that share an edge
+    // find the same pixels on it, row by row, and the fill rule holds between them.
+    const int firstRow = FirstCentre(v[0]->y), middleRow = FirstCentre(v[1]->y);
+    const EdgeWalk longEdge = EdgeWalk::Start(*v[0], *v[2], firstRow);
+    const EdgeWalk upperEdge = EdgeWalk::Start(*v[0], *v[1], firstRow);
+    const EdgeWalk lowerEdge = EdgeWalk::Start(*v[1], *v[2], middleRow);
+    // With the corners in order down the screen, a positive area puts vertex 1 right of the
+    // long edge.
+    const bool longLeft = area > 0.0f;
 
     // Copies, since a pixel store could alias the members as far as the compiler knows.
     std::uint8_t* const pixels = target.pixels;
@@ -193,38 +344,308 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
     const std::size_t pitch = static_cast<std::size_t>(target.pitch);
     const std::size_t width = static_cast<std::size_t>(target.width);
     const int clipLeft = clip.left, clipRight = clip.right;
+    const int rowWidth = target.width;
+#if defined(__SSE2__)
+    // The steps of lanes 0 to 3 and 4 to 7 of a run of eight, and of the run itself.
+    struct LaneSteps {
+        __m128i low, high, eight;
+        explicit LaneSteps(std::uint32_t step)
+            : low(_mm_setr_epi32(0, static_cast<int>(step), static_cast<int>(step * 2),
+                                 static_cast<int>(step * 3))),
+              high(_mm_add_epi32(low, _mm_set1_epi32(static_cast<int>(step * 4)))),
+              eight(_mm_set1_epi32(static_cast<int>(step * 8))) {}
+    };
+    // Only what the pixels use: the rest stay zero.
+    constexpr bool laneColours = !Textured && Shaded && !Indexed;
+    constexpr bool laneShades = !Textured && Shaded && Indexed;
+    const LaneSteps zLanes(Textured ? 0 : fdz), rLanes(laneColours ? fdr : 0),
+        gLanes(laneColours ? fdg : 0), bLanes(laneColours ? fdb : 0), iLanes(laneShades ? fdi : 0);
+#endif
 
-    for (int j = top; j < bottom; ++j) {
-        const float py = static_cast<float>(j) + 0.5f;
-        const float xLong = x0 + (py - y0) * longSlope;
-        const float xShort =
-            py < v[1].y ? x0 + (py - y0) * upperSlope : v[1].x + (py - v[1].y) * lowerSlope;
-        const float xLeft = std::min(xLong, xShort), xRight = std::max(xLong, xShort);
-        const int first = std::max(FirstCentre(xLeft), clipLeft);
-        const int last = std::min(FirstCentre(xRight), clipRight);
+    std::int64_t xLong = longEdge.At(top, firstRow);
+    std::int64_t xShort =
+        top < middleRow ? upperEdge.At(top, firstRow) : lowerEdge.At(top, middleRow);
+    std::int64_t shortStep = top < middleRow ? upperEdge.step : lowerEdge.step;
+    // The planes row by row from the first row.
+    Plane* planes[6] = {&pz, &pr, &pg, &pb, &pi, &pu};
+    pv.Begin(referenceX);
+    for (Plane* p : planes)
+        p->Begin(referenceX);
+    auto nextRow = [&] {
+        pz.NextRow();
+        if constexpr (Shaded) {
+            if constexpr (Indexed) {
+                pi.NextRow();
+            } else {
+                pr.NextRow();
+                pg.NextRow();
+                pb.NextRow();
+            }
+        }
+        if constexpr (Textured && !Perspective) {
+            pu.NextRow();
+            pv.NextRow();
+        }
+    };
+    std::uint8_t* pixelRow = pixels + static_cast<std::size_t>(top) * pitch;
+    std::uint16_t* depthRow = depths + static_cast<std::size_t>(top) * width;
+    for (int j = top; j < bottom; ++j, xLong += longEdge.step, xShort += shortStep, nextRow(),
+             pixelRow += pitch, depthRow += width) {
+        if (j == middleRow) {
+            xShort = lowerEdge.x;
+            shortStep = lowerEdge.step;
+        }
+        const std::int64_t xLeft = longLeft ? xLong : xShort;
+        const std::int64_t xRight = longLeft ? xShort : xLong;
+        const int first = std::max(EdgeWalk::FirstCentre(xLeft), clipLeft);
+        const int last = std::min(EdgeWalk::FirstCentre(xRight), clipRight);
         if (first >= last) continue;
 
+        const float py = static_cast<float>(j) + 0.5f;
         const float ox = static_cast<float>(first) + 0.5f - x0, oy = py - y0;
-        const float z = v[0].depth + gz.dx * ox + gz.dy * oy;
-        // Unsigned 16.16: depths up to 65535 fit, and stepping down wraps back into range.
-        std::uint32_t fz = static_cast<std::uint32_t>(std::clamp(z, 0.0f, 65535.0f) * FIXED_ONE);
-        float su = u[0] + gu.dx * ox + gu.dy * oy;
-        float sv = w[0] + gv.dx * ox + gv.dy * oy;
-        float sq = q[0] + gq.dx * ox + gq.dy * oy;
-        float r = v[0].colour.red + gr.dx * ox + gr.dy * oy;
-        float g = v[0].colour.green + gg.dx * ox + gg.dy * oy;
-        float b = v[0].colour.blue + gb.dx * ox + gb.dy * oy;
+        // Unsigned 16.16: depths up to 65535 fit.
+        std::uint32_t fz = pz.At(first);
+        std::uint32_t fr = 0, fg = 0, fb = 0, fi = 0;
+        if constexpr (Shaded) {
+            if constexpr (Indexed) {
+                fi = pi.At(first);
+            } else {
+                fr = pr.At(first);
+                fg = pg.At(first);
+                fb = pb.At(first);
+            }
+        }
+        std::uint8_t* row = pixelRow;
+        auto* row16 = reinterpret_cast<std::uint16_t*>(row);
+        std::uint16_t* zRow = depthRow;
 
-        std::uint8_t* row = pixels + static_cast<std::size_t>(j) * pitch;
-        std::uint16_t* zRow = depths + static_cast<std::size_t>(j) * width;
-        // With perspective, the texture position is exact at both ends of each run of up to
-        // CHUNK pixels and linear between them. Depth and texture positions step in 16.16
-        // fixed point.
-        for (int x = first; x < last;) {
-            const int n = std::min(CHUNK, last - x);
-            const bool more = n < last - x; // another run follows on this row
-            float tu = su, tv = sv, du = gu.dx, dv = gv.dx;
-            if constexpr (Perspective) {
+        // The colour of a pixel from its texel index.
+        auto shade = [&](std::uint32_t at) {
+            if constexpr (Indexed) {
+                if constexpr (Shaded)
+                    return entries[std::min(fi >> 16, static_cast<std::uint32_t>(maxShade)) *
+                                       (Textured ? 256u : 1u) +
+                                   (Textured ? at : 0u)];
+                else
+                    return fixedRow[Textured ? at : 0];
+            } else {
+                std::uint16_t pixel = flat;
+                if constexpr (Textured) {
+                    if constexpr (Shaded) {
+                        const ImagePaletteEntry& e = colours[texels[at]];
+                        pixel = static_cast<std::uint16_t>(
+                            (std::min(e.red * (fr >> 8), 0xFFFFu) >> 11) << 11 |
+                            (std::min(e.green * (fg >> 8), 0xFFFFu) >> 10) << 5 |
+                            std::min(e.blue * (fb >> 8), 0xFFFFu) >> 11);
+                    } else {
+                        pixel = palette[texels[at]];
+                    }
+                } else if constexpr (Shaded) {
+                    pixel = static_cast<std::uint16_t>((fr >> 16 & 0xF800u) | (fg >> 21 & 0x07E0u) |
+                                                       fb >> 27);
+                }
+                return pixel;
+            }
+        };
+        auto store = [&](int x, std::uint32_t at) {
+            if constexpr (Indexed) {
+                if constexpr (Textured) at = texels[at];
+                row[x] = shade(at);
+            } else {
+                row16[x] = shade(at);
+            }
+        };
+        auto stepShading = [&](std::uint32_t n) {
+            if constexpr (Shaded) {
+                if constexpr (Indexed) {
+                    fi += n * fdi;
+                } else {
+                    fr += n * fdr;
+                    fg += n * fdg;
+                    fb += n * fdb;
+                }
+            }
+        };
+#if defined(__SSE2__)
+        // Runs of eight: depths and channels in two vectors of four 32-bit lanes each, tested
+        // and packed to 16 bits (biased by 32768, as SSE2 compares and packs signed). Returns
+        // where it stopped, with fz and the channels stepped there.
+        auto RunEight = [&](int x, int end) {
+            const __m128i bias = _mm_set1_epi32(32768);
+            const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+            const __m128i index = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+            auto pack = [&](__m128i low, __m128i high) {
+                return _mm_packs_epi32(_mm_sub_epi32(low, bias), _mm_sub_epi32(high, bias));
+            };
+            auto start = [](std::uint32_t value, const __m128i& offsets) {
+                return _mm_add_epi32(_mm_set1_epi32(static_cast<int>(value)), offsets);
+            };
+            __m128i zLow = start(fz, zLanes.low), zHigh = start(fz, zLanes.high);
+            // 16 bits: the three channels; 8 bits: the shade in the first.
+            struct Lanes {
+                __m128i low, high;
+                void Start(std::uint32_t value, const LaneSteps& steps) {
+                    const __m128i at = _mm_set1_epi32(static_cast<int>(value));
+                    low = _mm_add_epi32(at, steps.low);
+                    high = _mm_add_epi32(at, steps.high);
+                }
+                void Advance(const LaneSteps& steps) {
+                    low = _mm_add_epi32(low, steps.eight);
+                    high = _mm_add_epi32(high, steps.eight);
+                }
+            } red{zLow, zLow}, green{zLow, zLow}, blue{zLow, zLow};
+            if constexpr (Shaded && !Indexed) {
+                red.Start(fr, rLanes);
+                green.Start(fg, gLanes);
+                blue.Start(fb, bLanes);
+            } else if constexpr (Shaded) {
+                red.Start(fi, iLanes);
+            }
+            const __m128i five = _mm_set1_epi32(0xF800), six = _mm_set1_epi32(0x07E0);
+            auto colour = [&](__m128i r, __m128i g, __m128i b) {
+                return _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srli_epi32(r, 16), five),
+                                                 _mm_and_si128(_mm_srli_epi32(g, 21), six)),
+                                    _mm_srli_epi32(b, 27));
+            };
+            const __m128i flatLanes = _mm_set1_epi16(static_cast<short>(flat));
+            const std::uint64_t flatEntries = 0x0101010101010101ull * fixedRowEntry;
+            while (x < end && x + 8 <= rowWidth) {
+                const int n = std::min(end - x, 8);
+                const __m128i live = _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(n)), index);
+                const __m128i depth = pack(_mm_srli_epi32(zLow, 16), _mm_srli_epi32(zHigh, 16));
+                auto* zAt = reinterpret_cast<__m128i*>(zRow + x);
+                const __m128i stored = _mm_loadu_si128(zAt);
+                const __m128i pass =
+                    _mm_andnot_si128(_mm_cmpgt_epi16(depth, _mm_xor_si128(stored, flip)), live);
+                _mm_storeu_si128(zAt, _mm_or_si128(_mm_and_si128(pass, _mm_xor_si128(depth, flip)),
+                                                   _mm_andnot_si128(pass, stored)));
+                if constexpr (Indexed) {
+                    __m128i pixels = _mm_cvtsi64_si128(static_cast<long long>(flatEntries));
+                    if constexpr (Shaded) {
+                        if (consecutive) {
+                            // The shade's entry is the first entry plus the shade.
+                            const __m128i base = _mm_set1_epi32(entries[0]);
+                            const __m128i low = _mm_add_epi32(_mm_srli_epi32(red.low, 16), base);
+                            const __m128i high = _mm_add_epi32(_mm_srli_epi32(red.high, 16), base);
+                            const __m128i words = _mm_packs_epi32(low, high);
+                            pixels = _mm_packus_epi16(words, words);
+                        } else {
+                            alignas(16) std::uint32_t level[8];
+                            _mm_store_si128(reinterpret_cast<__m128i*>(level), red.low);
+                            _mm_store_si128(reinterpret_cast<__m128i*>(level + 4), red.high);
+                            std::uint64_t bytes = 0;
+                            for (int k = 0; k < 8; ++k)
+                                bytes |= std::uint64_t{entries[std::min(level[k] >> 16, maxLevel)]}
+                                         << (8 * k);
+                            pixels = _mm_cvtsi64_si128(static_cast<long long>(bytes));
+                        }
+                    }
+                    const __m128i mask = _mm_packs_epi16(pass, pass);
+                    auto* at = reinterpret_cast<__m128i*>(row + x);
+                    _mm_storel_epi64(at, _mm_or_si128(_mm_and_si128(mask, pixels),
+                                                      _mm_andnot_si128(mask, _mm_loadl_epi64(at))));
+                } else {
+                    __m128i pixel = flatLanes;
+                    if constexpr (Shaded)
+                        pixel = _mm_xor_si128(pack(colour(red.low, green.low, blue.low),
+                                                   colour(red.high, green.high, blue.high)),
+                                              flip);
+                    auto* at = reinterpret_cast<__m128i*>(row16 + x);
+                    _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(pass, pixel),
+                                                      _mm_andnot_si128(pass, _mm_loadu_si128(at))));
+                }
+                x += n;
+                if (n < 8) return x;
+                zLow = _mm_add_epi32(zLow, zLanes.eight);
+                zHigh = _mm_add_epi32(zHigh, zLanes.eight);
+                if constexpr (Shaded && !Indexed) {
+                    red.Advance(rLanes);
+                    green.Advance(gLanes);
+                    blue.Advance(bLanes);
+                } else if constexpr (Shaded) {
+                    red.Advance(iLanes);
+                }
+            }
+            // Stopped short of the row's end: the scalar loop goes on from lane 0.
+            fz = static_cast<std::uint32_t>(_mm_cvtsi128_si32(zLow));
+            if constexpr (Shaded && !Indexed) {
+                fr = static_cast<std::uint32_t>(_mm_cvtsi128_si32(red.low));
+                fg = static_cast<std::uint32_t>(_mm_cvtsi128_si32(green.low));
+                fb = static_cast<std::uint32_t>(_mm_cvtsi128_si32(blue.low));
+            } else if constexpr (Shaded) {
+                fi = static_cast<std::uint32_t>(_mm_cvtsi128_si32(red.low));
+            }
+            return x;
+        };
+#endif
+        // One run of pixels whose texture positions step linearly from (fu, fv).
+        auto run = [&](int x, int end, std::uint32_t fu, std::uint32_t fv, std::uint32_t fdu,
+                       std::uint32_t fdv) {
+#if defined(__SSE2__)
+            // Colours without texels on a 16-bit target: eight pixels at a time while the eight
+            // stay on the row (the lanes past the run's end keep what they hold).
+            if constexpr (!Textured) {
+                if (zTest && zWrite && x < end && x + 8 <= rowWidth) {
+                    x = RunEight(x, end);
+                    if (x >= end) return;
+                }
+            }
+#endif
+            if (zTest && zWrite) {
+                for (; x < end; ++x) {
+                    const auto depth = static_cast<std::uint16_t>(fz >> 16);
+                    if (depth <= zRow[x]) {
+                        zRow[x] = depth;
+                        store(x, Textured ? texelAt(fu, fv) : 0);
+                    }
+                    fz += fdz;
+                    if constexpr (Textured) {
+                        fu += fdu;
+                        fv += fdv;
+                    }
+                    stepShading(1);
+                }
+                return;
+            }
+            for (; x < end; ++x) {
+                const auto depth = static_cast<std::uint16_t>(fz >> 16);
+                if (!zTest || depth <= zRow[x]) {
+                    store(x, Textured ? texelAt(fu, fv) : 0);
+                    if (zWrite) zRow[x] = depth;
+                }
+                fz += fdz;
+                if constexpr (Textured) {
+                    fu += fdu;
+                    fv += fdv;
+                }
+                stepShading(1);
+            }
+        };
+
+        if constexpr (!Textured) {
+            run(first, last, 0, 0, 0, 0);
+        } else if constexpr (!Perspective) {
+            if (masked) {
+                run(first, last, pu.At(first), pv.At(first), pu.dx, pv.dx);
+                continue;
+            }
+            float su = u[0] + gu.dx * ox + gu.dy * oy;
+            float sv = w[0] + gv.dx * ox + gv.dy * oy;
+            // Positions on a texture of other sides are taken back by whole repeats first.
+            if (!masked) {
+                su -= RepeatStart(su, static_cast<float>(texWidth));
+                sv -= RepeatStart(sv, static_cast<float>(texHeight));
+            }
+            run(first, last, ToFixed(su), ToFixed(sv), ToFixedStep(gu.dx), ToFixedStep(gv.dx));
+        } else {
+            float su = u[0] + gu.dx * ox + gu.dy * oy;
+            float sv = w[0] + gv.dx * ox + gv.dy * oy;
+            float sq = v[0]->invZ + gq.dx * ox + gq.dy * oy;
+            // The texture position is exact at both ends of each run of up to CHUNK pixels and
+            // linear between them.
+            for (int x = first; x < last;) {
+                const int n = std::min(CHUNK, last - x);
+                float tu, tv, du = 0.0f, dv = 0.0f;
                 if (n > 1) {
                     // One division gives both ends: 1/a = b/(ab) and 1/b = a/(ab).
                     const float steps = static_cast<float>(n - 1);
@@ -240,101 +661,18 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
                     tu = su * distance;
                     tv = sv * distance;
                 }
-            }
-            if (more) {
-                if constexpr (Perspective) sq += gq.dx * static_cast<float>(n);
-                su += gu.dx * static_cast<float>(n);
-                sv += gv.dx * static_cast<float>(n);
-            }
-            // Unsigned, so that stepping far along a run wraps instead of overflowing.
-            std::uint32_t fu = 0, fv = 0, fdu = 0, fdv = 0;
-            if constexpr (Textured) {
-                // Fixed point holds positions up to 32768 either way; the texture wraps, so
-                // only far-off positions need taking back by whole repeats.
-                if (!(std::fabs(tu) < FIXED_LIMIT))
+                if (!masked) {
                     tu -= RepeatStart(tu, static_cast<float>(texWidth));
-                if (!(std::fabs(tv) < FIXED_LIMIT))
                     tv -= RepeatStart(tv, static_cast<float>(texHeight));
-                fu = static_cast<std::uint32_t>(static_cast<std::int32_t>(tu * FIXED_ONE));
-                fv = static_cast<std::uint32_t>(static_cast<std::int32_t>(tv * FIXED_ONE));
-                fdu = static_cast<std::uint32_t>(static_cast<std::int32_t>(du * FIXED_ONE));
-                fdv = static_cast<std::uint32_t>(static_cast<std::int32_t>(dv * FIXED_ONE));
-            }
-            // The colour of a pixel, with its texel at index at when textured.
-            auto shade = [&](std::uint32_t at) {
-                std::uint16_t pixel = flat;
-                if constexpr (Textured) {
-                    const std::uint8_t index = texels[at];
-                    if constexpr (Coloured) {
-                        const ImagePaletteEntry& e = entries[index];
-                        pixel =
-                            static_cast<std::uint16_t>((static_cast<int>(e.red * r) >> 3) << 11 |
-                                                       (static_cast<int>(e.green * g) >> 2) << 5 |
-                                                       static_cast<int>(e.blue * b) >> 3);
-                    } else {
-                        pixel = palette[index];
-                    }
-                } else if constexpr (Coloured) {
-                    pixel = Pack565(r, g, b);
                 }
-                return pixel;
-            };
-            if (!Indexed && zTest && zWrite && masked) {
-                // The common case on a 16-bit target. Depths and texel positions of a whole run
-                // first, in a loop of fixed length the compiler vectorises (unsigned, so steps
-                // wrap as they do one by one); then the pixels that pass the z test. (On 8-bit
-                // targets the plain loop below measured faster.)
-                std::uint16_t runDepth[CHUNK];
-                std::uint32_t runTexel[CHUNK];
-                // Kept a loop (not unrolled into sixteen copies) so that it vectorises.
-#pragma GCC unroll 1
-                for (int k = 0; k < CHUNK; ++k) {
-                    const auto step = static_cast<std::uint32_t>(k);
-                    runDepth[k] = static_cast<std::uint16_t>((fz + step * fdz) >> 16);
-                    if constexpr (Textured)
-                        runTexel[k] = maskedTexel(fu + step * fdu, fv + step * fdv);
-                }
-                for (int k = 0; k < n; ++k, ++x) {
-                    if (runDepth[k] <= zRow[x]) {
-                        Store<Indexed>(row, x, shade(Textured ? runTexel[k] : 0), cube);
-                        zRow[x] = runDepth[k];
-                    }
-                    if constexpr (Coloured) {
-                        r += gr.dx;
-                        g += gg.dx;
-                        b += gb.dx;
-                    }
-                }
-                fz += static_cast<std::uint32_t>(n) * fdz;
-                continue;
-            }
-            for (const int end = x + n; x < end; ++x) {
-                const auto depth = static_cast<std::uint16_t>(fz >> 16);
-                if (!zTest || depth <= zRow[x]) {
-                    std::uint32_t at = 0;
-                    if constexpr (Textured) {
-                        if (masked) {
-                            at = maskedTexel(fu, fv);
-                        } else {
-                            const int wholeU = static_cast<std::int32_t>(fu) >> 16;
-                            const int wholeV = static_cast<std::int32_t>(fv) >> 16;
-                            const int iu = (wholeU % texWidth + texWidth) % texWidth;
-                            const int iv = (wholeV % texHeight + texHeight) % texHeight;
-                            at = static_cast<std::uint32_t>(iv * texWidth + iu);
-                        }
-                    }
-                    Store<Indexed>(row, x, shade(at), cube);
-                    if (zWrite) zRow[x] = depth;
-                }
-                fz += fdz;
-                if constexpr (Textured) {
-                    fu += fdu;
-                    fv += fdv;
-                }
-                if constexpr (Coloured) {
-                    r += gr.dx;
-                    g += gg.dx;
-                    b += gb.dx;
+                const int end = x + n;
+                run(x, end, ToFixed(tu), ToFixed(tv), ToFixedStep(du), ToFixedStep(dv));
+                x = end;
+                if (x < last) {
+                    const auto steps = static_cast<float>(n);
+                    sq += gq.dx * steps;
+                    su += gu.dx * steps;
+                    sv += gv.dx * steps;
                 }
             }
         }
@@ -342,8 +680,10 @@ void Rasterizer::Fill(const RasterVertex* v, const TriangleStyle& style) {
 }
 
 void Rasterizer::DrawDecal(const TextureMap& texture, float left, float top, float width,
-                           float height, float depth, bool keyed, bool zTest, bool zWrite) {
+                           float height, float depth, bool keyed, bool zTest, bool zWrite,
+                           const std::uint8_t* entries) {
     if (!(width > 0.0f) || !(height > 0.0f)) return;
+    if (target.indexed && !entries) return;
     const int x0 = std::max(FirstCentre(left), clip.left);
     const int x1 = std::min(FirstCentre(left + width), clip.right);
     const int y0 = std::max(FirstCentre(top), clip.top);
@@ -352,24 +692,24 @@ void Rasterizer::DrawDecal(const TextureMap& texture, float left, float top, flo
     const int texWidth = texture.Width(), texHeight = texture.Height();
     const float uScale = static_cast<float>(texWidth) / width;
     const float vScale = static_cast<float>(texHeight) / height;
-    const std::uint8_t* cube = target.indexed ? ColorCube::Table() : nullptr;
     const auto& palette = texture.Palette565();
+    auto column = [](float offset, float scale, int size) {
+        return std::clamp(static_cast<int>(std::clamp(offset * scale, 0.0f, 1.0e9f)), 0, size - 1);
+    };
     for (int y = y0; y < y1; ++y) {
-        const int tv = std::clamp(static_cast<int>((static_cast<float>(y) + 0.5f - top) * vScale),
-                                  0, texHeight - 1);
+        const int tv = column(static_cast<float>(y) + 0.5f - top, vScale, texHeight);
         const std::uint8_t* texels = texture.Texels() + static_cast<std::size_t>(tv) * texWidth;
         std::uint8_t* row = target.pixels + static_cast<std::size_t>(y) * target.pitch;
         std::uint16_t* zRow = zBuffer + static_cast<std::size_t>(y) * target.width;
         for (int x = x0; x < x1; ++x) {
-            const int tu = std::clamp(
-                static_cast<int>((static_cast<float>(x) + 0.5f - left) * uScale), 0, texWidth - 1);
+            const int tu = column(static_cast<float>(x) + 0.5f - left, uScale, texWidth);
             const std::uint8_t index = texels[tu];
             if (keyed && texture.IsKeyed(index)) continue;
             if (zTest && z > zRow[x]) continue;
             if (target.indexed)
-                Store<true>(row, x, palette[index], cube);
+                row[x] = entries[index];
             else
-                Store<false>(row, x, palette[index], cube);
+                reinterpret_cast<std::uint16_t*>(row)[x] = palette[index];
             if (zWrite) zRow[x] = z;
         }
     }

@@ -6,7 +6,14 @@
 // centre lies inside the triangle (a centre exactly on a left or top edge is inside, on a right
 // or bottom edge outside), so triangles sharing an edge never both draw a pixel. Depth is
 // stored as 0 (front plane) to 65535 (back plane), affine in 1/z; a pixel passes when its depth
-// is at most the stored one. Textures are sampled at the nearest texel and wrap.
+// is at most the stored one. Textures are sampled at the nearest texel and wrap. Perspective
+// mapping is exact at the ends of runs of up to 16 pixels and linear between them; a triangle
+// over which 1/z varies so little that linear mapping is off by under half a texel is mapped
+// linearly throughout.
+//
+// Colours: on 16-bit targets a vertex colour multiplies the texel (or stands alone), blended
+// across the triangle; on 8-bit targets the style's entries give the palette index by shade,
+// the shade being the vertex intensity blended across the triangle (ShadeRamps.h).
 #include "platform/rm/RenderTarget.h"
 #include "platform/rm/Rgb.h"
 
@@ -21,7 +28,8 @@ struct RasterVertex {
     float depth = 0.0f;       // 0..65535
     float invZ = 0.0f;        // 1 / view distance, for perspective-correct mapping
     float u = 0.0f, v = 0.0f; // in texels, not yet divided by z
-    Rgb colour;               // 0..1 each
+    Rgb colour;               // 0..1 each; 16-bit targets
+    float intensity = 1.0f;   // 0..1; 8-bit targets
 };
 
 struct TriangleStyle {
@@ -31,6 +39,12 @@ struct TriangleStyle {
     bool coloured = false;
     bool zTest = true;
     bool zWrite = true;
+    // 8-bit targets: shades rows of palette entries, darkest first: with a texture 256 entries
+    // a row (one per texel index), else one.
+    const std::uint8_t* entries = nullptr;
+    int shades = 1;
+    // Without a texture: the entries run on by one (entries[k] is entries[0] + k).
+    bool consecutive = false;
 };
 
 struct ClipRect {
@@ -43,17 +57,25 @@ public:
     Rasterizer(const RenderTarget& target, std::uint16_t* zBuffer);
 
     void SetClip(const ClipRect& clip) { this->clip = clip; }
+    // The texture positions of the corners count from (uShift, vShift).
     void DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
-                      const TriangleStyle& style);
+                      const TriangleStyle& style, float uShift = 0.0f, float vShift = 0.0f);
     // The texture stretched over [left, left + width) x [top, top + height) at one depth;
-    // keyed texels (black) are skipped when keyed is true.
+    // keyed texels (black) are skipped when keyed is true. On 8-bit targets entries gives the
+    // palette index of each texel index.
     void DrawDecal(const TextureMap& texture, float left, float top, float width, float height,
-                   float depth, bool keyed, bool zTest, bool zWrite);
+                   float depth, bool keyed, bool zTest, bool zWrite,
+                   const std::uint8_t* entries = nullptr);
     void ClearZ(const ClipRect& rect);
 
 private:
-    template <bool Indexed, bool Textured, bool Coloured, bool Perspective>
-    void Fill(const RasterVertex* v, const TriangleStyle& style);
+    // The corners in order down the screen.
+    struct Corners {
+        const RasterVertex* v[3];
+        float uShift, vShift;
+    };
+    template <bool Indexed, bool Textured, bool Shaded, bool Perspective>
+    void Fill(const Corners& corners, const TriangleStyle& style);
 
     const RenderTarget& target;
     std::uint16_t* zBuffer;

@@ -6,7 +6,7 @@ namespace platform {
 
 RenderDevice::RenderDevice(const RenderTarget& target)
     : target(target), zBuffer(static_cast<std::size_t>(target.width) * target.height, 0xFFFF),
-      renderer(std::make_unique<SoftwareRenderer>(this->target, zBuffer.data())) {}
+      renderer(std::make_unique<SoftwareRenderer>(this->target, zBuffer.data(), ramps)) {}
 
 RenderDevice::~RenderDevice() = default;
 

@@ -4,9 +4,12 @@
 // memory, so Update has nothing left to do.
 //
 // Options keep their Retained Mode values: texture quality 0 nearest (the only sampling drawn)
-// or 1 linear; dithering on or off (never drawn: output is undithered); shades a power of two.
+// or 1 linear; dithering on or off (never drawn: output is undithered); shades a power of two,
+// the length of the colour ramps on 8-bit targets (ShadeRamps.h), whose palette entries the
+// owner of the palette copies from Ramps().
 // A viewport made on a device must be released before it.
 #include "platform/rm/RenderTarget.h"
+#include "platform/rm/ShadeRamps.h"
 
 #include <cstdint>
 #include <memory>
@@ -49,12 +52,15 @@ public:
     const std::uint16_t* ZBuffer() const { return zBuffer.data(); }
 
     SoftwareRenderer& Renderer() { return *renderer; }
+    ShadeRamps& Ramps() { return ramps; }
+    const ShadeRamps& Ramps() const { return ramps; }
 
 private:
     explicit RenderDevice(const RenderTarget& target);
 
     RenderTarget target;
     std::vector<std::uint16_t> zBuffer;
+    ShadeRamps ramps;
     std::unique_ptr<SoftwareRenderer> renderer;
     int textureQuality = TEXTURE_NEAREST;
     bool dither = true;

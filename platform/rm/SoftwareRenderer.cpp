@@ -3,6 +3,7 @@
 #include "platform/rm/DirectionalLight.h"
 #include "platform/rm/Frame.h"
 #include "platform/rm/Mesh.h"
+#include "platform/rm/ShadeRamps.h"
 #include "platform/rm/TextureMap.h"
 #include "platform/rm/Viewport.h"
 
@@ -37,6 +38,14 @@ float Length(Point3 p) {
     return std::sqrt(Dot(p, p));
 }
 
+float Mean(Rgb c) {
+    return (c.red + c.green + c.blue) * (1.0f / 3.0f);
+}
+
+std::uint8_t Byte(float component) {
+    return static_cast<std::uint8_t>(Clamp01(component) * 255.0f + 0.5f);
+}
+
 // The normal transform of an affine world transform: the inverse transposed.
 Point3 TransformNormal(const Matrix4& inverse, Point3 n) {
     return Normalized({Dot(inverse.Row(0), n), Dot(inverse.Row(1), n), Dot(inverse.Row(2), n)});
@@ -44,10 +53,12 @@ Point3 TransformNormal(const Matrix4& inverse, Point3 n) {
 
 } // namespace
 
-SoftwareRenderer::SoftwareRenderer(const RenderTarget& target, std::uint16_t* zBuffer)
-    : rasterizer(target, zBuffer) {}
+SoftwareRenderer::SoftwareRenderer(const RenderTarget& target, std::uint16_t* zBuffer,
+                                   ShadeRamps& ramps)
+    : rasterizer(target, zBuffer), target(target), ramps(ramps) {}
 
-void SoftwareRenderer::Render(const Viewport& viewport, const Frame& frame) {
+void SoftwareRenderer::Render(const Viewport& viewport, const Frame& frame, int shadeCount) {
+    shades = std::max(shadeCount, 1);
     const Matrix4 cameraWorld = viewport.Camera()->WorldTransform();
     view = cameraWorld.AffineInverse();
     eye = cameraWorld.Row(3);
@@ -117,7 +128,7 @@ Rgb SoftwareRenderer::Lighting(Point3 position, Point3 normal, const MeshGroup& 
     const Material* material = group.material.get();
     Rgb sum = material ? material->Emissive() : Rgb{};
     const bool specular = material && material->Power() > 0.0f;
-    const Point3 toEye = Normalized(eye - position);
+    const Point3 toEye = specular ? Normalized(eye - position) : Point3{};
     for (const auto& light : lights) {
         const float facing = -Dot(normal, light.direction);
         if (facing > 0.0f) {
@@ -140,16 +151,42 @@ Rgb SoftwareRenderer::Lighting(Point3 position, Point3 normal, const MeshGroup& 
     return Clamped(sum);
 }
 
+float SoftwareRenderer::Intensity(Point3 normal, const MeshGroup& group) const {
+    const Material* material = group.material.get();
+    float sum = material ? Mean(material->Emissive()) : 0.0f;
+    for (const auto& light : lights) {
+        const float facing = -Dot(normal, light.direction);
+        if (facing > 0.0f) sum += Mean(light.colour) * facing;
+    }
+    // A texture's ramps are its texels' colours: the group colour tints them by its mean.
+    if (group.texture) sum *= Mean(Clamped(group.colour));
+    return Clamp01(sum);
+}
+
 void SoftwareRenderer::DrawGroup(const MeshGroup& group, const Matrix4& world,
                                  const Matrix4& toView, bool zEnabled) {
+    const bool indexed = target.indexed;
     const bool lit = (group.quality & 8) != 0;
     const bool smooth = (group.quality & 7) != 0;
+    const Material* material = group.material.get();
+    const bool specular = !indexed && material && material->Power() > 0.0f;
+    // World positions serve face normals and the direction to the eye.
+    const bool placed = lit && (!smooth || specular);
     const std::size_t count = group.vertices.size();
     viewVertices.resize(count);
+    screenVertices.resize(count);
     outcodes.resize(count);
-    worldPositions.resize(count);
+    if (placed) worldPositions.resize(count);
+    if (lit && smooth) {
+        if (litAt.size() < count) litAt.resize(count, 0);
+        if (++litMark == 0) {
+            std::fill(litAt.begin(), litAt.end(), 0);
+            litMark = 1;
+        }
+    }
     const Rgb unlit = Clamped(group.colour);
-    const Matrix4 inverse = world.AffineInverse();
+    const float unlitIntensity = group.texture ? Mean(unlit) : 1.0f;
+    const Matrix4 inverse = lit ? world.AffineInverse() : Matrix4{};
 
     const TextureMap* texture = group.texture;
     const float texWidth = texture ? static_cast<float>(texture->Width()) : 1.0f;
@@ -162,20 +199,42 @@ void SoftwareRenderer::DrawGroup(const MeshGroup& group, const Matrix4& world,
         out.u = vertex.u * texWidth;
         out.v = vertex.v * texHeight;
         out.colour = unlit;
-        if (lit) {
-            worldPositions[i] = world.TransformPoint(vertex.position);
-            if (smooth)
-                out.colour =
-                    Lighting(worldPositions[i], TransformNormal(inverse, vertex.normal), group);
-        }
+        out.intensity = unlitIntensity;
+        if (placed) worldPositions[i] = world.TransformPoint(vertex.position);
+        if (outcodes[i] == 0) Project(out, screenVertices[i]);
     }
 
     TriangleStyle style;
     style.texture = texture;
     style.perspective = (group.mapping & MAPPING_PERSPECTIVE) != 0;
-    style.coloured = lit || !(unlit == Rgb{1.0f, 1.0f, 1.0f});
+    style.coloured = lit || (indexed ? unlitIntensity != 1.0f : !(unlit == Rgb{1.0f, 1.0f, 1.0f}));
     style.zTest = style.zWrite = zEnabled;
+    if (indexed) {
+        if (texture) {
+            style.shades = std::max(texture->Shades(), 1);
+            style.entries = ramps.TextureTable(*texture, style.shades);
+        } else {
+            style.shades = shades;
+            style.entries =
+                ramps.Ramp(Byte(unlit.red), Byte(unlit.green), Byte(unlit.blue), style.shades);
+            style.consecutive = true;
+            for (int k = 1; k < style.shades; ++k)
+                style.consecutive = style.consecutive && style.entries[k] == style.entries[0] + k;
+        }
+    }
+    // Lights a vertex the first time a face in front uses it.
+    auto light = [&](unsigned i) {
+        if (litAt[i] == litMark) return;
+        litAt[i] = litMark;
+        const Point3 normal = TransformNormal(inverse, group.vertices[i].normal);
+        if (indexed)
+            screenVertices[i].intensity = viewVertices[i].intensity = Intensity(normal, group);
+        else
+            screenVertices[i].colour = viewVertices[i].colour =
+                Lighting(specular ? worldPositions[i] : Point3{}, normal, group);
+    };
 
+    const int texW = texture ? texture->Width() : 1, texH = texture ? texture->Height() : 1;
     ViewVertex polygon[MAX_POLYGON];
     for (std::size_t f = 0; f + 2 < group.indices.size(); f += 3) {
         const unsigned i0 = group.indices[f], i1 = group.indices[f + 1], i2 = group.indices[f + 2];
@@ -185,18 +244,53 @@ void SoftwareRenderer::DrawGroup(const MeshGroup& group, const Matrix4& world,
                      p2 = viewVertices[i2].position;
         // Clockwise as seen is the front: its normal points back at the eye.
         if (Dot(Cross(p2 - p1, p0 - p1), p0) >= 0.0f) continue;
-        polygon[0] = viewVertices[i0];
-        polygon[1] = viewVertices[i1];
-        polygon[2] = viewVertices[i2];
-        if (lit && !smooth) {
-            const Point3 w0 = worldPositions[i0], w1 = worldPositions[i1], w2 = worldPositions[i2];
-            const Point3 centre = (w0 + w1 + w2) * (1.0f / 3.0f);
-            const Rgb colour = Lighting(centre, Normalized(Cross(w2 - w1, w0 - w1)), group);
-            polygon[0].colour = polygon[1].colour = polygon[2].colour = colour;
+        if (lit && smooth) {
+            light(i0);
+            light(i1);
+            light(i2);
         }
         const bool crossing = (outcodes[i0] | outcodes[i1] | outcodes[i2]) != 0;
-        DrawPolygon(polygon, 3, crossing, style, texture ? texture->Width() : 1,
-                    texture ? texture->Height() : 1);
+        // A face lit as a whole has one colour for its corners.
+        bool faceLit = false;
+        Rgb faceColour;
+        float faceIntensity = 0.0f;
+        if (lit && !smooth) {
+            faceLit = true;
+            const Point3 w0 = worldPositions[i0], w1 = worldPositions[i1], w2 = worldPositions[i2];
+            const Point3 normal = Normalized(Cross(w2 - w1, w0 - w1));
+            if (indexed) {
+                faceIntensity = Intensity(normal, group);
+            } else {
+                const Point3 centre = (w0 + w1 + w2) * (1.0f / 3.0f);
+                faceColour = Lighting(centre, normal, group);
+            }
+        }
+        if (crossing) {
+            polygon[0] = viewVertices[i0];
+            polygon[1] = viewVertices[i1];
+            polygon[2] = viewVertices[i2];
+            if (faceLit)
+                for (int k = 0; k < 3; ++k) {
+                    polygon[k].colour = faceColour;
+                    polygon[k].intensity = faceIntensity;
+                }
+            DrawPolygon(polygon, 3, true, style, texW, texH);
+            continue;
+        }
+        // Wholly inside: the corners were projected with their vertices.
+        const RasterVertex* corners[3] = {&screenVertices[i0], &screenVertices[i1],
+                                          &screenVertices[i2]};
+        RasterVertex faceCorners[3];
+        if (faceLit)
+            for (int k = 0; k < 3; ++k) {
+                faceCorners[k] = *corners[k];
+                faceCorners[k].colour = faceColour;
+                faceCorners[k].intensity = faceIntensity;
+                corners[k] = &faceCorners[k];
+            }
+        float uShift = 0.0f, vShift = 0.0f;
+        if (texture) TextureShift(corners, 3, texW, texH, uShift, vShift);
+        rasterizer.DrawTriangle(*corners[0], *corners[1], *corners[2], style, uShift, vShift);
     }
 }
 
@@ -235,6 +329,7 @@ int SoftwareRenderer::ClipPolygon(ViewVertex* polygon, int count, ViewVertex* sc
                 c.colour = {a.colour.red + (b.colour.red - a.colour.red) * t,
                             a.colour.green + (b.colour.green - a.colour.green) * t,
                             a.colour.blue + (b.colour.blue - a.colour.blue) * t};
+                c.intensity = a.intensity + (b.intensity - a.intensity) * t;
             }
         }
         count = kept;
@@ -258,33 +353,41 @@ void SoftwareRenderer::DrawPolygon(ViewVertex* polygon, int count, bool crossing
         if (count < 3) return;
     }
 
-    // Shift the texture coordinates by whole repeats so that they start at 0 or above.
-    float uShift = 0.0f, vShift = 0.0f;
-    if (style.texture) {
-        float uMin = polygon[0].u, vMin = polygon[0].v;
-        for (int i = 1; i < count; ++i) {
-            uMin = std::min(uMin, polygon[i].u);
-            vMin = std::min(vMin, polygon[i].v);
-        }
-        uShift = std::floor(uMin / static_cast<float>(texWidth)) * static_cast<float>(texWidth);
-        vShift = std::floor(vMin / static_cast<float>(texHeight)) * static_cast<float>(texHeight);
-    }
-
     RasterVertex screen[MAX_POLYGON];
-    const float inverseFront = 1.0f / front;
+    const RasterVertex* corners[MAX_POLYGON];
     for (int i = 0; i < count; ++i) {
-        const ViewVertex& p = polygon[i];
-        RasterVertex& s = screen[i];
-        s.invZ = 1.0f / p.position.z;
-        s.x = centreX + p.position.x * scale * s.invZ;
-        s.y = centreY - p.position.y * scale * s.invZ;
-        s.depth = (inverseFront - s.invZ) * depthScale;
-        s.u = p.u - uShift;
-        s.v = p.v - vShift;
-        s.colour = p.colour;
+        Project(polygon[i], screen[i]);
+        corners[i] = &screen[i];
     }
+    float uShift = 0.0f, vShift = 0.0f;
+    if (style.texture) TextureShift(corners, count, texWidth, texHeight, uShift, vShift);
     for (int i = 1; i + 1 < count; ++i)
-        rasterizer.DrawTriangle(screen[0], screen[i], screen[i + 1], style);
+        rasterizer.DrawTriangle(screen[0], screen[i], screen[i + 1], style, uShift, vShift);
+}
+
+void SoftwareRenderer::Project(const ViewVertex& p, RasterVertex& s) const {
+    s.invZ = 1.0f / p.position.z;
+    s.x = centreX + p.position.x * scale * s.invZ;
+    s.y = centreY - p.position.y * scale * s.invZ;
+    s.depth = (1.0f / front - s.invZ) * depthScale;
+    s.u = p.u;
+    s.v = p.v;
+    s.colour = p.colour;
+    s.intensity = p.intensity;
+}
+
+// Whole repeats of the texture to take from the corners' positions so that they start at 0 or
+// above.
+void SoftwareRenderer::TextureShift(const RasterVertex* const* corners, int count, int texWidth,
+                                    int texHeight, float& uShift, float& vShift) {
+    float uMin = corners[0]->u, vMin = corners[0]->v;
+    for (int i = 1; i < count; ++i) {
+        uMin = std::min(uMin, corners[i]->u);
+        vMin = std::min(vMin, corners[i]->v);
+    }
+    const auto width = static_cast<float>(texWidth), height = static_cast<float>(texHeight);
+    uShift = std::floor(uMin / width) * width;
+    vShift = std::floor(vMin / height) * height;
 }
 
 void SoftwareRenderer::DrawDecal(const TextureMap& texture, const Matrix4& world, bool zEnabled) {
@@ -299,8 +402,15 @@ void SoftwareRenderer::DrawDecal(const TextureMap& texture, const Matrix4& world
                                static_cast<float>(texture.Width());
     const float top = y - static_cast<float>(texture.DecalOriginY()) * height /
                               static_cast<float>(texture.Height());
+    const std::uint8_t* entries = nullptr;
+    if (target.indexed) {
+        // A decal is drawn unlit: the brightest shade of each texel's ramp.
+        const int textureShades = std::max(texture.Shades(), 1);
+        entries = ramps.TextureTable(texture, textureShades) +
+                  static_cast<std::size_t>(textureShades - 1) * 256;
+    }
     rasterizer.DrawDecal(texture, left, top, width, height, (1.0f / front - invZ) * depthScale,
-                         texture.DecalTransparency(), zEnabled, zEnabled);
+                         texture.DecalTransparency(), zEnabled, zEnabled, entries);
 }
 
 } // namespace platform

@@ -16,15 +16,18 @@ namespace platform {
 
 class Frame;
 class Mesh;
+class ShadeRamps;
 class TextureMap;
 class Viewport;
 struct MeshGroup;
 
 class SoftwareRenderer {
 public:
-    SoftwareRenderer(const RenderTarget& target, std::uint16_t* zBuffer);
+    // On 8-bit targets colours come from ramps, of shades entries for the meshes' colours (and
+    // each texture's own count for textures): a power of two from 1.
+    SoftwareRenderer(const RenderTarget& target, std::uint16_t* zBuffer, ShadeRamps& ramps);
 
-    void Render(const Viewport& viewport, const Frame& frame);
+    void Render(const Viewport& viewport, const Frame& frame, int shades);
     void ClearZ(const ClipRect& rect) { rasterizer.ClearZ(rect); }
 
 private:
@@ -35,7 +38,8 @@ private:
     struct ViewVertex {
         Point3 position; // view space
         float u, v;
-        Rgb colour;
+        Rgb colour;      // 16-bit targets
+        float intensity; // 8-bit targets
     };
 
     void CollectLights(const Frame& frame);
@@ -45,6 +49,9 @@ private:
                    bool zEnabled);
     void DrawDecal(const TextureMap& texture, const Matrix4& world, bool zEnabled);
     Rgb Lighting(Point3 worldPosition, Point3 worldNormal, const MeshGroup& group) const;
+    // The same for 8-bit targets: one intensity from the lights' mean components, without
+    // specular light (a ramp ends at its colour).
+    float Intensity(Point3 worldNormal, const MeshGroup& group) const;
     // Which of the six view planes (front, back, left, right, bottom, top) the point is
     // outside of, one bit each.
     int Outcode(const Point3& p) const;
@@ -52,12 +59,22 @@ private:
     void DrawPolygon(ViewVertex* polygon, int count, bool crossing, const TriangleStyle& style,
                      int texWidth, int texHeight);
     int ClipPolygon(ViewVertex* polygon, int count, ViewVertex* scratch) const;
+    void Project(const ViewVertex& view, RasterVertex& screen) const;
+    static void TextureShift(const RasterVertex* const* corners, int count, int texWidth,
+                             int texHeight, float& uShift, float& vShift);
 
     Rasterizer rasterizer;
+    const RenderTarget& target;
+    ShadeRamps& ramps;
+    int shades = 1;
     std::vector<ShiningLight> lights;
     std::vector<ViewVertex> viewVertices;
-    std::vector<std::uint8_t> outcodes; // of viewVertices
+    std::vector<RasterVertex> screenVertices; // of the viewVertices inside every view plane
+    std::vector<std::uint8_t> outcodes;       // of viewVertices
     std::vector<Point3> worldPositions;
+    // Vertices are lit when a face in front first uses them: litAt[i] == litMark then.
+    std::vector<std::uint32_t> litAt;
+    std::uint32_t litMark = 0;
     Matrix4 view;
     Point3 eye;
     float scale = 1.0f; // pixels per unit at unit distance

@@ -3,6 +3,7 @@
 #include "platform/rm/Mesh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace platform {
@@ -10,6 +11,11 @@ namespace {
 std::vector<TextureMap*>& Registry() {
     static auto* live = new std::vector<TextureMap*>();
     return *live;
+}
+
+std::uint64_t NextSerial() {
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
 }
 
 int defaultShades = 16;
@@ -32,6 +38,7 @@ TextureMap::TextureMap(ImageRecord* image)
     Registry().push_back(this);
     CopyPixels();
     CopyPalette();
+    serial = NextSerial();
 }
 
 std::unique_ptr<TextureMap> TextureMap::Create(ImageRecord* image) {
@@ -73,6 +80,7 @@ bool TextureMap::Changed(bool pixels, bool palette) {
     if (!IsPalettised8(image) || image->width != width || image->height != height) return false;
     if (pixels) CopyPixels();
     if (palette) CopyPalette();
+    serial = NextSerial();
     return true;
 }
 

@@ -65,6 +65,9 @@ public:
     // The palette as 5-6-5 pixels, and whether an index is the transparent colour (black).
     const std::array<std::uint16_t, 256>& Palette565() const { return palette565; }
     bool IsKeyed(std::uint8_t index) const { return keyed[index]; }
+    // A number no other texture, and no earlier content of this one, ever had: it changes with
+    // every Changed.
+    std::uint64_t Serial() const { return serial; }
 
     static const std::vector<TextureMap*>& LiveTextures();
 
@@ -80,6 +83,7 @@ private:
     std::array<ImagePaletteEntry, 256> palette{};
     std::array<std::uint16_t, 256> palette565{};
     std::array<bool, 256> keyed{};
+    std::uint64_t serial = 0;
     int shades;
     int colors;
     bool transparency = false;

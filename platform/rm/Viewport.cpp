@@ -36,7 +36,7 @@ bool Viewport::SetBack(float value) {
 
 bool Viewport::Render(const Frame* frame) {
     if (!frame) return false;
-    device->Renderer().Render(*this, *frame);
+    device->Renderer().Render(*this, *frame, device->Shades());
     return true;
 }
 

@@ -23,6 +23,12 @@ void DisplayDevice::EnumerateModes(const std::function<void(const DisplayModeInf
         visit(each);
 }
 
+void DisplayDevice::SetDesktopSize(int width, int height) {
+    if (width < 1 || height < 1) return;
+    settings.desktopWidth = width;
+    settings.desktopHeight = height;
+}
+
 DrawResult DisplayDevice::SetCooperation(Cooperation level) {
     cooperation = level;
     return DrawResult::Ok;

@@ -63,6 +63,9 @@ public:
     const DisplayCaps& Caps() const { return settings.caps; }
     int DesktopWidth() const { return settings.desktopWidth; }
     int DesktopHeight() const { return settings.desktopHeight; }
+    // The desktop the game's window is on, as it is now (the window may move to another
+    // display); sizes below 1 change nothing. A primary surface made after it has this size.
+    void SetDesktopSize(int width, int height);
     std::size_t FreeVideoMemory() const { return ledger->freeBytes; }
 
     void EnumerateModes(const std::function<void(const DisplayModeInfo&)>& visit) const;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 
 #include "platform/clock/Clock.h"
@@ -27,7 +28,61 @@ WindowRegistry& Registry() {
 }
 
 bool StartVideo() {
-    return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    // The windows catch SIGINT and SIGTERM themselves (below), whatever the shell left.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Without WAYLAND_DISPLAY and XDG_RUNTIME_DIR no Wayland server can be reached, and trying
+    // only prints libwayland's complaint: leave that driver out unless one was chosen.
+    if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("WAYLAND_DISPLAY") &&
+        !SDL_getenv("XDG_RUNTIME_DIR")) {
+        std::string drivers;
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+            const std::string name = SDL_GetVideoDriver(i);
+            if (name != "wayland") drivers += (drivers.empty() ? "" : ",") + name;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+// SIGINT and SIGTERM while a window exists: the first asks to close, a second ends at once.
+volatile std::sig_atomic_t quitSignal = 0;
+struct sigaction previousInterrupt, previousTerminate;
+
+extern "C" void OnQuitSignal(int number) {
+    if (quitSignal) {
+        std::signal(number, SIG_DFL);
+        std::raise(number);
+        return;
+    }
+    quitSignal = 1;
+}
+
+void CatchQuitSignals(bool on) {
+    if (on) {
+        quitSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = OnQuitSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &previousInterrupt);
+        sigaction(SIGTERM, &action, &previousTerminate);
+    } else {
+        sigaction(SIGINT, &previousInterrupt, nullptr);
+        sigaction(SIGTERM, &previousTerminate, nullptr);
+    }
+}
+
+// Whether SDL_VIDEODRIVER names the driver: only then is a headless driver wanted.
+bool DriverChosen(const char* driver) {
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    if (!chosen) return false;
+    const std::size_t length = std::strlen(driver);
+    for (const char* at = chosen; (at = std::strstr(at, driver)) != nullptr; at += length) {
+        const bool starts = at == chosen || at[-1] == ',';
+        const bool ends = at[length] == '\0' || at[length] == ',';
+        if (starts && ends) return true;
+    }
+    return false;
 }
 
 std::uint32_t VirtualKey(SDL_Keycode key) {
@@ -90,6 +145,38 @@ bool HasRealDisplay() {
     return std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
 }
 
+std::string NoDisplayReason() {
+    if (!StartVideo())
+        return std::string("no display: SDL could not start video: ") + SDL_GetError();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return "no display: SDL has no video driver";
+    if ((std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !DriverChosen(driver)) {
+        const char* x = SDL_getenv("DISPLAY");
+        const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+        if ((x && *x) || (wayland && *wayland)) {
+            return std::string("no display: could not open ") +
+                   (x && *x ? std::string("DISPLAY=") + x
+                            : std::string("WAYLAND_DISPLAY=") + wayland);
+        }
+        return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    }
+    return "";
+}
+
+PixelRect FitPicture(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight) {
+    if (pictureWidth <= 0 || pictureHeight <= 0 || areaWidth <= 0 || areaHeight <= 0) return {};
+    const std::int64_t pw = pictureWidth, ph = pictureHeight, aw = areaWidth, ah = areaHeight;
+    int width = areaWidth, height = areaHeight;
+    // Rounded to the nearest pixel along the side that does not fill the area.
+    if (aw * ph <= ah * pw)
+        height = static_cast<int>((aw * ph * 2 + pw) / (pw * 2));
+    else
+        width = static_cast<int>((ah * pw * 2 + ph) / (ph * 2));
+    const int left = (areaWidth - width) / 2, top = (areaHeight - height) / 2;
+    return {left, top, left + width, top + height};
+}
+
 void DesktopSize(int& width, int& height) {
     width = height = 0;
     SDL_DisplayMode mode;
@@ -115,13 +202,15 @@ void InstallErrorBox() {
 std::unique_ptr<MainWindow> MainWindow::Create(const std::string& className,
                                                const std::string& title, int clientWidth,
                                                int clientHeight) {
-    if (!IsWindowClassRegistered(className) || !StartVideo()) return nullptr;
+    if (!IsWindowClassRegistered(className) || !NoDisplayReason().empty()) return nullptr;
     InstallErrorBox();
     SDL_Window* window =
         SDL_CreateWindow(Windows1252ToUtf8(title).c_str(), SDL_WINDOWPOS_UNDEFINED,
                          SDL_WINDOWPOS_UNDEFINED, clientWidth, clientHeight, SDL_WINDOW_SHOWN);
     if (!window) return nullptr;
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    // Without a display the picture stays in memory: the offscreen driver's OpenGL surfaces keep
+    // the size the window was made with, its plain framebuffer follows the window.
+    SDL_Renderer* renderer = HasRealDisplay() ? SDL_CreateRenderer(window, -1, 0) : nullptr;
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         SDL_DestroyWindow(window);
@@ -135,9 +224,10 @@ MainWindow::MainWindow(std::string className, SDL_Window* window, SDL_Renderer* 
                        int height)
     : className(std::move(className)), window(window), renderer(renderer), clientWidth(width),
       clientHeight(height) {
+    if (Registry().windows.empty()) CatchQuitSignals(true);
     Registry().windows.push_back(this);
     Registry().sdlWindows.push_back(window);
-    UpdateLogicalSize();
+    UpdateWindowSize();
     ClientOrigin(reportedX, reportedY);
     // The box must be seen: leave full screen and bring the pointer back first.
     preparationKey = AddErrorBoxPreparation([window] {
@@ -150,6 +240,7 @@ MainWindow::~MainWindow() {
     RemoveErrorBoxPreparation(preparationKey);
     std::erase(Registry().windows, this);
     std::erase(Registry().sdlWindows, window);
+    if (Registry().windows.empty()) CatchQuitSignals(false);
     if (texture) SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
@@ -159,21 +250,36 @@ std::string MainWindow::Title() const {
     return SDL_GetWindowTitle(window);
 }
 
-void MainWindow::UpdateLogicalSize() {
-    const int strip = menuStrip && !fullScreen ? MENU_STRIP_HEIGHT : 0;
-    if (!fullScreen) SDL_SetWindowSize(window, clientWidth, clientHeight + strip);
-    SDL_RenderSetLogicalSize(renderer, clientWidth, clientHeight + strip);
+void MainWindow::UpdateWindowSize() {
+    if (!fullScreen) SDL_SetWindowSize(window, clientWidth, clientHeight + StripHeight());
     shownVersion = ~0ull;
 }
 
 void MainWindow::SetClientSize(int width, int height) {
     clientWidth = width;
     clientHeight = height;
-    UpdateLogicalSize();
+    UpdateWindowSize();
+}
+
+void MainWindow::DesktopBounds(int& x, int& y, int& width, int& height) const {
+    SDL_Rect bounds{0, 0, 0, 0};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) bounds = {0, 0, 0, 0};
+    x = bounds.x;
+    y = bounds.y;
+    width = bounds.w;
+    height = bounds.h;
+}
+
+void MainWindow::DesktopSize(int& width, int& height) const {
+    int x = 0, y = 0;
+    DesktopBounds(x, y, width, height);
 }
 
 void MainWindow::MoveTo(int x, int y) {
-    SDL_SetWindowPosition(window, x, y);
+    int left = 0, top = 0, width = 0, height = 0;
+    DesktopBounds(left, top, width, height);
+    SDL_SetWindowPosition(window, left + x, top + y);
     ReportMove();
 }
 
@@ -192,21 +298,39 @@ void MainWindow::ClientOrigin(int& x, int& y) const {
         return;
     }
     SDL_GetWindowPosition(window, &x, &y);
+    int left = 0, top = 0, width = 0, height = 0;
+    DesktopBounds(left, top, width, height);
+    x -= left;
+    y -= top;
     if (menuStrip && !fullScreen) y += MENU_STRIP_HEIGHT;
 }
 
 void MainWindow::SetMenuStrip(bool attached) {
     if (menuStrip == attached) return;
     menuStrip = attached;
-    UpdateLogicalSize();
+    UpdateWindowSize();
     ReportMove();
 }
 
 void MainWindow::SetFullScreen(bool on) {
     if (fullScreen == on) return;
     fullScreen = on;
-    SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    UpdateLogicalSize();
+    if (on) {
+        // Without a window manager nobody acts on the full-screen request: cover the display
+        // ourselves first, without a frame.
+        SDL_Rect bounds;
+        const int display = SDL_GetWindowDisplayIndex(window);
+        if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0) {
+            SDL_SetWindowBordered(window, SDL_FALSE);
+            SDL_SetWindowPosition(window, bounds.x, bounds.y);
+            SDL_SetWindowSize(window, bounds.w, bounds.h);
+        }
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowBordered(window, SDL_TRUE);
+    }
+    UpdateWindowSize();
     ReportMove();
 }
 
@@ -228,9 +352,22 @@ void MainWindow::Dispatch(const WindowMessage& message) {
     if (found != classes.end() && found->second) found->second(*this, message);
 }
 
+void MainWindow::WindowToClient(int& x, int& y) const {
+    const int strip = StripHeight();
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    const PixelRect shown = FitPicture(clientWidth, clientHeight + strip, width, height);
+    if (shown.Width() <= 0 || shown.Height() <= 0) return;
+    const auto scale = [](int at, int from, int to) {
+        const std::int64_t scaled = static_cast<std::int64_t>(at) * to;
+        return static_cast<int>(scaled >= 0 ? scaled / from : (scaled - from + 1) / from);
+    };
+    x = scale(x - shown.left, shown.Width(), clientWidth);
+    y = scale(y - shown.top, shown.Height(), clientHeight + strip) - strip;
+}
+
 void MainWindow::Translate(const void* raw) {
     const auto& event = *static_cast<const SDL_Event*>(raw);
-    const int strip = menuStrip && !fullScreen ? MENU_STRIP_HEIGHT : 0;
     WindowMessage message;
     switch (event.type) {
     case SDL_QUIT:
@@ -248,14 +385,19 @@ void MainWindow::Translate(const void* raw) {
             message.id = MessageId::ActivateApp;
             message.value = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
         } else {
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) shownVersion = ~0ull;
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                shownVersion = ~0ull;
+            }
             return;
         }
         break;
     case SDL_MOUSEMOTION:
-        message.id = event.motion.y < strip ? MessageId::NonClientMouseMove : MessageId::MouseMove;
         message.x = event.motion.x;
-        message.y = event.motion.y - strip;
+        message.y = event.motion.y;
+        WindowToClient(message.x, message.y);
+        message.id =
+            message.y < 0 && StripHeight() ? MessageId::NonClientMouseMove : MessageId::MouseMove;
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -268,7 +410,8 @@ void MainWindow::Translate(const void* raw) {
             return;
         }
         message.x = event.button.x;
-        message.y = event.button.y - strip;
+        message.y = event.button.y;
+        WindowToClient(message.x, message.y);
         break;
     }
     case SDL_KEYDOWN:
@@ -284,6 +427,11 @@ void MainWindow::Translate(const void* raw) {
 }
 
 bool MainWindow::PumpMessages() {
+    if (quitSignal) {
+        quitSignal = 0;
+        quit = true;
+        Dispatch(WindowMessage{MessageId::Close, 0, 0, 0});
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         // Another window's events (a message box's) are not ours.
@@ -312,27 +460,49 @@ void MainWindow::SetScreen(const PixelSurface* primary) {
     shownVersion = ~0ull;
 }
 
-namespace {
+void MainWindow::CopyScreen(std::uint8_t* bytes, int pitch) const {
+    // What the client area covers of the primary; the rest of the client area is black.
+    int ox = 0, oy = 0;
+    if (!fullScreen) ClientOrigin(ox, oy);
+    const PixelRect cover{std::max(ox, 0), std::max(oy, 0),
+                          std::min(ox + clientWidth, screen->Width()),
+                          std::min(oy + clientHeight, screen->Height())};
+    const bool whole = cover.left == ox && cover.top == oy && cover.right == ox + clientWidth &&
+                       cover.bottom == oy + clientHeight;
+    if (!whole) std::memset(bytes, 0, static_cast<std::size_t>(pitch) * clientHeight);
+    if (cover.right > cover.left && cover.bottom > cover.top) {
+        ConvertToRgb565(*screen, cover,
+                        reinterpret_cast<std::uint16_t*>(
+                            bytes + static_cast<std::size_t>(cover.top - oy) * pitch +
+                            static_cast<std::size_t>(cover.left - ox) * 2),
+                        pitch);
+    }
+}
 
-void Draw(SDL_Renderer* renderer, SDL_Texture* texture, int width, int height, int strip) {
+void MainWindow::Draw() {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    SDL_RenderSetViewport(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    if (texture) {
-        const SDL_Rect target{0, strip, width, height};
+    const int strip = StripHeight();
+    const PixelRect shown = FitPicture(clientWidth, clientHeight + strip, width, height);
+    const int stripShown = static_cast<int>(static_cast<std::int64_t>(strip) * shown.Height() /
+                                            (clientHeight + strip));
+    if (screen && texture) {
+        const SDL_Rect target{shown.left, shown.top + stripShown, shown.Width(),
+                              shown.Height() - stripShown};
         SDL_RenderCopy(renderer, texture, nullptr, &target);
     }
     if (strip) {
         // The menus are drawn by the user-interface module; until then the strip is blank.
         SDL_SetRenderDrawColor(renderer, 192, 192, 192, 255);
-        const SDL_Rect bar{0, 0, width, strip};
+        const SDL_Rect bar{shown.left, shown.top, shown.Width(), stripShown};
         SDL_RenderFillRect(renderer, &bar);
     }
 }
 
-} // namespace
-
 void MainWindow::Present() {
-    const int strip = menuStrip && !fullScreen ? MENU_STRIP_HEIGHT : 0;
     if (screen) {
         if (!texture || textureWidth != clientWidth || textureHeight != clientHeight) {
             if (texture) SDL_DestroyTexture(texture);
@@ -341,53 +511,43 @@ void MainWindow::Present() {
             textureWidth = clientWidth;
             textureHeight = clientHeight;
         }
-        // What the client area covers of the primary; the rest of the client area is black.
-        int ox = 0, oy = 0;
-        if (!fullScreen) ClientOrigin(ox, oy);
-        frame.assign(static_cast<std::size_t>(clientWidth) * clientHeight, 0);
-        const PixelRect cover{std::max(ox, 0), std::max(oy, 0),
-                              std::min(ox + clientWidth, screen->Width()),
-                              std::min(oy + clientHeight, screen->Height())};
-        if (cover.right > cover.left && cover.bottom > cover.top) {
-            ConvertToRgb565(*screen, cover,
-                            frame.data() + static_cast<std::size_t>(cover.top - oy) * clientWidth +
-                                (cover.left - ox),
-                            clientWidth * 2);
+        // Converted straight into the texture: one pass over the picture.
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+            CopyScreen(static_cast<std::uint8_t*>(pixels), pitch);
+            SDL_UnlockTexture(texture);
         }
-        if (texture) SDL_UpdateTexture(texture, nullptr, frame.data(), clientWidth * 2);
         shownVersion = screen->Version();
     }
-    Draw(renderer, screen ? texture : nullptr, clientWidth, clientHeight, strip);
+    Draw();
     SDL_RenderPresent(renderer);
 }
 
-bool MainWindow::ReadPresented(std::vector<std::uint16_t>& pixels, int& width, int& height) {
-    const int strip = menuStrip && !fullScreen ? MENU_STRIP_HEIGHT : 0;
-    Draw(renderer, screen ? texture : nullptr, clientWidth, clientHeight, strip);
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer, &outW, &outH);
-    std::vector<std::uint16_t> output(static_cast<std::size_t>(outW) * outH);
-    // Read the whole output: the logical scale does not apply to reading.
-    SDL_RenderSetLogicalSize(renderer, 0, 0);
-    SDL_RenderSetViewport(renderer, nullptr);
-    const bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB565, output.data(),
-                                         outW * 2) == 0;
-    SDL_RenderSetLogicalSize(renderer, clientWidth, clientHeight + strip);
-    SDL_RenderPresent(renderer);
-    if (!ok || outW <= 0 || outH <= 0) return false;
+bool MainWindow::ReadScreen(std::vector<std::uint16_t>& pixels, int& width, int& height) {
+    if (!screen) return false;
+    pixels.assign(static_cast<std::size_t>(clientWidth) * clientHeight, 0);
+    CopyScreen(reinterpret_cast<std::uint8_t*>(pixels.data()), clientWidth * 2);
     width = clientWidth;
     height = clientHeight;
-    pixels.resize(static_cast<std::size_t>(width) * height);
-    // Nearest sample of the client area when the window shows it scaled.
-    const int total = clientHeight + strip;
-    for (int y = 0; y < height; ++y) {
-        const int sy = static_cast<int>(static_cast<std::int64_t>(y + strip) * outH / total);
-        for (int x = 0; x < width; ++x) {
-            const int sx = static_cast<int>(static_cast<std::int64_t>(x) * outW / width);
-            pixels[static_cast<std::size_t>(y) * width + x] =
-                output[static_cast<std::size_t>(sy) * outW + sx];
-        }
-    }
+    return true;
+}
+
+bool MainWindow::ReadWindow(std::vector<std::uint16_t>& pixels, int& width, int& height) {
+    if (screen && screen->Version() != shownVersion) Present();
+    // What was presented may be gone from the back buffer: draw it again, read, show.
+    Draw();
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    if (outW <= 0 || outH <= 0) return false;
+    std::vector<std::uint16_t> output(static_cast<std::size_t>(outW) * outH);
+    const bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB565, output.data(),
+                                         outW * 2) == 0;
+    SDL_RenderPresent(renderer);
+    if (!ok) return false;
+    width = outW;
+    height = outH;
+    pixels = std::move(output);
     return true;
 }
 

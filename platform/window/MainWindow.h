@@ -4,9 +4,10 @@
 // A window class is a name and the procedure that receives every message of the windows made
 // with it; CreateMainWindow fails (nullptr) for an unknown class or when SDL cannot make a
 // window. The window has no frame of its own: its client area is the game's screen, with the
-// menu strip (MENU_STRIP_HEIGHT pixels, attached or not) above it. Desktop coordinates are
-// SDL's; ClientOrigin() is where the client area's top-left corner lies on the desktop, (0, 0)
-// in full screen, where the display is the game's screen.
+// menu strip (MENU_STRIP_HEIGHT pixels, attached or not) above it. The desktop is the display
+// the window is on: desktop coordinates start at that display's top-left corner (on a second
+// monitor too). ClientOrigin() is where the client area's top-left corner lies on the desktop,
+// (0, 0) in full screen, where the display is the game's screen.
 //
 // PumpMessages turns the pending SDL events into WindowMessages and hands them to the procedure,
 // then delivers the timers that are due (SetTimer: every interval milliseconds on the platform
@@ -15,7 +16,19 @@
 //
 // The screen: SetScreen names the primary surface. Present() shows its part that the client
 // area covers (windowed: the client rect in desktop coordinates; full screen: all of it) through
-// a 5-6-5 texture scaled to the window; ReadPresented gives back what the window shows.
+// a 5-6-5 texture. The picture (with the menu strip above it) is scaled to whatever the window
+// holds with its aspect kept and centred, black bars on the sides left over: in full screen the
+// window is the whole desktop, whatever its size. Mouse messages come in client coordinates
+// whatever the scale. ReadScreen gives back the game's picture as the client area shows it,
+// taken from the primary surface; ReadWindow what the window shows, at its own size.
+//
+// A window is made only where a person can see it: on a real display, or under the offscreen or
+// dummy driver when SDL_VIDEODRIVER names it. SDL falls back to its offscreen driver when there is
+// no display at all; NoDisplayReason then says why, and Create fails.
+//
+// While a window exists, SIGINT (Ctrl+C) and SIGTERM close it the way the close box does: the
+// next PumpMessages sends Close and returns false. That holds even when the shell started the
+// program with SIGINT ignored. A second signal before that pump ends the process at once.
 //
 // Creating the first window installs the fatal box (InstallErrorBox): an SDL message box over
 // the window when a real display exists; under the dummy or offscreen drivers stderr alone. A
@@ -52,6 +65,11 @@ bool IsWindowClassRegistered(const std::string& name);
 
 // Whether message boxes and windows reach a person (not the dummy or offscreen driver).
 bool HasRealDisplay();
+// Empty when windows can be made (starts SDL's video if needed); else what is missing, in a
+// sentence for a person ("no display: ...").
+std::string NoDisplayReason();
+// Where a picture lands in an area when scaled to it with its aspect kept, centred.
+PixelRect FitPicture(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight);
 // The desktop's size in pixels (starts SDL's video if needed); 0 x 0 when there is none.
 void DesktopSize(int& width, int& height);
 void InstallErrorBox();
@@ -73,6 +91,8 @@ public:
     int ClientHeight() const { return clientHeight; }
     // Moves the window's top-left corner (the menu strip's, when one is attached).
     void MoveTo(int x, int y);
+    // The size of the display the window is on; 0 x 0 when SDL cannot tell.
+    void DesktopSize(int& width, int& height) const;
     void ClientOrigin(int& x, int& y) const;
     void SetMenuStrip(bool attached);
     bool HasMenuStrip() const { return menuStrip; }
@@ -89,13 +109,24 @@ public:
 
     void SetScreen(const PixelSurface* primary);
     void Present();
-    // The client area as shown, row by row, in 5-6-5 pixels.
-    bool ReadPresented(std::vector<std::uint16_t>& pixels, int& width, int& height);
+    // The game's picture the client area shows, client-sized, row by row in 5-6-5 pixels; false
+    // without a screen.
+    bool ReadScreen(std::vector<std::uint16_t>& pixels, int& width, int& height);
+    // What the window shows, bars and menu strip included, at its size in pixels.
+    bool ReadWindow(std::vector<std::uint16_t>& pixels, int& width, int& height);
+    // A point of the window (SDL's window coordinates) in client coordinates.
+    void WindowToClient(int& x, int& y) const;
 
 private:
     MainWindow(std::string className, SDL_Window* window, SDL_Renderer* renderer, int width,
                int height);
-    void UpdateLogicalSize();
+    void UpdateWindowSize();
+    void DesktopBounds(int& x, int& y, int& width, int& height) const;
+    int StripHeight() const { return menuStrip && !fullScreen ? MENU_STRIP_HEIGHT : 0; }
+    // The client's part of the primary, converted to 5-6-5 rows `pitch` bytes apart.
+    void CopyScreen(std::uint8_t* bytes, int pitch) const;
+    // Clears the output and draws the picture and the strip, scaled; not yet presented.
+    void Draw();
     void Translate(const void* event);
     // Tells the procedure when the client area's corner has moved on the desktop.
     void ReportMove();
@@ -113,7 +144,6 @@ private:
     bool quit = false;
     const PixelSurface* screen = nullptr;
     std::uint64_t shownVersion = ~0ull;
-    std::vector<std::uint16_t> frame;
     struct Timer {
         std::uint32_t interval;
         std::int64_t due;

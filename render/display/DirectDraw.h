@@ -20,6 +20,7 @@
 namespace platform {
 class MainWindow;
 class RenderDevice;
+class ShadeRamps;
 } // namespace platform
 
 // Palette-entry flags that tell the 3D renderer which entries it may take for its shades.
@@ -44,10 +45,12 @@ public:
 
     // The Retained Mode device drawing into surface n (the window passes 2 when there is a
     // render surface, else 1); on an 8-bit screen it takes palette entries 10 to 245 for its
-    // colour cube.
+    // colour ramps.
     std::unique_ptr<platform::RenderDevice> CreateDevice(int n);
-    // Puts the colour cube back into entries 10 to 245 (8-bit screens only).
-    void InstallColorCube();
+    // Puts the device's colour ramps into entries 10 to 245 of an 8-bit screen's palette
+    // unless they are there already: after the ramps grew, or after another palette (a static
+    // screen's, a movie's) replaced them.
+    void InstallShades(const platform::ShadeRamps& ramps);
 
     void UpdateScreen(const Rect& screenRect, const Rect& renderRect, const Rect& displayRect);
     // Clips destination to the desktop and trims source to the part that lands in what is
@@ -98,6 +101,7 @@ private:
     std::int16_t flipChain = 0;
     std::shared_ptr<const platform::SurfacePalette> palette;
     std::array<platform::PaletteColor, 256> paletteEntries{};
+    std::uint64_t shadesInstalled = 0; // the ramps' version the palette holds, 0 for none
     std::int32_t kind = 0;
     ScreenSize screenSize = 0;
     std::int32_t bitDepth = 0;

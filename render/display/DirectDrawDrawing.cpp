@@ -40,6 +40,7 @@ void DirectDraw::AttachPalette() {
 
 void DirectDraw::BuildPalette(const ScreenMode& mode) {
     if (mode.bitDepth != 8) return;
+    shadesInstalled = 0;
     paletteEntries = {};
     for (int i = 0; i < 20; ++i) {
         const int entry = i < 10 ? i : 236 + i;
@@ -56,6 +57,7 @@ void DirectDraw::BuildPalette(const ScreenMode& mode) {
 
 void DirectDraw::SetPaletteEntries(const std::array<RgbQuad, 256>& colors) {
     if (!palette) return;
+    shadesInstalled = 0;
     TakePaletteOff();
     palette.reset();
     std::array<platform::PaletteColor, 256> entries{};

@@ -65,6 +65,7 @@ void FullModel::Load() {
                               FullModelData::MESH_ANIMATED);
     d.selectedMesh.assign(count, FullModelData::NO_MESH);
     d.lastTransform.assign(count, nullptr);
+    d.lastValue.assign(count, FrameTransform{});
 
     ownData = std::move(loaded);
     data = ownData.get();
@@ -237,12 +238,14 @@ void FullModel::SelectMesh(std::uint8_t n, std::uint8_t m) {
 }
 
 void FullModel::SetFrameTransform(std::uint8_t n, const FrameTransform* transform) {
-    // The key set stores each distinct transform once: the same address means the same pose.
-    if (data->lastTransform[n] == transform) return;
+    // The key set stores each distinct transform once: the same entry means the same pose, as
+    // long as it still holds the value it had.
+    if (data->lastTransform[n] == transform && data->lastValue[n] == *transform) return;
     Matrix4D m;
     transform->ToMatrix(m);
     data->frames[n]->AddTransform(platform::Combine::Replace, ToFrameMatrix(m));
     data->lastTransform[n] = transform;
+    data->lastValue[n] = *transform;
 }
 
 void FullModel::ApplyAnimation(FullAnimation* animation, float phase, std::int32_t) {

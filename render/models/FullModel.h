@@ -28,7 +28,10 @@ struct FullModelData {
     std::vector<std::unique_ptr<platform::Frame>> frames;
     std::vector<std::uint8_t> flags;
     std::vector<std::uint8_t> selectedMesh;
+    // The key set entry last given to each frame, and its value then: an entry freed with its
+    // key set may have its address reused by another whose matrix differs.
     std::vector<const FrameTransform*> lastTransform;
+    std::vector<FrameTransform> lastValue;
     MeshList meshes; // null for an empty slot
     std::vector<ModelMaterial> materials;
     float radius = 0.0f;

@@ -1,5 +1,6 @@
 #include "render/window/Window.h"
 
+#include "data/files/GameData.h"
 #include "framework/core/FatalError.h"
 #include "platform/rm/TextureMap.h"
 #include "render/display/D3DDrivers.h"
@@ -54,6 +55,10 @@ void Window::InitScreen(const ScreenMode& mode, bool first, int iconId) {
     screenRect.Set(0, 0, screenWidth, screenHeight);
     renderRect.Set(0, 0, renderWidth, renderHeight);
 
+    // The desktop is the display the window is on now.
+    int desktopWidth = 0, desktopHeight = 0;
+    windowHandle->DesktopSize(desktopWidth, desktopHeight);
+    if (Globals().directDraw) Globals().directDraw->SetDesktopSize(desktopWidth, desktopHeight);
     directDraw = std::make_unique<DirectDraw>(Globals().directDraw.get(), windowHandle.get(), mode);
     ConstructScreen(mode);
     flipChain = directDraw->HasFlipChain();
@@ -115,7 +120,7 @@ platform::Viewport* Window::CreateViewport(const platform::Frame* frame) {
     if (screenSettings->kind != 2) whole.Offset(screenRect.left, screenRect.top);
     directDraw->Fill(0, COLOR_BLACK, whole);
     directDraw->Fill(1, COLOR_BLACK, whole);
-    directDraw->InstallColorCube();
+    directDraw->InstallShades(device->Ramps());
     return viewport.get();
 }
 
@@ -131,6 +136,8 @@ void Window::ClearZBuffer() {
 void Window::UpdateScreen() {
     if (!device) return;
     device->Update();
+    // The frame's colours, whatever palette was set since the last one.
+    directDraw->InstallShades(device->Ramps());
     platform::PixelSurface& drawn = directDraw->GetSurface(deviceSurface).Raw();
     drawn.Touch();
     directDraw->UpdateScreen(screenRect, renderRect, displayRect);
@@ -187,6 +194,13 @@ void Window::OnMove() {
     const int width = screenRect.Width(), height = screenRect.Height();
     screenRect.SetRect(ScreenPoint(x, y), ScreenPoint(x + width, y + height));
     PlaceDisplayRect();
+    // Moved onto a display of another size: the desktop surface is rebuilt at the next turn.
+    int desktopWidth = 0, desktopHeight = 0;
+    windowHandle->DesktopSize(desktopWidth, desktopHeight);
+    const platform::DisplayDevice* display = Globals().directDraw.get();
+    if (screenSettings->kind == 1 && !requestedMode && display && desktopWidth > 0 &&
+        (desktopWidth != display->DesktopWidth() || desktopHeight != display->DesktopHeight()))
+        ForceScreenMode(*screenSettings);
 }
 
 void Window::RequestScreenMode(const ScreenMode& mode) {
@@ -196,10 +210,6 @@ void Window::RequestScreenMode(const ScreenMode& mode) {
 
 void Window::ForceScreenMode(const ScreenMode& mode) {
     requestedMode = std::make_unique<ScreenMode>(mode);
-}
-
-void Window::SetScreenModeChangedHandler(std::function<void(const ScreenMode&)> handler) {
-    modeChanged = std::move(handler);
 }
 
 void Window::ChangeScreenMode() {
@@ -212,7 +222,8 @@ void Window::ChangeScreenMode() {
     if (requestedMode->kind != 0) {
         Globals().directDraw->RestoreDisplayMode();
         InitScreen(*requestedMode, false, 0);
-        if (modeChanged) modeChanged(*requestedMode);
+        ChangeDataScreenMode(
+            {requestedMode->bitDepth, requestedMode->textureLevel, requestedMode->shading});
     }
     requestedMode.reset();
 }

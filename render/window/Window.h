@@ -43,10 +43,9 @@ public:
     void InitScreen(const ScreenMode& mode, bool first, int iconId);
     void RequestScreenMode(const ScreenMode& mode);
     void ForceScreenMode(const ScreenMode& mode);
+    // Rebuilds the screen in the requested mode, then lets every loaded asset follow its depth,
+    // texture level and shading (ChangeDataScreenMode). Kind 0 only tears the screen down.
     void ChangeScreenMode();
-    // Called after a change to a mode of kind 1 or 2 with that mode; the data layer lets every
-    // loaded asset follow the new depth, texture level and shading here.
-    void SetScreenModeChangedHandler(std::function<void(const ScreenMode&)> handler);
 
     // The Retained Mode viewport on the camera's frame (one at a time), over the render rect.
     platform::Viewport* CreateViewport(const platform::Frame* frame);
@@ -115,5 +114,4 @@ private:
     bool flipChain = false;
     bool cursorShown = true;
     std::uint32_t cursorTimer = 0;
-    std::function<void(const ScreenMode&)> modeChanged;
 };

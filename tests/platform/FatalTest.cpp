@@ -7,10 +7,11 @@
 
 namespace {
 
+// Made only inside the death test's child, so no other process (the test listing during the
+// build, the parent) ever prints it.
 struct LoudDestructor {
     ~LoudDestructor() { std::fprintf(stderr, "static destructor ran\n"); }
 };
-LoudDestructor loud;
 
 TEST(ErrorBoxDeathTest, WritesTitleAndTextToStderr) {
     EXPECT_EXIT(
@@ -24,6 +25,7 @@ TEST(ErrorBoxDeathTest, WritesTitleAndTextToStderr) {
 TEST(ErrorBoxDeathTest, ExitRunsNoStaticDestructorNorExitHandler) {
     EXPECT_EXIT(
         {
+            static LoudDestructor loud;
             std::atexit([] { std::fprintf(stderr, "exit handler ran\n"); });
             platform::ExitProcess(3);
         },
@@ -35,7 +37,8 @@ TEST(ErrorBoxDeathTest, PreparationsRunNewestFirstThenThePresenter) {
         {
             platform::AddErrorBoxPreparation([] { std::fprintf(stderr, "[flip]"); });
             platform::AddErrorBoxPreparation([] { std::fprintf(stderr, "[cursor]"); });
-            const int gone = platform::AddErrorBoxPreparation([] { std::fprintf(stderr, "[gone]"); });
+            const int gone =
+                platform::AddErrorBoxPreparation([] { std::fprintf(stderr, "[gone]"); });
             platform::RemoveErrorBoxPreparation(gone);
             platform::SetErrorBoxPresenter([](const std::string& title, const std::string& text) {
                 std::fprintf(stderr, "[box %s|%s]", title.c_str(), text.c_str());

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "platform/clock/Clock.h"
 #include "platform/fatal/ErrorBox.h"
 #include "platform/surfaces/DisplayDevice.h"
+#include "platform/surfaces/FrameConversion.h"
 
 namespace {
 
@@ -81,6 +86,35 @@ TEST_F(MainWindowTest, TimersArriveAsMessagesWhenDue) {
     EXPECT_FALSE(window->HasTimer(7));
 }
 
+// A surface whose pixels all differ from their neighbours, so a shifted or cut picture shows.
+struct Pattern {
+    Pattern(int width, int height, platform::PixelFormat format)
+        : surface(platform::SurfaceRole::Primary, platform::Placement::Video, width, height,
+                  format),
+          palette(std::make_shared<platform::SurfacePalette>()) {
+        for (int i = 0; i < 256; ++i) {
+            palette->colors[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                                  static_cast<std::uint8_t>(i * 7), 0};
+        }
+        if (format.indexed) surface.SetPalette(palette);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                surface.SetPixelAt(x, y,
+                                   (x * 31 + y * 977 + (format.indexed ? 0 : x * y)) &
+                                       (format.indexed ? 0xFF : 0xFFFF));
+        }
+    }
+    // The 5-6-5 colour the screen shows for the pixel.
+    std::uint16_t Shown(int x, int y) const {
+        const std::uint32_t value = surface.PixelAt(x, y);
+        if (!surface.Format().indexed) return static_cast<std::uint16_t>(value);
+        const auto& e = palette->colors[value];
+        return static_cast<std::uint16_t>((e.red >> 3) << 11 | (e.green >> 2) << 5 | e.blue >> 3);
+    }
+    platform::PixelSurface surface;
+    std::shared_ptr<platform::SurfacePalette> palette;
+};
+
 // A desktop-sized primary with a pattern; the window shows the part under its client area.
 TEST_F(MainWindowTest, APresentedFrameReadsBackAsTheSurface) {
     struct Case {
@@ -90,41 +124,158 @@ TEST_F(MainWindowTest, APresentedFrameReadsBackAsTheSurface) {
     };
     for (const Case& c : {Case{"16-bit", platform::FORMAT_RGB565, 5, 7},
                           Case{"8-bit", platform::FORMAT_INDEXED8, 0, 0}}) {
-        platform::PixelSurface primary(platform::SurfaceRole::Primary, platform::Placement::Video,
-                                       100, 80, c.format);
-        auto palette = std::make_shared<platform::SurfacePalette>();
-        for (int i = 0; i < 256; ++i) {
-            palette->colors[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
-                                  static_cast<std::uint8_t>(i * 7), 0};
-        }
-        if (c.format.indexed) primary.SetPalette(palette);
-        for (int y = 0; y < 80; ++y) {
-            for (int x = 0; x < 100; ++x)
-                primary.SetPixelAt(x, y, (x * 31 + y * 977) & 0xFF);
-        }
+        Pattern primary(100, 80, c.format);
         window->MoveTo(c.x, c.y);
-        window->SetScreen(&primary);
+        window->SetScreen(&primary.surface);
         window->Present();
         std::vector<std::uint16_t> shown;
         int w = 0, h = 0;
-        ASSERT_TRUE(window->ReadPresented(shown, w, h)) << c.name;
+        ASSERT_TRUE(window->ReadScreen(shown, w, h)) << c.name;
         ASSERT_EQ(w, 64);
         ASSERT_EQ(h, 48);
         int wrong = 0;
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
-                const std::uint32_t value = primary.PixelAt(c.x + x, c.y + y);
-                std::uint16_t expected = static_cast<std::uint16_t>(value);
-                if (c.format.indexed) {
-                    const auto& e = palette->colors[value];
-                    expected = static_cast<std::uint16_t>((e.red >> 3) << 11 | (e.green >> 2) << 5 |
-                                                          e.blue >> 3);
-                }
-                if (shown[static_cast<std::size_t>(y) * w + x] != expected) ++wrong;
+                if (shown[static_cast<std::size_t>(y) * w + x] != primary.Shown(c.x + x, c.y + y))
+                    ++wrong;
             }
         }
         EXPECT_EQ(wrong, 0) << c.name;
         window->SetScreen(nullptr);
+    }
+}
+
+// Full screen on a desktop larger than the game's screen (the test drivers' desktop is 1024 x
+// 768; under a virtual X display it is whatever the server has): the whole picture, scaled with
+// its aspect kept and centred, black bars around it; the screen read back is the picture itself;
+// the mouse reports client coordinates. Windowed, the menu strip sits above the picture, unscaled.
+TEST_F(MainWindowTest, TheWholePictureFillsTheDesktopWithItsAspectKept) {
+    int desktopW = 0, desktopH = 0;
+    platform::DesktopSize(desktopW, desktopH);
+    ASSERT_GT(desktopW, 640);
+    ASSERT_GT(desktopH, 480);
+    struct Case {
+        int width, height;
+        platform::PixelFormat format;
+        bool fullScreen;
+    };
+    const Case cases[] = {
+        {640, 480, platform::FORMAT_RGB565, true},  {640, 480, platform::FORMAT_INDEXED8, true},
+        {320, 240, platform::FORMAT_RGB565, true},  {320, 240, platform::FORMAT_INDEXED8, true},
+        {512, 384, platform::FORMAT_RGB565, true},  {640, 300, platform::FORMAT_INDEXED8, true},
+        {640, 300, platform::FORMAT_RGB565, false},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) +
+                                 (c.format.indexed ? " 8-bit" : " 16-bit") +
+                                 (c.fullScreen ? " full screen" : " windowed");
+        window->SetFullScreen(c.fullScreen);
+        window->SetMenuStrip(!c.fullScreen);
+        window->SetClientSize(c.width, c.height);
+        window->MoveTo(0, 0);
+        // Windowed, the primary is the desktop and the client area shows its part at the origin.
+        int ox = 0, oy = 0;
+        window->ClientOrigin(ox, oy);
+        Pattern primary(c.width + ox, c.height + oy, c.format);
+        window->SetScreen(&primary.surface);
+        // An X server resizes the window when it gets to it, and OpenGL follows a frame later.
+        std::vector<std::uint16_t> out;
+        int outW = 0, outH = 0;
+        const int wantW = c.fullScreen ? desktopW : c.width;
+        const int wantH = c.fullScreen ? desktopH : c.height + platform::MENU_STRIP_HEIGHT;
+        for (int tries = 0, settled = 0; tries < 200 && settled < 3; ++tries) {
+            window->PumpMessages();
+            ASSERT_TRUE(window->ReadWindow(out, outW, outH)) << name;
+            settled = outW == wantW && outH == wantH ? settled + 1 : 0;
+            if (!settled) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_EQ(outW, wantW) << name;
+        ASSERT_EQ(outH, wantH) << name;
+
+        std::vector<std::uint16_t> screen;
+        int w = 0, h = 0;
+        ASSERT_TRUE(window->ReadScreen(screen, w, h)) << name;
+        ASSERT_EQ(w, c.width);
+        ASSERT_EQ(h, c.height);
+        int wrongScreen = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                wrongScreen +=
+                    screen[static_cast<std::size_t>(y) * w + x] != primary.Shown(ox + x, oy + y);
+        EXPECT_EQ(wrongScreen, 0) << name;
+
+        // Where the picture must be: the largest of its shape that fits, centred.
+        const int strip = c.fullScreen ? 0 : platform::MENU_STRIP_HEIGHT;
+        const double scale = std::min(static_cast<double>(outW) / c.width,
+                                      static_cast<double>(outH) / (c.height + strip));
+        const int shownW = static_cast<int>(std::lround(c.width * scale));
+        const int shownH = static_cast<int>(std::lround((c.height + strip) * scale));
+        const int left = (outW - shownW) / 2, top = (outH - shownH) / 2;
+        EXPECT_TRUE(shownW == outW || shownH == outH) << name;
+        const double pictureTop = top + strip * scale;
+        int wrongPicture = 0, wrongBars = 0, wrongStrip = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const int sx = static_cast<int>(left + (x + 0.5) * scale);
+                const int sy = static_cast<int>(pictureTop + (y + 0.5) * scale);
+                wrongPicture +=
+                    out[static_cast<std::size_t>(sy) * outW + sx] != primary.Shown(ox + x, oy + y);
+            }
+        }
+        for (int y = 0; y < outH; ++y) {
+            for (int x = 0; x < outW; ++x) {
+                const std::uint16_t pixel = out[static_cast<std::size_t>(y) * outW + x];
+                if (x < left || x >= left + shownW || y < top || y >= top + shownH)
+                    wrongBars += pixel != 0;
+                else if (y < top + strip * scale - 1)
+                    wrongStrip += pixel != platform::Rgb565(192, 192, 192);
+            }
+        }
+        EXPECT_EQ(wrongPicture, 0) << name;
+        EXPECT_EQ(wrongBars, 0) << name;
+        EXPECT_EQ(wrongStrip, 0) << name;
+
+        // The mouse over the picture's corners and centre, in client coordinates.
+        const struct {
+            double x, y;
+            int clientX, clientY;
+        } points[] = {{0.5, 0.5, 0, 0},
+                      {c.width - 0.5, c.height - 0.5, c.width - 1, c.height - 1},
+                      {c.width / 2.0 + 0.5, c.height / 2.0 + 0.5, c.width / 2, c.height / 2}};
+        for (const auto& p : points) {
+            int x = static_cast<int>(left + p.x * scale),
+                y = static_cast<int>(pictureTop + p.y * scale);
+            window->WindowToClient(x, y);
+            EXPECT_EQ(x, p.clientX) << name;
+            EXPECT_EQ(y, p.clientY) << name;
+        }
+        window->SetScreen(nullptr);
+    }
+}
+
+// Ctrl+C and SIGTERM close the window as the close box does, even when the shell started the
+// program with SIGINT ignored; with the last window gone the old disposition is back.
+TEST(MainWindowSignals, InterruptAndTerminateCloseTheWindow) {
+    for (const int number : {SIGINT, SIGTERM}) {
+        received.clear();
+        std::signal(number, SIG_IGN);
+        platform::RegisterWindowClass(
+            "Test#Class", [](MainWindow&, const WindowMessage& m) { received.push_back(m); });
+        auto window = MainWindow::Create("Test#Class", "Tolvek Bug", 64, 48);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->PumpMessages());
+        std::raise(number);
+        EXPECT_FALSE(window->PumpMessages()) << number;
+        int closes = 0;
+        for (const WindowMessage& m : received)
+            closes += m.id == MessageId::Close;
+        EXPECT_EQ(closes, 1) << number;
+        window.reset();
+        platform::UnregisterWindowClass("Test#Class");
+        struct sigaction now {};
+        sigaction(number, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_IGN) << number;
+        std::signal(number, SIG_DFL);
     }
 }
 
@@ -137,7 +288,7 @@ TEST_F(MainWindowTest, ThePartOffTheDesktopShowsBlack) {
     std::vector<std::uint16_t> shown;
     int w = 0, h = 0;
     window->Present();
-    ASSERT_TRUE(window->ReadPresented(shown, w, h));
+    ASSERT_TRUE(window->ReadScreen(shown, w, h));
     EXPECT_EQ(shown[0], 0xFFFF);
     EXPECT_EQ(shown[49], 0xFFFF);
     EXPECT_EQ(shown[50], 0x0000);
@@ -148,6 +299,7 @@ TEST_F(MainWindowTest, ThePartOffTheDesktopShowsBlack) {
 
 TEST(ErrorBox, UnderTheDummyDriverTheBoxIsStderrAlone) {
     ASSERT_FALSE(platform::HasRealDisplay());
+    EXPECT_EQ(platform::NoDisplayReason(), ""); // chosen on purpose
     EXPECT_EXIT(
         {
             platform::InstallErrorBox();

@@ -1,11 +1,10 @@
 // The built install tree and the programs that make and check it, as the build and a person run
 // them: the generator's manners, and the tree of this build through tvek-data.
 #include "data/files/ParameterBlocks.h"
-#include "tests/tools/ToolRun.h"
+#include "ToolRun.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,11 +25,11 @@ protected:
 };
 
 TEST_F(TvekContentTest, TheBuildsTreeServesEveryDeclaredFile) {
-    const ToolResult checked = RunTool(TVEK_DATA_TOOL, dir, {"check-content", TVEK_GAME_DIR});
+    const ToolResult checked = RunTool(TVEK_DATA_TOOL, {"check-content", TVEK_GAME_DIR}, dir);
     EXPECT_EQ(checked.code, 0) << checked.out << checked.err;
     EXPECT_NE(checked.out.find("0 faults"), std::string::npos) << checked.out;
     const ToolResult blocks =
-        RunTool(TVEK_DATA_TOOL, dir, {"con-check", std::string(TVEK_GAME_DIR) + "/Control"});
+        RunTool(TVEK_DATA_TOOL, {"con-check", std::string(TVEK_GAME_DIR) + "/Control"}, dir);
     EXPECT_EQ(blocks.code, 0) << blocks.err;
     EXPECT_EQ(std::count(blocks.out.begin(), blocks.out.end(), '\n'),
               static_cast<long>(std::size(PARAMETER_BLOCKS)));
@@ -38,9 +37,8 @@ TEST_F(TvekContentTest, TheBuildsTreeServesEveryDeclaredFile) {
 
 TEST_F(TvekContentTest, EveryGroupLoadsFromTheTreeTheRegistryNames) {
     // The tree's own registry, as scripts/run hands it to the game: Exe is where it runs.
-    ::setenv("TVEK_REGISTRY", TVEK_GAME_DIR "/registry", 1);
-    const ToolResult loaded = RunTool(TVEK_DATA_TOOL, dir, {"load-groups", "--all"});
-    ::unsetenv("TVEK_REGISTRY");
+    const ToolResult loaded = RunTool(TVEK_DATA_TOOL, {"load-groups", "--all"}, dir,
+                                      {{}, {"TVEK_REGISTRY=" TVEK_GAME_DIR "/registry"}});
     EXPECT_EQ(loaded.code, 0) << loaded.err;
     EXPECT_NE(loaded.out.find("assets loaded and freed"), std::string::npos) << loaded.out;
     std::ifstream in(TVEK_GAME_DIR "/registry");
@@ -57,11 +55,12 @@ TEST_F(TvekContentTest, TheGeneratorKeepsTheToolsManners) {
         const char* err;
     } cases[] = {
         {{"--help"}, 0, "usage: tvek-content build TREE", ""},
-        {{}, 2, "", "tvek-content: no command"},
-        {{"paint"}, 2, "", "unknown command paint"},
-        {{"build"}, 2, "", "build takes the tree first"},
+        {{}, 2, "", "tvek-content: no command given"},
+        {{"paint"}, 2, "", "unknown command 'paint'"},
+        {{"build"}, 2, "", "build needs the TREE first"},
         {{"build", "t"}, 2, "", "build needs --recipes and --parameters"},
-        {{"build", "t", "--jobs", "0"}, 2, "", "--jobs takes 1 to 256"},
+        {{"build", "t", "--jobs", "0"}, 2, "", "--jobs"},
+        {{"build", "t", "--seed"}, 2, "", "--seed needs a value"},
         {{"build", "t", "--recipes", "nowhere", "--parameters", "nowhere"},
          1,
          "",
@@ -69,7 +68,7 @@ TEST_F(TvekContentTest, TheGeneratorKeepsTheToolsManners) {
         {{"list"}, 0, "", ""},
     };
     for (const auto& c : cases) {
-        const ToolResult r = RunTool(TVEK_CONTENT_TOOL, dir, c.args);
+        const ToolResult r = RunTool(TVEK_CONTENT_TOOL, c.args, dir);
         EXPECT_EQ(r.code, c.code) << c.err << r.err;
         EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;

@@ -1,7 +1,7 @@
 // tvek-convert over scenes written by lib3ds; what it writes goes back through tvek-data's
 // readers and into tvek-display.
+#include "ToolRun.h"
 #include "content/scenes/Scene3DS.h"
-#include "tests/tools/ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +33,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
     ToolResult Convert(std::vector<std::string> args) {
-        return RunTool(TVEK_CONVERT_TOOL, root / "Exe", std::move(args));
+        return RunTool(TVEK_CONVERT_TOOL, std::move(args), root / "Exe");
     }
     ToolResult Data(std::vector<std::string> args) {
-        return RunTool(TVEK_DATA_TOOL, root / "Exe", std::move(args));
+        return RunTool(TVEK_DATA_TOOL, std::move(args), root / "Exe");
     }
     fs::path root;
 };
@@ -71,9 +71,10 @@ TEST_F(TvekConvertTest, ConvertedFilesLoadThroughTheGamesReaders) {
     EXPECT_NE(r.out.find("|----head (frame index = 1)(mesh index = 1)"), std::string::npos)
         << r.out;
 
-    r = RunTool(TVEK_DISPLAY_TOOL, root / "Exe",
+    r = RunTool(TVEK_DISPLAY_TOOL,
                 {"--model", "beast", "--animation", "nod", "12", "--frames", "3", "--screenshot",
-                 (root / "shot.png").string()});
+                 (root / "shot.png").string()},
+                root / "Exe");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("tvek-display: FullModel, radius"), std::string::npos) << r.out;
     EXPECT_GT(fs::file_size(root / "shot.png"), 100u);

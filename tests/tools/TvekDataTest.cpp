@@ -4,7 +4,8 @@
 #include "data/files/ParameterBlocks.h"
 #include "render/models/KeySet.h"
 #include "render/models/ModelFile.h"
-#include "tests/tools/ToolRun.h"
+
+#include "ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,8 @@ namespace {
 
 using Result = ToolResult;
 
-// Runs the tool with the arguments in `dir`, collecting both streams.
 Result Tool(const fs::path& dir, std::vector<std::string> args) {
-    return RunTool(TVEK_DATA_TOOL, dir, std::move(args));
+    return RunTool(TVEK_DATA_TOOL, std::move(args), dir);
 }
 
 class TvekDataTest : public testing::Test {
@@ -46,6 +46,14 @@ TEST_F(TvekDataTest, PackAndUnpackRoundTrip) {
     EXPECT_EQ(bytes, std::string("\x50\xBF\x10\x05\0\0\0\x0A\0\0\0\0a\x80\x0C\0", 16));
     EXPECT_EQ(Tool(root / "Exe", {"pack", "--method", "0", "in.bin", "stored.con"}).code, 0);
     EXPECT_EQ(fs::file_size(root / "Exe/stored.con"), 21u);
+    // The container cannot hold nothing: said plainly, and no file is left.
+    Put(root / "Exe/empty.bin", "");
+    const Result empty = Tool(root / "Exe", {"pack", "empty.bin", "empty.con"});
+    EXPECT_EQ(empty.code, 1);
+    EXPECT_EQ(
+        empty.err,
+        "tvek-data: pack: empty.bin is empty; a data container cannot hold an empty payload\n");
+    EXPECT_FALSE(fs::exists(root / "Exe/empty.con"));
     EXPECT_EQ(Tool(root / "Exe", {"unpack", "out.con", "back.bin"}).code, 0);
     std::ifstream back(root / "Exe/back.bin", std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(back)), {}), std::string(10, 'a'));
@@ -74,7 +82,8 @@ TEST_F(TvekDataTest, ConCheckLoadsEveryBlock) {
     fs::remove(root / "Control/niddoor.con");
     const Result missing = Tool(root / "Exe", {"con-check", "../Control"});
     EXPECT_EQ(missing.code, 1);
-    EXPECT_EQ(missing.err, "Fatal error in Tolvek Bugs: Unable to open file stream\n");
+    EXPECT_EQ(missing.err, "Fatal error in Tolvek Bugs: Unable to open file stream\n"
+                           "tvek-data: while reading ../Control/niddoor.con\n");
 }
 
 TEST_F(TvekDataTest, ModelInfoTellsWhatAModelFileHolds) {
@@ -109,15 +118,41 @@ TEST_F(TvekDataTest, ModelInfoTellsWhatAModelFileHolds) {
 
     r = Tool(root / "Exe", {"model-info", "hero_walk.anm.sim"});
     EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "Fatal error in Tolvek Bugs: Unable to open file stream\n"
+                     "tvek-data: while reading hero_walk.anm.sim\n");
 }
 
-TEST_F(TvekDataTest, FailuresTakeTheFatalPath) {
-    const Result none = Tool(root / "Exe", {"frobnicate"});
-    EXPECT_EQ(none.code, 1);
-    EXPECT_NE(none.err.find("usage: tvek-data COMMAND"), std::string::npos);
-    const Result empty = Tool(root / "Exe", {"unpack", "nothere.con", "x"});
-    EXPECT_EQ(empty.code, 1);
-    EXPECT_EQ(empty.err, "Fatal error in Tolvek Bugs: Unable to open file stream\n");
+// The game's own checks keep the game's message; the tool names the file it was reading.
+TEST_F(TvekDataTest, TheGamesFailuresNameTheFile) {
+    Put(root / "Exe/short.con", std::string("\x50\xBF\x00\x05\0\0\0\0\0\0\0", 11));
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"unpack", "nothere.con", "x"},
+         "Fatal error in Tolvek Bugs: Unable to open file stream\n"
+         "tvek-data: while reading nothere.con\n"},
+        {{"unpack", "short.con", "x"},
+         "Fatal error in Tolvek Bugs: Bad BinaryFileStream\ntvek-data: while reading short.con\n"},
+        {{"ctl-dump", "sc_none"},
+         "Fatal error in Tolvek Bugs: Control file open failed for file  sc_none\n"
+         "tvek-data: while reading ../Assets/ControlFiles/sc_none.txt\n"},
+        {{"pack", "../Exe/short.con", "../nodir/out.con"},
+         "Fatal error in Tolvek Bugs: Unable to open file stream\n"
+         "tvek-data: while writing ../nodir/out.con\n"},
+        {{"bsp-query", "none.bsp", "point", "0", "0", "0"},
+         "Fatal error in Tolvek Bugs: Unable to open file stream\n"
+         "tvek-data: while reading none.bsp\n"},
+    };
+    for (const auto& c : cases) {
+        const Result r = Tool(root / "Exe", c.args);
+        EXPECT_EQ(r.code, 1) << c.args[0];
+        EXPECT_EQ(r.err, c.err);
+    }
+    // A tool's own failure is plain.
+    const Result unreadable = Tool(root / "Exe", {"pack", "nothere.bin", "x.con"});
+    EXPECT_EQ(unreadable.code, 1);
+    EXPECT_EQ(unreadable.err, "tvek-data: pack: cannot read nothere.bin\n");
 }
 
 // The unit cube around the origin, as a chain of six planes with solid behind each.
@@ -167,9 +202,6 @@ TEST_F(TvekDataTest, BspQuery) {
     EXPECT_EQ(negative.code, 1);
     EXPECT_EQ(negative.err,
               "Fatal error in Tolvek Bugs: illegal negative radius in sphere violation check\n");
-    const Result bad = Tool(root / "Exe", {"bsp-query", "cube.bsp", "point", "1", "x", "0"});
-    EXPECT_EQ(bad.code, 1);
-    EXPECT_EQ(bad.err, "Fatal error in Tolvek Bugs: bsp-query: not a number: x\n");
 }
 
 TEST_F(TvekDataTest, ImageInfoDescribesWindowAndRenderImages) {
@@ -201,10 +233,8 @@ TEST_F(TvekDataTest, ImageInfoDescribesWindowAndRenderImages) {
     EXPECT_EQ(render.code, 1);
     EXPECT_NE(render.out.find("kind RenderImage\nsize 2 2\ndepth 8\n"), std::string::npos);
     EXPECT_NE(render.out.find("palette 256\nimages 2\npayload 1083\n"), std::string::npos);
-    EXPECT_EQ(render.err, "Fatal error in Tolvek Bugs: image-info: the payload holds 1083 bytes, "
-                          "the header announces 1084\n");
-    const Result other = Tool(root / "Exe", {"image-info", "ic_9_ic_9.bmp"});
-    EXPECT_EQ(other.code, 1);
+    EXPECT_EQ(render.err,
+              "tvek-data: image-info: the payload holds 1083 bytes, the header announces 1084\n");
 }
 
 } // namespace

@@ -3,18 +3,13 @@
 #include "render/models/KeySet.h"
 #include "render/models/ModelFile.h"
 
+#include "ToolRun.h"
+
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
-extern char** environ;
 
 namespace {
 
@@ -50,37 +45,37 @@ void WriteFixtures(const fs::path& data) {
 }
 
 TEST(TvekDisplayModelTest, ShowsAFullModelPlayingItsAnimation) {
-    const fs::path root = fs::temp_directory_path() / ("tvek-model-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root / "Exe");
-    fs::create_directories(root / "Data");
-    WriteFixtures(root / "Data");
-    const fs::path shot = root / "shot.png", out = root / "out.txt";
-    std::vector<std::string> args = {
-        TVEK_DISPLAY_TOOL, "--model", "hero",         "--animation", "walk", "12",
-        "--frames",        "13",      "--screenshot", shot.string()};
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const fs::path before = fs::current_path();
-    fs::current_path(root / "Exe");
-    pid_t pid;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    fs::current_path(before);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::ifstream in(out);
-    const std::string text((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
-    EXPECT_NE(text.find("tvek-display: FullModel, radius 6, 3 subframes"), std::string::npos)
-        << text;
+    const ScratchDirectory root("tvek-model");
+    fs::create_directories(root.path / "Exe");
+    fs::create_directories(root.path / "Data");
+    WriteFixtures(root.path / "Data");
+    const fs::path shot = root.path / "shot.png";
+    const ToolResult run = RunTool(TVEK_DISPLAY_TOOL,
+                                   {"--model", "hero", "--animation", "walk", "12", "--frames",
+                                    "13", "--screenshot", shot.string()},
+                                   root.path / "Exe");
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("tvek-display: FullModel, radius 6, 3 subframes"), std::string::npos)
+        << run.out;
     EXPECT_GT(fs::file_size(shot), 100u);
-    fs::remove_all(root);
+
+    // A missing file: the game's message, then the file the tool was reading.
+    const struct {
+        std::vector<std::string> args;
+        const char* err;
+    } missing[] = {
+        {{"--model", "nobody", "--frames", "1"},
+         "Fatal error in Tolvek Bugs: Unable to open file stream\n"
+         "tvek-display: while reading ../Data/nobody_nobody.sim\n"},
+        {{"--model", "hero", "--animation", "run", "12", "--frames", "1"},
+         "Fatal error in Tolvek Bugs: Unable to open file stream\n"
+         "tvek-display: while reading ../Data/hero_run.anm\n"},
+    };
+    for (const auto& c : missing) {
+        const ToolResult failed = RunTool(TVEK_DISPLAY_TOOL, c.args, root.path / "Exe");
+        EXPECT_EQ(failed.code, 1);
+        EXPECT_EQ(failed.err, c.err);
+    }
 }
 
 } // namespace

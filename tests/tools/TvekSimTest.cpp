@@ -22,7 +22,7 @@ TEST(TvekSimTest, ClockScenarioShowsTheCutAndTheRounding) {
     const SimRun run = Sim({"clock", "--frame-ms", "20"});
     ASSERT_EQ(run.code, 0);
     const std::string expected[] = {
-        "scenario clock frame-ms 20 seed 1\n",
+        "scenario clock frame-ms 20\n",
         "frame 1 wall +20 ms dt 0.1 clock 100 ms rate 10\n",
         "frame 2 wall +20 ms dt 0.02 clock 120 ms rate 10\n",
         "frame 31 wall +20 ms dt 0.02 clock 700 ms rate 50\n",
@@ -72,21 +72,50 @@ TEST(TvekSimTest, LettersScenarioPrintsTheHandlerCallsInOrder) {
     EXPECT_EQ(run.out, Sim({"letters"}).out);
 }
 
-TEST(TvekSimTest, BadCommandLinesGiveTheUsage) {
-    const std::vector<std::string_view> cases[] = {
-        {},
-        {"nothing"},
-        {"clock", "--frame-ms"},
-        {"clock", "--frame-ms", "-4"},
-        {"clock", "--seed", "x"},
-        {"clock", "--speed", "2"},
+// Each mistake is named, then the usage follows; nothing runs.
+TEST(TvekSimTest, BadCommandLinesSayWhatWasWrong) {
+    const struct {
+        std::vector<std::string_view> args;
+        const char* what;
+    } cases[] = {
+        {{}, "no scenario given"},
+        {{"nothing"}, "unknown scenario 'nothing'"},
+        {{"clock", "--frame-ms"}, "--frame-ms needs a value"},
+        {{"clock", "--frame-ms", "-4"},
+         "--frame-ms takes a whole number from 0 to 60000, not '-4'"},
+        {{"clock", "--frame-ms", "20ms"},
+         "--frame-ms takes a whole number from 0 to 60000, not '20ms'"},
+        {{"scans", "--seed", "4294967296"},
+         "--seed takes a whole number from 0 to 4294967295, not '4294967296'"},
+        {{"clock", "--speed", "2"}, "unknown option '--speed'"},
+        {{"clock", "--seed", "3"}, "the clock scenario has no use for --seed"},
+        {{"scans", "--frame-ms", "20"}, "the scans scenario has no use for --frame-ms"},
+        {{"letters", "--seed", "3"}, "the letters scenario has no use for --seed"},
     };
-    for (const auto& args : cases) {
-        const SimRun run = Sim(args);
-        EXPECT_EQ(run.code, 2);
-        EXPECT_NE(run.err.find("usage: tvek-sim SCENARIO [--frame-ms N] [--seed S]"),
-                  std::string::npos);
+    for (const auto& c : cases) {
+        const SimRun run = Sim(c.args);
+        EXPECT_EQ(run.code, 2) << c.what;
+        EXPECT_EQ(
+            run.err.rfind(std::string("tvek-sim: ") + c.what + "\nusage: tvek-sim SCENARIO", 0), 0u)
+            << run.err;
         EXPECT_EQ(run.out, "");
+    }
+}
+
+// The usage on standard output, every scenario's options and summary in aligned columns.
+TEST(TvekSimTest, HelpListsTheScenariosAligned) {
+    for (const char* help : {"--help", "-h"}) {
+        const SimRun run = Sim({"clock", help});
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_NE(run.out.find("  clock    [--frame-ms N]  frame timing"), std::string::npos)
+            << run.out;
+        EXPECT_NE(run.out.find("  scans    [--seed S]      class-list scans"), std::string::npos)
+            << run.out;
+        EXPECT_NE(run.out.find("  letters  [--frame-ms N]  characters sending"), std::string::npos)
+            << run.out;
+        EXPECT_NE(run.out.find("  groups                   group members"), std::string::npos)
+            << run.out;
     }
 }
 

@@ -1,6 +1,7 @@
 // tvek-data: the data library from the command line, for the content pipeline and for checks.
-// Every failure goes through the game's fatal path: the message on stderr, exit code 1. The
-// program sees every asset the game declares (load-groups, check-content).
+// Its own mistakes and failures are said plainly (see tools/common/CommandLine.h); the game's
+// checks keep the game's fatal path, with the file being read named after the message.
+// It sees every asset the game declares (load-groups, check-content).
 #include "content/generator/TreeChecks.h"
 #include "data/collision/FixedProxy.h"
 #include "data/files/BinaryFileInStream.h"
@@ -8,88 +9,105 @@
 #include "data/files/ControlFile.h"
 #include "data/files/InstallPaths.h"
 #include "data/files/ParameterBlocks.h"
-#include "framework/core/FatalError.h"
 #include "platform/files/Files.h"
 #include "render/models/KeySet.h"
 #include "render/models/ModelFile.h"
+#include "tools/common/CommandLine.h"
 
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Arguments = std::vector<std::string>;
+using tool::Arguments;
+using tool::CommandLine;
+using tool::FileContext;
+
+constexpr const char* PROGRAM = "tvek-data";
 
 // pack [--method 0|16|256] IN OUT
-int Pack(const Arguments& args) {
+int Pack(const CommandLine& line, const Arguments& args) {
     int method = 256;
     std::size_t at = 0;
-    if (args.size() == 4 && args[0] == "--method") {
+    if (!args.empty() && args[0] == "--method") {
+        if (args.size() < 2) return line.Mistake("--method needs a value");
         if (args[1] != "0" && args[1] != "16" && args[1] != "256")
-            Fatal("pack: method must be 0, 16 or 256, not ", args[1]);
-        method = std::stoi(args[1]);
+            return line.Mistake("--method takes 0, 16 or 256, not '" + std::string(args[1]) + "'");
+        method = std::stoi(std::string(args[1]));
         at = 2;
-    } else if (args.size() != 2) {
-        Fatal("usage: tvek-data pack [--method 0|16|256] IN OUT");
     }
+    if (args.size() - at != 2) return line.Mistake("pack needs IN and OUT");
+    const std::string in(args[at]), out(args[at + 1]);
     std::vector<std::uint8_t> bytes;
-    if (!platform::ReadFile(args[at], bytes)) Fatal("pack: cannot read ", args[at]);
-    BinaryFileOutStream out(args[at + 1], method);
-    out.Write(bytes.data(), bytes.size());
+    if (!platform::ReadFile(in, bytes)) return line.Failure("pack: cannot read " + in);
+    // The reader refuses a header with a zero size, so no container can hold nothing.
+    if (bytes.empty())
+        return line.Failure("pack: " + in +
+                            " is empty; a data container cannot hold an empty payload");
+    FileContext context(PROGRAM, "writing", out);
+    BinaryFileOutStream stream(out, method);
+    stream.Write(bytes.data(), bytes.size());
     return 0;
 }
 
 // unpack IN OUT
-int Unpack(const Arguments& args) {
-    if (args.size() != 2) Fatal("usage: tvek-data unpack IN OUT");
+int Unpack(const CommandLine& line, const Arguments& args) {
+    if (args.size() != 2) return line.Mistake("unpack needs IN and OUT");
+    const std::string in(args[0]), out(args[1]);
     std::vector<std::uint8_t> bytes;
     {
-        BinaryFileInStream in(args[0]);
-        bytes.resize(static_cast<std::size_t>(in.UncompressedSize()));
-        in.Read(bytes.data(), bytes.size());
+        FileContext context(PROGRAM, "reading", in);
+        BinaryFileInStream stream(in);
+        bytes.resize(static_cast<std::size_t>(stream.UncompressedSize()));
+        stream.Read(bytes.data(), bytes.size());
     }
-    if (!platform::WriteFileAtomic(args[1], bytes.data(), bytes.size()))
-        Fatal("unpack: cannot write ", args[1]);
+    if (!platform::WriteFileAtomic(out, bytes.data(), bytes.size()))
+        return line.Failure("unpack: cannot write " + out);
     return 0;
 }
 
 // ctl-dump NAME: the tokens of ..\Assets\ControlFiles\NAME.txt, one a line, with line numbers.
-int CtlDump(const Arguments& args) {
-    if (args.size() != 1) Fatal("usage: tvek-data ctl-dump NAME");
-    ControlFile file(args[0].c_str());
+int CtlDump(const CommandLine& line, const Arguments& args) {
+    if (args.size() != 1) return line.Mistake("ctl-dump needs one NAME");
+    const std::string name(args[0]);
+    FileContext context(PROGRAM, "reading",
+                        std::string(CONTROL_FILES_DIRECTORY) + "\\" + name + ".txt");
+    ControlFile file(name.c_str());
     file.TypeName("token");
     while (file.MoreToRead()) {
-        const std::uint32_t line = file.Line();
+        const std::uint32_t at = file.Line();
         const char c = file.Peek();
         if (c == ',' || c == '(' || c == ')') {
             const char token[2] = {c, '\0'};
             file.ReadToken(token);
-            std::printf("%u\t%c\n", line, c);
+            std::printf("%u\t%c\n", at, c);
         } else {
             std::unique_ptr<char[]> word(file.ReadString());
-            std::printf("%u\t%s\n", line, word.get());
+            std::printf("%u\t%s\n", at, word.get());
         }
     }
     return 0;
 }
 
 // con-check DIR: loads every parameter block from DIR and prints its name and size.
-int ConCheck(const Arguments& args) {
-    if (args.size() != 1) Fatal("usage: tvek-data con-check DIR");
+int ConCheck(const CommandLine& line, const Arguments& args) {
+    if (args.size() != 1) return line.Mistake("con-check needs one DIR");
+    const std::string directory(args[0]);
     for (const ParameterBlock& block : PARAMETER_BLOCKS) {
         std::vector<std::uint8_t> record(block.size);
-        LoadControlFile(args[0], block.name, record.data(), record.size());
+        FileContext context(PROGRAM, "reading", directory + "\\" + block.name + ".con");
+        LoadControlFile(directory, block.name, record.data(), record.size());
         std::printf("%s %zu\n", block.name, block.size);
     }
     return 0;
 }
 
-bool EndsWith(const std::string& text, const char* tail) {
+bool EndsWith(std::string_view text, const char* tail) {
     const std::size_t n = std::strlen(tail);
     if (text.size() < n) return false;
     for (std::size_t i = 0; i < n; ++i)
@@ -99,9 +117,13 @@ bool EndsWith(const std::string& text, const char* tail) {
 }
 
 // model-info FILE: what a .sim, .ful or .anm file holds.
-int ModelInfo(const Arguments& args) {
-    if (args.size() != 1) Fatal("usage: tvek-data model-info FILE");
-    const std::string& path = args[0];
+int ModelInfo(const CommandLine& line, const Arguments& args) {
+    if (args.size() != 1) return line.Mistake("model-info needs one FILE");
+    const std::string path(args[0]);
+    const bool full = EndsWith(path, ".ful");
+    if (!full && !EndsWith(path, ".sim") && !EndsWith(path, ".anm"))
+        return line.Mistake("model-info takes a .sim, .ful or .anm file, not " + path);
+    FileContext context(PROGRAM, "reading", path);
     if (EndsWith(path, ".anm")) {
         KeySet keys;
         ReadKeyframeFile(path.c_str(), keys);
@@ -109,9 +131,6 @@ int ModelInfo(const Arguments& args) {
                     keys.Frames(), keys.Steps(), keys.TransformCount(), keys.MemorySize());
         return 0;
     }
-    const bool full = EndsWith(path, ".ful");
-    if (!full && !EndsWith(path, ".sim"))
-        Fatal("model-info: expected a .sim, .ful or .anm file: ", path);
     const ModelFile model = ModelFile::Read(path, full ? ModelFile::FULL : ModelFile::SIMPLE);
     std::printf("%s %s\nmaterials %zu\nmeshes %zu\n", full ? "full-model" : "simple-model",
                 path.c_str(), model.materials.size(), model.meshes.size());
@@ -146,44 +165,57 @@ int ModelInfo(const Arguments& args) {
     return 0;
 }
 
-float Number(const std::string& text) {
-    char* end = nullptr;
-    const float value = std::strtof(text.c_str(), &end);
-    if (text.empty() || *end != '\0') Fatal("bsp-query: not a number: ", text);
-    return value;
-}
-
-Position Point(const Arguments& args, std::size_t at) {
-    return Position(Number(args[at]), Number(args[at + 1]), Number(args[at + 2]));
-}
-
 // bsp-query FILE point X Y Z | sphere X Y Z R | line X1 Y1 Z1 X2 Y2 Z2: asks the tree of a
 // ".bsp" file, unplaced, through the proxy's own tests, and prints "violation" or "clear".
-int BspQuery(const Arguments& args) {
-    const char* usage =
-        "usage: tvek-data bsp-query FILE point X Y Z | sphere X Y Z R | line X1 Y1 Z1 X2 Y2 Z2";
-    if (args.size() < 2) Fatal(usage);
-    const std::string& kind = args[1];
-    const std::size_t count = args.size() - 2;
-    if (!(kind == "point" && count == 3) && !(kind == "sphere" && count == 4) &&
-        !(kind == "line" && count == 6))
-        Fatal(usage);
+int BspQuery(const CommandLine& line, const Arguments& args) {
+    struct Query {
+        const char* kind;
+        std::vector<const char*> names;
+    };
+    static const Query QUERIES[] = {
+        {"point", {"X", "Y", "Z"}},
+        {"sphere", {"X", "Y", "Z", "R"}},
+        {"line", {"X1", "Y1", "Z1", "X2", "Y2", "Z2"}},
+    };
+    if (args.size() < 2) return line.Mistake("bsp-query needs FILE and a query");
+    const Query* query = nullptr;
+    for (const Query& q : QUERIES)
+        if (args[1] == q.kind) query = &q;
+    if (!query) {
+        return line.Mistake("bsp-query asks point, sphere or line, not '" + std::string(args[1]) +
+                            "'");
+    }
+    std::string shape;
+    for (const char* name : query->names)
+        shape += std::string(" ") + name;
+    if (args.size() - 2 != query->names.size())
+        return line.Mistake(std::string("bsp-query ") + query->kind + " needs" + shape);
+    std::vector<float> v;
+    for (std::size_t i = 0; i < query->names.size(); ++i) {
+        const auto value = tool::ParseReal(args[2 + i]);
+        if (!value) {
+            return line.Mistake(std::string("bsp-query: ") + query->names[i] +
+                                " takes a number, not '" + std::string(args[2 + i]) + "'");
+        }
+        v.push_back(static_cast<float>(*value));
+    }
     FixedProxy proxy(0, "bsp-query", "FILE");
-    proxy.LoadFile(args[0]);
+    {
+        FileContext context(PROGRAM, "reading", args[0]);
+        proxy.LoadFile(std::string(args[0]));
+    }
     bool violation = false;
-    if (kind == "point")
-        violation = proxy.IsPositionViolation(Point(args, 2));
-    else if (kind == "sphere")
-        violation = proxy.IsSphereViolation(Point(args, 2), Number(args[5]));
+    if (args[1] == "point")
+        violation = proxy.IsPositionViolation(Position(v[0], v[1], v[2]));
+    else if (args[1] == "sphere")
+        violation = proxy.IsSphereViolation(Position(v[0], v[1], v[2]), v[3]);
     else
-        violation = proxy.IsLineViolation(Point(args, 2), Point(args, 5));
+        violation = proxy.IsLineViolation(Position(v[0], v[1], v[2]), Position(v[3], v[4], v[5]));
     std::printf("%s\n", violation ? "violation" : "clear");
     return 0;
 }
 
 std::int32_t Field(const std::vector<std::uint8_t>& payload, std::size_t at, int size) {
-    if (at + static_cast<std::size_t>(size) > payload.size())
-        Fatal("image-info: the payload ends at byte ", payload.size());
     std::int32_t value = 0;
     std::memcpy(&value, &payload[at], static_cast<std::size_t>(size));
     return size == 2 ? static_cast<std::int16_t>(value) : value;
@@ -191,78 +223,83 @@ std::int32_t Field(const std::vector<std::uint8_t>& payload, std::size_t at, int
 
 // image-info FILE: the header fields of a ".wmg" or ".rmg" file and whether its payload holds
 // the pixels they announce.
-int ImageInfo(const Arguments& args) {
-    if (args.size() != 1) Fatal("usage: tvek-data image-info FILE");
-    const std::string& path = args[0];
+int ImageInfo(const CommandLine& line, const Arguments& args) {
+    if (args.size() != 1) return line.Mistake("image-info needs one FILE");
+    const std::string path(args[0]);
+    const bool window = EndsWith(path, ".wmg");
+    if (!window && !EndsWith(path, ".rmg"))
+        return line.Mistake("image-info takes a .wmg or .rmg file, not " + path);
     std::vector<std::uint8_t> payload;
     {
+        FileContext context(PROGRAM, "reading", path);
         BinaryFileInStream in(path);
         payload.resize(static_cast<std::size_t>(in.UncompressedSize()));
         in.Read(payload.data(), payload.size());
     }
-    auto endsWith = [&](const char* extension) {
-        const std::size_t n = std::strlen(extension);
-        if (path.size() < n) return false;
-        for (std::size_t i = 0; i < n; ++i)
-            if (std::tolower(static_cast<unsigned char>(path[path.size() - n + i])) != extension[i])
-                return false;
-        return true;
+    const auto shortOf = [&](std::size_t bytes) {
+        return line.Failure("image-info: the payload ends at byte " +
+                            std::to_string(payload.size()) + ", before the header's " +
+                            std::to_string(bytes));
     };
     std::uint64_t expected = 0;
-    if (endsWith(".wmg")) {
+    if (window) {
+        if (payload.size() < 20) return shortOf(20);
         const std::int32_t width = Field(payload, 4, 4), height = Field(payload, 8, 4);
         const std::int32_t widthBytes = Field(payload, 12, 4);
         const std::int32_t planes = Field(payload, 16, 2), bits = Field(payload, 18, 2);
         std::printf("kind WindowImage\nsize %d %d\nwidthBytes %d\nplanes %d\nbits %d\n", width,
                     height, widthBytes, planes, bits);
-        if (width < 1 || height < 1) Fatal("image-info: bad size");
+        if (width < 1 || height < 1) return line.Failure("image-info: bad size");
         const std::uint64_t rows = static_cast<std::uint64_t>(height);
         expected = bits == 8 ? 20 + 1024 + (static_cast<std::uint64_t>(width) + 3) / 4 * 4 * rows
                              : 20 + static_cast<std::uint64_t>(bits) * width * rows / 8;
-    } else if (endsWith(".rmg")) {
+    } else {
+        if (payload.size() < 48) return shortOf(48);
         const std::int32_t width = Field(payload, 0, 4), height = Field(payload, 4, 4);
         const std::int32_t depth = Field(payload, 16, 4), rgb = Field(payload, 20, 4);
-        const std::int32_t line = Field(payload, 24, 4), paletteSize = Field(payload, 44, 4);
+        const std::int32_t bytesPerLine = Field(payload, 24, 4),
+                           paletteSize = Field(payload, 44, 4);
         if (paletteSize < 0 || paletteSize > 256)
-            Fatal("image-info: bad palette size ", paletteSize);
-        const std::int32_t count =
-            Field(payload, 48 + 4 * static_cast<std::size_t>(paletteSize), 4);
+            return line.Failure("image-info: bad palette size " + std::to_string(paletteSize));
+        const std::size_t countAt = 48 + 4 * static_cast<std::size_t>(paletteSize);
+        if (payload.size() < countAt + 4) return shortOf(countAt + 4);
+        const std::int32_t count = Field(payload, countAt, 4);
         std::printf("kind RenderImage\nsize %d %d\ndepth %d\nrgb %d\nbytesPerLine %d\n"
                     "masks %08x %08x %08x %08x\npalette %d\nimages %d\n",
-                    width, height, depth, rgb, line, static_cast<unsigned>(Field(payload, 28, 4)),
+                    width, height, depth, rgb, bytesPerLine,
+                    static_cast<unsigned>(Field(payload, 28, 4)),
                     static_cast<unsigned>(Field(payload, 32, 4)),
                     static_cast<unsigned>(Field(payload, 36, 4)),
                     static_cast<unsigned>(Field(payload, 40, 4)), paletteSize, count);
         if (width < 1 || height < 1 || depth % 8 != 0 || depth < 8 || depth > 32 || count < 1)
-            Fatal("image-info: bad picture format");
+            return line.Failure("image-info: bad picture format");
         expected = 52 + 4 * static_cast<std::uint64_t>(paletteSize) +
                    static_cast<std::uint64_t>(count) * (depth / 8) * height * width;
-    } else {
-        Fatal("image-info: not a .wmg or .rmg file: ", path);
     }
     std::printf("payload %zu\n", payload.size());
-    if (payload.size() != expected)
-        Fatal("image-info: the payload holds ", payload.size(), " bytes, the header announces ",
-              expected);
+    if (payload.size() != expected) {
+        return line.Failure("image-info: the payload holds " + std::to_string(payload.size()) +
+                            " bytes, the header announces " + std::to_string(expected));
+    }
     return 0;
 }
 
-// load-groups G... | --all: loads and frees each data group through GameData, from the tree the
-// registry names (as the game finds it).
-int LoadGroupsCommand(const Arguments& args) {
-    const char* usage = "usage: tvek-data load-groups GROUP... | --all";
+// load-groups GROUP... | --all: loads and frees each data group through GameData, from the tree
+// the registry names (as the game finds it).
+int LoadGroupsCommand(const CommandLine& line, const Arguments& args) {
     std::vector<int> groups;
     if (args.size() == 1 && args[0] == "--all") {
         groups = DeclaredGroups();
     } else {
-        for (const std::string& arg : args) {
-            char* end = nullptr;
-            const long group = std::strtol(arg.c_str(), &end, 10);
-            if (arg.empty() || *end != '\0' || group < 0 || group > 0x7FFFFFFF) Fatal(usage);
-            groups.push_back(static_cast<int>(group));
+        if (args.empty()) return line.Mistake("load-groups needs GROUP... or --all");
+        for (std::string_view arg : args) {
+            const auto group = tool::ParseInteger(arg, 0, 0x7FFFFFFF);
+            if (!group)
+                return line.Mistake("load-groups takes groups from 0 to 2147483647, not '" +
+                                    std::string(arg) + "'");
+            groups.push_back(static_cast<int>(*group));
         }
     }
-    if (groups.empty() && !(args.size() == 1 && args[0] == "--all")) Fatal(usage);
     FindInstallPaths();
     const int loaded = LoadGroups(groups, stdout);
     std::printf("%zu groups, %d assets loaded and freed\n", groups.size(), loaded);
@@ -270,18 +307,18 @@ int LoadGroupsCommand(const Arguments& args) {
 }
 
 // check-content TREE: every declared file the tree lacks or cannot serve; exit 1 when any.
-int CheckContentCommand(const Arguments& args) {
-    if (args.size() != 1) Fatal("usage: tvek-data check-content TREE");
-    const std::vector<std::string> faults = CheckContent(args[0]);
+int CheckContentCommand(const CommandLine& line, const Arguments& args) {
+    if (args.size() != 1) return line.Mistake("check-content needs one TREE");
+    const std::vector<std::string> faults = CheckContent(std::string(args[0]));
     for (const std::string& fault : faults)
         std::printf("%s\n", fault.c_str());
     std::printf("%zu faults\n", faults.size());
-    return faults.empty() ? 0 : 1;
+    return faults.empty() ? 0 : tool::EXIT_FAILED;
 }
 
 struct Subcommand {
     const char* name;
-    int (*run)(const Arguments&);
+    int (*run)(const CommandLine&, const Arguments&);
     const char* usage;
 };
 
@@ -301,15 +338,24 @@ constexpr Subcommand SUBCOMMANDS[] = {
      "check-content TREE                list the declared files a tree lacks"},
 };
 
+std::string Usage() {
+    std::string usage = "usage: tvek-data COMMAND ARGUMENTS...\n"
+                        "Packs, unpacks and inspects the game's data files.\n"
+                        "commands:\n";
+    for (const Subcommand& s : SUBCOMMANDS)
+        usage += std::string("  ") + s.usage + "\n";
+    usage += "  -h, --help                        this text\n";
+    return usage;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2) {
-        for (const Subcommand& s : SUBCOMMANDS)
-            if (std::strcmp(argv[1], s.name) == 0) return s.run(Arguments(argv + 2, argv + argc));
-    }
-    std::string usage = "usage: tvek-data COMMAND ...";
+    const Arguments args = tool::ArgumentsOf(argc, argv);
+    const CommandLine line(PROGRAM, Usage(), std::cout, std::cerr);
+    if (CommandLine::AsksForHelp(args)) return line.Help();
+    if (args.empty()) return line.Mistake("no command given");
     for (const Subcommand& s : SUBCOMMANDS)
-        usage += std::string("\n  ") + s.usage;
-    Fatal(usage);
+        if (args[0] == s.name) return s.run(line, Arguments(args.begin() + 1, args.end()));
+    return line.Mistake("unknown command '" + std::string(args[0]) + "'");
 }

@@ -6,6 +6,7 @@
 #include "render/models/FullModel.h"
 #include "render/models/SimpleModel.h"
 #include "render/window/Window.h"
+#include "tools/common/CommandLine.h"
 
 #include <cmath>
 #include <cstdio>
@@ -20,9 +21,13 @@ ModelView::ModelView(Window& window_, const std::string& name_, const std::strin
         model = std::make_unique<FullModel>(1, "Models", name.c_str());
     else
         model = std::make_unique<SimpleModel>(1, "Models", name.c_str());
-    model->Demand();
+    {
+        tool::FileContext context("tvek-display", "reading", model->DataPath());
+        model->Demand();
+    }
     if (!animationName.empty() && model->HasSubframes()) {
         animation = std::make_unique<FullAnimation>(1, model.get(), animationName.c_str(), steps);
+        tool::FileContext context("tvek-display", "reading", animation->DataPath());
         animation->Demand();
     }
     model->SetInScene(true);

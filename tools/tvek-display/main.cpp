@@ -1,20 +1,23 @@
-// tvek-display: opens the game's window in a screen mode and shows the test picture.
+// tvek-display: opens the game's window in a screen mode and shows the 3D test scene, the
+// display test picture or a model file.
 //
 //   tvek-display [--mode WxHxBITS] [--render WxH] [--display WxH] [--windowed | --fullscreen]
-//                [--system-memory] [--scene test|3d] [--frames N] [--screenshot FILE.png]
-//                [--model NAME [--animation NAME STEPS]]
+//                [--system-memory] [--scene 3d|test | --model NAME [--animation NAME STEPS]]
+//                [--frames N] [--screenshot FILE.png]
 //
 // --model shows the model NAME_NAME.ful (or .sim) of the data directory, playing the keyframe
 // animation NAME_ANIMATION.anm of a full model when one is named.
 //
 // Sizes are the game's: 640x480, 512x384, 320x240, 640x300. Without --frames it runs until the
-// window is closed or Escape is pressed. With --screenshot it writes what the window shows after
-// the last frame.
+// window is closed, Escape is pressed or Ctrl+C comes. With --screenshot it writes the game's
+// picture after the last frame. With no display it stops at once and says what to do.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ModelView.h"
@@ -22,32 +25,50 @@
 #include "Scene3D.h"
 #include "TestPicture.h"
 #include "platform/clock/Clock.h"
+#include "platform/window/MainWindow.h"
 #include "render/display/DisplayMode.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
 #include "render/window/WindowProc.h"
+#include "tools/common/CommandLine.h"
 
 namespace {
 
 bool quitting = false;
 
-int Usage(const char* message) {
-    std::fprintf(stderr, "tvek-display: %s\n", message);
-    std::fprintf(stderr,
-                 "usage: tvek-display [--mode WxHxBITS] [--render WxH] [--display WxH]\n"
-                 "                    [--windowed | --fullscreen] [--system-memory]\n"
-                 "                    [--scene test|3d] [--frames N] [--screenshot FILE.png]\n"
-                 "                    [--model NAME [--animation NAME STEPS]]\n");
-    return 2;
-}
+constexpr const char* USAGE =
+    "usage: tvek-display [--mode WxHxBITS] [--render WxH] [--display WxH]\n"
+    "                    [--windowed | --fullscreen] [--system-memory]\n"
+    "                    [--scene 3d|test | --model NAME [--animation NAME STEPS]]\n"
+    "                    [--frames N] [--screenshot FILE.png]\n"
+    "Opens the game's window and shows the 3D test scene (the default), the display test\n"
+    "picture (--scene test) or a model of the data directory (--model).\n"
+    "  --mode WxHxBITS   screen size and depth: 640x480, 512x384, 320x240 or 640x300, 8 or 16\n"
+    "                    bits (default 640x480x16; 8 bits need full screen, the default there)\n"
+    "  --render WxH      size of the rendered picture, one of the sizes above\n"
+    "  --display WxH     size of the shown area of the screen, one of the sizes above\n"
+    "  --frames N        draw N frames, 1 to 100000, without waiting, then stop\n"
+    "  --screenshot FILE write the game's picture after the last frame as a PNG file\n"
+    "  --animation NAME STEPS  play NAME_ANIMATION.anm of STEPS steps, 1 to 65535\n"
+    "  -h, --help        this text\n"
+    "Without a display: SDL_VIDEODRIVER=offscreen tvek-display --frames N --screenshot FILE.png\n";
 
-// The size code of "WxH" (any trailing "xBITS" goes to bits), 0 when it is not a game size.
-ScreenSize ParseSize(const std::string& text, int* bits) {
-    int width = 0, height = 0, depth = 0;
-    const int read = std::sscanf(text.c_str(), "%dx%dx%d", &width, &height, &depth);
-    if (read < 2) return 0;
-    if (bits && read == 3) *bits = depth;
-    return DisplayMode(width, height, 16).screenSize;
+// The size code of "WxH", 0 when it is not one of the game's sizes. With bits, a trailing "xBITS"
+// (8 or 16) may follow and is stored there.
+ScreenSize ParseSize(std::string_view text, int* bits) {
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos) return 0;
+    const std::size_t second = text.find('x', x + 1);
+    if (second != std::string_view::npos && !bits) return 0;
+    const auto width = tool::ParseInteger(text.substr(0, x), 1, 4096);
+    const auto height = tool::ParseInteger(text.substr(x + 1, second - x - 1), 1, 4096);
+    if (!width || !height) return 0;
+    if (second != std::string_view::npos) {
+        const auto depth = tool::ParseInteger(text.substr(second + 1), 8, 16);
+        if (!depth || (*depth != 8 && *depth != 16)) return 0;
+        *bits = static_cast<int>(*depth);
+    }
+    return DisplayMode(static_cast<int>(*width), static_cast<int>(*height), 16).screenSize;
 }
 
 void Procedure(platform::MainWindow& window, const platform::WindowMessage& message) {
@@ -61,60 +82,92 @@ void Procedure(platform::MainWindow& window, const platform::WindowMessage& mess
 } // namespace
 
 int main(int argc, char** argv) {
+    const tool::Arguments args = tool::ArgumentsOf(argc, argv);
+    const tool::CommandLine line("tvek-display", USAGE, std::cout, std::cerr);
+    if (tool::CommandLine::AsksForHelp(args)) return line.Help();
     ScreenSize screen = 1, display = 0, render = 0;
     int bits = 16, frames = -1, kind = 0;
     bool systemMemory = false;
-    bool scene3d = false;
+    bool scene3d = true, sceneGiven = false;
     std::string modelName, animationName;
     unsigned animationSteps = 0;
     std::string screenshot;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--mode" && hasValue) {
-            screen = ParseSize(argv[++i], &bits);
-            if (!screen) return Usage("unknown screen size");
-        } else if (arg == "--render" && hasValue) {
-            render = ParseSize(argv[++i], nullptr);
-            if (!render) return Usage("unknown render size");
-        } else if (arg == "--display" && hasValue) {
-            display = ParseSize(argv[++i], nullptr);
-            if (!display) return Usage("unknown display size");
-        } else if (arg == "--frames" && hasValue) {
-            frames = std::atoi(argv[++i]);
-        } else if (arg == "--screenshot" && hasValue) {
-            screenshot = argv[++i];
-        } else if (arg == "--scene" && hasValue) {
-            const std::string scene = argv[++i];
-            if (scene != "test" && scene != "3d") return Usage("the scene must be test or 3d");
-            scene3d = scene == "3d";
-        } else if (arg == "--model" && hasValue) {
-            modelName = argv[++i];
-        } else if (arg == "--animation" && i + 2 < argc) {
-            animationName = argv[++i];
-            animationSteps = static_cast<unsigned>(std::atoi(argv[++i]));
-            if (animationSteps == 0) return Usage("an animation has at least one step");
-        } else if (arg == "--windowed") {
-            kind = 1;
-        } else if (arg == "--fullscreen") {
-            kind = 2;
+    const auto sizeMistake = [&](std::string_view option, std::string_view text, bool depth) {
+        return line.Mistake(std::string(option) + " takes one of 640x480, 512x384, 320x240, " +
+                            "640x300" + (depth ? ", with x8 or x16 after it for the depth" : "") +
+                            ", not '" + std::string(text) + "'");
+    };
+    tool::ArgumentReader reader(line, args);
+    while (!reader.Done()) {
+        const std::string_view arg = reader.Next();
+        if (arg == "--mode" || arg == "--render" || arg == "--display") {
+            const auto text = reader.Value(arg);
+            if (!text) return tool::EXIT_USAGE;
+            const bool mode = arg == "--mode";
+            const ScreenSize size = ParseSize(*text, mode ? &bits : nullptr);
+            if (!size) return sizeMistake(arg, *text, mode);
+            (mode ? screen : arg == "--render" ? render : display) = size;
+        } else if (arg == "--frames") {
+            const auto value = reader.Integer(arg, 1, 100000);
+            if (!value) return tool::EXIT_USAGE;
+            frames = static_cast<int>(*value);
+        } else if (arg == "--screenshot") {
+            const auto value = reader.Value(arg);
+            if (!value) return tool::EXIT_USAGE;
+            screenshot = *value;
+        } else if (arg == "--scene") {
+            const auto value = reader.Value(arg);
+            if (!value) return tool::EXIT_USAGE;
+            if (*value != "test" && *value != "3d")
+                return line.Mistake("--scene takes 3d or test, not '" + std::string(*value) + "'");
+            scene3d = *value == "3d";
+            sceneGiven = true;
+        } else if (arg == "--model") {
+            const auto value = reader.Value(arg);
+            if (!value) return tool::EXIT_USAGE;
+            modelName = *value;
+        } else if (arg == "--animation") {
+            const auto name = reader.Value(arg);
+            if (!name) return tool::EXIT_USAGE;
+            const auto steps = reader.Integer("--animation STEPS", 1, 65535);
+            if (!steps) return tool::EXIT_USAGE;
+            animationName = *name;
+            animationSteps = static_cast<unsigned>(*steps);
+        } else if (arg == "--windowed" || arg == "--fullscreen") {
+            const int wanted = arg == "--windowed" ? 1 : 2;
+            if (kind != 0 && kind != wanted)
+                return line.Mistake("--windowed and --fullscreen exclude each other");
+            kind = wanted;
         } else if (arg == "--system-memory") {
             systemMemory = true;
         } else {
-            return Usage(("unknown argument " + arg).c_str());
+            return line.Mistake("unknown argument '" + std::string(arg) + "'");
         }
     }
-    if (bits != 8 && bits != 16) return Usage("the depth must be 8 or 16");
+    if (!animationName.empty() && modelName.empty())
+        return line.Mistake("--animation plays a model's animation: it needs --model");
+    if (sceneGiven && !modelName.empty())
+        return line.Mistake("--scene and --model each choose what to show: give one");
     // The desktop has 16 bits: an 8-bit screen needs full screen.
     if (kind == 0) kind = bits == 8 ? 2 : 1;
-    if (kind == 1 && bits == 8) return Usage("8-bit screens need --fullscreen");
+    if (kind == 1 && bits == 8) return line.Mistake("8-bit screens need --fullscreen");
     if (!display) display = screen;
     if (!render) render = display;
+
+    const std::string noDisplay = platform::NoDisplayReason();
+    if (!noDisplay.empty()) {
+        return line.Failure(noDisplay +
+                            "\nA window needs a display: set DISPLAY (or WAYLAND_DISPLAY), or "
+                            "draw without one:\n  SDL_VIDEODRIVER=offscreen tvek-display "
+                            "--frames N --screenshot FILE.png");
+    }
 
     CreateGlobalInterfaces(Globals());
     EnumerateDisplayModes(Globals().directDraw.get());
     if (kind == 2 && !IsScreenModeAvailable(screen, bits)) {
-        return Usage("the display does not offer that mode");
+        FreeDisplayModes();
+        ReleaseGlobalInterfaces(Globals());
+        return line.Mistake("the display does not offer that mode");
     }
     const ScreenMode mode(kind, bits, screen, display, render, 0, true, false, 1, systemMemory);
     auto window = std::make_unique<Window>(mode, 0, false, Procedure);
@@ -132,6 +185,7 @@ int main(int argc, char** argv) {
     std::printf("tvek-display: %dx%d, %d bits, %s, update method %d\n",
                 CalculateScreenSizeWidth(screen), CalculateScreenSizeHeight(screen), bits,
                 kind == 1 ? "windowed" : "full screen", dd.UpdateMethod());
+    std::fflush(stdout); // a script watching the output knows the window is up
     for (int frame = 0; (frames < 0 || frame < frames) && !quitting; ++frame) {
         const std::int64_t start = platform::Milliseconds();
         if (view) {
@@ -143,20 +197,19 @@ int main(int argc, char** argv) {
             dd.UpdateScreen(window->ScreenRect(), window->RenderRect(), window->DisplayRect());
         }
         if (!window->Handle()->PumpMessages()) quitting = true;
-        // About 30 frames a second when a person watches.
-        if (frames < 0) {
-            while (platform::Milliseconds() - start < 33)
-                window->Handle()->PumpMessages();
+        // About 30 frames a second when a person watches, sleeping between looks at the queue.
+        while (frames < 0 && !quitting && platform::Milliseconds() - start < 33) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (!window->Handle()->PumpMessages()) quitting = true;
         }
     }
     int status = 0;
     if (!screenshot.empty()) {
         std::vector<std::uint16_t> pixels;
         int width = 0, height = 0;
-        if (!window->Handle()->ReadPresented(pixels, width, height) ||
+        if (!window->Handle()->ReadScreen(pixels, width, height) ||
             !WritePng565(screenshot, pixels, width, height)) {
-            std::fprintf(stderr, "tvek-display: could not write %s\n", screenshot.c_str());
-            status = 1;
+            status = line.Failure("could not write " + screenshot);
         } else {
             std::printf("tvek-display: wrote %s (%dx%d)\n", screenshot.c_str(), width, height);
         }

@@ -3,34 +3,56 @@
 #include "framework/objects/InitializeClassIDs.h"
 #include "platform/clock/Clock.h"
 
-#include <charconv>
+#include <algorithm>
 #include <string>
+
+#include "tools/common/CommandLine.h"
 
 namespace {
 
-bool ParseNumber(std::string_view text, long long low, long long high, long long& value) {
-    const char* end = text.data() + text.size();
-    auto [ptr, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && ptr == end && value >= low && value <= high;
+std::string OptionsOf(const Scenario& s) {
+    std::string options;
+    if (s.options & FRAME_MS) options += "[--frame-ms N]";
+    if (s.options & SEED) options += std::string(options.empty() ? "" : " ") + "[--seed S]";
+    return options;
 }
 
-void Usage(std::ostream& err) {
-    err << "usage: tvek-sim SCENARIO [--frame-ms N] [--seed S]\nscenarios:\n";
-    for (const Scenario& s : Scenarios())
-        err << "  " << s.name << "  " << s.summary << '\n';
+// The scenarios in three aligned columns: name, the options it takes, what it shows.
+std::string Usage() {
+    std::size_t nameWidth = 0, optionsWidth = 0;
+    for (const Scenario& s : Scenarios()) {
+        nameWidth = std::max(nameWidth, std::string_view(s.name).size());
+        optionsWidth = std::max(optionsWidth, OptionsOf(s).size());
+    }
+    std::string text = "usage: tvek-sim SCENARIO [--frame-ms N] [--seed S]\n"
+                       "Runs game objects without a display and prints what happens.\n"
+                       "scenarios:\n";
+    for (const Scenario& s : Scenarios()) {
+        std::string name = s.name, options = OptionsOf(s);
+        name.resize(nameWidth, ' ');
+        options.resize(optionsWidth, ' ');
+        text += "  " + name + "  " + options + "  " + s.summary + "\n";
+    }
+    text += "options:\n"
+            "  --frame-ms N  frame time in milliseconds, 0 to 60000 (default 33)\n"
+            "  --seed S      random seed, 0 to 4294967295 (default 1)\n"
+            "  -h, --help    this text\n";
+    return text;
 }
 
 } // namespace
 
 const std::vector<Scenario>& Scenarios() {
     static const std::vector<Scenario> table = {
-        {"clock", "frame timing and the game clock over a list of frame times", RunClockScenario},
-        {"scans", "class-list scans while things are created and deleted", RunScansScenario},
-        {"letters", "characters sending letters: the handler calls of each tick in order",
+        {"clock", FRAME_MS, "frame timing and the game clock over a list of frame times",
+         RunClockScenario},
+        {"scans", SEED, "class-list scans while things are created and deleted", RunScansScenario},
+        {"letters", FRAME_MS, "characters sending letters: the handler calls of each tick in order",
          RunLettersScenario},
-        {"motion", "a thing pushed to a speed, to a point and spun to a facing, frame by frame",
+        {"motion", FRAME_MS,
+         "a thing pushed to a speed, to a point and spun to a facing, frame by frame",
          RunMotionScenario},
-        {"groups", "group members built and destroyed: the group counts after each step",
+        {"groups", 0, "group members built and destroyed: the group counts after each step",
          RunGroupsScenario},
     };
     return table;
@@ -43,37 +65,43 @@ const Scenario* FindScenario(std::string_view name) {
 }
 
 int RunSim(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty()) {
-        Usage(err);
-        return 2;
-    }
+    const tool::CommandLine line("tvek-sim", Usage(), out, err);
+    if (tool::CommandLine::AsksForHelp(args)) return line.Help();
+    if (args.empty()) return line.Mistake("no scenario given");
     const Scenario* scenario = FindScenario(args[0]);
-    if (!scenario) {
-        err << "tvek-sim: unknown scenario '" << args[0] << "'\n";
-        Usage(err);
-        return 2;
-    }
+    if (!scenario) return line.Mistake("unknown scenario '" + std::string(args[0]) + "'");
     SimOptions options;
-    for (std::size_t i = 1; i < args.size(); i += 2) {
-        long long value = 0;
-        const bool hasValue = i + 1 < args.size();
-        if (args[i] == "--frame-ms" && hasValue && ParseNumber(args[i + 1], 0, 60000, value)) {
-            options.frameMs = static_cast<int>(value);
-        } else if (args[i] == "--seed" && hasValue &&
-                   ParseNumber(args[i + 1], 0, 4294967295LL, value)) {
-            options.seed = static_cast<std::uint32_t>(value);
+    tool::ArgumentReader reader(line, args, 1);
+    while (!reader.Done()) {
+        const std::string_view option = reader.Next();
+        unsigned which = 0;
+        if (option == "--frame-ms") {
+            which = FRAME_MS;
+        } else if (option == "--seed") {
+            which = SEED;
         } else {
-            err << "tvek-sim: bad argument '" << args[i] << "'\n";
-            Usage(err);
-            return 2;
+            return line.Mistake("unknown option '" + std::string(option) + "'");
         }
+        if (!(scenario->options & which)) {
+            return line.Mistake("the " + std::string(scenario->name) + " scenario has no use for " +
+                                std::string(option));
+        }
+        const auto value = which == FRAME_MS ? reader.Integer(option, 0, 60000)
+                                             : reader.Integer(option, 0, 4294967295LL);
+        if (!value) return tool::EXIT_USAGE;
+        if (which == FRAME_MS)
+            options.frameMs = static_cast<int>(*value);
+        else
+            options.seed = static_cast<std::uint32_t>(*value);
     }
     // Once per process, as at game start; the scenarios register their own classes after it.
     static const bool classesReady = (InitializeClassIDs(), true);
     (void)classesReady;
     platform::Srand(options.seed);
-    out << "scenario " << scenario->name << " frame-ms " << options.frameMs << " seed "
-        << options.seed << '\n';
+    out << "scenario " << scenario->name;
+    if (scenario->options & FRAME_MS) out << " frame-ms " << options.frameMs;
+    if (scenario->options & SEED) out << " seed " << options.seed;
+    out << '\n';
     scenario->run(options, out);
     return 0;
 }

@@ -12,8 +12,12 @@ struct SimOptions {
     std::uint32_t seed = 1;
 };
 
+// The options a scenario reads; the others are refused on its command line.
+enum SimOption : unsigned { FRAME_MS = 1, SEED = 2 };
+
 struct Scenario {
     const char* name;
+    unsigned options;
     const char* summary;
     void (*run)(const SimOptions& options, std::ostream& out);
 };
@@ -22,8 +26,8 @@ struct Scenario {
 const std::vector<Scenario>& Scenarios();
 const Scenario* FindScenario(std::string_view name);
 
-// The command line "SCENARIO [--frame-ms N] [--seed S]": 0 after a run, 2 for a bad command line
-// (with the usage on err).
+// The command line "SCENARIO [--frame-ms N] [--seed S]": 0 after a run or --help, 2 for a bad
+// command line (what was wrong and the usage on err).
 int RunSim(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err);
 
 void RunClockScenario(const SimOptions& options, std::ostream& out);

@@ -1,6 +1,5 @@
 // Pictures drawn by the 3D layer, pixel for pixel: goldens under tests/fixtures/rm (checked by
 // eye when written) and properties computed here independently of the renderer.
-#include "platform/rm/ColorCube.h"
 #include "platform/rm/DirectionalLight.h"
 #include "platform/rm/Frame.h"
 #include "platform/rm/Material.h"
@@ -13,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <set>
 #include <vector>
 
 namespace {
@@ -49,6 +50,7 @@ struct Stage {
     void Draw() {
         viewport->ClearZBuffer();
         ASSERT_TRUE(viewport->Render(world.get()));
+        picture.palette = device->Ramps().Palette();
     }
 
     Picture picture;
@@ -109,6 +111,18 @@ std::unique_ptr<Mesh> Sphere(int stacks, int slices) {
                    3, faces.data());
     mesh->SetVertices(0, 0, static_cast<unsigned>(vertices.size()), vertices.data());
     return mesh;
+}
+
+// Whether colour is shade k of a ramp of shades from black to base, for some k.
+bool IsShadeOf(const std::array<std::uint8_t, 3>& colour, const std::array<std::uint8_t, 3>& base,
+               int shades) {
+    for (int k = 0; k < shades; ++k) {
+        bool all = true;
+        for (int c = 0; c < 3; ++c)
+            all = all && colour[c] == (base[c] * k * 2 + shades - 1) / (2 * (shades - 1));
+        if (all) return true;
+    }
+    return false;
 }
 
 int CountDrawn(const Picture& picture, int row) {
@@ -177,6 +191,47 @@ TEST(RenderTest, FarTexturePositionsWrap) {
             }
         EXPECT_GT(drawn, 500) << "mapping " << mapping;
     }
+}
+
+// A sliver seen almost edge-on, from just past the front plane to far away, with texture
+// positions far out: its depth changes by thousands per pixel and its texture steps are huge.
+// Every depth written lies between those of its corners and every pixel is a texel's colour.
+TEST(RenderTest, ASteepSliverKeepsItsDepthsInRange) {
+    // Lying along a row, then along a column (so that depth changes fastest across x).
+    const Point3 slivers[][3] = {
+        {{-0.4f, -0.01f, 1.0001f}, {0.3f, -0.00001f, 90.0f}, {0.5f, -0.01f, 1.0001f}},
+        {{-0.01f, -0.4f, 1.0001f}, {-0.01f, 0.5f, 1.0001f}, {-0.00001f, 0.3f, 90.0f}},
+    };
+    for (const auto& corners : slivers)
+        for (const int mapping : {platform::MAPPING_PERSPECTIVE, 0}) {
+            SCOPED_TRACE(testing::Message() << corners[0].x << " mapping " << mapping);
+            Stage stage;
+            auto image = rmtest::Checker(8, 1);
+            auto texture = Texture(*image);
+            const MeshVertex vertices[] = {{corners[0], {}, -4.0e8f, 3.0e8f},
+                                           {corners[1], {}, 1.0e9f, 1.0e9f},
+                                           {corners[2], {}, 4.0e8f, -3.0e8f}};
+            auto sliver = Triangle(corners[0], corners[1], corners[2], {1, 1, 1});
+            sliver->SetVertices(0, 0, 3, vertices);
+            Texture(*sliver, texture.get(), mapping);
+            stage.scene->AddVisual(sliver.get());
+            stage.Draw();
+            const float depthScale = 65535.0f / (1.0f - 1.0f / 101.0f);
+            const float nearest = (1.0f - 1.0f / 1.0001f) * depthScale;
+            const float farthest = (1.0f - 1.0f / 90.0f) * depthScale;
+            int drawn = 0;
+            for (int y = 0; y < HEIGHT; ++y)
+                for (int x = 0; x < WIDTH; ++x) {
+                    const std::uint16_t depth = stage.device->ZBuffer()[y * WIDTH + x];
+                    if (depth == 0xFFFF) continue;
+                    ++drawn;
+                    EXPECT_GE(depth + 1.0f, nearest) << x << ", " << y;
+                    EXPECT_LE(depth, farthest + 1.0f) << x << ", " << y;
+                    const std::uint16_t pixel = stage.picture.Pixel(x, y);
+                    EXPECT_TRUE(pixel == RED || pixel == WHITE) << x << ", " << y;
+                }
+            EXPECT_GT(drawn, 3);
+        }
 }
 
 TEST(RenderTest, GouraudLitMesh) {
@@ -350,17 +405,65 @@ TEST(RenderTest, SameSceneInEightAndSixteenBits) {
     }
     rmtest::ExpectGolden(pictures[0], "mixed-scene-16");
     rmtest::ExpectGolden(pictures[1], "mixed-scene-8");
-    // The 8-bit picture is the 16-bit one through the colour cube, pixel for pixel.
-    int drawn = 0;
+    // The same pixels are drawn. In 8 bits the texels keep their colours and the ball shows
+    // shades of its own colour (255, 128, 51), without the specular highlight of 16 bits.
+    int drawn = 0, shaded = 0;
     for (int y = 0; y < HEIGHT; ++y)
         for (int x = 0; x < WIDTH; ++x) {
             const std::uint16_t p16 = pictures[0].Pixel(x, y);
             const std::uint16_t p8 = pictures[1].Pixel(x, y);
-            if (p16 == 0 && p8 == 0) continue;
+            ASSERT_EQ(p16 == 0, p8 == 0) << x << ", " << y;
+            if (p16 == 0) continue;
             ++drawn;
-            ASSERT_EQ(p8, platform::ColorCube::From565(p16)) << x << ", " << y;
+            const auto c = pictures[1].Colour(x, y);
+            if (p16 == RED || p16 == WHITE) {
+                EXPECT_EQ(c, pictures[0].Colour(x, y)) << x << ", " << y;
+            } else {
+                EXPECT_TRUE(IsShadeOf(c, {255, 128, 51}, 32)) << x << ", " << y;
+                ++shaded;
+            }
         }
     EXPECT_GT(drawn, 500);
+    EXPECT_GT(shaded, 200);
+}
+
+// 8-bit targets keep the hue of a lit colour: every pixel of a lit red, green or blue ball is a
+// shade of that colour, and the ball shows most of the device's eight shades.
+TEST(RenderTest, EightBitRampsKeepTheHue) {
+    Stage stage(true);
+    ASSERT_TRUE(stage.device->SetShades(8));
+    const std::array<std::uint8_t, 3> colours[3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    std::vector<std::unique_ptr<Mesh>> meshes;
+    std::vector<std::unique_ptr<Frame>> balls;
+    for (int i = 0; i < 3; ++i) {
+        meshes.push_back(Sphere(8, 12));
+        meshes.back()->SetGroupQuality(0, platform::QUALITY_GOURAUD);
+        meshes.back()->SetGroupColour(
+            0, {colours[i][0] / 255.0f, colours[i][1] / 255.0f, colours[i][2] / 255.0f});
+        balls.push_back(stage.Place(
+            stage.scene.get(), Matrix4::Scale(0.6f, 0.6f, 0.6f) *
+                                   Matrix4::Translation(static_cast<float>(i - 1) * 1.4f, 0, 4)));
+        balls.back()->AddVisual(meshes.back().get());
+    }
+    auto lamp = stage.Place(stage.world.get(), {});
+    ASSERT_TRUE(lamp->SetOrientation(nullptr, {1, -1, 1}, {0, 1, 0}));
+    auto light = platform::DirectionalLight::Create({1, 1, 1});
+    lamp->AddLight(light.get());
+    stage.Draw();
+    rmtest::ExpectGolden(stage.picture, "ramp-hues-8");
+    for (int i = 0; i < 3; ++i) {
+        // The columns of ball i.
+        const int from = 32 + (i - 1) * 22 - 9, to = 32 + (i - 1) * 22 + 9;
+        std::set<std::array<std::uint8_t, 3>> seen;
+        for (int y = 0; y < HEIGHT; ++y)
+            for (int x = from; x <= to; ++x) {
+                if (stage.picture.Pixel(x, y) == 0) continue;
+                const auto c = stage.picture.Colour(x, y);
+                ASSERT_TRUE(IsShadeOf(c, colours[i], 8)) << i << ": " << x << ", " << y;
+                seen.insert(c);
+            }
+        EXPECT_GE(seen.size(), 5u) << i;
+    }
 }
 
 } // namespace

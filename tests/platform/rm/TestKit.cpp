@@ -1,6 +1,6 @@
 #include "TestKit.h"
 
-#include "platform/rm/ColorCube.h"
+#include "platform/rm/ShadeRamps.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -74,8 +74,8 @@ std::uint16_t Picture::Pixel(int x, int y) const {
 std::array<std::uint8_t, 3> Picture::Colour(int x, int y) const {
     const std::uint16_t p = Pixel(x, y);
     if (indexed) {
-        if (p < platform::ColorCube::FIRST || p > platform::ColorCube::LAST) return {1, 2, 3};
-        const auto e = platform::ColorCube::Entry(p);
+        if (p < platform::ShadeRamps::FIRST || p > platform::ShadeRamps::LAST) return {1, 2, 3};
+        const auto& e = palette[p];
         return {e.red, e.green, e.blue};
     }
     const int r = p >> 11, g = p >> 5 & 63, b = p & 31;

@@ -18,14 +18,16 @@ namespace rmtest {
 struct Picture {
     Picture(int width, int height, bool indexed);
     platform::RenderTarget Target();
-    // The pixel as red, green, blue. 8-bit pictures show index 0 (the cleared background) as
-    // (1, 2, 3), a colour the cube does not hold, and other indices as the cube's colours.
+    // The pixel as red, green, blue. 8-bit pictures show the indices outside the 3D layer's
+    // entries (index 0 is the cleared background) as (1, 2, 3), a colour no ramp holds, and
+    // the others as palette gives them.
     std::array<std::uint8_t, 3> Colour(int x, int y) const;
     std::uint16_t Pixel(int x, int y) const;
 
     int width, height, pitch;
     bool indexed;
     std::vector<std::uint8_t> pixels;
+    std::array<platform::ImagePaletteEntry, 256> palette{}; // 8-bit: the device's, as drawn
 };
 
 // Compares the picture with the golden of that name, pixel for pixel.

@@ -137,6 +137,17 @@ TEST_F(FullModelTest, AStillTransformIsNotGivenAgain) {
     EXPECT_EQ(X(3), 5.0f);
 }
 
+// A key set freed and another allocated in its place can put a different matrix at the address
+// the model saw last: that is a new pose, not the same one.
+TEST_F(FullModelTest, AReusedEntryAddressIsANewPose) {
+    FrameTransform entry(Translation(1.0f));
+    model.SetFrameTransform(3, &entry);
+    EXPECT_EQ(X(3), 1.0f);
+    entry = FrameTransform(Translation(7.0f));
+    model.SetFrameTransform(3, &entry);
+    EXPECT_EQ(X(3), 7.0f);
+}
+
 TEST_F(FullModelTest, KeyedVisibilityAndTheAnimatedFlags) {
     FullAnimation walk(1, &model, "walk", 2);
     KeySet keys(4, 2);

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/rm/ColorCube.h"
+#include <array>
+
 #include "platform/rm/Mesh.h"
 #include "platform/rm/TextureMap.h"
 #include "render/display/D3DDrivers.h"
@@ -24,6 +25,17 @@ class WindowDeviceTest : public WindowFixture {
 protected:
     std::uint8_t* SurfacePixels(int n) {
         return window->GetDirectDraw()->GetSurface(n).Raw().Row(0);
+    }
+    // An unlit triangle two units ahead of the camera, over the middle of the view.
+    static std::unique_ptr<platform::Mesh> FacingTriangle() {
+        auto mesh = platform::Mesh::Create();
+        const unsigned faces[] = {0, 1, 2};
+        mesh->AddGroup(3, 1, 3, faces);
+        const platform::MeshVertex corners[] = {
+            {{-2, 2, 2}, {}, 0, 0}, {{2, 2, 2}, {}, 0, 0}, {{0, -2, 2}, {}, 0, 0}};
+        mesh->SetVertices(0, 0, 3, corners);
+        mesh->SetGroupQuality(0, platform::QUALITY_UNLIT_FLAT);
+        return mesh;
     }
     std::unique_ptr<platform::Frame> camera = platform::Frame::Create(nullptr);
 };
@@ -67,22 +79,40 @@ TEST_F(WindowDeviceTest, ConstructionOptionsFollowDepthAndTextureLevel) {
     }
 }
 
-TEST_F(WindowDeviceTest, EightBitScreensGetTheColourCube) {
+// In 8 bits the 3D colours live in palette entries 10 to 245. A static screen's or a movie's
+// palette replaces them; the next 3D frame shown has its own colours again, and the other
+// entries keep what that palette gave them (black and white at the ends).
+TEST_F(WindowDeviceTest, ThreeDColoursSurviveAPaletteChange) {
     Open(Mode(2, 8, 1, 1, 1));
-    const platform::SurfacePalette* palette =
-        window->GetDirectDraw()->GetSurface(0).Raw().Palette();
-    ASSERT_NE(palette, nullptr);
-    for (int i = platform::ColorCube::FIRST; i <= platform::ColorCube::LAST; ++i) {
-        const auto cube = platform::ColorCube::Entry(i);
-        EXPECT_EQ(palette->colors[i].red, cube.red) << i;
-        EXPECT_EQ(palette->colors[i].green, cube.green) << i;
-        EXPECT_EQ(palette->colors[i].blue, cube.blue) << i;
+    platform::Viewport* viewport = window->CreateViewport(camera.get());
+    auto mesh = FacingTriangle();
+    mesh->SetGroupColour(0, {1.0f, 0.5f, 0.0f});
+    auto scene = platform::Frame::Create(nullptr);
+    scene->AddVisual(mesh.get());
+    const platform::PixelSurface& front = window->GetDirectDraw()->GetSurface(0).Raw();
+    auto shown = [&] {
+        const platform::PaletteColor c = front.Palette()->colors[front.PixelAt(320, 240)];
+        return std::array<int, 3>{c.red, c.green, c.blue};
+    };
+    for (int frame = 0; frame < 2; ++frame) {
+        window->ClearZBuffer();
+        ASSERT_TRUE(viewport->Render(scene.get()));
+        window->UpdateScreen();
+        EXPECT_EQ(shown(), (std::array<int, 3>{255, 128, 0})) << frame;
+        const std::uint32_t index = front.PixelAt(320, 240);
+        EXPECT_GE(index, 10u);
+        EXPECT_LE(index, 245u);
+        std::array<RgbQuad, 256> grey{};
+        grey.fill({90, 90, 90, 0});
+        window->SetPalette(grey);
+        EXPECT_EQ(shown(), (std::array<int, 3>{90, 90, 90})); // the static screen's palette
     }
-    // The fixed colours at both ends stay.
-    const auto& fixed = window->GetDirectDraw()->PaletteEntries();
-    EXPECT_EQ(palette->colors[0].red, fixed[0].red);
-    EXPECT_EQ(palette->colors[255].blue, fixed[255].blue);
-    EXPECT_EQ(palette->colors[250].green, fixed[250].green);
+    window->ClearZBuffer();
+    ASSERT_TRUE(viewport->Render(scene.get()));
+    window->UpdateScreen();
+    EXPECT_EQ(front.Palette()->colors[0], (platform::PaletteColor{0, 0, 0, PALETTE_RESERVED}));
+    EXPECT_EQ(front.Palette()->colors[250].green, 90);
+    EXPECT_EQ(front.Palette()->colors[255].blue, 255);
 }
 
 TEST_F(WindowDeviceTest, TheViewportCoversTheRenderRect) {
@@ -138,13 +168,7 @@ TEST_F(WindowDeviceTest, ViewportChecks) {
 TEST_F(WindowDeviceTest, AFrameRenderedThroughTheWindowReachesTheScreen) {
     Open(Mode(1, 16, 3, 3, 3));
     platform::Viewport* viewport = window->CreateViewport(camera.get());
-    auto mesh = platform::Mesh::Create();
-    const unsigned faces[] = {0, 1, 2};
-    mesh->AddGroup(3, 1, 3, faces);
-    const platform::MeshVertex corners[] = {
-        {{-2, 2, 2}, {}, 0, 0}, {{2, 2, 2}, {}, 0, 0}, {{0, -2, 2}, {}, 0, 0}};
-    mesh->SetVertices(0, 0, 3, corners);
-    mesh->SetGroupQuality(0, platform::QUALITY_UNLIT_FLAT);
+    auto mesh = FacingTriangle();
     mesh->SetGroupColour(0, {0, 1, 0});
     auto scene = platform::Frame::Create(nullptr);
     scene->AddVisual(mesh.get());
@@ -163,13 +187,7 @@ TEST_F(WindowDeviceTest, TheDeviceFollowsItsSurfaceThroughFlips) {
     Open(Mode(2, 16, 1, 1, 1)); // full screen, flipped
     ASSERT_EQ(window->GetDirectDraw()->UpdateMethod(), 1);
     platform::Viewport* viewport = window->CreateViewport(camera.get());
-    auto mesh = platform::Mesh::Create();
-    const unsigned faces[] = {0, 1, 2};
-    mesh->AddGroup(3, 1, 3, faces);
-    const platform::MeshVertex corners[] = {
-        {{-2, 2, 2}, {}, 0, 0}, {{2, 2, 2}, {}, 0, 0}, {{0, -2, 2}, {}, 0, 0}};
-    mesh->SetVertices(0, 0, 3, corners);
-    mesh->SetGroupQuality(0, platform::QUALITY_UNLIT_FLAT);
+    auto mesh = FacingTriangle();
     auto scene = platform::Frame::Create(nullptr);
     scene->AddVisual(mesh.get());
     for (const std::uint32_t colour : {0xF800u, 0x001Fu, 0x07E0u}) {

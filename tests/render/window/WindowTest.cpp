@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "data/files/GameData.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/WindowProc.h"
 
@@ -48,19 +50,41 @@ TEST_F(WindowTest, RequestsRecordOnlyChanges) {
 
 TEST_F(WindowTest, ForcingTheSameModeRebuildsTheScreen) {
     Open(Mode(1, 16, 3, 3, 3));
-    std::vector<ScreenMode> changes;
-    window->SetScreenModeChangedHandler([&](const ScreenMode& m) { changes.push_back(m); });
     window->GetDirectDraw()->GetSurface(1).Raw().SetPixelAt(0, 0, 0x1234);
     window->ForceScreenMode(Mode(1, 16, 3, 3, 3));
     window->ChangeScreenMode();
     EXPECT_EQ(window->RequestedMode(), nullptr);
-    ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(window->GetDirectDraw()->GetSurface(1).Raw().PixelAt(0, 0), 0u); // a new buffer
-    window->RequestScreenMode(Mode(2, 8, 1, 1, 1));
+    EXPECT_EQ(window->GetDirectDraw()->UpdateMethod(), 2);
+}
+
+// The window tells the data layer itself: the loaded assets follow depth, texture level and
+// shading of every mode it changes into (kind 0 builds nothing and tells nothing).
+TEST_F(WindowTest, AModeChangeReachesTheLoadedAssets) {
+    struct Listener : GameData {
+        Listener() : GameData(0, "listener") {}
+        const char* ClassName() const override { return "Listener"; }
+        void ApplyBitDepth(int bits) override { calls.push_back("depth " + std::to_string(bits)); }
+        void ApplyTextureLevel(int level) override {
+            calls.push_back("level " + std::to_string(level));
+        }
+        void ApplyShading(std::uint8_t on) override {
+            calls.push_back("shading " + std::to_string(on));
+        }
+        std::vector<std::string> calls;
+    } asset;
+    asset.ForceLoad();
+    SetDataScreenMode({16, 0, 1});
+    Open(Mode(1, 16, 3, 3, 3));
+    window->RequestScreenMode(ScreenMode(2, 8, 1, 1, 1, 2, false, false, 1, false));
     window->ChangeScreenMode();
-    EXPECT_EQ(*window->ScreenSettings(), Mode(2, 8, 1, 1, 1));
-    EXPECT_EQ(window->GetDirectDraw()->UpdateMethod(), 1);
-    EXPECT_EQ(changes.size(), 2u);
+    EXPECT_EQ(asset.calls, (std::vector<std::string>{"depth 8", "level 2", "shading 0"}));
+    window->RequestScreenMode(Mode(0, 16, 3, 3, 3));
+    window->ChangeScreenMode();
+    EXPECT_EQ(asset.calls.size(), 3u);
+    EXPECT_EQ(CurrentDataScreenMode().bitDepth, 8);
+    asset.ForceFree();
+    SetDataScreenMode({});
     EXPECT_EXIT(window->ChangeScreenMode(), testing::ExitedWithCode(1),
                 "No screenmode had been requested for ChangeScreenMode\\(\\) to change into.");
 }
@@ -68,13 +92,10 @@ TEST_F(WindowTest, ForcingTheSameModeRebuildsTheScreen) {
 // After a change to kind 0 there is no DirectDraw object: drawing does nothing.
 TEST_F(WindowTest, NoScreenAfterAChangeToKindZero) {
     Open(Mode(2, 8, 1, 1, 1));
-    std::vector<ScreenMode> changes;
-    window->SetScreenModeChangedHandler([&](const ScreenMode& m) { changes.push_back(m); });
     window->RequestScreenMode(Mode(0, 16, 3, 3, 3));
     window->ChangeScreenMode();
     EXPECT_EQ(window->GetDirectDraw(), nullptr);
     EXPECT_FALSE(window->HasFlipChain());
-    EXPECT_TRUE(changes.empty());
     platform::PixelSurface image(platform::SurfaceRole::Plain, platform::Placement::System, 8, 8,
                                  platform::FORMAT_RGB565);
     window->Fill(0, COLOR_RED);

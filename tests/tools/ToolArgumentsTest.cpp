@@ -1,0 +1,111 @@
+// The tools' own command-line manners: --help and -h on standard output with exit code 0 (even
+// without a display); every mistake said plainly on standard error, "PROGRAM: what was wrong",
+// then the usage, exit code 2, and nothing done.
+#include "ToolRun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Tool {
+    const char* name;
+    const char* path;
+};
+constexpr Tool DATA{"tvek-data", TVEK_DATA_TOOL};
+constexpr Tool DISPLAY{"tvek-display", TVEK_DISPLAY_TOOL};
+constexpr Tool SIM{"tvek-sim", TVEK_SIM_TOOL};
+
+// Nothing to show on: help needs no display.
+const ToolEnvironment NO_DISPLAY{{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {}};
+
+TEST(ToolArgumentsTest, HelpGoesToStandardOutput) {
+    for (const Tool& tool : {DATA, DISPLAY, SIM}) {
+        for (const char* help : {"--help", "-h"}) {
+            const ToolResult run = RunTool(tool.path, {help}, ".", NO_DISPLAY);
+            EXPECT_EQ(run.code, 0) << tool.name << " " << help;
+            EXPECT_EQ(run.out.rfind(std::string("usage: ") + tool.name, 0), 0u) << run.out;
+            EXPECT_EQ(run.err, "") << tool.name;
+        }
+    }
+}
+
+TEST(ToolArgumentsTest, MistakesAreSaidPlainlyWithExitCode2) {
+    const struct {
+        Tool tool;
+        std::vector<std::string> args;
+        std::string what;
+    } cases[] = {
+        {DATA, {}, "no command given"},
+        {DATA, {"frobnicate"}, "unknown command 'frobnicate'"},
+        {DATA, {"pack", "in.bin"}, "pack needs IN and OUT"},
+        {DATA, {"pack", "--method", "5", "a", "b"}, "--method takes 0, 16 or 256, not '5'"},
+        {DATA, {"pack", "--method"}, "--method needs a value"},
+        {DATA, {"unpack", "a", "b", "c"}, "unpack needs IN and OUT"},
+        {DATA, {"ctl-dump"}, "ctl-dump needs one NAME"},
+        {DATA, {"con-check"}, "con-check needs one DIR"},
+        {DATA,
+         {"model-info", "hero.obj"},
+         "model-info takes a .sim, .ful or .anm file, not hero.obj"},
+        {DATA, {"image-info", "ic_9.bmp"}, "image-info takes a .wmg or .rmg file, not ic_9.bmp"},
+        {DATA, {"bsp-query", "a.bsp"}, "bsp-query needs FILE and a query"},
+        {DATA,
+         {"bsp-query", "a.bsp", "cube", "1"},
+         "bsp-query asks point, sphere or line, not 'cube'"},
+        {DATA, {"bsp-query", "a.bsp", "sphere", "1", "2", "3"}, "bsp-query sphere needs X Y Z R"},
+        {DATA,
+         {"bsp-query", "a.bsp", "point", "1", "x", "0"},
+         "bsp-query: Y takes a number, not 'x'"},
+        {DATA,
+         {"bsp-query", "a.bsp", "line", "0", "0", "0", "1", "1", "nan"},
+         "bsp-query: Z2 takes a number, not 'nan'"},
+        {DISPLAY, {"--frames", "abc"}, "--frames takes a whole number from 1 to 100000, not 'abc'"},
+        {DISPLAY, {"--frames", "-5"}, "--frames takes a whole number from 1 to 100000, not '-5'"},
+        {DISPLAY, {"--frames", "0"}, "--frames takes a whole number from 1 to 100000, not '0'"},
+        {DISPLAY,
+         {"--frames", "99999999999999999999"},
+         "--frames takes a whole number from 1 to 100000, not '99999999999999999999'"},
+        {DISPLAY, {"--frames", "12x"}, "--frames takes a whole number from 1 to 100000, not '12x'"},
+        {DISPLAY, {"--frames"}, "--frames needs a value"},
+        {DISPLAY,
+         {"--mode", "800x600x16"},
+         "--mode takes one of 640x480, 512x384, 320x240, 640x300, with x8 or x16 after it for the "
+         "depth, not '800x600x16'"},
+        {DISPLAY,
+         {"--mode", "640x480x24"},
+         "--mode takes one of 640x480, 512x384, 320x240, 640x300, with x8 or x16 after it for the "
+         "depth, not '640x480x24'"},
+        {DISPLAY,
+         {"--render", "320x240x8"},
+         "--render takes one of 640x480, 512x384, 320x240, 640x300, not '320x240x8'"},
+        {DISPLAY, {"--scene", "2d"}, "--scene takes 3d or test, not '2d'"},
+        {DISPLAY,
+         {"--model", "hero", "--animation", "walk", "0"},
+         "--animation STEPS takes a whole number from 1 to 65535, not '0'"},
+        {DISPLAY,
+         {"--animation", "walk", "12"},
+         "--animation plays a model's animation: it needs --model"},
+        {DISPLAY,
+         {"--scene", "test", "--model", "hero"},
+         "--scene and --model each choose what to show: give one"},
+        {DISPLAY, {"--windowed", "--fullscreen"}, "--windowed and --fullscreen exclude each other"},
+        {DISPLAY, {"--mode", "640x480x8", "--windowed"}, "8-bit screens need --fullscreen"},
+        {DISPLAY, {"--bogus"}, "unknown argument '--bogus'"},
+        {SIM, {"clock", "--seed", "3"}, "the clock scenario has no use for --seed"},
+    };
+    for (const auto& c : cases) {
+        // No display either: a mistake is found before a window is looked for.
+        const ToolResult run = RunTool(c.tool.path, c.args, ".", NO_DISPLAY);
+        EXPECT_EQ(run.code, 2) << c.what;
+        EXPECT_EQ(
+            run.err.rfind(std::string(c.tool.name) + ": " + c.what + "\nusage: " + c.tool.name, 0),
+            0u)
+            << run.err;
+        EXPECT_EQ(run.out, "") << c.what;
+    }
+}
+
+} // namespace
