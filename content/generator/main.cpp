@@ -15,8 +15,8 @@
 
 namespace {
 
-using tool::Arguments;
 using tool::ArgumentReader;
+using tool::Arguments;
 using tool::CommandLine;
 
 constexpr const char* USAGE =

@@ -231,13 +231,20 @@ TEST_F(ContentTreeTest, ADamagedDataFileIsListedAndEndsInTheFatalPath) {
 }
 
 TEST_F(ContentTreeTest, TvekDisplayShowsAGeneratedModelAnimated) {
-    const ToolResult shown = RunTool(TVEK_DISPLAY_TOOL, tree / "Exe",
+    const ToolResult shown = RunTool(TVEK_DISPLAY_TOOL,
                                      {"--model", "th_model", "--animation", "Fly", "9", "--frames",
-                                      "10", "--screenshot", (tree / "hero.png").string()});
+                                      "10", "--screenshot", (tree / "hero.png").string()},
+                                     tree / "Exe");
     EXPECT_EQ(shown.code, 0) << shown.err;
     EXPECT_NE(shown.out.find("tvek-display: FullModel, radius"), std::string::npos) << shown.out;
     EXPECT_NE(shown.out.find("10 subframes"), std::string::npos) << shown.out;
-    EXPECT_GT(fs::file_size(tree / "hero.png"), 1000u);
+    // The bug's olive body fills the middle of the picture; the corners stay black.
+    RgbPicture picture;
+    ASSERT_TRUE(ReadToolPng(tree / "hero.png", picture));
+    const std::uint8_t* middle = picture.At(picture.width / 2, picture.height / 2);
+    EXPECT_GT(middle[1], middle[2]) << "olive: more green than blue";
+    EXPECT_GT(middle[1], 20);
+    EXPECT_EQ(picture.At(0, 0)[0] + picture.At(0, 0)[1] + picture.At(0, 0)[2], 0);
 }
 
 // Each fault of the tables fails the run before it writes anything, naming what is wrong.

@@ -18,12 +18,13 @@ struct Tool {
 constexpr Tool DATA{"tvek-data", TVEK_DATA_TOOL};
 constexpr Tool DISPLAY{"tvek-display", TVEK_DISPLAY_TOOL};
 constexpr Tool SIM{"tvek-sim", TVEK_SIM_TOOL};
+constexpr Tool CONTENT{"tvek-content", TVEK_CONTENT_TOOL};
 
 // Nothing to show on: help needs no display.
 const ToolEnvironment NO_DISPLAY{{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {}};
 
 TEST(ToolArgumentsTest, HelpGoesToStandardOutput) {
-    for (const Tool& tool : {DATA, DISPLAY, SIM}) {
+    for (const Tool& tool : {DATA, DISPLAY, SIM, CONTENT}) {
         for (const char* help : {"--help", "-h"}) {
             const ToolResult run = RunTool(tool.path, {help}, ".", NO_DISPLAY);
             EXPECT_EQ(run.code, 0) << tool.name << " " << help;
@@ -95,6 +96,21 @@ TEST(ToolArgumentsTest, MistakesAreSaidPlainlyWithExitCode2) {
         {DISPLAY, {"--mode", "640x480x8", "--windowed"}, "8-bit screens need --fullscreen"},
         {DISPLAY, {"--bogus"}, "unknown argument '--bogus'"},
         {SIM, {"clock", "--seed", "3"}, "the clock scenario has no use for --seed"},
+        {DATA, {"load-groups"}, "load-groups needs GROUP... or --all"},
+        {DATA,
+         {"load-groups", "3", "-1"},
+         "load-groups takes groups from 0 to 2147483647, not '-1'"},
+        {DATA, {"check-content"}, "check-content needs one TREE"},
+        {CONTENT, {}, "no command given"},
+        {CONTENT, {"paint"}, "unknown command 'paint'"},
+        {CONTENT, {"build"}, "build needs the TREE first"},
+        {CONTENT, {"build", "t"}, "build needs --recipes and --parameters"},
+        {CONTENT,
+         {"build", "t", "--jobs", "0"},
+         "--jobs takes a whole number from 1 to 256, not '0'"},
+        {CONTENT, {"build", "t", "--seed"}, "--seed needs a value"},
+        {CONTENT, {"build", "t", "--colour", "red"}, "unknown argument '--colour'"},
+        {CONTENT, {"list", "--recipes"}, "list takes only --recipes DIR"},
     };
     for (const auto& c : cases) {
         // No display either: a mistake is found before a window is looked for.

@@ -1,7 +1,7 @@
 // The built install tree and the programs that make and check it, as the build and a person run
-// them: the generator's manners, and the tree of this build through tvek-data.
-#include "data/files/ParameterBlocks.h"
+// them (their command-line manners are in ToolArgumentsTest).
 #include "ToolRun.h"
+#include "data/files/ParameterBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -47,32 +47,12 @@ TEST_F(TvekContentTest, EveryGroupLoadsFromTheTreeTheRegistryNames) {
         << registry;
 }
 
-TEST_F(TvekContentTest, TheGeneratorKeepsTheToolsManners) {
-    const struct {
-        std::vector<std::string> args;
-        int code;
-        const char* out;
-        const char* err;
-    } cases[] = {
-        {{"--help"}, 0, "usage: tvek-content build TREE", ""},
-        {{}, 2, "", "tvek-content: no command given"},
-        {{"paint"}, 2, "", "unknown command 'paint'"},
-        {{"build"}, 2, "", "build needs the TREE first"},
-        {{"build", "t"}, 2, "", "build needs --recipes and --parameters"},
-        {{"build", "t", "--jobs", "0"}, 2, "", "--jobs"},
-        {{"build", "t", "--seed"}, 2, "", "--seed needs a value"},
-        {{"build", "t", "--recipes", "nowhere", "--parameters", "nowhere"},
-         1,
-         "",
-         "tvek-content: cannot list nowhere"},
-        {{"list"}, 0, "", ""},
-    };
-    for (const auto& c : cases) {
-        const ToolResult r = RunTool(TVEK_CONTENT_TOOL, c.args, dir);
-        EXPECT_EQ(r.code, c.code) << c.err << r.err;
-        EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
-        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
-    }
+// Its own failures are said plainly, exit code 1, and leave nothing behind.
+TEST_F(TvekContentTest, AFailedBuildSaysWhyAndWritesNothing) {
+    const ToolResult r = RunTool(
+        TVEK_CONTENT_TOOL, {"build", "t", "--recipes", "nowhere", "--parameters", "nowhere"}, dir);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "tvek-content: cannot list nowhere: No such file or directory\n");
     EXPECT_FALSE(fs::exists(dir / "t"));
 }
 
