@@ -103,13 +103,23 @@ Lib3dsNode* Scene3DS::NodeById(std::uint16_t id) {
     return node;
 }
 
-void Scene3DS::PositionKey(std::uint16_t node, int frame, Point p) {
+namespace {
+
+// A new key of a three-value track; the track takes it.
+Lib3dsLin3Key* Lin3Key(Lib3dsLin3Track& track, int frame, Scene3DS::Point p) {
     Lib3dsLin3Key* key = lib3ds_lin3_key_new();
     key->tcb.frame = frame;
     key->value[0] = p.x;
     key->value[1] = p.y;
     key->value[2] = p.z;
-    lib3ds_lin3_track_insert(&NodeById(node)->data.object.pos_track, key);
+    lib3ds_lin3_track_insert(&track, key);
+    return key;
+}
+
+} // namespace
+
+void Scene3DS::PositionKey(std::uint16_t node, int frame, Point p) {
+    Lin3Key(NodeById(node)->data.object.pos_track, frame, p);
 }
 
 void Scene3DS::RotationKey(std::uint16_t node, int frame, float angle, Point axis) {
@@ -123,16 +133,11 @@ void Scene3DS::RotationKey(std::uint16_t node, int frame, float angle, Point axi
 }
 
 void Scene3DS::ScaleKey(std::uint16_t node, int frame, Point s, float easeTo) {
-    Lib3dsLin3Key* key = lib3ds_lin3_key_new();
-    key->tcb.frame = frame;
-    key->value[0] = s.x;
-    key->value[1] = s.y;
-    key->value[2] = s.z;
+    Lib3dsLin3Key* key = Lin3Key(NodeById(node)->data.object.scl_track, frame, s);
     if (easeTo != 0.0f) {
         key->tcb.flags |= LIB3DS_USE_EASE_TO;
         key->tcb.ease_to = easeTo;
     }
-    lib3ds_lin3_track_insert(&NodeById(node)->data.object.scl_track, key);
 }
 
 void Scene3DS::HideKey(std::uint16_t node, int frame) {

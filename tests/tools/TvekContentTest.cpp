@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -16,12 +15,8 @@ namespace {
 
 class TvekContentTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("tvek-content-tool-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    ScratchDirectory scratch{"tvek-content-tool"};
+    const fs::path& dir = scratch.path;
 };
 
 TEST_F(TvekContentTest, TheBuildsTreeServesEveryDeclaredFile) {
