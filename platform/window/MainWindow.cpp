@@ -241,7 +241,8 @@ MainWindow::~MainWindow() {
     std::erase(Registry().windows, this);
     std::erase(Registry().sdlWindows, window);
     if (Registry().windows.empty()) CatchQuitSignals(false);
-    if (texture) SDL_DestroyTexture(texture);
+    for (const Texture* made : {&picture, &overlayPicture})
+        if (made->handle) SDL_DestroyTexture(made->handle);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
 }
@@ -347,6 +348,7 @@ void MainWindow::ShowCursor(bool shown) {
 }
 
 void MainWindow::Dispatch(const WindowMessage& message) {
+    if (filter && filter(message)) return;
     auto& classes = Registry().classes;
     auto found = classes.find(className);
     if (found != classes.end() && found->second) found->second(*this, message);
@@ -426,7 +428,26 @@ void MainWindow::Translate(const void* raw) {
     Dispatch(message);
 }
 
+void MainWindow::Post(const WindowMessage& message) {
+    posted.push_back(message);
+}
+
+void MainWindow::SetMessageFilter(MessageFilter newFilter) {
+    filter = std::move(newFilter);
+}
+
+void MainWindow::SetOverlay(std::function<void()> newOverlay) {
+    overlay = std::move(newOverlay);
+    shownVersion = ~0ull;
+}
+
 bool MainWindow::PumpMessages() {
+    // Only what was posted before this turn: a message posted while handling one waits a turn.
+    for (std::size_t n = posted.size(); n > 0 && !posted.empty(); --n) {
+        const WindowMessage message = posted.front();
+        posted.pop_front();
+        Dispatch(message);
+    }
     if (quitSignal) {
         quitSignal = 0;
         quit = true;
@@ -455,15 +476,16 @@ bool MainWindow::PumpMessages() {
     return !quit;
 }
 
-void MainWindow::SetScreen(const PixelSurface* primary) {
+void MainWindow::SetScreen(const PixelSurface* primary, ScreenPlacement where) {
     screen = primary;
+    placement = where;
     shownVersion = ~0ull;
 }
 
 void MainWindow::CopyScreen(std::uint8_t* bytes, int pitch) const {
     // What the client area covers of the primary; the rest of the client area is black.
     int ox = 0, oy = 0;
-    if (!fullScreen) ClientOrigin(ox, oy);
+    if (!fullScreen && placement == ScreenPlacement::Desktop) ClientOrigin(ox, oy);
     const PixelRect cover{std::max(ox, 0), std::max(oy, 0),
                           std::min(ox + clientWidth, screen->Width()),
                           std::min(oy + clientHeight, screen->Height())};
@@ -489,10 +511,10 @@ void MainWindow::Draw() {
     const PixelRect shown = FitPicture(clientWidth, clientHeight + strip, width, height);
     const int stripShown = static_cast<int>(static_cast<std::int64_t>(strip) * shown.Height() /
                                             (clientHeight + strip));
-    if (screen && texture) {
+    if (screen && picture.handle) {
         const SDL_Rect target{shown.left, shown.top + stripShown, shown.Width(),
                               shown.Height() - stripShown};
-        SDL_RenderCopy(renderer, texture, nullptr, &target);
+        SDL_RenderCopy(renderer, picture.handle, nullptr, &target);
     }
     if (strip) {
         // The menus are drawn by the user-interface module; until then the strip is blank.
@@ -500,17 +522,40 @@ void MainWindow::Draw() {
         const SDL_Rect bar{shown.left, shown.top, shown.Width(), stripShown};
         SDL_RenderFillRect(renderer, &bar);
     }
+    if (overlay) DrawOverlay(shown);
+}
+
+void MainWindow::DrawOverlay(const PixelRect& shown) {
+    // The overlay draws at the picture's own size into a transparent texture, which is then
+    // scaled onto the picture the same way the picture is: its controls stay where they belong.
+    SDL_Texture* texture = Fit(overlayPicture, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                               clientWidth, clientHeight + StripHeight());
+    if (!texture || SDL_SetRenderTarget(renderer, texture) != 0) {
+        // No render targets: right only while the window shows the picture unscaled.
+        overlay();
+        return;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    overlay();
+    SDL_SetRenderTarget(renderer, nullptr);
+    const SDL_Rect target{shown.left, shown.top, shown.Width(), shown.Height()};
+    SDL_RenderCopy(renderer, texture, nullptr, &target);
+}
+
+SDL_Texture* MainWindow::Fit(Texture& texture, std::uint32_t format, int access, int width,
+                             int height) {
+    if (texture.handle && texture.width == width && texture.height == height) return texture.handle;
+    if (texture.handle) SDL_DestroyTexture(texture.handle);
+    texture = {SDL_CreateTexture(renderer, format, access, width, height), width, height};
+    return texture.handle;
 }
 
 void MainWindow::Present() {
     if (screen) {
-        if (!texture || textureWidth != clientWidth || textureHeight != clientHeight) {
-            if (texture) SDL_DestroyTexture(texture);
-            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565,
-                                        SDL_TEXTUREACCESS_STREAMING, clientWidth, clientHeight);
-            textureWidth = clientWidth;
-            textureHeight = clientHeight;
-        }
+        SDL_Texture* texture = Fit(picture, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                   clientWidth, clientHeight);
         // Converted straight into the texture: one pass over the picture.
         void* pixels = nullptr;
         int pitch = 0;

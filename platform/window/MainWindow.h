@@ -20,7 +20,18 @@
 // holds with its aspect kept and centred, black bars on the sides left over: in full screen the
 // window is the whole desktop, whatever its size. Mouse messages come in client coordinates
 // whatever the scale. ReadScreen gives back the game's picture as the client area shows it,
-// taken from the primary surface; ReadWindow what the window shows, at its own size.
+// taken from the primary surface; ReadWindow what the window shows, at its own size, overlay
+// included. A surface placed on the ClientArea is the client area's own picture (a program that
+// paints its window, not the desktop) and is shown from its top-left corner wherever the window
+// is.
+//
+// The user-interface module hooks in here. The overlay draws in the picture's own pixels: the
+// client area plus the menu strip above it, (0, 0) at the strip's top-left corner. It is drawn
+// after the picture and the strip by every Present and ReadWindow, scaled and placed exactly as
+// they are. The filter sees every message before the procedure and keeps it from the procedure
+// by returning true. Post queues a message (in client coordinates) that the next PumpMessages
+// hands out before anything else; only those posted before that turn (tests inject input this
+// way).
 //
 // A window is made only where a person can see it: on a real display, or under the offscreen or
 // dummy driver when SDL_VIDEODRIVER names it. SDL falls back to its offscreen driver when there is
@@ -37,6 +48,7 @@
 // Moving the window, and attaching or detaching the menu strip, sends Move when the client
 // area's corner changes, whether or not the video driver reports the move itself.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -55,6 +67,9 @@ namespace platform {
 class MainWindow;
 
 using WindowProcedure = std::function<void(MainWindow& window, const WindowMessage& message)>;
+using MessageFilter = std::function<bool(const WindowMessage& message)>;
+
+enum class ScreenPlacement { Desktop, ClientArea };
 
 inline constexpr int MENU_STRIP_HEIGHT = 20;
 
@@ -106,8 +121,14 @@ public:
 
     bool PumpMessages();
     void Dispatch(const WindowMessage& message);
+    void Post(const WindowMessage& message);
+    bool HasPostedMessages() const { return !posted.empty(); }
+    void SetMessageFilter(MessageFilter filter);
+    void SetOverlay(std::function<void()> overlay);
+    SDL_Renderer* Renderer() const { return renderer; }
 
-    void SetScreen(const PixelSurface* primary);
+    void SetScreen(const PixelSurface* primary,
+                   ScreenPlacement placement = ScreenPlacement::Desktop);
     void Present();
     // The game's picture the client area shows, client-sized, row by row in 5-6-5 pixels; false
     // without a screen.
@@ -125,24 +146,36 @@ private:
     int StripHeight() const { return menuStrip && !fullScreen ? MENU_STRIP_HEIGHT : 0; }
     // The client's part of the primary, converted to 5-6-5 rows `pitch` bytes apart.
     void CopyScreen(std::uint8_t* bytes, int pitch) const;
-    // Clears the output and draws the picture and the strip, scaled; not yet presented.
+    // Clears the output and draws the picture, the strip and the overlay, scaled; not yet
+    // presented.
     void Draw();
+    void DrawOverlay(const PixelRect& shown);
     void Translate(const void* event);
     // Tells the procedure when the client area's corner has moved on the desktop.
     void ReportMove();
+    struct Texture {
+        SDL_Texture* handle = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+    // The texture at this size, made anew when its size changed; no handle when none can be made.
+    SDL_Texture* Fit(Texture& texture, std::uint32_t format, int access, int width, int height);
 
     std::string className;
     SDL_Window* window;
     SDL_Renderer* renderer;
-    SDL_Texture* texture = nullptr;
-    int textureWidth = 0;
-    int textureHeight = 0;
+    Texture picture;
     int clientWidth;
     int clientHeight;
     bool menuStrip = false;
     bool fullScreen = false;
     bool quit = false;
     const PixelSurface* screen = nullptr;
+    ScreenPlacement placement = ScreenPlacement::Desktop;
+    std::deque<WindowMessage> posted;
+    MessageFilter filter;
+    std::function<void()> overlay;
+    Texture overlayPicture; // the overlay's drawing, transparent where it draws nothing
     std::uint64_t shownVersion = ~0ull;
     struct Timer {
         std::uint32_t interval;

@@ -6,7 +6,8 @@
 // MouseMove and the buttons: x, y in the game's logical screen (the client area, whatever the
 // real window's scale); NonClientMouseMove when the pointer is over the menu strip.
 // KeyDown and KeyUp: value the virtual-key code (letters and digits as their capitals, VK_*
-// values for the rest). Close: the user asked to close the window.
+// values for the rest). Close: the user asked to close the window. Command: value the id of the
+// control that sends it (a push button that was clicked), x its notification code (0).
 #include <cstdint>
 
 namespace platform {
@@ -18,6 +19,7 @@ enum class MessageId : std::uint32_t {
     NonClientMouseMove = 0x00A0,
     KeyDown = 0x0100,
     KeyUp = 0x0101,
+    Command = 0x0111,
     Timer = 0x0113,
     MouseMove = 0x0200,
     LeftButtonDown = 0x0201,

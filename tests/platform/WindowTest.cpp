@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -277,6 +278,25 @@ TEST(MainWindowSignals, InterruptAndTerminateCloseTheWindow) {
         EXPECT_EQ(now.sa_handler, SIG_IGN) << number;
         std::signal(number, SIG_DFL);
     }
+}
+
+// Reading the game's picture is no showing of it: the window still takes up the change.
+TEST_F(MainWindowTest, AReadScreenLeavesTheChangeForTheWindowToShow) {
+    platform::PixelSurface primary(platform::SurfaceRole::Primary, platform::Placement::Video, 64,
+                                   48, platform::FORMAT_RGB565);
+    primary.ColorFill(primary.Bounds(), 0x0000);
+    window->MoveTo(0, 0);
+    window->SetScreen(&primary);
+    window->Present();
+    primary.ColorFill(primary.Bounds(), 0xF800);
+    std::vector<std::uint16_t> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(window->ReadScreen(pixels, w, h));
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xF800), 64 * 48);
+    window->PumpMessages();
+    ASSERT_TRUE(window->ReadWindow(pixels, w, h));
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xF800), w * h);
+    window->SetScreen(nullptr);
 }
 
 TEST_F(MainWindowTest, ThePartOffTheDesktopShowsBlack) {

@@ -18,13 +18,17 @@ struct Tool {
 constexpr Tool DATA{"tvek-data", TVEK_DATA_TOOL};
 constexpr Tool DISPLAY{"tvek-display", TVEK_DISPLAY_TOOL};
 constexpr Tool SIM{"tvek-sim", TVEK_SIM_TOOL};
+constexpr Tool SETUP{"setup", TVEK_SETUP_TOOL};
+constexpr Tool PICTURES{"tvek-launcher-pictures", TVEK_PICTURES_TOOL};
 constexpr Tool CONTENT{"tvek-content", TVEK_CONTENT_TOOL};
 
-// Nothing to show on: help needs no display.
-const ToolEnvironment NO_DISPLAY{{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {}};
+// Nothing to show on: help needs no display. A registry nobody can write, should the installer
+// act on a mistake.
+const ToolEnvironment NO_DISPLAY{{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+                                 {"TVEK_REGISTRY=/nonexistent/registry"}};
 
 TEST(ToolArgumentsTest, HelpGoesToStandardOutput) {
-    for (const Tool& tool : {DATA, DISPLAY, SIM, CONTENT}) {
+    for (const Tool& tool : {DATA, DISPLAY, SIM, SETUP, PICTURES, CONTENT}) {
         for (const char* help : {"--help", "-h"}) {
             const ToolResult run = RunTool(tool.path, {help}, ".", NO_DISPLAY);
             EXPECT_EQ(run.code, 0) << tool.name << " " << help;
@@ -96,6 +100,18 @@ TEST(ToolArgumentsTest, MistakesAreSaidPlainlyWithExitCode2) {
         {DISPLAY, {"--mode", "640x480x8", "--windowed"}, "8-bit screens need --fullscreen"},
         {DISPLAY, {"--bogus"}, "unknown argument '--bogus'"},
         {SIM, {"clock", "--seed", "3"}, "the clock scenario has no use for --seed"},
+        {SETUP, {"--bogus"}, "unknown argument '--bogus'"},
+        {SETUP, {"--uninstall", "extra"}, "--uninstall takes nothing after it, not 'extra'"},
+        {PICTURES, {}, "no FOLDER given"},
+        {PICTURES, {"--seed"}, "--seed needs a value"},
+        {PICTURES,
+         {"--seed", "x", "out"},
+         "--seed takes a whole number from 0 to 4294967295, not 'x'"},
+        {PICTURES,
+         {"--seed", "4294967296", "out"},
+         "--seed takes a whole number from 0 to 4294967295, not '4294967296'"},
+        {PICTURES, {"--bogus", "out"}, "unknown argument '--bogus'"},
+        {PICTURES, {"out", "more"}, "one FOLDER only, not 'more' as well"},
         {DATA, {"load-groups"}, "load-groups needs GROUP... or --all"},
         {DATA,
          {"load-groups", "3", "-1"},

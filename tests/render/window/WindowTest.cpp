@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "data/files/GameData.h"
+#include "platform/process/InstanceLock.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/WindowProc.h"
+#include "tests/TempFolder.h"
 
 #include "WindowFixture.h"
 
@@ -198,6 +201,20 @@ TEST(WindowDeathTest, GlobalsLeftAtExitAreReported) {
             std::exit(0);
         },
         testing::ExitedWithCode(1), "global interfaces not destroyed");
+}
+
+// The launcher does not start while the game's window exists.
+TEST_F(WindowTest, TheWindowMarksItsClassWhileItExists) {
+    const TempFolder folder("tvek-window-locks");
+    ASSERT_FALSE(folder.Path().empty());
+    ::setenv("TVEK_LOCK_DIR", folder.Path().c_str(), 1);
+    EXPECT_FALSE(platform::IsClassMarked(WINDOW_CLASS_NAME));
+    Open(Mode(1, 16, 3, 3, 3));
+    EXPECT_TRUE(platform::IsClassMarked(WINDOW_CLASS_NAME));
+    Globals().window = nullptr;
+    window.reset();
+    EXPECT_FALSE(platform::IsClassMarked(WINDOW_CLASS_NAME));
+    ::unsetenv("TVEK_LOCK_DIR");
 }
 
 } // namespace

@@ -1,0 +1,572 @@
+#include "platform/ui/UserInterface.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_sdlrenderer.h>
+#include <imgui.h>
+#include <imgui_freetype.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cstring>
+
+#include "platform/clock/Clock.h"
+#include "platform/surfaces/TextPainter.h"
+#include "platform/surfaces/Windows1252.h"
+#include "platform/ui/Win95Style.h"
+
+namespace platform {
+namespace {
+
+UserInterface* attached = nullptr;
+
+std::function<void(UserInterface&)>& Observer() {
+    static auto* observer = new std::function<void(UserInterface&)>;
+    return *observer;
+}
+
+// MS Sans Serif 8 point on a 96-dpi screen: a 13-pixel cell.
+constexpr float FONT_PIXELS = 13.0f;
+constexpr float MARGIN = 11.0f;
+constexpr float BUTTON_GAP = 6.0f;
+constexpr float ICON_SIZE = 32.0f;
+
+constexpr ImGuiWindowFlags CONTROL_FLAGS =
+    ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+    ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoFocusOnAppearing |
+    ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoScrollWithMouse |
+    ImGuiWindowFlags_NoNav;
+
+bool IsMouse(MessageId id) {
+    switch (id) {
+    case MessageId::MouseMove:
+    case MessageId::NonClientMouseMove:
+    case MessageId::LeftButtonDown:
+    case MessageId::LeftButtonUp:
+    case MessageId::RightButtonDown:
+    case MessageId::RightButtonUp:
+        return true;
+    default:
+        return false;
+    }
+}
+
+constexpr std::uint32_t VK_RETURN = 0x0D;
+constexpr std::uint32_t VK_ESCAPE = 0x1B;
+constexpr std::uint32_t VK_SPACE = 0x20;
+
+// Every character Windows-1252 can hold, as ImGui glyph ranges.
+std::vector<std::uint16_t> Windows1252Ranges() {
+    std::vector<std::uint16_t> ranges{0x20, 0x7E, 0xA0, 0xFF};
+    for (int byte = 0x80; byte < 0xA0; ++byte) {
+        const std::string utf8 = Windows1252ToUtf8(std::string(1, static_cast<char>(byte)));
+        unsigned int code = 0;
+        ImTextCharFromUtf8(&code, utf8.c_str(), nullptr);
+        if (code >= 0xA0) { // the code page's own characters, not its undefined bytes
+            ranges.push_back(static_cast<std::uint16_t>(code));
+            ranges.push_back(static_cast<std::uint16_t>(code));
+        }
+    }
+    ranges.push_back(0);
+    return ranges;
+}
+
+void Hash(std::uint64_t& hash, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+        hash ^= bytes[i];
+        hash *= 0x100000001B3ull;
+    }
+}
+
+std::uint64_t HashDrawData(const ImDrawData* data) {
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    if (!data) return hash;
+    for (int n = 0; n < data->CmdListsCount; ++n) {
+        const ImDrawList* list = data->CmdLists[n];
+        Hash(hash, list->VtxBuffer.Data, list->VtxBuffer.size_in_bytes());
+        Hash(hash, list->IdxBuffer.Data, list->IdxBuffer.size_in_bytes());
+        for (const ImDrawCmd& command : list->CmdBuffer) {
+            Hash(hash, &command.ClipRect, sizeof command.ClipRect);
+            Hash(hash, &command.ElemCount, sizeof command.ElemCount);
+        }
+    }
+    return hash;
+}
+
+ImVec2 Vec(float x, float y) {
+    return ImVec2(x, y);
+}
+
+} // namespace
+
+struct UserInterface::PushButton {
+    int id = 0;
+    std::string caption; // UTF-8
+    ControlRect rect;
+    std::uint32_t letter = 0;
+    bool shown = true;
+    bool pushed = false;
+};
+
+struct UserInterface::Box {
+    BoxView view;
+    std::string title; // UTF-8
+    std::string text;
+    int serial = 0;
+    ImVec2 textAt;   // box-local
+    ImVec2 textSize; // the area the text is drawn in
+    float wrapWidth = 0;
+    bool scrolls = false;
+    bool done = false;
+    BoxResult result = BoxResult::Ok;
+
+    BoxResult CancelResult() const {
+        return view.buttons == BoxButtons::Ok ? BoxResult::Ok : BoxResult::Cancel;
+    }
+    void Finish(BoxResult chosen) {
+        if (done) return;
+        done = true;
+        result = chosen;
+    }
+};
+
+std::unique_ptr<UserInterface> UserInterface::Attach(MainWindow& window) {
+    if (attached || !window.Renderer()) return nullptr;
+    const std::string regular = FontFileFor({-11, "MS Sans Serif", 400, false});
+    const std::string bold = FontFileFor({-11, "MS Sans Serif", 700, false});
+    if (regular.empty() || bold.empty()) return nullptr;
+
+    std::unique_ptr<UserInterface> ui(new UserInterface(window));
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+    // Keys arrive as virtual-key codes.
+    const std::pair<ImGuiKey, int> keys[] = {
+        {ImGuiKey_Tab, 0x09},      {ImGuiKey_LeftArrow, 0x25}, {ImGuiKey_RightArrow, 0x27},
+        {ImGuiKey_UpArrow, 0x26},  {ImGuiKey_DownArrow, 0x28}, {ImGuiKey_PageUp, 0x21},
+        {ImGuiKey_PageDown, 0x22}, {ImGuiKey_Home, 0x24},      {ImGuiKey_End, 0x23},
+        {ImGuiKey_Insert, 0x2D},   {ImGuiKey_Delete, 0x2E},    {ImGuiKey_Backspace, 0x08},
+        {ImGuiKey_Space, 0x20},    {ImGuiKey_Enter, 0x0D},     {ImGuiKey_Escape, 0x1B},
+        {ImGuiKey_A, 'A'},         {ImGuiKey_C, 'C'},          {ImGuiKey_V, 'V'},
+        {ImGuiKey_X, 'X'},         {ImGuiKey_Y, 'Y'},          {ImGuiKey_Z, 'Z'}};
+    for (const auto& [key, code] : keys)
+        io.KeyMap[key] = code;
+
+    ui->glyphRanges = Windows1252Ranges();
+    io.Fonts->FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
+    io.Fonts->FontBuilderFlags =
+        ImGuiFreeTypeBuilderFlags_Monochrome | ImGuiFreeTypeBuilderFlags_MonoHinting;
+    const auto* ranges = reinterpret_cast<const ImWchar*>(ui->glyphRanges.data());
+    ImFont* body = io.Fonts->AddFontFromFileTTF(regular.c_str(), FONT_PIXELS, nullptr, ranges);
+    ImFont* heading = io.Fonts->AddFontFromFileTTF(bold.c_str(), FONT_PIXELS, nullptr, ranges);
+    if (!body || !heading || !io.Fonts->Build()) {
+        ImGui::DestroyContext();
+        return nullptr;
+    }
+    win95::ApplyStyle(ImGui::GetStyle());
+    ImGui_ImplSDLRenderer_Init(window.Renderer());
+
+    UserInterface* self = ui.get();
+    window.SetMessageFilter([self](const WindowMessage& message) { return self->Filter(message); });
+    window.SetOverlay([self] { self->DrawOverlay(); });
+    attached = self;
+    return ui;
+}
+
+UserInterface::UserInterface(MainWindow& window) : window(window), lastFrame(Milliseconds()) {}
+
+UserInterface::~UserInterface() {
+    window.SetMessageFilter(nullptr);
+    window.SetOverlay(nullptr);
+    if (ImGui::GetCurrentContext()) {
+        ImGui_ImplSDLRenderer_Shutdown();
+        ImGui::DestroyContext();
+    }
+    attached = nullptr;
+}
+
+int UserInterface::Strip() const {
+    return window.HasMenuStrip() && !window.IsFullScreen() ? MENU_STRIP_HEIGHT : 0;
+}
+
+void UserInterface::AddPushButton(int id, const std::string& caption, const ControlRect& rect,
+                                  std::uint32_t letter) {
+    auto button = std::make_unique<PushButton>();
+    button->id = id;
+    button->caption = Windows1252ToUtf8(caption);
+    button->rect = rect;
+    button->letter = letter;
+    auto same =
+        std::find_if(buttons.begin(), buttons.end(), [id](const auto& b) { return b->id == id; });
+    if (same != buttons.end()) {
+        *same = std::move(button);
+    } else {
+        buttons.push_back(std::move(button));
+    }
+    settled = false;
+}
+
+void UserInterface::ShowControl(int id, bool shown) {
+    for (auto& button : buttons) {
+        if (button->id == id && button->shown != shown) {
+            button->shown = shown;
+            button->pushed = false;
+            settled = false;
+        }
+    }
+}
+
+bool UserInterface::IsControlShown(int id) const {
+    for (const auto& button : buttons)
+        if (button->id == id) return button->shown;
+    return false;
+}
+
+bool UserInterface::ControlRectOf(int id, ControlRect& rect) const {
+    for (const auto& button : buttons) {
+        if (button->id == id) {
+            rect = button->rect;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool UserInterface::IsControlPushed(int id) const {
+    for (const auto& button : buttons)
+        if (button->id == id) return button->shown && button->pushed;
+    return false;
+}
+
+int UserInterface::TextWidth(const std::string& text) const {
+    const std::string utf8 = Windows1252ToUtf8(text);
+    const ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
+    return static_cast<int>(font->CalcTextSizeA(FONT_PIXELS, FLT_MAX, 0, utf8.c_str()).x + 0.5f);
+}
+
+bool UserInterface::FontCovers(const std::string& text) const {
+    const std::string utf8 = Windows1252ToUtf8(text);
+    for (const ImFont* font : ImGui::GetIO().Fonts->Fonts) {
+        for (const char* p = utf8.c_str(); *p;) {
+            unsigned int code = 0;
+            p += ImTextCharFromUtf8(&code, p, nullptr);
+            if (!font->FindGlyphNoFallback(static_cast<ImWchar>(code))) return false;
+        }
+    }
+    return true;
+}
+
+void UserInterface::Update() {
+    BuildFrame(true);
+}
+
+void UserInterface::SetNestedLoopObserver(std::function<void(UserInterface&)> observer) {
+    Observer() = std::move(observer);
+}
+
+const BoxView* UserInterface::OpenBox() const {
+    return boxes.empty() ? nullptr : &boxes.back()->view;
+}
+
+void UserInterface::FeedInput(const WindowMessage& message) {
+    ImGuiIO& io = ImGui::GetIO();
+    switch (message.id) {
+    case MessageId::KeyDown:
+    case MessageId::KeyUp: {
+        const bool down = message.id == MessageId::KeyDown;
+        if (message.value < 512) io.KeysDown[message.value] = down;
+        if (message.value == 0x10) io.KeyShift = down;
+        if (message.value == 0x11) io.KeyCtrl = down;
+        if (message.value == 0x12) io.KeyAlt = down;
+        return;
+    }
+    case MessageId::LeftButtonDown:
+    case MessageId::LeftButtonUp:
+        io.MouseDown[0] = message.id == MessageId::LeftButtonDown;
+        break;
+    case MessageId::RightButtonDown:
+    case MessageId::RightButtonUp:
+        io.MouseDown[1] = message.id == MessageId::RightButtonDown;
+        break;
+    default:
+        break;
+    }
+    io.MousePos = Vec(static_cast<float>(message.x), static_cast<float>(message.y + Strip()));
+}
+
+bool UserInterface::Filter(const WindowMessage& message) {
+    if (IsMouse(message.id)) {
+        // ImGui learns where the controls now are before it sees the input.
+        if (!settled) BuildFrame(false);
+        FeedInput(message);
+        BuildFrame(false);
+        bool forControls = !boxes.empty();
+        if (!forControls) {
+            bool over = false;
+            for (const auto& button : buttons)
+                over = over || (button->shown && button->rect.Contains(message.x, message.y));
+            const bool press =
+                message.id == MessageId::LeftButtonDown || message.id == MessageId::RightButtonDown;
+            const bool release =
+                message.id == MessageId::LeftButtonUp || message.id == MessageId::RightButtonUp;
+            if (press && over) pressOwned = true;
+            forControls = over || pressOwned;
+            if (release) pressOwned = false;
+        }
+        // Each click is delivered after the frame that saw it, as the button's parent would.
+        std::vector<int> clicked;
+        clicked.swap(commands);
+        for (int id : clicked)
+            window.Dispatch(
+                WindowMessage{MessageId::Command, static_cast<std::uint32_t>(id), 0, 0});
+        return forControls;
+    }
+    if (message.id == MessageId::KeyDown || message.id == MessageId::KeyUp) {
+        FeedInput(message);
+        if (!boxes.empty()) {
+            Box& top = *boxes.back();
+            if (message.id == MessageId::KeyDown) {
+                if (message.value == VK_RETURN || message.value == VK_SPACE) {
+                    top.Finish(BoxResult::Ok);
+                } else if (message.value == VK_ESCAPE) {
+                    top.Finish(top.CancelResult());
+                }
+            }
+            return true;
+        }
+        if (message.id == MessageId::KeyUp) return false;
+        for (const auto& button : buttons) {
+            if (button->shown && button->letter != 0 && button->letter == message.value) {
+                window.Dispatch(WindowMessage{MessageId::Command,
+                                              static_cast<std::uint32_t>(button->id), 0, 0});
+                return true;
+            }
+        }
+        return false;
+    }
+    if (message.id == MessageId::Close && !boxes.empty())
+        boxes.back()->Finish(boxes.back()->CancelResult());
+    return false;
+}
+
+void UserInterface::BuildFrame(bool present) {
+    if (building) return;
+    building = true;
+    // A window that appears is laid out from its contents a frame later (a scroll bar, say):
+    // frames are built until the picture stays the same.
+    std::uint64_t hash = 0;
+    for (int frame = 0; frame < 4; ++frame) {
+        const std::uint64_t previous = hash;
+        hash = BuildOneFrame();
+        if (frame > 0 && hash == previous) break;
+    }
+    settled = true;
+    building = false;
+    if (present || hash != shownHash) {
+        shownHash = hash;
+        window.Present();
+    }
+}
+
+std::uint64_t UserInterface::BuildOneFrame() {
+    ImGuiIO& io = ImGui::GetIO();
+    const int strip = Strip();
+    io.DisplaySize = Vec(static_cast<float>(window.ClientWidth()),
+                         static_cast<float>(window.ClientHeight() + strip));
+    const std::int64_t now = Milliseconds();
+    io.DeltaTime = std::max(0.001f, static_cast<float>(now - lastFrame) / 1000.0f);
+    lastFrame = now;
+    ImGui_ImplSDLRenderer_NewFrame();
+    ImGui::NewFrame();
+
+    const bool modal = !boxes.empty();
+    for (const auto& button : buttons) {
+        if (!button->shown) continue;
+        const ControlRect& r = button->rect;
+        const ImVec2 at = Vec(static_cast<float>(r.x), static_cast<float>(r.y + strip));
+        const ImVec2 size = Vec(static_cast<float>(r.width), static_cast<float>(r.height));
+        ImGui::SetNextWindowPos(at);
+        ImGui::SetNextWindowSize(size);
+        const std::string name = "##control" + std::to_string(button->id);
+        ImGui::Begin(name.c_str(), nullptr, CONTROL_FLAGS);
+        bool pushed = false;
+        if (win95::PushButton("##push", button->caption.c_str(), at, size, !modal, false, &pushed))
+            commands.push_back(button->id);
+        button->pushed = pushed;
+        ImGui::End();
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        DrawBox(*boxes[i], i + 1 == boxes.size());
+    ImGui::Render();
+    return HashDrawData(ImGui::GetDrawData());
+}
+
+void UserInterface::DrawOverlay() {
+    ImDrawData* data = ImGui::GetCurrentContext() ? ImGui::GetDrawData() : nullptr;
+    if (data && !building) ImGui_ImplSDLRenderer_RenderDrawData(data);
+}
+
+void UserInterface::LayOut(Box& box) const {
+    const ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
+    const float clientWidth = static_cast<float>(window.ClientWidth());
+    const float clientHeight = static_cast<float>(window.ClientHeight());
+    const bool icon = box.view.icon != BoxIcon::None;
+    const int buttonCount = box.view.buttons == BoxButtons::Ok ? 1 : 2;
+
+    box.wrapWidth = std::max(100.0f, std::floor(clientWidth * 5 / 8));
+    ImVec2 text = font->CalcTextSizeA(FONT_PIXELS, FLT_MAX, box.wrapWidth, box.text.c_str());
+    text = Vec(std::ceil(text.x), std::ceil(text.y));
+    const float top = win95::FRAME + win95::CAPTION_HEIGHT + MARGIN;
+    const float fixedHeight = top + MARGIN + win95::BOX_BUTTON_HEIGHT + MARGIN + win95::FRAME;
+    float visible = text.y;
+    box.scrolls = fixedHeight + std::max(text.y, icon ? ICON_SIZE : 0.0f) > clientHeight;
+    if (box.scrolls) visible = std::max(FONT_PIXELS, clientHeight - fixedHeight);
+    const float scrollbar = box.scrolls ? ImGui::GetStyle().ScrollbarSize : 0.0f;
+    const float content = std::max(visible, icon ? ICON_SIZE : 0.0f);
+    const float textLeft = win95::FRAME + MARGIN + (icon ? ICON_SIZE + MARGIN : 0.0f);
+    const float buttonsWidth =
+        buttonCount * win95::BOX_BUTTON_WIDTH + (buttonCount - 1) * BUTTON_GAP;
+    const ImFont* heading = ImGui::GetIO().Fonts->Fonts[1];
+    const float titleWidth =
+        heading->CalcTextSizeA(FONT_PIXELS, FLT_MAX, 0, box.title.c_str()).x + 40;
+    float width =
+        std::max({textLeft + text.x + (box.scrolls ? scrollbar + 4 : 0.0f) + MARGIN + win95::FRAME,
+                  buttonsWidth + 2 * (MARGIN + win95::FRAME), titleWidth});
+    width = std::min(std::ceil(width), clientWidth);
+    const float height = std::min(fixedHeight + content, clientHeight);
+
+    box.textAt = Vec(textLeft, top + (!box.scrolls && icon && text.y < ICON_SIZE
+                                          ? std::floor((ICON_SIZE - text.y) / 2)
+                                          : 0.0f));
+    box.textSize = Vec(text.x + (box.scrolls ? scrollbar + 4 : 0.0f), visible);
+    BoxView& view = box.view;
+    view.frame = {static_cast<int>(std::max(0.0f, std::floor((clientWidth - width) / 2))),
+                  static_cast<int>(std::max(0.0f, std::floor((clientHeight - height) / 2))),
+                  static_cast<int>(width), static_cast<int>(height)};
+    view.closeButton = {view.frame.x + view.frame.width - static_cast<int>(win95::FRAME) - 18,
+                        view.frame.y + static_cast<int>(win95::FRAME) + 2, 16, 14};
+    view.buttonRects.clear();
+    const float buttonsLeft = std::floor((width - buttonsWidth) / 2);
+    const float buttonsTop = top + content + MARGIN;
+    for (int i = 0; i < buttonCount; ++i) {
+        view.buttonRects.push_back(
+            {view.frame.x +
+                 static_cast<int>(buttonsLeft + i * (win95::BOX_BUTTON_WIDTH + BUTTON_GAP)),
+             view.frame.y + static_cast<int>(buttonsTop), static_cast<int>(win95::BOX_BUTTON_WIDTH),
+             static_cast<int>(win95::BOX_BUTTON_HEIGHT)});
+    }
+}
+
+void UserInterface::DrawBox(Box& box, bool top) {
+    const int strip = Strip();
+    const ControlRect& frame = box.view.frame;
+    const ImVec2 origin = Vec(static_cast<float>(frame.x), static_cast<float>(frame.y + strip));
+    const ImVec2 size = Vec(static_cast<float>(frame.width), static_cast<float>(frame.height));
+    ImGui::SetNextWindowPos(origin);
+    ImGui::SetNextWindowSize(size);
+    if (top) ImGui::SetNextWindowFocus();
+    const std::string name = "##box" + std::to_string(box.serial);
+    ImGui::Begin(name.c_str(), nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBackground |
+                     ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoNav);
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    const ImVec2 end = Vec(origin.x + size.x, origin.y + size.y);
+    list->AddRectFilled(origin, end, win95::FACE);
+    win95::DrawWindowFrame(list, origin, end);
+
+    // Title bar, with the close button at its right end.
+    const float f = win95::FRAME;
+    const ImVec2 barMin = Vec(origin.x + f, origin.y + f);
+    const ImVec2 barMax = Vec(end.x - f, origin.y + f + win95::CAPTION_HEIGHT);
+    list->AddRectFilled(barMin, barMax, win95::CAPTION);
+    ImFont* heading = ImGui::GetIO().Fonts->Fonts[1];
+    list->PushClipRect(barMin, Vec(barMax.x - 20, barMax.y), true);
+    list->AddText(
+        heading, FONT_PIXELS,
+        Vec(barMin.x + 3, barMin.y + std::floor((win95::CAPTION_HEIGHT - FONT_PIXELS) / 2)),
+        win95::CAPTION_TEXT, box.title.c_str());
+    list->PopClipRect();
+    const ControlRect& close = box.view.closeButton;
+    const ImVec2 closeAt = Vec(static_cast<float>(close.x), static_cast<float>(close.y + strip));
+    bool closePushed = false;
+    if (win95::PushButton("##close", "", closeAt, Vec(16, 14), top, false, &closePushed))
+        box.Finish(box.CancelResult());
+    const float shift = closePushed ? 1.0f : 0.0f;
+    // The close glyph: a cross two pixels thick, 8 by 7, drawn pixel by pixel.
+    const ImVec2 c = Vec(closeAt.x + 4 + shift, closeAt.y + 3 + shift);
+    for (int row = 0; row < 7; ++row) {
+        for (float x : {c.x + row, c.x + 6 - row}) {
+            list->AddRectFilled(Vec(x, c.y + row), Vec(x + 2, c.y + row + 1), win95::TEXT);
+        }
+    }
+
+    const float top0 = f + win95::CAPTION_HEIGHT + MARGIN;
+    if (box.view.icon != BoxIcon::None) {
+        const win95::Icon icon = box.view.icon == BoxIcon::Error     ? win95::Icon::Error
+                                 : box.view.icon == BoxIcon::Warning ? win95::Icon::Warning
+                                                                     : win95::Icon::Information;
+        win95::DrawIcon(list, Vec(origin.x + f + MARGIN, origin.y + top0), icon);
+    }
+    const ImVec2 textAt = Vec(origin.x + box.textAt.x, origin.y + box.textAt.y);
+    if (box.scrolls) {
+        ImGui::SetCursorScreenPos(textAt);
+        ImGui::BeginChild("##text", box.textSize, false, ImGuiWindowFlags_NoNav);
+        ImGui::PushTextWrapPos(box.wrapWidth);
+        ImGui::TextUnformatted(box.text.c_str());
+        ImGui::PopTextWrapPos();
+        ImGui::EndChild();
+    } else {
+        list->AddText(ImGui::GetIO().Fonts->Fonts[0], FONT_PIXELS, textAt, win95::TEXT,
+                      box.text.c_str(), nullptr, box.wrapWidth);
+    }
+
+    static const char* const CAPTIONS[] = {"OK", "Annuler"};
+    static const BoxResult RESULTS[] = {BoxResult::Ok, BoxResult::Cancel};
+    for (std::size_t i = 0; i < box.view.buttonRects.size(); ++i) {
+        const ControlRect& r = box.view.buttonRects[i];
+        const ImVec2 at = Vec(static_cast<float>(r.x), static_cast<float>(r.y + strip));
+        const std::string id = "##button" + std::to_string(i);
+        if (win95::PushButton(id.c_str(), CAPTIONS[i], at,
+                              Vec(static_cast<float>(r.width), static_cast<float>(r.height)), top,
+                              i == 0))
+            box.Finish(RESULTS[i]);
+    }
+    ImGui::End();
+}
+
+BoxResult UserInterface::MessageBox(const std::string& text, const std::string& title,
+                                    BoxButtons buttonSet, BoxIcon icon) {
+    auto owned = std::make_unique<Box>();
+    Box& box = *owned;
+    static int serials = 0;
+    box.serial = ++serials;
+    box.view.title = title;
+    box.view.text = text;
+    box.view.buttons = buttonSet;
+    box.view.icon = icon;
+    box.title = Windows1252ToUtf8(title);
+    box.text = Windows1252ToUtf8(text);
+    LayOut(box);
+    boxes.push_back(std::move(owned));
+    pressOwned = false; // the box takes the mouse from a control that held it
+    BuildFrame(true);
+    while (!box.done) {
+        if (!window.PumpMessages()) {
+            box.Finish(box.CancelResult());
+            break;
+        }
+        if (box.done) break;
+        if (const auto& observer = Observer()) observer(*this);
+        if (!box.done && !window.HasPostedMessages()) SDL_WaitEventTimeout(nullptr, 10);
+    }
+    const BoxResult result = box.result;
+    std::erase_if(boxes, [&box](const auto& b) { return b.get() == &box; });
+    BuildFrame(true);
+    return result;
+}
+
+} // namespace platform
