@@ -8,6 +8,7 @@
 #include "data/files/ParameterBlocks.h"
 #include "platform/files/Files.h"
 #include "platform/registry/Registry.h"
+#include "render/display/GlobalInterfaces.h"
 #include "render/models/FullModel.h"
 #include "render/models/SimpleModel.h"
 
@@ -237,6 +238,11 @@ void Convert(const std::string& tree, const std::vector<std::vector<Conversion*>
         if (pid == 0) {
             ::close(ends[0]);
             if (::chdir(exe.c_str()) != 0) ::_exit(3);
+            // A sound's conversion loads the file once as a check, on the game's card; one that
+            // mixes on demand opens no device.
+            if (!Globals().directSound)
+                Globals().directSound = std::make_unique<platform::SoundCard>(
+                    platform::SoundCardSettings{platform::SoundCardSettings::Output::ON_DEMAND});
             for (std::uint32_t i = 0; i < share.size(); ++i) {
                 if (::write(ends[1], &i, sizeof i) != sizeof i) ::_exit(3);
                 share[i]->asset->Convert();

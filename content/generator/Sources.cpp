@@ -1,8 +1,10 @@
 #include "content/generator/Sources.h"
 
+#include "audio/sound/Sound.h"
 #include "content/pictures/Painters.h"
 #include "content/scenes/Figures.h"
 #include "content/scenes/Scene3DS.h"
+#include "content/sounds/StandInWave.h"
 #include "data/files/ControlFileName.h"
 #include "data/files/GameData.h"
 #include "render/images/RenderImage.h"
@@ -188,6 +190,16 @@ std::vector<std::uint8_t> ControlText(const Recipe& recipe, const std::string& f
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
+// A sound is made from its name alone (the first declaration's, as the file is named).
+std::vector<std::uint8_t> SoundWave(const DeclaredSource& source, const Recipe& recipe) {
+    if (recipe.Builder() != "sound")
+        recipe.Fail("a sound is made by sound, not " + recipe.Builder());
+    for (GameData* asset : source.assets)
+        if (!dynamic_cast<Sound*>(asset)) recipe.Fail(Printed(*asset) + " cannot read a wave file");
+    recipe.CheckAllRead();
+    return MakeStandInWave(source.assets.front()->File());
+}
+
 } // namespace
 
 std::string DeclaredSource::Names() const {
@@ -223,6 +235,7 @@ std::vector<std::uint8_t> BuildSource(const DeclaredSource& source, const Recipe
     if (source.extension == ".3ds") return Scene(source, recipe, seed);
     if (source.extension == ".mbm") return RenderPictures(source, recipe, seed);
     if (source.extension == ".bmp") return WindowPicture(source, recipe, seed);
+    if (source.extension == ".wav") return SoundWave(source, recipe);
     recipe.Fail("no recipe kind writes " + source.extension + " files yet (" + source.Names() +
                 ")");
 }

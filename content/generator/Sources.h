@@ -13,7 +13,8 @@
 //   .mbm  one picture of a texture pattern per image of the render image (Painters.h)
 //   .bmp  a window picture, or a texture pattern, at the window image's size
 //   .txt  a control file: "copy" (file=, under the recipes folder) or "text" (lines=)
-// Sounds (.wav) and movies get their kinds with the sound system and the movie player.
+//   .wav  a sound's stand-in wave, made from its name by "sound" (content/sounds)
+// Movies get their kind with the movie player.
 #include "content/generator/RecipeTable.h"
 
 #include <cstdint>

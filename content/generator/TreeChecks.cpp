@@ -1,5 +1,6 @@
 #include "content/generator/TreeChecks.h"
 
+#include "audio/sound/SoundSystem.h"
 #include "content/generator/ContentTree.h"
 #include "data/files/BinaryFileStream.h"
 #include "data/files/ControlFileName.h"
@@ -51,25 +52,41 @@ std::string ContainerFault(const std::string& path) {
     return "";
 }
 
-// Data files that are not containers (sounds): present and readable.
+// Files that are not containers (control files): present and readable.
 std::string PlainFault(const std::string& path) {
     if (!platform::FileExists(path)) return "missing";
     std::vector<std::uint8_t> bytes;
     return platform::ReadFile(path, bytes) ? "" : "unreadable";
 }
 
+// A sound's data file: a RIFF file of the WAVE form (the game's reader checks the rest).
+std::string WaveFault(const std::string& path) {
+    if (!platform::FileExists(path)) return "missing";
+    std::vector<std::uint8_t> bytes;
+    if (!platform::ReadFile(path, bytes)) return "unreadable";
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+        return "unreadable: not a wave file";
+    return "";
+}
+
 } // namespace
 
 DataDisplay::DataDisplay() {
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);
-    CreateGlobalInterfaces(Globals());
+    // A stereo card that mixes on demand: positional sounds load as pairs, as the game loads
+    // them, and no sound device is opened.
+    CreateGlobalInterfaces(
+        Globals(), {}, platform::SoundCardSettings{platform::SoundCardSettings::Output::ON_DEMAND});
     const ScreenMode mode(1, 16, 1, 1, 1, 0, true, false, 1, false);
     window = std::make_unique<Window>(mode, 0, false, WindowProc);
     Globals().window = window.get();
     SetDataScreenMode({mode.bitDepth, 0, 1});
+    InitSoundSystem();
 }
 
 DataDisplay::~DataDisplay() {
+    ShutdownSoundSystem();
     Globals().window = nullptr;
     window.reset();
     Globals().windowHandle = nullptr;
@@ -112,8 +129,8 @@ std::vector<std::string> CheckContent(const std::string& tree) {
         const std::string gamePath = x->DataPath();
         if (!seen.insert(TreeFile(tree, gamePath)).second) continue;
         const std::string file = TreeFile(tree, gamePath);
-        const bool container = std::strcmp(x->DataExtension(), ".wav") != 0;
-        check(gamePath, container ? ContainerFault(file) : PlainFault(file), Printed(*x));
+        const bool wave = std::strcmp(x->DataExtension(), ".wav") == 0;
+        check(gamePath, wave ? WaveFault(file) : ContainerFault(file), Printed(*x));
     }
     for (const ParameterBlock& block : PARAMETER_BLOCKS) {
         const std::string gamePath = std::string(CONTROL_DIRECTORY) + "\\" + block.name + ".con";

@@ -9,7 +9,8 @@
 class Window;
 
 // A 640 x 480 16-bit window, the screen format assets load for, with the global interfaces
-// behind it; on SDL's dummy driver unless SDL_VIDEODRIVER says otherwise. One at a time.
+// behind it and the sound system on a stereo card that opens no device; on SDL's dummy driver
+// unless SDL_VIDEODRIVER says otherwise. One at a time.
 class DataDisplay {
 public:
     DataDisplay();
@@ -32,6 +33,6 @@ int LoadGroups(const std::vector<int>& groups, std::FILE* out);
 
 // Every file the game reads that the tree lacks or cannot serve: each declared asset's data
 // file, each parameter block, each declared control file. A data file or block must open and
-// carry a sound container header whose sizes match the file. One line per fault, naming the
-// file and what declares it.
+// carry a container header whose sizes match the file; a sound's file must be a RIFF wave file.
+// One line per fault, naming the file and what declares it.
 std::vector<std::string> CheckContent(const std::string& tree);

@@ -4,6 +4,7 @@
 #include "TestGame.h"
 #include "content/generator/TableText.h"
 #include "content/generator/TreeChecks.h"
+#include "content/sounds/StandInWave.h"
 #include "data/files/ControlFile.h"
 #include "render/models/ModelFile.h"
 #include "tests/tools/ToolRun.h"
@@ -12,6 +13,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -87,9 +89,9 @@ ContentReport ContentTreeTest::first;
 
 TEST_F(ContentTreeTest, EveryDeclaredFileIsWrittenAndServes) {
     EXPECT_EQ(first.blocks, 40);
-    EXPECT_EQ(first.sources, 14);
-    EXPECT_EQ(first.dataFiles, 18);
-    EXPECT_EQ(first.converted, 18);
+    EXPECT_EQ(first.sources, 16);
+    EXPECT_EQ(first.dataFiles, 20);
+    EXPECT_EQ(first.converted, 20);
     EXPECT_EQ(CheckContent(tree.string()), std::vector<std::string>{});
     for (const char* dir : {"Exe", "Data", "Control", "Assets/ControlFiles", "Video", "help"})
         EXPECT_TRUE(fs::is_directory(tree / dir)) << dir;
@@ -99,7 +101,7 @@ TEST_F(ContentTreeTest, EveryDeclaredFileIsWrittenAndServes) {
 TEST_F(ContentTreeTest, EveryGroupLoadsAsTheGameLoadsIt) {
     InExe exe(tree);
     std::FILE* sink = std::tmpfile();
-    EXPECT_EQ(LoadGroups(DeclaredGroups(), sink), 25); // each group once, with its requirements
+    EXPECT_EQ(LoadGroups(DeclaredGroups(), sink), 27); // each group once, with its requirements
     std::fclose(sink);
 
     // What the game code will count on: visuals, subframes, pictures, the control file.
@@ -115,6 +117,10 @@ TEST_F(ContentTreeTest, EveryGroupLoadsAsTheGameLoadsIt) {
     EXPECT_EQ(title.GetSurface().Width(), 640);
     EXPECT_TRUE(sparkleTurn.IsLoaded());
     EXPECT_NEAR(room.GetRadius(), std::hypot(450.0f, 280.0f, 350.0f), 0.01f);
+    // The buzz loads as a pair on the stereo card; the chime lasts as long as its stand-in.
+    EXPECT_TRUE(buzz.IsLoadedSpacial());
+    EXPECT_TRUE(chime.IsLoadedMono());
+    EXPECT_NEAR(chime.GetDuration(), DescribeStandIn("tt_chime").samples / 22050.0f, 1e-6f);
     for (int group : DeclaredGroups())
         ReleaseGroup(group);
     SyncGameData();
@@ -122,6 +128,25 @@ TEST_F(ContentTreeTest, EveryGroupLoadsAsTheGameLoadsIt) {
     ControlFile layoutFile("sc_test");
     EXPECT_EQ(layoutFile.ReadInt(), 45);
     EXPECT_EQ(layoutFile.ReadInt(), -30);
+}
+
+TEST_F(ContentTreeTest, SoundsAreTheirStandInsConvertedByTheGame) {
+    // The source is the stand-in of the sound's name; the conversion copied it.
+    for (const auto& [source, name] : {std::pair{"testhero/th_buzz.wav", "th_buzz"},
+                                       std::pair{"screens/tt_chime.wav", "tt_chime"}}) {
+        const std::vector<std::uint8_t> wave = MakeStandInWave(name);
+        const std::string bytes(wave.begin(), wave.end());
+        EXPECT_EQ(Slurp(tree / "Assets" / source), bytes) << name;
+        EXPECT_EQ(Slurp(tree / "Data" / (std::string(name) + "_" + name + ".wav")), bytes) << name;
+    }
+    // The buzz takes its power from the volume block the tree holds, as the table gives it.
+    float slot = 0.0f;
+    for (const ParameterRecord& record : ReadParameterRecords(TVEK_PARAMETERS))
+        if (record.block == "volume")
+            std::memcpy(&slot, record.bytes.data() + 4 * BUZZ_SLOT, sizeof slot);
+    InExe exe(tree);
+    EXPECT_GT(slot, 0.0f);
+    EXPECT_EQ(buzz.PowerFactor(), slot);
 }
 
 TEST_F(ContentTreeTest, ShapesFaceTheRightWay) {
@@ -196,11 +221,17 @@ TEST_F(ContentTreeTest, TheSameSeedGivesTheSameBytesAndAChangeRedoesOnlyItsFiles
     EXPECT_NE(Slurp(other / "Data/tr_table_tr_table.sim"),
               Slurp(tree / "Data/tr_table_tr_table.sim"));
 
-    // A data file touched since the last run is made again.
+    // Files touched since the last run are made again: two data files, and a sound's source,
+    // whose data file was made from the same bytes and stays.
     std::ofstream(other / "Data/TR_PROXY_TR_PROXY.bsp", std::ios::binary) << "damaged";
-    EXPECT_EQ(BuildContentTree(Options(other, recipes.string())).converted, 1);
-    EXPECT_EQ(Slurp(other / "Data/TR_PROXY_TR_PROXY.bsp"),
-              Slurp(tree / "Data/TR_PROXY_TR_PROXY.bsp"));
+    std::ofstream(other / "Data/tt_chime_tt_chime.wav", std::ios::binary) << "damaged";
+    std::ofstream(other / "Assets/testhero/th_buzz.wav", std::ios::binary) << "damaged";
+    const ContentReport mended = BuildContentTree(Options(other, recipes.string()));
+    EXPECT_EQ(mended.sourcesWritten, 1);
+    EXPECT_EQ(mended.converted, 2);
+    for (const char* file : {"Data/TR_PROXY_TR_PROXY.bsp", "Data/tt_chime_tt_chime.wav",
+                             "Assets/testhero/th_buzz.wav", "Data/th_buzz_th_buzz.wav"})
+        EXPECT_EQ(Slurp(other / file), Slurp(tree / file)) << file;
     fs::remove_all(other);
     fs::remove_all(recipes);
 }
@@ -219,14 +250,21 @@ TEST_F(ContentTreeTest, ADamagedDataFileIsListedAndEndsInTheFatalPath) {
         << faults[0];
     fs::remove(damaged / "Data/tr_room_tr_room.sim");
     EXPECT_EQ(CheckContent(damaged.string()).size(), 2u);
+    std::ofstream(damaged / "Data/tt_chime_tt_chime.wav", std::ios::binary) << "RIFF";
+    const std::vector<std::string> three = CheckContent(damaged.string());
+    ASSERT_EQ(three.size(), 3u);
+    EXPECT_EQ(three[2], "unreadable: not a wave file: ..\\Data\\tt_chime_tt_chime.wav "
+                        "(MonoSound:tt_chime)");
 
     InExe exe(damaged);
-    EXPECT_EXIT(
-        {
-            std::FILE* sink = std::tmpfile();
-            LoadGroups({ROOM_GROUP}, sink);
-        },
-        testing::ExitedWithCode(1), "Fatal error in Tolvek Bugs: ");
+    for (const int group : {ROOM_GROUP, SCREEN_GROUP})
+        EXPECT_EXIT(
+            {
+                std::FILE* sink = std::tmpfile();
+                LoadGroups({group}, sink);
+            },
+            testing::ExitedWithCode(1), "Fatal error in Tolvek Bugs: ")
+            << group;
     fs::remove_all(damaged);
 }
 
@@ -267,6 +305,12 @@ TEST(ContentTreeFaultTest, FaultsOfTheTablesStopTheRunByName) {
          "unknown texture pattern glitter"},
         {"a bad colour", "colour=tan", "colour=beige", "colour is not a colour: beige"},
         {"a size out of range", "variants=5", "variants=17", "variants must be a whole number"},
+        {"a sound without a recipe", "screens\\tt_chime.wav      sound", "# gone",
+         " for:\n  screens\\tt_chime.wav (MonoSound:tt_chime)"},
+        {"an option the sound builder does not read", "th_buzz.wav      sound",
+         "th_buzz.wav      sound pitch=440", "the sound builder takes no option pitch"},
+        {"a sound made by another builder", "th_buzz.wav      sound", "th_buzz.wav      ball",
+         "a sound is made by sound, not ball"},
     };
     for (const Case& c : cases) {
         const fs::path recipes = Scratch("faults"), tree = Scratch("fault-tree");

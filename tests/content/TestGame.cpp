@@ -37,4 +37,7 @@ WindowImage icon(SCREEN_GROUP, "icons", "ti_9", 28, 26, 8, 1);
 
 ControlFileName layout("sc_test");
 
+SpacialSound buzz(HERO_GROUP, "testhero", "th_buzz", VolumeSlot{BUZZ_SLOT});
+MonoSound chime(SCREEN_GROUP, "screens", "tt_chime", 1.0f);
+
 } // namespace testgame

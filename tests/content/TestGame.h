@@ -2,9 +2,11 @@
 // A small game's worth of asset declarations, the kinds the game declares, for the content
 // pipeline's tests and benchmark: a textured hero with three animations, a furnished room with
 // its collision shape, a table and its shape, a spitter with five visuals, three crumbs of food,
-// a trap read as both a
-// simple and a full model, an animated sparkle, a title screen, an icon and a control file. The
+// a trap read as both a simple and a full model, an animated sparkle, a title screen, an icon, a
+// control file, the hero's positional buzz (its power from the volume table) and a chime. The
 // recipes are in tests/content/recipes.
+#include "audio/sound/MonoSound.h"
+#include "audio/sound/SpacialSound.h"
 #include "data/collision/FixedProxy.h"
 #include "data/collision/RoomProxy.h"
 #include "data/files/ControlFileName.h"
@@ -42,5 +44,9 @@ extern SpriteModel sparkleModel;
 extern TextureAnimation sparkleTurn;
 extern WindowImage title, icon;
 extern ControlFileName layout;
+extern SpacialSound buzz;
+extern MonoSound chime;
+
+inline constexpr int BUZZ_SLOT = 5;
 
 } // namespace testgame
