@@ -1,5 +1,6 @@
 // The parameter tables: each block's record has the catalogue's size, its fields sit where
 // their owners read them, and its values let the game play.
+#include "audio/sound/SoundVolume.h"
 #include "content/generator/ContentTree.h"
 #include "content/generator/ParameterTable.h"
 #include "content/generator/TableText.h"
@@ -93,6 +94,9 @@ TEST(ParameterTablesTest, FieldsSitWhereTheOwnersReadThem) {
         {"zing", "decalSize", 16},
         {"buzz", "buzzDecalSize", 16},
         {"mortar", "grubRange", 20},
+        {"volume", "unused22", 88},
+        {"volume", "unused57", 228},
+        {"volume", "zgs_rlse04", 364},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Field(c.block, c.field).offset, c.offset) << c.block << "." << c.field;
@@ -107,6 +111,13 @@ TEST(ParameterTablesTest, ValuesLetTheGamePlay) {
             if (block == "volume" || f.name == "friction" || f.name == "elasticity") {
                 EXPECT_GE(v, 0.0f) << block << "." << f.name;
                 EXPECT_LE(v, 1.0f) << block << "." << f.name;
+            }
+            // Every slot a sound reads is loud enough to be played, heard from nearby; the
+            // slots no sound reads stay silent.
+            if (block == "volume") {
+                int left, right;
+                const bool audible = ComputeVolume(v, left, right);
+                EXPECT_EQ(audible, f.name.rfind("unused", 0) != 0) << f.name << " " << v;
             }
             if (f.name.find("Range") != std::string::npos ||
                 f.name.find("Radius") != std::string::npos || f.name == "radius") {
