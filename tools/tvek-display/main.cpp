@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "ModelView.h"
-#include "PngFile.h"
+#include "tools/common/PngFile.h"
 #include "Scene3D.h"
 #include "TestPicture.h"
 #include "platform/clock/Clock.h"
