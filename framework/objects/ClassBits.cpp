@@ -32,33 +32,3 @@ bool ClassBits::Contains(ClassID id) const {
     const BitPlace place = PlaceOf(id);
     return (words[place.word] & place.mask) != 0;
 }
-
-bool ClassBits::Intersects(const ClassBits& other) const {
-    for (int i = 0; i < WORDS; ++i)
-        if (words[i] & other.words[i]) return true;
-    return false;
-}
-
-bool ClassBits::IsEmpty() const {
-    for (std::uint32_t word : words)
-        if (word) return false;
-    return true;
-}
-
-ClassBits ClassBits::operator&(const ClassBits& other) const {
-    ClassBits result;
-    for (int i = 0; i < WORDS; ++i)
-        result.words[i] = words[i] & other.words[i];
-    return result;
-}
-
-ClassBits& ClassBits::operator|=(const ClassBits& other) {
-    for (int i = 0; i < WORDS; ++i)
-        words[i] |= other.words[i];
-    return *this;
-}
-
-void ClassBits::Remove(const ClassBits& other) {
-    for (int i = 0; i < WORDS; ++i)
-        words[i] &= ~other.words[i];
-}

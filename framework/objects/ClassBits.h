@@ -13,12 +13,36 @@ public:
 
     void Add(ClassID id);
     bool Contains(ClassID id) const;
-    bool Intersects(const ClassBits& other) const;
-    bool IsEmpty() const;
-    ClassBits operator&(const ClassBits& other) const;
-    ClassBits& operator|=(const ClassBits& other);
+
+    // Inline: the collision pass asks these of every pair it looks at.
+    bool Intersects(const ClassBits& other) const {
+        std::uint32_t common = 0;
+        for (int i = 0; i < WORDS; ++i)
+            common |= words[i] & other.words[i];
+        return common != 0;
+    }
+    bool IsEmpty() const {
+        std::uint32_t any = 0;
+        for (std::uint32_t word : words)
+            any |= word;
+        return any == 0;
+    }
+    ClassBits operator&(const ClassBits& other) const {
+        ClassBits result;
+        for (int i = 0; i < WORDS; ++i)
+            result.words[i] = words[i] & other.words[i];
+        return result;
+    }
+    ClassBits& operator|=(const ClassBits& other) {
+        for (int i = 0; i < WORDS; ++i)
+            words[i] |= other.words[i];
+        return *this;
+    }
     // Clears every bit that is set in the other set.
-    void Remove(const ClassBits& other);
+    void Remove(const ClassBits& other) {
+        for (int i = 0; i < WORDS; ++i)
+            words[i] &= ~other.words[i];
+    }
 
     static constexpr int WORDS = 5;
     std::uint32_t Word(int i) const { return words[i]; }

@@ -41,6 +41,12 @@ public:
         cursors[depth++] = lists[CurrentSceneIndex()].Head();
     }
 
+    // A scan that starts with the object's successor; the object is in the current scene's list.
+    void BeginScanAfter(T* object) {
+        BeginScan();
+        cursors[depth - 1] = List::Next(object);
+    }
+
     // The next object of the innermost scan, or null at its end. Fatal with no scan open.
     T* NextScan() {
         if (depth == 0) FatalError("bad NextScan scan count");

@@ -1,6 +1,7 @@
 #include "framework/objects/Thing.h"
 
 #include "framework/core/FatalError.h"
+#include "framework/objects/CollisionClasses.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/sound/SoundOutput.h"
 #include "framework/states/BumpInfo.h"
@@ -64,7 +65,7 @@ void Thing::SetItemClass(ClassID id, std::uint32_t flags) {
 }
 
 void Thing::EndConstruction() {
-    // The collision pass registers the classes of a physical thing here once it exists.
+    if (AsPhysicalThing()) RegisterPresentClasses(classBits);
     if (itemClass.Level() == ICON) states.reset();
 }
 

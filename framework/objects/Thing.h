@@ -95,7 +95,8 @@ public:
     void AddMetaClass(ClassID id) { classBits.Add(id); }
     void SetItemClass(ClassID id, std::uint32_t flags);
     void SetIconClass(ClassID id) { itemClass = id; }
-    // Ends every concrete constructor: an ICON thing drops its state machine.
+    // Ends every concrete constructor: a physical thing's classes become present to the
+    // collision pass, and an ICON thing drops its state machine.
     void EndConstruction();
 
     bool HasStates() const { return states != nullptr; }

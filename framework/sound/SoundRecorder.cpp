@@ -18,6 +18,10 @@ void InstallSoundOutput(SoundOutput* output) {
     installed = output;
 }
 
+bool SoundHandle::IsValid() const {
+    return TheSoundOutput().IsValid(*this);
+}
+
 SoundRecorder& SoundRecorder::Default() {
     static SoundRecorder recorder;
     return recorder;
@@ -56,4 +60,8 @@ void SoundRecorder::StopAtTick(const SoundHandle& handle) {
 
 bool SoundRecorder::IsPlaying(const SoundHandle& handle) {
     return !handle.IsEmpty() && std::ranges::find(playing, handle) != playing.end();
+}
+
+void SoundRecorder::Tick() {
+    log.push_back({Call::TICK, nullptr, 0, 0.0f, 0.0f, 0.0f, SoundHandle()});
 }

@@ -1,18 +1,18 @@
 #pragma once
 // The sound output of a program without a sound system: it checks the arguments as the sound
 // system does, hands out a fresh handle for every sound started and keeps a log of the calls.
-// A recorded sound counts as playing until it is stopped.
+// A recorded sound counts as playing, and its handle as valid, until it is stopped.
 #include "framework/sound/SoundOutput.h"
 
 #include <vector>
 
 class SoundRecorder : public SoundOutput {
 public:
-    enum class Call { PLAY_AT_TICK, PLAY_NOW, STOP_AT_TICK };
+    enum class Call { PLAY_AT_TICK, PLAY_NOW, STOP_AT_TICK, TICK };
 
     struct Entry {
         Call call;
-        const PlayableSound* sound; // null for a stop
+        const PlayableSound* sound; // null for a stop or a tick
         int loop;
         float power;
         float leftDistance;
@@ -25,6 +25,9 @@ public:
                         float power) override;
     void StopAtTick(const SoundHandle& handle) override;
     bool IsPlaying(const SoundHandle& handle) override;
+    bool IsValid(const SoundHandle& handle) override { return IsPlaying(handle); }
+    // Only logged: a recorded sound plays until it is stopped.
+    void Tick() override;
 
     const std::vector<Entry>& Log() const { return log; }
     void ClearLog() { log.clear(); }

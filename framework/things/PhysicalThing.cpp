@@ -2,6 +2,60 @@
 
 #include "data/collision/Proxy.h"
 #include "framework/core/FatalError.h"
+#include "framework/objects/Smart.h"
+#include "framework/states/BumpInfo.h"
+#include "framework/things/MovingThing.h"
+#include "framework/time/FrameTiming.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Lever arms this short or shorter take no part in the contact point's velocity.
+constexpr float SHORT_LEVER_SQUARED = 0.01f;
+
+bool IsZero(const Vector& v) {
+    return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
+}
+
+// The velocity of the mover's proxy at the end of the lever arm.
+Vector ContactVelocity(const MovingThing& mover, Proxy& proxy, const Vector& lever) {
+    Vector v = proxy.velocity;
+    if (!(mover.MotionLocks() & MOTION_LOCK_ROTATION) &&
+        lever.SquaredLength() > SHORT_LEVER_SQUARED)
+        v += Cross(proxy.spin, lever);
+    return v;
+}
+
+// The two things of a pair, held so that the pass notices when one is deleted: moving a thing
+// runs its kind's Move, which a game class may extend with code that creates or deletes things.
+class PairHandles {
+public:
+    PairHandles(Thing& s, Thing& b) : s(&s), b(&b) {}
+    bool SAlive() const { return s.IsValid(); }
+    bool BAlive() const { return b.IsValid(); }
+    bool BothAlive() const { return s.IsValid() && b.IsValid(); }
+
+private:
+    Smart<Thing> s;
+    Smart<Thing> b;
+};
+
+// Completes the receiver's notice of the pair and queues it when the pass tells the pair.
+void Tell(Thing& receiver, BumpInfo& notice, Thing& other, float impulse, const Position& position,
+          const Vector& velocity, bool told) {
+    notice.otherClass = other.ItemClass();
+    notice.other = &other;
+    notice.impulse = impulse;
+    if (notice.kind == 0) {
+        notice.position = position;
+        notice.velocity = velocity;
+    }
+    if (told) receiver.QueueBump(notice);
+}
+
+} // namespace
 
 PhysicalThing::InstanceList& PhysicalThing::Instances() {
     static InstanceList list(PHYSICAL_THING_CLASS_ID);
@@ -20,6 +74,48 @@ PhysicalThing::~PhysicalThing() {
     Instances().Leave(this);
 }
 
+void PhysicalThing::SetFriction(float f) {
+    if (f > 1.0f || f < 0.0f) FatalErrorWithValue("friction out of range:", f);
+    friction = f;
+}
+
+void PhysicalThing::SetElasticity(float e) {
+    if (e > 1.0f || e < 0.0f) FatalErrorWithValue("elasticity out of range:", e);
+    elasticity = e;
+}
+
+void PhysicalThing::DeclareCollisionClass(ClassID c, int flags, bool notify) {
+    const ClassBits bit(c);
+    collideClasses |= bit;
+    excludeClasses.Remove(bit);
+    declaredClasses |= bit;
+    if (notify)
+        notifyClasses |= bit;
+    else
+        notifyClasses.Remove(bit);
+    if (flags & COLLIDE_BY_POINT_TEST)
+        pointTestClasses |= bit;
+    else
+        pointTestClasses.Remove(bit);
+    if (flags & COLLIDE_WITHOUT_EXCHANGE)
+        noExchangeClasses |= bit;
+    else
+        noExchangeClasses.Remove(bit);
+}
+
+void PhysicalThing::BumpWith(ClassID c, int excludeOption) {
+    if (excludeOption != 0 && excludeOption != 1) FatalError("Bad BumpWith excludeOption");
+    const ClassBits bit(c);
+    collideClasses.Remove(bit);
+    notifyClasses.Remove(bit);
+    pointTestClasses.Remove(bit);
+    noExchangeClasses.Remove(bit);
+    if (excludeOption == 0)
+        excludeClasses |= bit;
+    else
+        excludeClasses.Remove(bit);
+}
+
 void PhysicalThing::SetBaseProxy(Proxy& proxy) {
     if (baseProxy) Fatal("two base proxies specified in: ", *this);
     baseProxy = proxy.Acquire();
@@ -36,6 +132,14 @@ Proxy& PhysicalThing::BaseProxy() const {
     return *baseProxy;
 }
 
+bool PhysicalThing::IsSphereViolation(const Position& centre, float radius) const {
+    return BaseProxy().IsSphereViolation(centre, radius);
+}
+
+void PhysicalThing::RegisterPresentClasses() const {
+    ::RegisterPresentClasses(Groups());
+}
+
 void PhysicalThing::PlaceBaseProxy(const Position& where, const Orientation& facing) {
     if (!baseProxy) Fatal("base proxy not declared before placing character: ", *this);
     baseProxy->Place(where, facing);
@@ -45,4 +149,200 @@ void PhysicalThing::SwitchAndPlaceBaseProxy(Proxy& proxy) {
     // The mix-in's own step: the kinds override SwitchBaseProxy with this function.
     PhysicalThing::SwitchBaseProxy(proxy);
     baseProxy->Place(position, orientation);
+}
+
+// --- the collision pass ---
+
+void PhysicalThing::DetectCollisions() {
+    if (!collisionsEnabled) return;
+    ClassBits newPresent;
+    ClassBits newDeclared;
+    InstanceList& physical = Instances();
+    for (PhysicalThing* p = physical.HeadInScene(); p; p = InstanceList::Next(p))
+        p->exchangeCount = 0;
+
+    // Scans, not plain walks: a thing deleted during the pass moves the cursors past itself,
+    // and one created during it is still visited.
+    MovingThing::InstanceList& movers = MovingThing::Instances();
+    physical.BeginScan();
+    while (PhysicalThing* s = physical.NextScan()) {
+        newPresent |= s->Groups();
+        newDeclared |= s->collideClasses;
+        if (!s->collideClasses.Intersects(presentClasses) &&
+            !s->Groups().Intersects(declaredClasses))
+            continue;
+        // Each pair of movers once: a mover meets the movers after it; a thing that does not
+        // move meets them all.
+        if (MovingThing* own = s->IsMovingThing())
+            movers.BeginScanAfter(own);
+        else
+            movers.BeginScan();
+        while (MovingThing* m = movers.NextScan()) {
+            PhysicalThing* b = m->IsPhysicalThing();
+            if (b && !ExaminePair(*s, *b)) break;
+        }
+        movers.EndScan();
+    }
+    physical.EndScan();
+    declaredClasses = newDeclared;
+    presentClasses = newPresent;
+}
+
+bool PhysicalThing::ExaminePair(PhysicalThing& s, PhysicalThing& b) {
+    const ClassBits x = s.collideClasses & b.Groups();
+    const ClassBits y = b.collideClasses & s.Groups();
+    if (x.IsEmpty() && y.IsEmpty()) return true;
+    if (s.excludeClasses.Intersects(b.Groups()) || b.excludeClasses.Intersects(s.Groups()))
+        return true;
+
+    const bool sPoint = x.Intersects(s.pointTestClasses);
+    const bool bPoint = y.Intersects(b.pointTestClasses);
+    if (sPoint && bPoint) return true;
+    if (sPoint || bPoint) {
+        PhysicalThing& around = sPoint ? s : b;
+        const PhysicalThing& inside = sPoint ? b : s;
+        if (!around.BaseProxy().IsPositionViolation(inside.GetPosition())) return true;
+    } else {
+        Proxy& sProxy = s.BaseProxy();
+        if (!sProxy.IsLevelOneCollision(b.BaseProxy()) ||
+            !sProxy.IsLevelTwoCollision(b.BaseProxy()))
+            return true;
+    }
+
+    // Built only for the pairs in contact: most pairs part at the bounding spheres.
+    BumpInfo contact;
+    float impulse = 0.0f;
+    Position sPosition, bPosition;
+    Vector sVelocity, bVelocity;
+    if (sPoint || bPoint) {
+        contact.kind = 2;
+        contact.time = gameClock;
+    } else {
+        Proxy& sProxy = s.BaseProxy();
+        Proxy& bProxy = b.BaseProxy();
+        if (!sProxy.IsLevelThreeCollision(bProxy, contact.time, contact.normal,
+                                          contact.contactPoint) ||
+            contact.time < s.Created() || contact.time < b.Created()) {
+            // A resting contact, or one from before a thing existed: no details.
+            contact.kind = 1;
+            contact.time = gameClock;
+            contact.normal = NORTH;
+            contact.contactPoint = Position();
+        } else if (x.Intersects(s.noExchangeClasses) || y.Intersects(b.noExchangeClasses)) {
+            contact.kind = 1;
+            contact.normal = NORTH;
+            contact.contactPoint = Position();
+        } else {
+            // Back to the moment of contact, bounce, and forward again with the new velocities.
+            contact.kind = 0;
+            const PairHandles pair(s, b);
+            const float back =
+                contact.time < gameClock ? (gameClock - contact.time).Seconds() : 0.0f;
+            MovingThing* sMover = s.IsMovingThing();
+            MovingThing& bMover = *b.IsMovingThing();
+            if (sMover) sMover->Integrate(-back);
+            const bool bMovedBack = pair.BothAlive();
+            if (bMovedBack) bMover.Integrate(-back);
+            const bool bounced = pair.BothAlive();
+            if (bounced) {
+                sPosition = s.GetPosition();
+                bPosition = b.GetPosition();
+                bVelocity = bMover.Velocity();
+                if (sMover) {
+                    sVelocity = sMover->Velocity();
+                    impulse = ExchangeMomentum(s, b, contact);
+                } else {
+                    impulse = ExchangeMomentumWithFixed(s, b, contact);
+                }
+            }
+            // Whoever is left goes on from where it was put back.
+            if (sMover && pair.SAlive()) sMover->Integrate(back);
+            if (bMovedBack && pair.BAlive()) bMover.Integrate(back);
+            if (!bounced || !pair.BothAlive()) return pair.SAlive();
+            if (sMover) ++s.exchangeCount;
+            ++b.exchangeCount;
+        }
+    }
+
+    // The notices: b's copy is taken before s's record is completed.
+    BumpInfo toB(contact);
+    toB.normal = toB.normal.Opposite();
+    const bool told = s.exchangeCount <= 1 && b.exchangeCount <= 1;
+    if (x.Intersects(s.notifyClasses)) Tell(s, contact, b, impulse, sPosition, sVelocity, told);
+    if (y.Intersects(b.notifyClasses)) Tell(b, toB, s, impulse, bPosition, bVelocity, told);
+    return true;
+}
+
+float PhysicalThing::ExchangeMomentumWithFixed(PhysicalThing& fixed, PhysicalThing& mover,
+                                               const BumpInfo& contact) {
+    MovingThing* body = mover.IsMovingThing();
+    if (!body) FatalError("Physical thing is non-moving in  momentum exchange routine");
+    if (!fixed.baseProxy || !mover.baseProxy)
+        FatalError("A proxy must be defined to exchange momentum");
+    Proxy& proxy = *mover.baseProxy;
+    const Direction& n = contact.normal;
+    const float e = mover.elasticity * fixed.elasticity;
+    const float mu = fixed.friction * mover.friction;
+    const float m = body->Mass();
+
+    const Vector r = proxy.ClampToBounds(contact.contactPoint);
+    const Vector v = ContactVelocity(*body, proxy, r);
+    if (IsZero(v)) return 0.0f;
+    const float vn = Dot(v, n);
+    const Vector vt = v - n * vn;
+    const float inertia = proxy.MomentOfInertia(m, Cross(vt, r));
+
+    const float j = -(1.0f + e) * vn * m;
+    body->ApplyImpulse(n * j, r, inertia);
+    if (IsZero(vt)) return std::fabs(j);
+
+    // Friction stops the sliding, up to mu times the normal impulse.
+    float f = vt.Length() * m;
+    const float limit = mu * (1.0f + e) * vn * m;
+    if (std::fabs(f) > std::fabs(limit)) f = limit;
+    body->ApplyImpulse(Direction(-vt) * std::fabs(f), r, inertia);
+    return std::fabs(j);
+}
+
+float PhysicalThing::ExchangeMomentum(PhysicalThing& a, PhysicalThing& b, const BumpInfo& contact) {
+    if (!a.baseProxy || !b.baseProxy) FatalError("A proxy must be defined to exchange momentum");
+    MovingThing* aBody = a.IsMovingThing();
+    MovingThing* bBody = b.IsMovingThing();
+    if (!aBody || !bBody) FatalError("Physical thing is non-moving in  momentum exchange routine");
+    Proxy& aProxy = *a.baseProxy;
+    Proxy& bProxy = *b.baseProxy;
+    const Direction& n = contact.normal;
+
+    const Vector ra = aProxy.ClampToBounds(contact.contactPoint);
+    const Vector rb = bProxy.ClampToBounds(contact.contactPoint);
+    const float e = b.elasticity * a.elasticity;
+    const float mu = a.friction * b.friction;
+    const float ma = aBody->Mass();
+    const float mb = bBody->Mass();
+
+    const Vector va = ContactVelocity(*aBody, aProxy, ra);
+    const Vector vb = ContactVelocity(*bBody, bProxy, rb);
+    const float an = Dot(va, n);
+    const float bn = Dot(vb, n);
+    // a's sliding relative to b.
+    const Vector w = (va - n * an) - (vb - n * bn);
+    const float ia = aProxy.MomentOfInertia(ma, Cross(w, ra));
+    const float ib = bProxy.MomentOfInertia(mb, Cross(-w, rb));
+
+    // Momentum kept, the closing speed scaled by e.
+    const float closing = e * (bn - an);
+    const float ua = (ma * an + mb * bn + mb * closing) / (ma + mb);
+    const float ub = ua - closing;
+    const float ja = ma * (ua - an);
+    const float jb = mb * (ub - bn);
+    aBody->ApplyImpulse(n * ja, ra, ia);
+    bBody->ApplyImpulse(n * jb, rb, ib);
+    if (IsZero(w)) return std::fabs(ja);
+
+    float f = w.Length() * std::min(ma, mb);
+    if (std::fabs(f) > std::fabs(mu * ja)) f = mu * ja;
+    const Vector g = Direction(-w) * std::fabs(f);
+    aBody->ApplyImpulse(g, ra, ia);
+    bBody->ApplyImpulse(-g, rb, ib);
+    return std::fabs(ja);
 }

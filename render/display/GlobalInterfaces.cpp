@@ -10,7 +10,8 @@ GlobalInterfaces& Globals() {
     return *record;
 }
 
-void CreateGlobalInterfaces(GlobalInterfaces& record, platform::DisplaySettings settings) {
+void CreateGlobalInterfaces(GlobalInterfaces& record, platform::DisplaySettings settings,
+                            platform::SoundCardSettings sound) {
     int width = 0, height = 0;
     platform::DesktopSize(width, height);
     if (width > 0 && height > 0) {
@@ -18,15 +19,17 @@ void CreateGlobalInterfaces(GlobalInterfaces& record, platform::DisplaySettings 
         settings.desktopHeight = height;
     }
     record.directDraw = std::make_unique<platform::DisplayDevice>(std::move(settings));
+    record.directSound = std::make_unique<platform::SoundCard>(sound);
 }
 
 void ReleaseGlobalInterfaces(GlobalInterfaces& record) {
+    record.directSound.reset();
     record.directDraw.reset();
 }
 
 void CheckWindowGlobalsReleased() {
     const GlobalInterfaces& record = Globals();
-    if (record.directDraw) FatalError("global interfaces not destroyed");
+    if (record.directDraw || record.directSound) FatalError("global interfaces not destroyed");
     if (record.window || record.windowHandle) FatalError("global window not destroyed");
 }
 

@@ -7,6 +7,7 @@
 // below.
 #include <memory>
 
+#include "platform/sound/SoundCard.h"
 #include "platform/surfaces/DisplayDevice.h"
 
 namespace platform {
@@ -16,6 +17,7 @@ class Window;
 
 struct GlobalInterfaces {
     std::unique_ptr<platform::DisplayDevice> directDraw;
+    std::unique_ptr<platform::SoundCard> directSound;
     Window* window = nullptr;
     platform::MainWindow* windowHandle = nullptr;
 };
@@ -25,9 +27,10 @@ GlobalInterfaces& Globals();
 
 // Order of creation: Direct3D RM, DirectDraw, Direct3D, DirectSound. The display takes the
 // desktop's size from the system (1024 x 768 when there is none) and its other settings from
-// settings.
+// settings. The sound card never fails: without a sound device the game runs silent.
 void CreateGlobalInterfaces(GlobalInterfaces& record,
-                            platform::DisplaySettings settings = platform::DisplaySettings{});
+                            platform::DisplaySettings settings = platform::DisplaySettings{},
+                            platform::SoundCardSettings sound = platform::SoundCardSettings{});
 // Order of release: DirectSound, Direct3D, DirectDraw, Direct3D RM.
 void ReleaseGlobalInterfaces(GlobalInterfaces& record);
 

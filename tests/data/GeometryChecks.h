@@ -2,6 +2,7 @@
 // Shared checks and shapes for the collision tests.
 #include "data/collision/BSPTree.h"
 #include "data/collision/UnlimitedRange.h"
+#include "tools/common/BoxTrees.h"
 
 #include <gtest/gtest.h>
 
@@ -13,43 +14,6 @@ inline void ExpectNear(const Vector& actual, const Vector& expected, float toler
     EXPECT_NEAR(actual.x, expected.x, tolerance) << actual;
     EXPECT_NEAR(actual.y, expected.y, tolerance) << actual;
     EXPECT_NEAR(actual.z, expected.z, tolerance) << actual;
-}
-
-// A square of half-size h around c in the plane with normal n, its vertices ordered so that its
-// Normal is n.
-inline Polygon Square(const Position& c, const Direction& n, float h) {
-    const Direction u(std::fabs(n.y) < 0.5f ? Cross(n, UP) : Cross(n, NORTH));
-    const Vector v = Cross(n, u);
-    Polygon face(c + (-u - v) * h, c + (u - v) * h, c + (u + v) * h);
-    face.AddVertex(c + (v - u) * h);
-    return face;
-}
-
-// One node: the plane through c with normal n, holding a square front face of half-size h.
-inline std::unique_ptr<BSPTree> Node(const Position& c, const Direction& n, float h) {
-    PlaneFaces faces{Plane(n, c)};
-    faces.frontFaces.push_back(Square(c, n, h));
-    return std::make_unique<BSPTree>(faces);
-}
-
-// The solid box around c with the given half-extents: six planes, each the back child of the one
-// before, as the tree of a convex piece of furniture is.
-inline std::unique_ptr<BSPTree> Box(const Position& c, const Vector& half) {
-    const Direction normals[] = {EAST, WEST, UP, DOWN, NORTH, SOUTH};
-    std::unique_ptr<BSPTree> root;
-    BSPTree* last = nullptr;
-    for (const Direction& n : normals) {
-        const float extent = std::fabs(Dot(n, half));
-        const float size = std::max(std::max(half.x, half.y), half.z);
-        auto node = Node(c + n * extent, n, size);
-        BSPTree* added = node.get();
-        if (last == nullptr)
-            root = std::move(node);
-        else
-            last->back = std::move(node);
-        last = added;
-    }
-    return root;
 }
 
 // The solid cube of half-size 1 around c.

@@ -20,6 +20,7 @@ constexpr Tool DISPLAY{"tvek-display", TVEK_DISPLAY_TOOL};
 constexpr Tool SIM{"tvek-sim", TVEK_SIM_TOOL};
 constexpr Tool SETUP{"setup", TVEK_SETUP_TOOL};
 constexpr Tool PICTURES{"tvek-launcher-pictures", TVEK_PICTURES_TOOL};
+constexpr Tool SOUND{"tvek-sound", TVEK_SOUND_TOOL};
 
 // Nothing to show on: help needs no display. A registry nobody can write, should the installer
 // act on a mistake.
@@ -27,7 +28,7 @@ const ToolEnvironment NO_DISPLAY{{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER
                                  {"TVEK_REGISTRY=/nonexistent/registry"}};
 
 TEST(ToolArgumentsTest, HelpGoesToStandardOutput) {
-    for (const Tool& tool : {DATA, DISPLAY, SIM, SETUP, PICTURES}) {
+    for (const Tool& tool : {DATA, DISPLAY, SIM, SETUP, PICTURES, SOUND}) {
         for (const char* help : {"--help", "-h"}) {
             const ToolResult run = RunTool(tool.path, {help}, ".", NO_DISPLAY);
             EXPECT_EQ(run.code, 0) << tool.name << " " << help;
@@ -111,6 +112,22 @@ TEST(ToolArgumentsTest, MistakesAreSaidPlainlyWithExitCode2) {
          "--seed takes a whole number from 0 to 4294967295, not '4294967296'"},
         {PICTURES, {"--bogus", "out"}, "unknown argument '--bogus'"},
         {PICTURES, {"out", "more"}, "one FOLDER only, not 'more' as well"},
+        {SOUND, {}, "no command given"},
+        {SOUND, {"hum"}, "unknown command 'hum'"},
+        {SOUND, {"wav-check"}, "wav-check needs one FILE"},
+        {SOUND, {"volume", "1"}, "volume needs POWER and DISTANCE"},
+        {SOUND, {"volume", "loud", "30"}, "volume: POWER takes a number, not 'loud'"},
+        {SOUND, {"volume", "1", "far"}, "volume: DISTANCE takes a number, not 'far'"},
+        {SOUND, {"play", "--out", "o.wav"}, "play needs a NAME"},
+        {SOUND, {"play", "hum"}, "play needs --out FILE.wav"},
+        {SOUND, {"play", "hum", "--out"}, "--out needs a value"},
+        {SOUND,
+         {"play", "hum", "--left", "30", "--out", "o.wav"},
+         "--left and --right place the sound together: give both"},
+        {SOUND,
+         {"play", "hum", "--right", "near", "--out", "o.wav"},
+         "--right takes a number, not 'near'"},
+        {SOUND, {"play", "hum", "--loud"}, "unknown argument '--loud'"},
     };
     for (const auto& c : cases) {
         // No display either: a mistake is found before a window is looked for.

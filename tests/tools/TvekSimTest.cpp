@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -152,6 +153,126 @@ TEST(TvekSimTest, GroupsScenarioPrintsTheCountsAfterEachStep) {
     };
     for (const std::string& line : expected)
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nin\n" << run.out;
+}
+
+// The text of the run from the first line that starts with `from` up to the next that starts with
+// `to`.
+std::string Section(const std::string& out, const std::string& from, const std::string& to) {
+    const std::size_t start = out.find(from);
+    if (start == std::string::npos) return "";
+    return out.substr(start, out.find(to, start) - start);
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(TvekSimTest, BounceScenarioSwapsTheVelocitiesAndTellsEachSideOnce) {
+    const SimRun run = Sim({"bounce"});
+    ASSERT_EQ(run.code, 0);
+    // Worked by hand: the balls start 0.5 + 3 x 0.033 x 4.5 from the middle and close 0.099 a
+    // frame each, so after five frames they overlap by 0.099, which at a closing speed of 6 they
+    // did 16 ms before the clock of 132 ms; each goes back 0.048 to 0.499 from the middle,
+    // bounces, and goes 0.048 out again.
+    const std::string frame5 = Section(run.out, "frame 5 ", "frame 6 ");
+    EXPECT_NE(frame5.find("  A at (-0.547, 0.000, 0.000) moving (-3.000, 0.000, 0.000), "
+                          "exchanges 1\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(frame5.find("  B at (0.547, 0.000, 0.000) moving (3.000, 0.000, 0.000), "
+                          "exchanges 1\n"),
+              std::string::npos);
+    // The impulse is the mass, 2, times the closing speed.
+    const std::string told[] = {
+        "  A told: bounced off B at 116 ms, normal (1.000, 0.000, 0.000), impulse 12.000, "
+        "contact (0.000, 0.000, 0.000), was at (-0.499, 0.000, 0.000) moving (3.000, 0.000, "
+        "0.000)\n",
+        "  B told: bounced off A at 116 ms, normal (-1.000, 0.000, 0.000), impulse 12.000, "
+        "contact (0.000, 0.000, 0.000), was at (0.499, 0.000, 0.000) moving (-3.000, 0.000, "
+        "0.000)\n",
+    };
+    const std::string frame6 = Section(run.out, "frame 6 ", "frame 7 ");
+    for (const std::string& line : told)
+        EXPECT_NE(frame6.find(line), std::string::npos) << line << "\nin\n" << run.out;
+    EXPECT_EQ(Count(run.out, " told: "), 2u);
+    EXPECT_NE(run.out.find("momentum 0.000, energy 18.000\n"), std::string::npos);
+}
+
+TEST(TvekSimTest, TripleScenarioTellsOnlyTheFirstExchangeOfThePass) {
+    const SimRun run = Sim({"triple"});
+    ASSERT_EQ(run.code, 0);
+    const std::string frame5 = Section(run.out, "frame 5 ", "frame 6 ");
+    for (const std::string ball : {"M", "E", "W", "N"}) {
+        const std::string line = Section(frame5, "  " + ball + " at ", "\n");
+        EXPECT_NE(line.find(ball == "M" ? "exchanges 3" : "exchanges 1"), std::string::npos)
+            << line << "\nin\n"
+            << run.out;
+    }
+    const std::string frame6 = Section(run.out, "frame 6 ", "frame 7 ");
+    EXPECT_NE(frame6.find("  M told: bounced off E at 116 ms"), std::string::npos) << run.out;
+    EXPECT_NE(frame6.find("  E told: bounced off M at 116 ms"), std::string::npos);
+    EXPECT_EQ(Count(frame6, " told: "), 2u);
+    // W and N bounced in the same pass, after M's first exchange: never told.
+    EXPECT_EQ(Count(run.out, "W told"), 0u);
+    EXPECT_EQ(Count(run.out, "N told"), 0u);
+}
+
+TEST(TvekSimTest, FallScenarioComesToRestOnTheFloor) {
+    const SimRun run = Sim({"fall"});
+    ASSERT_EQ(run.code, 0);
+    const std::string expected[] = {
+        // Worked by hand: 9.8 x 0.033 of fall from rest, no drag yet, then 0.033 of that speed.
+        "frame 1 clock 0 ms\n  ball at (0.0000, 3.4893, 0.0000) moving (0.0000, -0.3234, 0.0000)",
+        "  ball told: bounced off Room at 769 ms, normal (0.0000, -1.0000, 0.0000)",
+        "frames ending below the floor: 0\n",
+    };
+    for (const std::string& line : expected)
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nin\n" << run.out;
+    // At rest: within a hundredth of the floor and hardly moving.
+    const std::string rest = Section(run.out, "over the last 1000 frames", "\n");
+    float low = -1.0f, high = -1.0f, speed = -1.0f;
+    ASSERT_EQ(std::sscanf(rest.c_str(),
+                          "over the last 1000 frames the lowest point of the ball stayed between "
+                          "%f and %f above the floor, its speed at most %f",
+                          &low, &high, &speed),
+              3)
+        << rest;
+    EXPECT_GE(low, 0.0f);
+    EXPECT_LT(high, 0.01f);
+    EXPECT_LT(speed, 0.2f);
+}
+
+TEST(TvekSimTest, SightScenarioTriesTheRememberedPieceFirst) {
+    const SimRun run = Sim({"sight"});
+    ASSERT_EQ(run.code, 0);
+    const std::string steps[] = {
+        "the hero at (10, 0, 0)\n    line test: the Table crosses it\n"
+        "  blocked, remembers the Table\n",
+        "again\n    line test: the Table crosses it\n  blocked, remembers the Table\n",
+        "the hero at (4.5, 0, 0)\n    line test: the Table is clear\n"
+        "    line test: the Table is clear\n    line test: the Chair crosses it\n"
+        "  blocked, remembers the Chair\n",
+        "the hero at (4.5, 0.5, 0)\n    line test: the Chair crosses it\n"
+        "  blocked, remembers the Chair\n",
+        "the hero at (0, 5, 0)\n    line test: the Chair is clear\n"
+        "    line test: the Table is clear\n    line test: the Chair is clear\n"
+        "    line test: the Shelf is clear\n  clear, remembers nothing\n",
+        "the hero at (4.5, 0, 0)\n    line test: the Table is clear\n"
+        "    line test: the Chair crosses it\n  blocked, remembers the Chair\n",
+        "the chair carried away, the hero at (10, 0, 0)\n    line test: the Table crosses it\n"
+        "  blocked, remembers the Table\n",
+        "the robot on the hero's spot, inside the table\n  clear, remembers nothing\n",
+    };
+    std::size_t at = 0;
+    for (const std::string& step : steps) {
+        const std::size_t found = run.out.find(step, at);
+        ASSERT_EQ(found, at == 0 ? found : at) << step << "\nafter " << at << " in\n" << run.out;
+        at = found + step.size();
+    }
+    EXPECT_EQ(at, run.out.size());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "tools/tvek-sim/Scenario.h"
 
+#include "tools/tvek-sim/CollisionScenarios.h"
+
 #include "framework/objects/InitializeClassIDs.h"
 #include "platform/clock/Clock.h"
 
@@ -54,6 +56,15 @@ const std::vector<Scenario>& Scenarios() {
          RunMotionScenario},
         {"groups", 0, "group members built and destroyed: the group counts after each step",
          RunGroupsScenario},
+        {"bounce", FRAME_MS,
+         "two equal balls meet head on: what collides and what each side is told",
+         RunBounceScenario},
+        {"triple", FRAME_MS, "a ball in three exchanges in one pass: only the first is told",
+         RunTripleScenario},
+        {"fall", FRAME_MS,
+         "a ball dropped on a room's floor comes to rest there, over 10,000 frames",
+         RunFallScenario},
+        {"sight", 0, "a robot bug's line of sight to the hero across furniture", RunSightScenario},
     };
     return table;
 }

@@ -148,10 +148,12 @@ TEST_F(ThingGeometryTest, AThingHoldsOneSoundAtATime) {
     thing->PlaySound(bang, false, 0.5f);
     const SoundHandle first = thing->HeldSound();
     EXPECT_TRUE(thing->IsSoundPlaying());
+    EXPECT_TRUE(first.IsValid());
 
     UpdateMicPlacement(Position(), Orientation(), 6.0f); // left (-3, 0, 0), right (3, 0, 0)
     thing->PlaySpacialSound(hum, true, 1.0f);
     EXPECT_FALSE(recorder.IsPlaying(first));
+    EXPECT_FALSE(first.IsValid());
     EXPECT_TRUE(thing->IsSoundPlaying());
 
     const auto& log = recorder.Log();
@@ -175,6 +177,12 @@ TEST_F(ThingGeometryTest, AThingHoldsOneSoundAtATime) {
     delete thing;
     EXPECT_FALSE(recorder.IsPlaying(second));
     EXPECT_EQ(recorder.Log().back().handle, second);
+    // The sound tick reaches the output; a recorded sound is not stopped by it.
+    Pebble* other = At(Position());
+    other->PlaySound(bang, true, 1.0f);
+    TheSoundOutput().Tick();
+    EXPECT_EQ(recorder.Log().back().call, SoundRecorder::Call::TICK);
+    EXPECT_TRUE(other->IsSoundPlaying());
 }
 
 TEST_F(ThingGeometryTest, TheRecorderChecksLikeTheSoundSystem) {

@@ -1,0 +1,21 @@
+#include "audio/sound/VolumeTable.h"
+
+#include "data/files/ParameterBlocks.h"
+
+namespace {
+
+VolumeTableRecord table;
+bool loaded = false;
+
+} // namespace
+
+void LoadVolumeTable() {
+    if (loaded) return;
+    LoadControlFile("volume", table.data(), sizeof table);
+    loaded = true;
+}
+
+const VolumeTableRecord& VolumeTable() {
+    LoadVolumeTable();
+    return table;
+}

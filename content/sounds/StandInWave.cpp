@@ -1,0 +1,108 @@
+#include "content/sounds/StandInWave.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr int RATE = 22050;
+
+std::uint32_t Hash(std::string_view name) {
+    std::uint32_t h = 2166136261u;
+    for (char c : name) {
+        h ^= static_cast<std::uint8_t>(c);
+        h *= 16777619u;
+    }
+    return h;
+}
+
+// Writes little-endian fields one after another.
+class Writer {
+public:
+    explicit Writer(std::vector<std::uint8_t>& bytes) : out(bytes) {}
+    void Tag(const char* tag) {
+        for (int i = 0; i < 4; ++i)
+            out[at++] = static_cast<std::uint8_t>(tag[i]);
+    }
+    void Long(std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            out[at++] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+    void Word(std::uint16_t value) {
+        out[at++] = static_cast<std::uint8_t>(value);
+        out[at++] = static_cast<std::uint8_t>(value >> 8);
+    }
+    std::size_t At() const { return at; }
+
+private:
+    std::vector<std::uint8_t>& out;
+    std::size_t at = 0;
+};
+
+} // namespace
+
+StandInShape DescribeStandIn(std::string_view name) {
+    const std::uint32_t h = Hash(name);
+    StandInShape shape;
+    shape.kind = static_cast<StandInShape::Kind>(h % 3);
+    shape.frequency = 220.0 + static_cast<double>((h >> 4) % 661); // 220 to 880 Hz
+    shape.rising = (h >> 14) & 1;
+    shape.samples = static_cast<std::uint32_t>(RATE * (25 + (h >> 16) % 36) / 100); // 0.25-0.6 s
+    shape.seed = h;
+    return shape;
+}
+
+std::vector<std::uint8_t> StandInSamples(const StandInShape& shape) {
+    std::vector<std::uint8_t> samples(shape.samples);
+    const double length = static_cast<double>(shape.samples);
+    const double attack = RATE * 0.01;
+    std::uint32_t noise = shape.seed | 1u;
+    double phase = 0.0;
+    for (std::uint32_t i = 0; i < shape.samples; ++i) {
+        const double t = static_cast<double>(i);
+        // A quick rise, then a fall over the last third, so no sound starts or ends on a click.
+        const double envelope = std::min({1.0, t / attack, (length - t) / (length / 3.0)});
+        double value;
+        if (shape.kind == StandInShape::NOISE) {
+            noise = noise * 1664525u + 1013904223u;
+            value = static_cast<double>(noise >> 8) / static_cast<double>(1u << 24) * 2.0 - 1.0;
+        } else {
+            double frequency = shape.frequency;
+            if (shape.kind == StandInShape::CHIRP)
+                frequency *= std::pow(2.0, (shape.rising ? t : length - t) / length) /
+                             (shape.rising ? 1.0 : 2.0);
+            phase += 2.0 * std::numbers::pi * frequency / RATE;
+            value = std::sin(phase);
+        }
+        samples[i] = static_cast<std::uint8_t>(128 + std::lround(100.0 * envelope * value));
+    }
+    return samples;
+}
+
+std::vector<std::uint8_t> MakeStandInWave(std::string_view name) {
+    return WaveFileBytes(StandInSamples(DescribeStandIn(name)));
+}
+
+std::vector<std::uint8_t> WaveFileBytes(const std::vector<std::uint8_t>& samples, int channels,
+                                        int rate, int bits) {
+    const auto size = static_cast<std::uint32_t>(samples.size());
+    const auto blockAlign = static_cast<std::uint16_t>(channels * (bits / 8));
+    std::vector<std::uint8_t> out(44 + samples.size() + (size & 1), 0);
+    Writer w(out);
+    w.Tag("RIFF");
+    w.Long(4 + 8 + 16 + 8 + size + (size & 1));
+    w.Tag("WAVE");
+    w.Tag("fmt ");
+    w.Long(16);
+    w.Word(1);
+    w.Word(static_cast<std::uint16_t>(channels));
+    w.Long(static_cast<std::uint32_t>(rate));
+    w.Long(static_cast<std::uint32_t>(rate) * blockAlign);
+    w.Word(blockAlign);
+    w.Word(static_cast<std::uint16_t>(bits));
+    w.Tag("data");
+    w.Long(size);
+    std::copy(samples.begin(), samples.end(), out.begin() + static_cast<std::ptrdiff_t>(w.At()));
+    return out;
+}
