@@ -3,6 +3,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "audio/sound/MonoSound.h"
 #include "framework/core/FatalError.h"
 #include "framework/sound/MusicControl.h"
 #include "platform/input/Input.h"
@@ -19,6 +20,9 @@ using platform::DialogMessage;
 using platform::DialogMessageId;
 using platform::IDCANCEL;
 using platform::IDOK;
+
+// Played while the music volume is dragged.
+MonoSound testSound(9, "music", "test", 1.0f);
 
 namespace {
 
@@ -229,7 +233,12 @@ bool MusicVolumeDialogProc(Dialog& dialog, const DialogMessage& message) {
             dialog.Check(MUSIC_ON, false);
         } else {
             dialog.Check(MUSIC_ON, true);
-            if (Links().playTestSound) Links().playTestSound(static_cast<float>(position) * 0.1f);
+            const float power = static_cast<float>(position) * 0.1f;
+            if (Links().playTestSound) {
+                Links().playTestSound(power);
+            } else {
+                testSound.PlayNow(0, power);
+            }
         }
         return false;
     }

@@ -7,8 +7,10 @@
 // set by the title screen before it opens a dialog and cleared by every dialog that ends.
 //
 // ShellLinks: each slot is a call into a part not built yet (game control, movies, the game
-// record, the sound of the dialogs, the exit); an empty slot does nothing, except exitGame, which
-// ends the process with the code, and gameNameBuffer, which answers that no game record exists.
+// record, the exit); an empty slot does nothing, except exitGame, which ends the process with the
+// code, and gameNameBuffer, which answers that no game record exists. playTestSound lets a
+// program without the game's data stand in for the music dialog's "test" sound; empty, the
+// dialog plays the sound itself.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -32,7 +34,7 @@ struct ShellLinks {
     std::function<void()> restartCurrentLevel;
     // The current game record's name buffer and its size; nullptr without a record.
     std::function<char*(std::size_t& size)> gameNameBuffer;
-    // The music dialog's "test" sound, played at once with the power factor.
+    // In place of the music dialog's "test" sound, given its power factor.
     std::function<void(float power)> playTestSound;
     // ExitGame with the code.
     std::function<void(int code)> exitGame;

@@ -1,5 +1,8 @@
 #include "ShellFixture.h"
 
+#include "audio/sound/SoundSystem.h"
+#include "content/sounds/StandInWave.h"
+#include "data/files/GameData.h"
 #include "framework/sound/MusicControl.h"
 
 namespace {
@@ -17,12 +20,31 @@ protected:
             size = sizeof gameName;
             return gameName;
         };
-        Links().playTestSound = [this](float power) { sounds.push_back(power); };
         Links().stopMovie = [this] { calls.push_back("stopMovie"); };
         Links().restartCurrentLevel = [this] { calls.push_back("restartCurrentLevel"); };
+        // The sound card without a device, and a stand-in for the "test" sound.
+        TempTree::Write(*tree / "Data/test_test.wav",
+                        WaveFileBytes(std::vector<std::uint8_t>(2205, 200)));
+        Globals().directSound = std::make_unique<platform::SoundCard>(
+            platform::SoundCardSettings{platform::SoundCardSettings::Output::ON_DEMAND, false});
+        InitSoundSystem();
+    }
+    void TearDown() override {
+        ShutdownSoundSystem();
+        SyncGameData(); // the "test" sound was loaded on demand: nobody needs it now
+        Globals().directSound.reset();
+        ShellFixture::TearDown();
+    }
+    // The volumes of the copies of the "test" sound started so far, oldest first; each plays.
+    std::vector<int> Sounds() const {
+        std::vector<int> volumes;
+        for (SoundBuffer* copy = ThePlayingList().Head(); copy; copy = copy->link.next) {
+            EXPECT_EQ(copy->status, SoundBuffer::PLAYING);
+            volumes.push_back(copy->Card().Volume(copy->Buffer1()));
+        }
+        return volumes;
     }
     char gameName[200] = {};
-    std::vector<float> sounds;
     std::vector<std::string> calls;
 };
 
@@ -195,13 +217,15 @@ TEST_F(DialogsTest, TheMusicSliderPlaysTheTestSoundAndSwitchesTheMusic) {
                                 }),
                                 Click(platform::IDOK)}),
               1);
-    EXPECT_EQ(sounds, (std::vector<float>{0.4f, 0.4f})) << "one per scroll message, none at 0";
+    const std::vector<int> heard = Sounds();
+    ASSERT_EQ(heard.size(), 2u) << "one per scroll message, none at 0";
+    EXPECT_EQ(heard[0], heard[1]);
     EXPECT_EQ(settings->GetMusicVolume(), 15);
     EXPECT_EQ(GetMusicVolume(), 0.0f);
     EXPECT_EQ(TheMusicRecorder().Log(),
               (std::vector<Call>{Call::STOP_MUSIC, Call::RELEASE_TRACKS, Call::SET_TIMER_CALLBACK}));
     TheMusicRecorder().ClearLog();
-    sounds.clear();
+    ClearAllSounds();
     EXPECT_EQ(RunScripted(116, {Click(1056), Check([](platform::Dialog& dialog) {
                                     EXPECT_EQ(dialog.TrackBarPosition(1039), 1);
                                 }),
@@ -225,9 +249,11 @@ TEST_F(DialogsTest, DraggingTheSliderScrollsIt) {
                            Click(platform::IDOK)}),
               1);
     EXPECT_EQ(settings->GetMusicVolume(), 25);
-    ASSERT_GE(sounds.size(), 2u);
-    EXPECT_FLOAT_EQ(sounds[0], 0.5f);
-    EXPECT_FLOAT_EQ(sounds.back(), 1.0f);
+    const std::vector<int> heard = Sounds();
+    ASSERT_EQ(heard.size(), 4u) << "half way, at the end, and the thumb's two messages there";
+    EXPECT_LT(heard[0], heard[1]) << "half the power is quieter";
+    EXPECT_EQ(heard[1], 0) << "full power at the nearest distance";
+    EXPECT_EQ(heard[3], 0);
 }
 
 struct ScreenCase {

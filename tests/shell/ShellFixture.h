@@ -1,10 +1,8 @@
 #pragma once
-// The game shell's world for one test: a scratch folder as the current directory (where
-// "options" lies), a display of a chosen desktop depth and modes, a joystick and keyboard the
+// The game shell's world for one test: a scratch install tree, its Exe folder the current
+// directory (where "options" lies), a display of a chosen desktop depth and modes, a joystick and keyboard the
 // test holds, and, when asked, the settings, the game window with its user interface, and a
 // scripted run of a dialog.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "TempTree.h"
 #include "framework/sound/MusicControl.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UserInterface.h"
@@ -56,11 +54,7 @@ using DialogStep = std::function<void(platform::Dialog& dialog, platform::MainWi
 class ShellFixture : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(folder.Path().empty());
-        char here[4096];
-        ASSERT_NE(getcwd(here, sizeof here), nullptr);
-        previous = here;
-        ASSERT_EQ(chdir(folder.Path().c_str()), 0);
+        tree = std::make_unique<TempTree>();
         platform::SetKeyStateSource([this](std::uint32_t key) { return keys.count(key) != 0; });
         platform::InstallJoystick(&joystick);
         TheMusicRecorder().ClearLog();
@@ -81,7 +75,7 @@ protected:
         platform::SetKeyStateSource(nullptr);
         FreeDisplayModes();
         ReleaseGlobalInterfaces(Globals());
-        ASSERT_EQ(chdir(previous.c_str()), 0);
+        tree.reset();
     }
 
     // The display: the desktop's depth and the full-screen modes it offers (w, h, bits).
@@ -197,8 +191,7 @@ protected:
         return [check](platform::Dialog& dialog, platform::MainWindow&) { check(dialog); };
     }
 
-    TempFolder folder{"tvek-shell"};
-    std::string previous;
+    std::unique_ptr<TempTree> tree;
     std::set<std::uint32_t> keys;
     FakeJoystick joystick;
     std::unique_ptr<platform::Menu> menu;
