@@ -144,10 +144,13 @@ private:
         rudder = -1;
         const int axes = SDL_JoystickNumAxes(joystick);
         for (int axis = 2; axis < axes && rudder < 0; ++axis) {
-            Sint16 resting = 0;
-            if (!SDL_JoystickGetAxisInitialState(joystick, axis, &resting))
-                resting = SDL_JoystickGetAxis(joystick, axis);
-            if (std::abs(static_cast<int>(resting)) < RESTING_LIMIT) rudder = axis;
+            // What the device first reported, and where the axis stands now.
+            Sint16 initial = 0;
+            SDL_JoystickGetAxisInitialState(joystick, axis, &initial);
+            const Sint16 now = SDL_JoystickGetAxis(joystick, axis);
+            if (std::abs(static_cast<int>(initial)) < RESTING_LIMIT &&
+                std::abs(static_cast<int>(now)) < RESTING_LIMIT)
+                rudder = axis;
         }
         return true;
     }

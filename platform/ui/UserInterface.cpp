@@ -315,9 +315,10 @@ bool UserInterface::Filter(const WindowMessage& message) {
     if (TopIsDialog()) return FilterDialog(*dialogs.back(), message);
     if (message.id == MessageId::NonClientLeftButtonDown) return !boxes.empty();
     if (boxes.empty()) {
-        if (BarShown() && window.IsFullScreen() && IsMouse(message.id) && message.y >= 0 &&
-            message.y < MENU_STRIP_HEIGHT) {
-            // Over the picture, the bar is not the client area either.
+        const int barTop = BarTop();
+        if (BarShown() && IsMouse(message.id) && message.y >= barTop &&
+            message.y < barTop + MENU_STRIP_HEIGHT) {
+            // The bar is not the client area, in its strip or over the picture.
             if (message.id == MessageId::LeftButtonDown) {
                 window.Dispatch(WindowMessage{MessageId::NonClientLeftButtonDown, 0, message.x,
                                               message.y});

@@ -80,7 +80,8 @@ std::vector<ControlRect> BarEntries(const Menu& menu, int top) {
     return entries;
 }
 
-void LayOutPopup(UserInterface::MenuTrack::Level& level, int x, int y, int clientWidth,
+// A popup at (x, y), kept inside the picture: the client area and the strip above it (from top).
+void LayOutPopup(UserInterface::MenuTrack::Level& level, int x, int y, int top, int clientWidth,
                  int clientHeight) {
     int labels = 0, accels = 0, height = 2 * POPUP_FRAME;
     for (const MenuItem& item : level.menu->Items()) {
@@ -92,7 +93,7 @@ void LayOutPopup(UserInterface::MenuTrack::Level& level, int x, int y, int clien
     const int width = 2 * POPUP_FRAME + CHECK_COLUMN + labels + (accels ? ACCEL_GAP + accels : 0) +
                       ARROW_COLUMN;
     x = std::max(0, std::min(x, clientWidth - width));
-    y = std::max(0, std::min(y, clientHeight - height));
+    y = std::max(top, std::min(y, clientHeight - height));
     level.rect = {x, y, width, height};
     level.items.clear();
     int at = y + POPUP_FRAME;
@@ -130,7 +131,7 @@ void UserInterface::LayOutMenus() {
             x = parent.rect.x + parent.rect.width - POPUP_FRAME;
             y = item.y - POPUP_FRAME;
         }
-        LayOutPopup(level, x, y, window.ClientWidth(), window.ClientHeight());
+        LayOutPopup(level, x, y, BarTop(), window.ClientWidth(), window.ClientHeight());
     }
 }
 
