@@ -236,9 +236,9 @@ bool UserInterface::IsControlPushed(int id) const {
     return false;
 }
 
-int UserInterface::TextWidth(const std::string& text) const {
+int UserInterface::TextWidth(const std::string& text, bool bold) const {
     const std::string utf8 = Windows1252ToUtf8(text);
-    const ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
+    const ImFont* font = ImGui::GetIO().Fonts->Fonts[bold ? 1 : 0];
     return static_cast<int>(font->CalcTextSizeA(FONT_PIXELS, FLT_MAX, 0, utf8.c_str()).x + 0.5f);
 }
 
@@ -248,6 +248,7 @@ bool UserInterface::FontCovers(const std::string& text) const {
         for (const char* p = utf8.c_str(); *p;) {
             unsigned int code = 0;
             p += ImTextCharFromUtf8(&code, p, nullptr);
+            if (code == '\n' || code == '\t') continue; // line breaks and tabs are not glyphs
             if (!font->FindGlyphNoFallback(static_cast<ImWchar>(code))) return false;
         }
     }

@@ -294,9 +294,10 @@ public:
     // modal box titled after the file; a box saying so when the file or topic cannot be read.
     void ShowHelp(const std::string& path, int context);
 
-    // The width in pixels of one line of text in the controls' font.
-    int TextWidth(const std::string& text) const;
-    // Whether the fonts (plain and bold) have a glyph for every character of the text.
+    // The width in pixels of one line of text in the controls' font (bold: the title bars').
+    int TextWidth(const std::string& text, bool bold = false) const;
+    // Whether the fonts (plain and bold) have a glyph for every character of the text (line breaks
+    // and tabs aside).
     bool FontCovers(const std::string& text) const;
     // The height a text takes wrapped to a width, in the controls' font.
     int TextHeight(const std::string& text, int wrapWidth) const;
