@@ -99,7 +99,7 @@ int MenuDump(const tool::CommandLine& line, tool::ArgumentReader& args) {
             levels = *value;
             settings = true;
         } else {
-            return line.Mistake("unknown argument \"" + std::string(word) + "\"");
+            return line.Mistake("unknown argument '" + std::string(word) + "'");
         }
     }
     // The menu and the settings live to the end: deleting the settings would write "options".
@@ -158,7 +158,7 @@ bool ParseKeys(const tool::CommandLine& line, std::string_view keys, std::deque<
         } else if (verb == "wait" && (number = tool::ParseInteger(value, 1, 1000))) {
             step.kind = Step::WAIT;
         } else {
-            line.Mistake("bad key \"" + std::string(word) + "\"");
+            line.Mistake("--keys: no key '" + std::string(word) + "'");
             return false;
         }
         step.number = *number;
@@ -179,8 +179,8 @@ int RunOneDialog(const tool::CommandLine& line, tool::ArgumentReader& args) {
     const auto id = tool::ParseInteger(idText, 0, 65535);
     static const int IDS[] = {111, 112, 113, 114, 115, 116, 117, 118, 123, 125, 126, 128, 129};
     if (!id || std::find(std::begin(IDS), std::end(IDS), *id) == std::end(IDS))
-        return line.Mistake("no dialog \"" + std::string(idText) + "\" (111 to 118, 123, 125, 126, "
-                            "128, 129)");
+        return line.Mistake("no dialog '" + std::string(idText) +
+                            "' (111 to 118, 123, 125, 126, 128, 129)");
     std::deque<Step> steps;
     std::string screenshot;
     while (!args.Done()) {
@@ -193,7 +193,7 @@ int RunOneDialog(const tool::CommandLine& line, tool::ArgumentReader& args) {
             if (!value) return tool::EXIT_USAGE;
             screenshot = *value;
         } else {
-            return line.Mistake("unknown argument \"" + std::string(word) + "\"");
+            return line.Mistake("unknown argument '" + std::string(word) + "'");
         }
     }
     if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER"))
@@ -341,10 +341,10 @@ int main(int argc, char** argv) {
     tool::CommandLine line("tvek-shell", USAGE, std::cout, std::cerr);
     if (tool::CommandLine::AsksForHelp(args)) return line.Help();
     tool::ArgumentReader reader(line, args);
-    if (reader.Done()) return line.Mistake("no verb");
+    if (reader.Done()) return line.Mistake("no command given");
     const std::string_view verb = reader.Next();
     if (verb == "menu-dump") return MenuDump(line, reader);
     if (verb == "dialog") return RunOneDialog(line, reader);
     if (verb == "options-dump") return OptionsDump(line, reader);
-    return line.Mistake("unknown verb \"" + std::string(verb) + "\"");
+    return line.Mistake("unknown command '" + std::string(verb) + "'");
 }
