@@ -328,7 +328,8 @@ bool JoystickButtonsDialogProc(Dialog& dialog, const DialogMessage& message) {
         const std::int32_t elevator =
             GetButtonIDFromString(dialog.Text(EDIT_ELEVATOR, BUTTON_TEXT_CHARS));
         const std::int32_t fire = GetButtonIDFromString(dialog.Text(EDIT_FIRE, BUTTON_TEXT_CHARS));
-        const std::int32_t plane = GetButtonIDFromString(dialog.Text(EDIT_PLANE, BUTTON_TEXT_CHARS));
+        const std::int32_t plane =
+            GetButtonIDFromString(dialog.Text(EDIT_PLANE, BUTTON_TEXT_CHARS));
         Settings().SetElevatorButton(elevator);
         Settings().SetFireButton(fire);
         Settings().SetPlaneButton(plane);

@@ -2,9 +2,8 @@
 
 #include "platform/ui/Menu.h"
 
-GameSettingItem::GameSettingItem(platform::Menu* menu, std::int32_t state,
-                                 std::uint16_t identifier, std::int32_t insertBefore,
-                                 std::string label)
+GameSettingItem::GameSettingItem(platform::Menu* menu, std::int32_t state, std::uint16_t identifier,
+                                 std::int32_t insertBefore, std::string label)
     : menu(menu), state(state), identifier(identifier), insertBefore(insertBefore),
       label(std::move(label)) {}
 

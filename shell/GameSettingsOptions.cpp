@@ -24,22 +24,20 @@ struct OptionField {
 
 // The 30 fields in file order.
 constexpr OptionField FIELDS[] = {
-    {1030, Field::FLAG},     {1031, Field::FLAG},     {1032, Field::FLAG},
-    {40158, Field::FLAG},    {40156, Field::FLAG},    {40157, Field::FLAG},
-    {1048, Field::WORD},     {1047, Field::WORD},     {1049, Field::WORD},
-    {1037, Field::FLAG},     {1038, Field::FLAG},     {1035, Field::FLAG},
-    {1036, Field::FLAG},     {1054, Field::FLAG},     {1055, Field::FLAG},
-    {1039, Field::WORD},     {1011, Field::FLAG},     {1009, Field::FLAG},
-    {1018, Field::INVERTED}, {1013, Field::INVERTED}, {1019, Field::FLAG},
-    {1014, Field::FLAG},     {1021, Field::FLAG},     {1016, Field::FLAG},
-    {1020, Field::FLAG},     {1015, Field::FLAG},     {40111, Field::EXTRAS},
-    {1050, Field::FLAG},     {1051, Field::FLAG},     {1052, Field::FLAG},
+    {1030, Field::FLAG},  {1031, Field::FLAG},  {1032, Field::FLAG},     {40158, Field::FLAG},
+    {40156, Field::FLAG}, {40157, Field::FLAG}, {1048, Field::WORD},     {1047, Field::WORD},
+    {1049, Field::WORD},  {1037, Field::FLAG},  {1038, Field::FLAG},     {1035, Field::FLAG},
+    {1036, Field::FLAG},  {1054, Field::FLAG},  {1055, Field::FLAG},     {1039, Field::WORD},
+    {1011, Field::FLAG},  {1009, Field::FLAG},  {1018, Field::INVERTED}, {1013, Field::INVERTED},
+    {1019, Field::FLAG},  {1014, Field::FLAG},  {1021, Field::FLAG},     {1016, Field::FLAG},
+    {1020, Field::FLAG},  {1015, Field::FLAG},  {40111, Field::EXTRAS},  {1050, Field::FLAG},
+    {1051, Field::FLAG},  {1052, Field::FLAG},
 };
 
 // Byte offsets of the groups where exactly one choice is ticked, and of those where at most one
 // is (a small size leaves its "Grand" group empty).
-constexpr std::initializer_list<std::size_t> ONE_OF[] = {
-    {0, 1, 2}, {3, 4, 5}, {12, 13}, {14, 15}, {16, 17}, {31, 32, 33}};
+constexpr std::initializer_list<std::size_t> ONE_OF[] = {{0, 1, 2}, {3, 4, 5}, {12, 13},
+                                                         {14, 15},  {16, 17},  {31, 32, 33}};
 constexpr std::initializer_list<std::size_t> AT_MOST_ONE_OF[] = {{24, 26, 28}, {25, 27, 29}};
 constexpr std::size_t BUTTON_OFFSETS[] = {6, 8, 10};
 constexpr std::size_t MUSIC_OFFSET = 18;
@@ -161,7 +159,8 @@ void GameSettings::LoadOptions() {
     }
     CheckDisplayDepth(IsChecked(1009));
     if (!HasDriver(IsChecked(1035))) {
-        if (!HasDriver(false)) FatalError("minimum device: Color MONO, Hardware OFF is not available");
+        if (!HasDriver(false))
+            FatalError("minimum device: Color MONO, Hardware OFF is not available");
         SetTexturesAll();
         FindGameSettingItem(1054)->SetState(1, false);
         FindGameSettingItem(1055)->SetState(0, false);
@@ -185,16 +184,16 @@ void GameSettings::LoadOptions() {
 
 void GameSettings::SetHighColorDefaults() {
     const std::pair<int, std::int32_t> states[] = {{1011, 1}, {1009, 1}, {1018, 1}, {1013, 1},
-                                                    {1019, 0}, {1014, 0}, {1021, 0}, {1016, 0},
-                                                    {1020, 0}, {1015, 0}};
+                                                   {1019, 0}, {1014, 0}, {1021, 0}, {1016, 0},
+                                                   {1020, 0}, {1015, 0}};
     for (const auto& [identifier, state] : states)
         FindGameSettingItem(identifier)->SetState(state, false);
 }
 
 void GameSettings::SetPaletteDefaults() {
     const std::pair<int, std::int32_t> states[] = {{1011, 0}, {1009, 1}, {1018, 1}, {1013, 0},
-                                                    {1019, 0}, {1014, 0}, {1021, 0}, {1016, 1},
-                                                    {1020, 0}, {1015, 0}};
+                                                   {1019, 0}, {1014, 0}, {1021, 0}, {1016, 1},
+                                                   {1020, 0}, {1015, 0}};
     for (const auto& [identifier, state] : states)
         FindGameSettingItem(identifier)->SetState(state, false);
 }
@@ -212,10 +211,14 @@ void GameSettings::CheckDisplayDepth(bool fullScreenWanted) {
     const int depth = DesktopBitsPerPixel();
     if (depth > 16) {
         const platform::BoxResult answer = platform::StandaloneMessageBox(
-            "Tolvek Bug requiert que votre syst\xE8me s'ex\xE9" "cute en mode couleurs 16 bits.  "
-            "Cliquez sur OK pour entrer en mode 16 bits Plein \xE9" "cran. Veuillez noter que si "
-            "vous souhaitez ex\xE9" "cuter le jeu en mode Fen\xEAtre, vous devrez cliquer sur "
-            "Annuler puis modifier la palette de couleurs utilis\xE9" "e par votre affichage "
+            "Tolvek Bug requiert que votre syst\xE8me s'ex\xE9"
+            "cute en mode couleurs 16 bits.  "
+            "Cliquez sur OK pour entrer en mode 16 bits Plein \xE9"
+            "cran. Veuillez noter que si "
+            "vous souhaitez ex\xE9"
+            "cuter le jeu en mode Fen\xEAtre, vous devrez cliquer sur "
+            "Annuler puis modifier la palette de couleurs utilis\xE9"
+            "e par votre affichage "
             "depuis le Panneau de configuration.",
             "WARNING", platform::BoxButtons::OkCancel, platform::BoxIcon::Warning);
         if (answer == platform::BoxResult::Cancel) {
@@ -237,8 +240,8 @@ void GameSettings::CheckDisplayDepth(bool fullScreenWanted) {
     if (IsScreenModeAvailable(screen, bitDepth)) return;
     if (depth == 16) {
         const std::pair<int, std::int32_t> window[] = {{1011, 1}, {1009, 0}, {1018, 0}, {1013, 1},
-                                                        {1019, 0}, {1014, 0}, {1021, 1}, {1016, 0},
-                                                        {1020, 0}, {1015, 0}};
+                                                       {1019, 0}, {1014, 0}, {1021, 1}, {1016, 0},
+                                                       {1020, 0}, {1015, 0}};
         for (const auto& [identifier, state] : window)
             FindGameSettingItem(identifier)->SetState(state, false);
     } else if (IsScreenModeAvailable(1, 8)) {
@@ -282,8 +285,8 @@ void GameSettings::GetDisplayMode(std::int32_t& kind, std::int32_t& bitDepth,
     }
 }
 
-void GameSettings::GetRenderOptions(std::int32_t& textureLevel, bool& hardware,
-                                    bool& systemMemory, bool& shading) {
+void GameSettings::GetRenderOptions(std::int32_t& textureLevel, bool& hardware, bool& systemMemory,
+                                    bool& shading) {
     if (IsChecked(1032)) {
         textureLevel = 2;
     } else if (IsChecked(1031)) {

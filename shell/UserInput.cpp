@@ -79,8 +79,8 @@ void UserInput::Poll() {
         using platform::IsKeyDown;
         AdjustXKeyboard(IsKeyDown(VK_LEFT) ? NEGATIVE : IsKeyDown(VK_RIGHT) ? POSITIVE : NONE);
         AdjustYKeyboard(IsKeyDown(VK_CLEAR) || IsKeyDown(VK_DOWN) ? NEGATIVE
-                        : IsKeyDown(VK_UP)                       ? POSITIVE
-                                                                 : NONE);
+                        : IsKeyDown(VK_UP)                        ? POSITIVE
+                                                                  : NONE);
         AdjustRKeyboard(IsKeyDown(VK_HOME) || IsKeyDown('E')    ? NEGATIVE
                         : IsKeyDown(VK_PRIOR) || IsKeyDown('R') ? POSITIVE
                                                                 : NONE);

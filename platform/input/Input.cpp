@@ -104,11 +104,14 @@ public:
             state.x = Position(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX));
             state.y = Position(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTY));
             state.r = Position(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_RIGHTX));
-            static const SDL_GameControllerButton BUTTONS[] = {
-                SDL_CONTROLLER_BUTTON_A,        SDL_CONTROLLER_BUTTON_B,
-                SDL_CONTROLLER_BUTTON_X,        SDL_CONTROLLER_BUTTON_Y,
-                SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-                SDL_CONTROLLER_BUTTON_BACK,     SDL_CONTROLLER_BUTTON_START};
+            static const SDL_GameControllerButton BUTTONS[] = {SDL_CONTROLLER_BUTTON_A,
+                                                               SDL_CONTROLLER_BUTTON_B,
+                                                               SDL_CONTROLLER_BUTTON_X,
+                                                               SDL_CONTROLLER_BUTTON_Y,
+                                                               SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+                                                               SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+                                                               SDL_CONTROLLER_BUTTON_BACK,
+                                                               SDL_CONTROLLER_BUTTON_START};
             for (int i = 0; i < 8; ++i)
                 if (SDL_GameControllerGetButton(controller, BUTTONS[i])) state.buttons |= 1u << i;
         } else {

@@ -91,17 +91,18 @@ std::uint32_t KeyNamed(const std::string& name) {
         if (Number(Token{name.substr(1), false}, n) && n >= 1 && n <= 12)
             return 0x70u + static_cast<std::uint32_t>(n - 1);
     }
-    if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9')))
+    if (name.size() == 1 &&
+        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9')))
         return static_cast<std::uint32_t>(name[0]);
     return 0;
 }
 
 bool KindNamed(const std::string& name, ControlKind& kind) {
     static const std::pair<const char*, ControlKind> KINDS[] = {
-        {"TEXT", ControlKind::Text},     {"GROUPBOX", ControlKind::GroupBox},
-        {"BUTTON", ControlKind::Button}, {"DEFBUTTON", ControlKind::DefButton},
-        {"RADIO", ControlKind::Radio},   {"CHECK", ControlKind::Check},
-        {"EDIT", ControlKind::Edit},     {"READONLY", ControlKind::ReadOnly},
+        {"TEXT", ControlKind::Text},        {"GROUPBOX", ControlKind::GroupBox},
+        {"BUTTON", ControlKind::Button},    {"DEFBUTTON", ControlKind::DefButton},
+        {"RADIO", ControlKind::Radio},      {"CHECK", ControlKind::Check},
+        {"EDIT", ControlKind::Edit},        {"READONLY", ControlKind::ReadOnly},
         {"TRACKBAR", ControlKind::TrackBar}};
     for (const auto& [word, value] : KINDS) {
         if (name == word) {
@@ -121,7 +122,8 @@ public:
         while (ok && reader.NextLine(words)) {
             if (!reader.Problem().empty()) return Fail(reader.Problem(), error);
             int id = 0;
-            if (words.size() < 2 || !Number(words[1], id)) return Fail("expected a resource and its id", error);
+            if (words.size() < 2 || !Number(words[1], id))
+                return Fail("expected a resource and its id", error);
             if (words[0].text == "MENU" && words.size() == 2) {
                 Menu menu;
                 if (!ReadMenu(menu, error)) return false;

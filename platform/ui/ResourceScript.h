@@ -32,7 +32,17 @@ struct Accelerator {
     int command = 0;
 };
 
-enum class ControlKind { Text, GroupBox, Button, DefButton, Radio, Check, Edit, ReadOnly, TrackBar };
+enum class ControlKind {
+    Text,
+    GroupBox,
+    Button,
+    DefButton,
+    Radio,
+    Check,
+    Edit,
+    ReadOnly,
+    TrackBar
+};
 
 struct ControlTemplate {
     ControlKind kind = ControlKind::Text;

@@ -23,7 +23,6 @@ struct UserInterface::MenuTrack {
     int chosen = 0;
 };
 
-
 namespace ui {
 
 // MS Sans Serif 8 point on a 96-dpi screen: a 13-pixel cell.

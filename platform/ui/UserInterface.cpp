@@ -165,7 +165,8 @@ std::unique_ptr<UserInterface> UserInterface::Attach(MainWindow& window) {
     UserInterface* self = ui.get();
     window.SetMessageFilter([self](const WindowMessage& message) { return self->Filter(message); });
     window.SetOverlay([self] { self->DrawOverlay(); });
-    window.SetDefaultHandler([self](const WindowMessage& message) { self->DefaultHandler(message); });
+    window.SetDefaultHandler(
+        [self](const WindowMessage& message) { self->DefaultHandler(message); });
     attached = self;
     return ui;
 }
@@ -257,8 +258,8 @@ bool UserInterface::FontCovers(const std::string& text) const {
 
 int UserInterface::TextHeight(const std::string& text, int wrapWidth) const {
     const std::string utf8 = Windows1252ToUtf8(text);
-    const ImVec2 size =
-        BodyFont()->CalcTextSizeA(FONT_PIXELS, FLT_MAX, static_cast<float>(wrapWidth), utf8.c_str());
+    const ImVec2 size = BodyFont()->CalcTextSizeA(FONT_PIXELS, FLT_MAX,
+                                                  static_cast<float>(wrapWidth), utf8.c_str());
     return static_cast<int>(std::ceil(size.y));
 }
 
@@ -321,8 +322,8 @@ bool UserInterface::Filter(const WindowMessage& message) {
             message.y < barTop + MENU_STRIP_HEIGHT) {
             // The bar is not the client area, in its strip or over the picture.
             if (message.id == MessageId::LeftButtonDown) {
-                window.Dispatch(WindowMessage{MessageId::NonClientLeftButtonDown, 0, message.x,
-                                              message.y});
+                window.Dispatch(
+                    WindowMessage{MessageId::NonClientLeftButtonDown, 0, message.x, message.y});
             } else if (message.id == MessageId::MouseMove) {
                 window.Dispatch(
                     WindowMessage{MessageId::NonClientMouseMove, 0, message.x, message.y});
@@ -341,9 +342,9 @@ bool UserInterface::Filter(const WindowMessage& message) {
             if (down) {
                 for (const Accelerator& accelerator : accelerators) {
                     if (accelerator.virtualKey == message.value) {
-                        window.Dispatch(WindowMessage{
-                            MessageId::Command, static_cast<std::uint32_t>(accelerator.command), 1,
-                            0});
+                        window.Dispatch(
+                            WindowMessage{MessageId::Command,
+                                          static_cast<std::uint32_t>(accelerator.command), 1, 0});
                         return true;
                     }
                 }
@@ -454,8 +455,9 @@ std::uint64_t UserInterface::BuildOneFrame() {
     // Dialogs and boxes in the order they opened; the newest has the focus and lies on top.
     std::size_t nextBox = 0, nextDialog = 0;
     while (nextBox < boxes.size() || nextDialog < dialogs.size()) {
-        const bool box = nextDialog >= dialogs.size() ||
-                         (nextBox < boxes.size() && boxes[nextBox]->serial < dialogs[nextDialog]->serial);
+        const bool box =
+            nextDialog >= dialogs.size() ||
+            (nextBox < boxes.size() && boxes[nextBox]->serial < dialogs[nextDialog]->serial);
         if (box) {
             DrawBox(*boxes[nextBox], nextBox + 1 == boxes.size() && !TopIsDialog());
             ++nextBox;
@@ -662,8 +664,7 @@ BoxResult StandaloneMessageBox(const std::string& text, const std::string& title
         SDL_MessageBoxButtonData choices[2] = {
             {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"},
             {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "Annuler"}};
-        if (buttons == BoxButtons::Ok)
-            choices[0].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        if (buttons == BoxButtons::Ok) choices[0].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
         SDL_MessageBoxData data{};
         data.flags = icon == BoxIcon::Error     ? SDL_MESSAGEBOX_ERROR
                      : icon == BoxIcon::Warning ? SDL_MESSAGEBOX_WARNING

@@ -213,7 +213,7 @@ private:
     bool ended = false;
     int result = 0;
     int focus = -1;
-    int pressed = -1;    // the control the mouse holds
+    int pressed = -1; // the control the mouse holds
     bool dragging = false;
     bool closePressed = false;
     int joystickPeriod = 0;

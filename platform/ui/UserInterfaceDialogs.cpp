@@ -19,7 +19,7 @@ using namespace ui;
 
 namespace {
 
-constexpr int BOX_SIZE = 13;   // radio button and check box
+constexpr int BOX_SIZE = 13;    // radio button and check box
 constexpr int TRACK_INSET = 10; // from the track bar's ends to the channel's
 constexpr int CLOSE_WIDTH = 16;
 constexpr int CLOSE_HEIGHT = 14;
@@ -39,8 +39,7 @@ bool IsButton(ControlKind kind) {
 } // namespace
 
 Dialog::Dialog(UserInterface& ui, const DialogTemplate& dialog, Dialog* owner, DialogProcedure proc)
-    : ui(ui), templateId(dialog.id), title(dialog.title), owner(owner),
-      procedure(std::move(proc)) {
+    : ui(ui), templateId(dialog.id), title(dialog.title), owner(owner), procedure(std::move(proc)) {
     for (const ControlTemplate& spec : dialog.controls) {
         Control control;
         control.spec = spec;
@@ -370,8 +369,8 @@ bool UserInterface::FilterDialog(Dialog& dialog, const WindowMessage& message) {
             cancel();
             break;
         case VK_SPACE:
-            if (focused && (IsButton(kind) || kind == ControlKind::Radio ||
-                            kind == ControlKind::Check))
+            if (focused &&
+                (IsButton(kind) || kind == ControlKind::Radio || kind == ControlKind::Check))
                 dialog.Click(focus);
             break;
         case VK_LEFT:
@@ -416,8 +415,8 @@ bool UserInterface::FilterDialog(Dialog& dialog, const WindowMessage& message) {
                 dialog.MoveTrack(*focused, position, code);
                 dialog.Send(DialogMessage{DialogMessageId::HScroll, id, TB_ENDTRACK,
                                           static_cast<std::uint32_t>(dialog.TrackBarPosition(id))});
-            } else if (focused && kind == ControlKind::Radio &&
-                       message.value >= VK_LEFT && message.value <= VK_DOWN) {
+            } else if (focused && kind == ControlKind::Radio && message.value >= VK_LEFT &&
+                       message.value <= VK_DOWN) {
                 // The arrows move through the radio buttons of the group and tick them.
                 const int step = message.value == VK_LEFT || message.value == VK_UP ? -1 : 1;
                 int first = focus;
@@ -438,7 +437,8 @@ bool UserInterface::FilterDialog(Dialog& dialog, const WindowMessage& message) {
             }
             break;
         case VK_BACK:
-            if (focused && kind == ControlKind::Edit && focused->enabled && !focused->text.empty()) {
+            if (focused && kind == ControlKind::Edit && focused->enabled &&
+                !focused->text.empty()) {
                 std::string text = focused->text;
                 text.pop_back();
                 dialog.SetText(focused->spec.id, text);
@@ -505,9 +505,8 @@ int UserInterface::DialogBox(const DialogTemplate& spec, Dialog* owner, DialogPr
         if (dialog.ended) break;
         if (const auto& observer = ui::Observer()) observer(*this);
         if (!dialog.ended && !window.HasPostedMessages())
-            SDL_WaitEventTimeout(nullptr, dialog.joystickPeriod > 0
-                                              ? std::min(10, dialog.joystickPeriod)
-                                              : 10);
+            SDL_WaitEventTimeout(
+                nullptr, dialog.joystickPeriod > 0 ? std::min(10, dialog.joystickPeriod) : 10);
     }
     std::erase(dialogs, &dialog);
     BuildFrame(true);
@@ -545,9 +544,10 @@ void UserInterface::DrawDialog(Dialog& dialog, bool top) {
         list->AddRectFilled(barMin, barMax, top ? win95::CAPTION : win95::SHADOW);
         const std::string title = Windows1252ToUtf8(dialog.title);
         list->PushClipRect(barMin, Vec(barMax.x - 20, barMax.y), true);
-        list->AddText(ImGui::GetIO().Fonts->Fonts[1], FONT_PIXELS,
-                      Vec(barMin.x + 3, barMin.y + std::floor((win95::CAPTION_HEIGHT - FONT_PIXELS) / 2)),
-                      win95::CAPTION_TEXT, title.c_str());
+        list->AddText(
+            ImGui::GetIO().Fonts->Fonts[1], FONT_PIXELS,
+            Vec(barMin.x + 3, barMin.y + std::floor((win95::CAPTION_HEIGHT - FONT_PIXELS) / 2)),
+            win95::CAPTION_TEXT, title.c_str());
         list->PopClipRect();
         const ImVec2 closeAt = Vec(max.x - fr - CLOSE_WIDTH - 2, min.y + fr + 2);
         win95::DrawPushButton(list, closeAt, Vec(CLOSE_WIDTH, CLOSE_HEIGHT), "",
@@ -610,7 +610,8 @@ void UserInterface::DrawDialog(Dialog& dialog, bool top) {
                 win95::DrawSunken(list, b0, b1);
                 if (control.checked) {
                     for (int k = 0; k < 7; ++k) {
-                        const float dy = k < 2 ? static_cast<float>(2 + k) : static_cast<float>(5 - k);
+                        const float dy =
+                            k < 2 ? static_cast<float>(2 + k) : static_cast<float>(5 - k);
                         list->AddRectFilled(Vec(b0.x + 3 + k, b0.y + 3 + dy),
                                             Vec(b0.x + 4 + k, b0.y + 6 + dy), mark);
                     }
@@ -650,14 +651,16 @@ void UserInterface::DrawDialog(Dialog& dialog, bool top) {
             if (focused && top && writable) {
                 const float tw = font->CalcTextSizeA(FONT_PIXELS, FLT_MAX, 0, utf8.c_str()).x;
                 list->AddRectFilled(Vec(textAt.x + tw + 1, textAt.y),
-                                    Vec(textAt.x + tw + 2, textAt.y + FONT_PIXELS + 1), win95::TEXT);
+                                    Vec(textAt.x + tw + 2, textAt.y + FONT_PIXELS + 1),
+                                    win95::TEXT);
             }
             list->PopClipRect();
             break;
         }
         case ControlKind::TrackBar: {
             const float cy = p.y + 8;
-            const ImVec2 c0 = Vec(p.x + TRACK_INSET - 2, cy), c1 = Vec(q.x - TRACK_INSET + 2, cy + 4);
+            const ImVec2 c0 = Vec(p.x + TRACK_INSET - 2, cy),
+                         c1 = Vec(q.x - TRACK_INSET + 2, cy + 4);
             list->AddRectFilled(c0, c1, win95::HIGHLIGHT);
             win95::DrawSunken(list, c0, c1);
             for (int k = control.low; k <= control.high; ++k) {
@@ -720,8 +723,10 @@ bool UserInterface::OpenFileDialog(const std::string& title, const std::string& 
     spec.controls.push_back({ControlKind::Text, -1, "Nom du fichier :", 12, y + 3, 100, 16, true});
     spec.controls.push_back({ControlKind::Edit, 3, "", 112, y, spec.width - 124, 21});
     const int buttons = (spec.width - 2 * 80 - 10) / 2;
-    spec.controls.push_back({ControlKind::DefButton, IDOK, "Ouvrir", buttons, y + 34, 80, 23, true});
-    spec.controls.push_back({ControlKind::Button, IDCANCEL, "Annuler", buttons + 90, y + 34, 80, 23});
+    spec.controls.push_back(
+        {ControlKind::DefButton, IDOK, "Ouvrir", buttons, y + 34, 80, 23, true});
+    spec.controls.push_back(
+        {ControlKind::Button, IDCANCEL, "Annuler", buttons + 90, y + 34, 80, 23});
     const int result = DialogBox(spec, nullptr, [&](Dialog& dialog, const DialogMessage& message) {
         if (message.id == DialogMessageId::ActivateApp) {
             dialog.End(0);

@@ -90,8 +90,8 @@ void LayOutPopup(UserInterface::MenuTrack::Level& level, int x, int y, int top, 
         if (!accel.empty()) accels = std::max(accels, Width(accel));
         height += item.separator ? SEPARATOR_HEIGHT : ITEM_HEIGHT;
     }
-    const int width = 2 * POPUP_FRAME + CHECK_COLUMN + labels + (accels ? ACCEL_GAP + accels : 0) +
-                      ARROW_COLUMN;
+    const int width =
+        2 * POPUP_FRAME + CHECK_COLUMN + labels + (accels ? ACCEL_GAP + accels : 0) + ARROW_COLUMN;
     x = std::max(0, std::min(x, clientWidth - width));
     y = std::max(top, std::min(y, clientHeight - height));
     level.rect = {x, y, width, height};
@@ -202,7 +202,8 @@ void UserInterface::TrackMenu(int position, bool byKeyboard) {
     tracking.reset();
     BuildFrame(true);
     if (chosen != 0)
-        window.Dispatch(WindowMessage{MessageId::Command, static_cast<std::uint32_t>(chosen), 0, 0});
+        window.Dispatch(
+            WindowMessage{MessageId::Command, static_cast<std::uint32_t>(chosen), 0, 0});
 }
 
 bool UserInterface::FilterMenu(const WindowMessage& message) {

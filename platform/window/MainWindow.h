@@ -30,9 +30,9 @@
 // after the picture and the strip by every Present and ReadWindow, scaled and placed exactly as
 // they are. The filter sees every message before the procedure and keeps it from the procedure
 // by returning true. The default handler is what the procedure passes a message on to
-// (DefaultProcedure, the system's default window procedure): the menus open there. Post queues a message (in client coordinates) that the next PumpMessages
-// hands out before anything else; only those posted before that turn (tests inject input this
-// way).
+// (DefaultProcedure, the system's default window procedure): the menus open there. Post queues a
+// message (in client coordinates) that the next PumpMessages hands out before anything else; only
+// those posted before that turn (tests inject input this way).
 //
 // A window is made only where a person can see it: on a real display, or under the offscreen or
 // dummy driver when SDL_VIDEODRIVER names it. SDL falls back to its offscreen driver when there is

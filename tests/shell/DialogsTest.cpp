@@ -61,8 +61,9 @@ TEST_F(DialogsTest, EveryDialogAnswersOkCancelAndFocusLoss) {
         if (id == 126) ok.insert(ok.begin(), Type("Partie 1"));
         const Way ways[] = {
             {"OK", ok, 1},
-            {"Enter", id == 126 ? std::vector<DialogStep>{Type("x"), Key(VK_RETURN)}
-                                : std::vector<DialogStep>{Key(VK_RETURN)},
+            {"Enter",
+             id == 126 ? std::vector<DialogStep>{Type("x"), Key(VK_RETURN)}
+                       : std::vector<DialogStep>{Key(VK_RETURN)},
              1},
             {"Cancel", {Click(platform::IDCANCEL)}, 0},
             {"Escape", {Key(VK_ESCAPE)}, 0},
@@ -71,7 +72,8 @@ TEST_F(DialogsTest, EveryDialogAnswersOkCancelAndFocusLoss) {
         for (const Way& way : ways) {
             startScreenDialogOpen = 1;
             received.clear();
-            EXPECT_EQ(RunScripted(id, way.steps), way.result) << "dialog " << id << ", " << way.name;
+            EXPECT_EQ(RunScripted(id, way.steps), way.result)
+                << "dialog " << id << ", " << way.name;
             EXPECT_EQ(openDialogCount, 0) << "dialog " << id << ", " << way.name;
             EXPECT_EQ(startScreenDialogOpen, 0) << "dialog " << id << ", " << way.name;
         }
@@ -153,8 +155,8 @@ TEST_F(DialogsTest, TheGameNameRefusesForbiddenCharactersAndLeadingBlanks) {
     EXPECT_STREQ(gameName, "Mon1");
     for (const char bad : std::string("<>:\"/\\|*?")) {
         testing::internal::CaptureStderr();
-        const int refused = RunScripted(126, {Type(std::string("a") + bad), Key(VK_RETURN),
-                                              Click(platform::IDCANCEL)});
+        const int refused = RunScripted(
+            126, {Type(std::string("a") + bad), Key(VK_RETURN), Click(platform::IDCANCEL)});
         const std::string message = testing::internal::GetCapturedStderr();
         EXPECT_EQ(refused, 0) << bad;
         EXPECT_NE(message.find("Invalid character in game name"), std::string::npos) << bad;
@@ -182,8 +184,8 @@ TEST_F(DialogsTest, TheLowestJoystickButtonNamesTheAction) {
         117, {text(1047, "Button 1"), text(1049, "Button 2"), text(1048, "Button 3"), Click(1047),
               hold(2 | 4), AwaitText(1047, "Button 2"), hold(0), text(1049, "No Button"),
               Click(1049), hold(2), AwaitText(1049, "Button 2"), hold(0), text(1047, "No Button"),
-              Click(1048), hold(0x80), AwaitText(1048, "Button 8"), hold(0),
-              text(1049, "Button 2"), Click(platform::IDOK)});
+              Click(1048), hold(0x80), AwaitText(1048, "Button 8"), hold(0), text(1049, "Button 2"),
+              Click(platform::IDOK)});
     EXPECT_EQ(result, 1);
     EXPECT_EQ(settings->GetFireButton(), 14);
     EXPECT_EQ(settings->GetPlaneButton(), 7);
@@ -222,8 +224,8 @@ TEST_F(DialogsTest, TheMusicSliderPlaysTheTestSoundAndSwitchesTheMusic) {
     EXPECT_EQ(heard[0], heard[1]);
     EXPECT_EQ(settings->GetMusicVolume(), 15);
     EXPECT_EQ(GetMusicVolume(), 0.0f);
-    EXPECT_EQ(TheMusicRecorder().Log(),
-              (std::vector<Call>{Call::STOP_MUSIC, Call::RELEASE_TRACKS, Call::SET_TIMER_CALLBACK}));
+    EXPECT_EQ(TheMusicRecorder().Log(), (std::vector<Call>{Call::STOP_MUSIC, Call::RELEASE_TRACKS,
+                                                           Call::SET_TIMER_CALLBACK}));
     TheMusicRecorder().ClearLog();
     ClearAllSounds();
     EXPECT_EQ(RunScripted(116, {Click(1056), Check([](platform::Dialog& dialog) {
@@ -232,21 +234,21 @@ TEST_F(DialogsTest, TheMusicSliderPlaysTheTestSoundAndSwitchesTheMusic) {
                                 Click(platform::IDOK)}),
               1);
     EXPECT_EQ(settings->GetMusicVolume(), 16);
-    EXPECT_EQ(TheMusicRecorder().Log(),
-              (std::vector<Call>{Call::STOP_MUSIC, Call::REQUEST_TRACKS, Call::SET_TIMER_CALLBACK}));
+    EXPECT_EQ(TheMusicRecorder().Log(), (std::vector<Call>{Call::STOP_MUSIC, Call::REQUEST_TRACKS,
+                                                           Call::SET_TIMER_CALLBACK}));
 }
 
 TEST_F(DialogsTest, DraggingTheSliderScrollsIt) {
-    EXPECT_EQ(RunScripted(116,
-                          {[](platform::Dialog& dialog, platform::MainWindow& window) {
-                               const platform::ControlRect r = dialog.ControlRectOf(1039);
-                               const int y = r.y + 10;
-                               window.Post({platform::MessageId::LeftButtonDown, 0, r.x + 10, y});
-                               window.Post({platform::MessageId::MouseMove, 0, r.x + r.width / 2, y});
-                               window.Post({platform::MessageId::MouseMove, 0, r.x + r.width, y});
-                               window.Post({platform::MessageId::LeftButtonUp, 0, r.x + r.width, y});
-                           },
-                           Click(platform::IDOK)}),
+    EXPECT_EQ(RunScripted(
+                  116, {[](platform::Dialog& dialog, platform::MainWindow& window) {
+                            const platform::ControlRect r = dialog.ControlRectOf(1039);
+                            const int y = r.y + 10;
+                            window.Post({platform::MessageId::LeftButtonDown, 0, r.x + 10, y});
+                            window.Post({platform::MessageId::MouseMove, 0, r.x + r.width / 2, y});
+                            window.Post({platform::MessageId::MouseMove, 0, r.x + r.width, y});
+                            window.Post({platform::MessageId::LeftButtonUp, 0, r.x + r.width, y});
+                        },
+                        Click(platform::IDOK)}),
               1);
     EXPECT_EQ(settings->GetMusicVolume(), 25);
     const std::vector<int> heard = Sounds();
@@ -265,19 +267,44 @@ struct ScreenCase {
 };
 
 TEST_F(DialogsTest, ScreenSettingsStoreTheChoiceAndRequestItsMode) {
-    const std::vector<platform::DisplayModeInfo> all = platform::DisplaySettings::DefaultDisplayModes();
+    const std::vector<platform::DisplayModeInfo> all =
+        platform::DisplaySettings::DefaultDisplayModes();
     const ScreenCase cases[] = {
-        {"a small window", all, {1010, 1018}, ScreenMode(1, 16, 3, 3, 3, 0, true, false, 1, false), {}},
-        {"a letterbox window", all, {1010, 1020}, ScreenMode(1, 16, 4, 4, 4, 0, true, false, 1, false), {}},
-        {"a low-resolution window", all, {1010, 1021}, ScreenMode(1, 16, 1, 1, 3, 0, true, false, 1, false), {}},
-        {"full screen high resolution", all, {1009, 1014},
-         ScreenMode(2, 16, 1, 1, 1, 0, true, false, 1, false), {}},
-        {"small 8-bit full screen asks for 320 x 240 where 16 bits has it", all, {1009, 1011, 1013},
-         ScreenMode(2, 8, 3, 3, 3, 0, true, false, 1, false), {}},
-        {"small full screen without 320 x 240 at 16 bits", {{640, 480, 16}, {320, 240, 8}},
-         {1009, 1011, 1013}, ScreenMode(2, 16, 1, 3, 3, 0, true, false, 1, false), {}},
-        {"no 320 x 240 and no 16 bits: no small full screen", {{640, 480, 8}}, {1009, 1014},
-         ScreenMode(2, 8, 1, 1, 1, 0, true, false, 1, false), {1013, 1011}},
+        {"a small window",
+         all,
+         {1010, 1018},
+         ScreenMode(1, 16, 3, 3, 3, 0, true, false, 1, false),
+         {}},
+        {"a letterbox window",
+         all,
+         {1010, 1020},
+         ScreenMode(1, 16, 4, 4, 4, 0, true, false, 1, false),
+         {}},
+        {"a low-resolution window",
+         all,
+         {1010, 1021},
+         ScreenMode(1, 16, 1, 1, 3, 0, true, false, 1, false),
+         {}},
+        {"full screen high resolution",
+         all,
+         {1009, 1014},
+         ScreenMode(2, 16, 1, 1, 1, 0, true, false, 1, false),
+         {}},
+        {"small 8-bit full screen asks for 320 x 240 where 16 bits has it",
+         all,
+         {1009, 1011, 1013},
+         ScreenMode(2, 8, 3, 3, 3, 0, true, false, 1, false),
+         {}},
+        {"small full screen without 320 x 240 at 16 bits",
+         {{640, 480, 16}, {320, 240, 8}},
+         {1009, 1011, 1013},
+         ScreenMode(2, 16, 1, 3, 3, 0, true, false, 1, false),
+         {}},
+        {"no 320 x 240 and no 16 bits: no small full screen",
+         {{640, 480, 8}},
+         {1009, 1014},
+         ScreenMode(2, 8, 1, 1, 1, 0, true, false, 1, false),
+         {1013, 1011}},
     };
     for (const ScreenCase& c : cases) {
         FreeDisplayModes();

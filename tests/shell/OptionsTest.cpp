@@ -13,7 +13,7 @@ using Bytes = std::vector<std::uint8_t>;
 // The file a 16-bit desktop without a joystick gives: textures all, keyboard only, buttons 3, 1
 // and 2 for elevator, fire and plane, rendering in video memory, no accelerator, high shading,
 // music 18, 16-bit full screen small (the two size bytes say "not large"), no extras, hard.
-const Bytes DEFAULT_16_BIT = {1, 0, 0, 0, 1, 0, 8, 0, 6, 0, 7, 0, 0, 1, 0, 1, 1,
+const Bytes DEFAULT_16_BIT = {1, 0,  0, 0, 1, 0, 8, 0, 6, 0, 7, 0, 0, 1, 0, 1, 1,
                               0, 18, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0};
 
 class OptionsTest : public ShellFixture {
@@ -155,10 +155,10 @@ TEST_F(OptionsTest, ADamagedFileGivesTheDefaults) {
     };
     Display(16);
     Bytes good = DEFAULT_16_BIT;
-    good[24] = 1;      // a large high-resolution window
+    good[24] = 1; // a large high-resolution window
     good[22] = 1;
     good[21] = 0;
-    good[2] = 1;       // no textures
+    good[2] = 1; // no textures
     good[0] = 0;
     good[18] = 20;
     Write(good);
@@ -211,7 +211,8 @@ TEST_F(OptionsTest, TheDesktopDepthDecidesTheDisplay) {
     EXPECT_EQ(asked.title, "WARNING");
     EXPECT_EQ(asked.buttons, platform::BoxButtons::OkCancel);
     EXPECT_EQ(asked.icon, platform::BoxIcon::Warning);
-    EXPECT_EQ(asked.text.rfind("Tolvek Bug requiert que votre syst\xE8me s'ex\xE9" "cute en mode "
+    EXPECT_EQ(asked.text.rfind("Tolvek Bug requiert que votre syst\xE8me s'ex\xE9"
+                               "cute en mode "
                                "couleurs 16 bits.  Cliquez sur OK",
                                0),
               0u);

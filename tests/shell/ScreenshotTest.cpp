@@ -84,14 +84,13 @@ protected:
         std::size_t n = 0;
         for (const platform::ControlTemplate* control : dialog.Controls()) {
             const platform::ControlRect r =
-                control->id != -1 ? dialog.ControlRectOf(control->id)
-                                  : platform::ControlRect{frame.x + 3 + control->x,
-                                                          frame.y + 3 + 18 + control->y,
-                                                          control->width, control->height};
+                control->id != -1
+                    ? dialog.ControlRectOf(control->id)
+                    : platform::ControlRect{frame.x + 3 + control->x, frame.y + 3 + 18 + control->y,
+                                            control->width, control->height};
             const std::string at = where + " control " + std::to_string(n++);
-            const std::uint16_t colour = dialog.IsEnabled(control->id) || control->id == -1
-                                             ? BLACK
-                                             : GREY;
+            const std::uint16_t colour =
+                dialog.IsEnabled(control->id) || control->id == -1 ? BLACK : GREY;
             switch (control->kind) {
             case platform::ControlKind::Radio:
             case platform::ControlKind::Check: {
@@ -178,8 +177,8 @@ TEST_F(ScreenshotTest, TheOpenMenuBar) {
             if (entry.caption == "Options") return entry;
         return platform::MenuEntryView{};
     }();
-    window->Handle()->Post({platform::MessageId::NonClientLeftButtonDown, 0, options.rect.x + 5,
-                            options.rect.y + 5});
+    window->Handle()->Post(
+        {platform::MessageId::NonClientLeftButtonDown, 0, options.rect.x + 5, options.rect.y + 5});
     window->Handle()->PumpMessages();
     platform::UserInterface::SetNestedLoopObserver(nullptr);
     EXPECT_TRUE(shot);

@@ -1,8 +1,8 @@
 #pragma once
 // The game shell's world for one test: a scratch install tree, its Exe folder the current
-// directory (where "options" lies), a display of a chosen desktop depth and modes, a joystick and keyboard the
-// test holds, and, when asked, the settings, the game window with its user interface, and a
-// scripted run of a dialog.
+// directory (where "options" lies), a display of a chosen desktop depth and modes, a joystick and
+// keyboard the test holds, and, when asked, the settings, the game window with its user interface,
+// and a scripted run of a dialog.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -105,13 +105,13 @@ protected:
     // The game's window, windowed at 640 x 480, with its menu and user interface.
     void OpenWindow() {
         const ScreenMode mode(1, 16, 1, 1, 1, 0, true, false, 1, false);
-        window = std::make_unique<Window>(mode, 122, true,
-                                          [this](platform::MainWindow& handle,
-                                                 const platform::WindowMessage& message) {
-                                              received.push_back(message);
-                                              WindowProc(handle, message);
-                                              handle.DefaultProcedure(message);
-                                          });
+        window = std::make_unique<Window>(
+            mode, 122, true,
+            [this](platform::MainWindow& handle, const platform::WindowMessage& message) {
+                received.push_back(message);
+                WindowProc(handle, message);
+                handle.DefaultProcedure(message);
+            });
         Globals().window = window.get();
         ui = platform::UserInterface::Attach(*window->Handle());
         ASSERT_NE(ui, nullptr);

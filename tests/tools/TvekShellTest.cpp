@@ -33,36 +33,34 @@ TEST(TvekShellTest, MenuDumpShowsTheMenusAsTheSettingsLeaveThem) {
 
 TEST(TvekShellTest, ADialogDrivenByKeysStoresItsChoice) {
     ScratchDirectory dir("tvek-shell-dialog");
-    const ToolResult run =
-        RunTool(TOOL,
-                {"dialog", "123", "--keys", "click:1051,wait:2", "--screenshot",
-                 (dir.path / "handicap.png").string()},
-                dir.path);
+    const ToolResult run = RunTool(TOOL,
+                                   {"dialog", "123", "--keys", "click:1051,wait:2", "--screenshot",
+                                    (dir.path / "handicap.png").string()},
+                                   dir.path);
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_TRUE(Has(run.out, "dialog 123 result 0\nopenDialogCount 0\n")) << run.out;
     EXPECT_TRUE(Has(run.out, "\n1050 1\n1051 0\n")) << "left with Escape: nothing stored";
     RgbPicture picture;
     ASSERT_TRUE(ReadToolPng(dir.path / "handicap.png", picture));
     EXPECT_EQ(picture.width, 640);
-    const ToolResult taken = RunTool(TOOL, {"dialog", "123", "--keys", "click:1051,click:1"},
-                                     dir.path);
+    const ToolResult taken =
+        RunTool(TOOL, {"dialog", "123", "--keys", "click:1051,click:1"}, dir.path);
     ASSERT_EQ(taken.code, 0) << taken.err;
     EXPECT_TRUE(Has(taken.out, "dialog 123 result 1\n"));
     EXPECT_TRUE(Has(taken.out, "\n1050 0\n1051 1\n1052 0\n"));
-    const ToolResult name = RunTool(TOOL, {"dialog", "126", "--keys", "type: ,type:Bob,key:enter"},
-                                    dir.path);
+    const ToolResult name =
+        RunTool(TOOL, {"dialog", "126", "--keys", "type: ,type:Bob,key:enter"}, dir.path);
     ASSERT_EQ(name.code, 0) << name.err;
     EXPECT_TRUE(Has(name.out, "dialog 126 result 1\ngame name \"Bob\"\n")) << name.out;
-    const ToolResult early =
-        RunTool(TOOL, {"dialog", "112", "--keys", "key:enter,wait:3", "--screenshot", "x.png"},
-                dir.path);
+    const ToolResult early = RunTool(
+        TOOL, {"dialog", "112", "--keys", "key:enter,wait:3", "--screenshot", "x.png"}, dir.path);
     EXPECT_EQ(early.code, 1);
     EXPECT_EQ(early.err, "tvek-shell: the dialog ended before its keys did; no screenshot\n");
 }
 
 TEST(TvekShellTest, OptionsDumpDecodesAndJudgesTheFile) {
     ScratchDirectory dir("tvek-shell-options");
-    const std::vector<unsigned char> bytes = {1, 0, 0, 0, 1, 0, 8, 0, 6, 0, 7, 0, 0, 1, 0, 1, 1,
+    const std::vector<unsigned char> bytes = {1, 0,  0, 0, 1, 0, 8, 0, 6, 0, 7, 0, 0, 1, 0, 1, 1,
                                               0, 18, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0};
     std::ofstream(dir.path / "options", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), 34);

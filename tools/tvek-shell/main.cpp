@@ -115,10 +115,9 @@ int MenuDump(const tool::CommandLine& line, tool::ArgumentReader& args) {
 
 std::uint32_t KeyCode(std::string_view name) {
     static const std::pair<const char*, std::uint32_t> KEYS[] = {
-        {"enter", 0x0D},    {"escape", 0x1B}, {"tab", 0x09},   {"space", 0x20},
-        {"left", 0x25},     {"right", 0x27},  {"up", 0x26},    {"down", 0x28},
-        {"home", 0x24},     {"end", 0x23},    {"pageup", 0x21}, {"pagedown", 0x22},
-        {"backspace", 0x08}};
+        {"enter", 0x0D},  {"escape", 0x1B},   {"tab", 0x09},      {"space", 0x20}, {"left", 0x25},
+        {"right", 0x27},  {"up", 0x26},       {"down", 0x28},     {"home", 0x24},  {"end", 0x23},
+        {"pageup", 0x21}, {"pagedown", 0x22}, {"backspace", 0x08}};
     for (const auto& [word, code] : KEYS)
         if (name == word) return code;
     return 0;
@@ -212,11 +211,11 @@ int RunOneDialog(const tool::CommandLine& line, tool::ArgumentReader& args) {
     Links().playTestSound = [](float power) { std::printf("test sound %.1f\n", power); };
 
     const ScreenMode mode(1, 16, 1, 1, 1, 0, true, false, 1, false);
-    auto window = std::make_unique<Window>(mode, 122, true, [](platform::MainWindow& handle,
-                                                               const platform::WindowMessage& m) {
-        WindowProc(handle, m);
-        handle.DefaultProcedure(m);
-    });
+    auto window = std::make_unique<Window>(
+        mode, 122, true, [](platform::MainWindow& handle, const platform::WindowMessage& m) {
+            WindowProc(handle, m);
+            handle.DefaultProcedure(m);
+        });
     Globals().window = window.get();
     auto ui = platform::UserInterface::Attach(*window->Handle());
     if (!ui) return line.Failure("cannot draw the dialog (no window or no font)");
@@ -277,7 +276,8 @@ int RunOneDialog(const tool::CommandLine& line, tool::ArgumentReader& args) {
             break;
         }
     });
-    const int result = RunDialog(static_cast<int>(*id), nullptr, ProcedureOfDialog(static_cast<int>(*id)));
+    const int result =
+        RunDialog(static_cast<int>(*id), nullptr, ProcedureOfDialog(static_cast<int>(*id)));
     platform::UserInterface::SetNestedLoopObserver(nullptr);
     std::printf("dialog %lld result %d\n", *id, result);
     if (*id == 126) std::printf("game name \"%s\"\n", gameName.c_str());
@@ -306,18 +306,36 @@ int OptionsDump(const tool::CommandLine& line, tool::ArgumentReader& args) {
     const std::string path(args.Next());
     std::vector<std::uint8_t> bytes;
     if (!platform::ReadFile(path, bytes)) return line.Failure("cannot read " + path);
-    static const char* const NAMES[] = {
-        "1030 textures all",        "1031 textures some",          "1032 textures none",
-        "40158 keyboard and joystick", "40156 keyboard",           "40157 joystick",
-        "1048 elevator button",     "1047 fire or run button",     "1049 plane button",
-        "1037 system memory yes",   "1038 system memory no",       "1035 3D accelerator yes",
-        "1036 3D accelerator no",   "1054 shading high",           "1055 shading low",
-        "1039 music volume",        "1011 16-bit colour",          "1009 full screen",
-        "1018 window large",        "1013 full screen large",      "1019 window high resolution",
-        "1014 full screen high resolution", "1021 window low resolution",
-        "1016 full screen low resolution", "1020 window letterbox", "1015 full screen letterbox",
-        "40111 extras present",     "1050 handicap hard",          "1051 handicap medium",
-        "1052 handicap easy"};
+    static const char* const NAMES[] = {"1030 textures all",
+                                        "1031 textures some",
+                                        "1032 textures none",
+                                        "40158 keyboard and joystick",
+                                        "40156 keyboard",
+                                        "40157 joystick",
+                                        "1048 elevator button",
+                                        "1047 fire or run button",
+                                        "1049 plane button",
+                                        "1037 system memory yes",
+                                        "1038 system memory no",
+                                        "1035 3D accelerator yes",
+                                        "1036 3D accelerator no",
+                                        "1054 shading high",
+                                        "1055 shading low",
+                                        "1039 music volume",
+                                        "1011 16-bit colour",
+                                        "1009 full screen",
+                                        "1018 window large",
+                                        "1013 full screen large",
+                                        "1019 window high resolution",
+                                        "1014 full screen high resolution",
+                                        "1021 window low resolution",
+                                        "1016 full screen low resolution",
+                                        "1020 window letterbox",
+                                        "1015 full screen letterbox",
+                                        "40111 extras present",
+                                        "1050 handicap hard",
+                                        "1051 handicap medium",
+                                        "1052 handicap easy"};
     static const std::size_t WORDS[] = {6, 8, 10, 18};
     std::size_t at = 0;
     for (const char* name : NAMES) {

@@ -52,7 +52,8 @@ END
     EXPECT_EQ(set.accelerators.at(9)[0].command, 40132);
     EXPECT_EQ(set.accelerators.at(9)[1].virtualKey, static_cast<std::uint32_t>('W'));
     const platform::DialogTemplate& dialog = set.dialogs.at(3);
-    EXPECT_EQ(dialog.title, "Options avanc\xE9" "es ");
+    EXPECT_EQ(dialog.title, "Options avanc\xE9"
+                            "es ");
     EXPECT_EQ(dialog.width, 200);
     ASSERT_EQ(dialog.controls.size(), 3u);
     EXPECT_EQ(dialog.controls[0].kind, ControlKind::Radio);
@@ -60,7 +61,8 @@ END
     EXPECT_FALSE(dialog.controls[0].disabled);
     EXPECT_EQ(dialog.controls[0].height, 4);
     EXPECT_TRUE(dialog.controls[1].disabled && dialog.controls[1].group);
-    EXPECT_EQ(dialog.controls[2].caption, "ligne\nsuivante \"cit\xE9" "e\" \\");
+    EXPECT_EQ(dialog.controls[2].caption, "ligne\nsuivante \"cit\xE9"
+                                          "e\" \\");
     EXPECT_EQ(dialog.controls[2].id, -1);
 }
 

@@ -83,13 +83,12 @@ protected:
             }
             if (next < steps.size() && face.OpenDialog()) steps[next++](*face.OpenDialog());
         });
-        const int result = ui->DialogBox(resources.dialogs.at(id), owner,
-                                         [this](Dialog& dialog, const DialogMessage& m) {
-                                             heard.push_back({dialog.TemplateId(), m.id, m.control,
-                                                              m.code});
-                                             if (react) react(dialog, m);
-                                             return false;
-                                         });
+        const int result = ui->DialogBox(
+            resources.dialogs.at(id), owner, [this](Dialog& dialog, const DialogMessage& m) {
+                heard.push_back({dialog.TemplateId(), m.id, m.control, m.code});
+                if (react) react(dialog, m);
+                return false;
+            });
         UserInterface::SetNestedLoopObserver(nullptr);
         EXPECT_EQ(next, steps.size());
         return result;
@@ -137,28 +136,22 @@ protected:
 
 TEST_F(UiDialogTest, AutomaticButtonsTickWithinTheirGroup) {
     EndOnButtons();
-    const int result = Run(5, {Click(10), Click(11),
-                               [](Dialog& d) {
-                                   EXPECT_FALSE(d.IsChecked(10));
-                                   EXPECT_TRUE(d.IsChecked(11));
-                               },
-                               Click(12),
-                               [](Dialog& d) {
-                                   EXPECT_TRUE(d.IsChecked(11)) << "12 starts a group of its own";
-                                   EXPECT_TRUE(d.IsChecked(12));
-                               },
-                               Click(20), Click(50), Click(20), [](Dialog& d) {
-                                   EXPECT_FALSE(d.IsChecked(20)) << "a check box toggles";
-                               },
-                               Click(1)});
+    const int result = Run(
+        5, {Click(10), Click(11),
+            [](Dialog& d) {
+                EXPECT_FALSE(d.IsChecked(10));
+                EXPECT_TRUE(d.IsChecked(11));
+            },
+            Click(12),
+            [](Dialog& d) {
+                EXPECT_TRUE(d.IsChecked(11)) << "12 starts a group of its own";
+                EXPECT_TRUE(d.IsChecked(12));
+            },
+            Click(20), Click(50), Click(20),
+            [](Dialog& d) { EXPECT_FALSE(d.IsChecked(20)) << "a check box toggles"; }, Click(1)});
     EXPECT_EQ(result, 1);
     EXPECT_EQ(Commands(), (std::vector<std::pair<int, int>>{
-                              {10, 0},
-                              {11, 0},
-                              {12, 0},
-                              {20, 0},
-                              {20, 0},
-                              {1, 0}}))
+                              {10, 0}, {11, 0}, {12, 0}, {20, 0}, {20, 0}, {1, 0}}))
         << "the disabled button sends nothing";
 }
 
@@ -180,16 +173,16 @@ TEST_F(UiDialogTest, EditsTakeTypingAndTellEveryChange) {
         if (c.first == 30 || c.first == 31) edits.push_back(c);
     using P = std::pair<int, int>;
     EXPECT_EQ(edits, (std::vector<P>{{30, platform::EN_SETFOCUS},
-                                      {30, platform::EN_UPDATE},
-                                      {30, platform::EN_CHANGE},
-                                      {30, platform::EN_UPDATE},
-                                      {30, platform::EN_CHANGE},
-                                      {30, platform::EN_UPDATE},
-                                      {30, platform::EN_CHANGE},
-                                      {30, platform::EN_KILLFOCUS},
-                                      {31, platform::EN_SETFOCUS},
-                                      {31, platform::EN_UPDATE},
-                                      {31, platform::EN_CHANGE}}));
+                                     {30, platform::EN_UPDATE},
+                                     {30, platform::EN_CHANGE},
+                                     {30, platform::EN_UPDATE},
+                                     {30, platform::EN_CHANGE},
+                                     {30, platform::EN_UPDATE},
+                                     {30, platform::EN_CHANGE},
+                                     {30, platform::EN_KILLFOCUS},
+                                     {31, platform::EN_SETFOCUS},
+                                     {31, platform::EN_UPDATE},
+                                     {31, platform::EN_CHANGE}}));
 }
 
 TEST_F(UiDialogTest, TheKeyboardMovesFocusTicksAndScrolls) {
@@ -229,12 +222,12 @@ TEST_F(UiDialogTest, AnEndedDialogHearsNothingMore) {
         if (m.id == DialogMessageId::Command && m.control == platform::IDCANCEL) dialog.End(7);
     };
     const int result = Run(5, {[this](Dialog& d) {
-        const platform::ControlRect r = d.ControlRectOf(2);
-        window->Post({MessageId::LeftButtonDown, 0, r.x + 3, r.y + 3});
-        window->Post({MessageId::LeftButtonUp, 0, r.x + 3, r.y + 3});
-        window->Post({MessageId::ActivateApp, 0, 0, 0});
-        window->Post({MessageId::KeyDown, VK_ESCAPE, 0, 0});
-    }});
+                               const platform::ControlRect r = d.ControlRectOf(2);
+                               window->Post({MessageId::LeftButtonDown, 0, r.x + 3, r.y + 3});
+                               window->Post({MessageId::LeftButtonUp, 0, r.x + 3, r.y + 3});
+                               window->Post({MessageId::ActivateApp, 0, 0, 0});
+                               window->Post({MessageId::KeyDown, VK_ESCAPE, 0, 0});
+                           }});
     EXPECT_EQ(result, 7);
     EXPECT_EQ(heard.back().id, DialogMessageId::Command);
     EXPECT_EQ(heard.back().control, platform::IDCANCEL);
@@ -248,10 +241,10 @@ TEST_F(UiDialogTest, SwitchingAwayReachesEveryOpenDialogNewestFirst) {
     react = [&outer, this](Dialog& dialog, const DialogMessage& m) {
         if (m.id == DialogMessageId::Command && m.control == 50) {
             const int inner = Run(6, {[this](Dialog& d) {
-                                  EXPECT_EQ(d.Owner()->TemplateId(), 5);
-                                  EXPECT_EQ(ui->OpenDialogCount(), 2);
-                                  window->Post({MessageId::ActivateApp, 0, 0, 0});
-                              }},
+                                      EXPECT_EQ(d.Owner()->TemplateId(), 5);
+                                      EXPECT_EQ(ui->OpenDialogCount(), 2);
+                                      window->Post({MessageId::ActivateApp, 0, 0, 0});
+                                  }},
                                   &dialog);
             EXPECT_EQ(inner, 0);
             return;
@@ -279,7 +272,8 @@ TEST_F(UiDialogTest, ABoxOverADialogTakesTheInput) {
     };
     const std::size_t before = heard.size();
     UserInterface::SetNestedLoopObserver(nullptr);
-    const int result = Run(5, {Click(20), [this](Dialog&) {
+    const int result = Run(5, {Click(20),
+                               [this](Dialog&) {
                                    ASSERT_NE(ui->OpenBox(), nullptr);
                                    window->Post({MessageId::KeyDown, VK_ESCAPE, 0, 0});
                                },
@@ -292,11 +286,11 @@ TEST_F(UiDialogTest, ABoxOverADialogTakesTheInput) {
 TEST_F(UiDialogTest, TheTitleBarsCloseButtonCancels) {
     EndOnButtons();
     const int result = Run(5, {[this](Dialog& d) {
-        const platform::ControlRect f = d.Rect();
-        const int x = f.x + f.width - 12, y = f.y + 9;
-        window->Post({MessageId::LeftButtonDown, 0, x, y});
-        window->Post({MessageId::LeftButtonUp, 0, x, y});
-    }});
+                               const platform::ControlRect f = d.Rect();
+                               const int x = f.x + f.width - 12, y = f.y + 9;
+                               window->Post({MessageId::LeftButtonDown, 0, x, y});
+                               window->Post({MessageId::LeftButtonUp, 0, x, y});
+                           }});
     EXPECT_EQ(result, 0);
 }
 

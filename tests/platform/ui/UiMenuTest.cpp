@@ -110,12 +110,13 @@ protected:
     std::function<void()> Key(std::uint32_t key) {
         return [this, key] { window->Post({MessageId::KeyDown, key, 0, 0}); };
     }
-    std::vector<std::pair<MessageId, std::uint32_t>> Seen(MessageId a, MessageId b = MessageId::Move,
-                                                          MessageId c = MessageId::Move) const {
+    std::vector<std::pair<MessageId, std::uint32_t>>
+    Seen(MessageId a, MessageId b = MessageId::Move, MessageId c = MessageId::Move) const {
         std::vector<std::pair<MessageId, std::uint32_t>> seen;
         for (const auto& m : received)
             if (m.id == a || m.id == b || m.id == c)
-                seen.push_back({m.id, m.id == MessageId::Command ? m.value + 100000u * m.x : m.value});
+                seen.push_back(
+                    {m.id, m.id == MessageId::Command ? m.value + 100000u * m.x : m.value});
         return seen;
     }
     WindowMessage BarPress(const std::string& caption) const {
@@ -140,11 +141,11 @@ TEST_F(UiMenuTest, APressOnTheBarOpensTheMenuThroughTheDefaultProcedure) {
                                             jeu.rect.y + jeu.rect.height + 3);
                               },
                               ClickEntry(1, "Charger jeu...")});
-    EXPECT_EQ(Seen(MessageId::NonClientLeftButtonDown, MessageId::InitMenu, MessageId::Command),
-              (std::vector<std::pair<MessageId, std::uint32_t>>{
-                  {MessageId::NonClientLeftButtonDown, 0},
-                  {MessageId::InitMenu, 0},
-                  {MessageId::Command, 11}}));
+    EXPECT_EQ(
+        Seen(MessageId::NonClientLeftButtonDown, MessageId::InitMenu, MessageId::Command),
+        (std::vector<std::pair<MessageId, std::uint32_t>>{{MessageId::NonClientLeftButtonDown, 0},
+                                                          {MessageId::InitMenu, 0},
+                                                          {MessageId::Command, 11}}));
 }
 
 TEST_F(UiMenuTest, AProcedureThatKeepsThePressLeavesTheMenuShut) {
@@ -162,7 +163,8 @@ TEST_F(UiMenuTest, AProcedureThatKeepsThePressLeavesTheMenuShut) {
 TEST_F(UiMenuTest, GreyedItemsAndMenusCannotBeChosen) {
     menu.EnableByCommand(11, false);
     menu.EnableByPosition(1, false);
-    Drive({BarPress("Jeu")}, {ClickEntry(1, "Charger jeu..."), [this] {
+    Drive({BarPress("Jeu")}, {ClickEntry(1, "Charger jeu..."),
+                              [this] {
                                   EXPECT_TRUE(ui->IsMenuOpen()) << "still open";
                                   EXPECT_TRUE(Entry(1, "Charger jeu...").greyed);
                               },
@@ -175,7 +177,9 @@ TEST_F(UiMenuTest, GreyedItemsAndMenusCannotBeChosen) {
                                   for (const auto& e : ui->MenuEntries())
                                       EXPECT_NE(e.level, 1) << "a greyed menu does not open";
                               },
-                              [this] { window->Post({MessageId::LeftButtonDown, 0, 300, 200}); }});
+                              [this] {
+                                  window->Post({MessageId::LeftButtonDown, 0, 300, 200});
+                              }});
     EXPECT_TRUE(Seen(MessageId::Command).empty()) << "a click outside closes without a choice";
 }
 
@@ -195,9 +199,9 @@ TEST_F(UiMenuTest, TheKeyboardOpensAndWalksTheMenus) {
               (std::vector<std::pair<MessageId, std::uint32_t>>{
                   {MessageId::SysCommand, platform::SC_KEYMENU}, {MessageId::Command, 20}}));
     received.clear();
-    Drive({{MessageId::KeyDown, VK_MENU, 0, 0}, {MessageId::KeyUp, VK_MENU, 0, 0}},
-          {Key(VK_RIGHT), [this] { EXPECT_TRUE(Entry(0, "Options").highlighted); },
-           Key(VK_ESCAPE)});
+    Drive(
+        {{MessageId::KeyDown, VK_MENU, 0, 0}, {MessageId::KeyUp, VK_MENU, 0, 0}},
+        {Key(VK_RIGHT), [this] { EXPECT_TRUE(Entry(0, "Options").highlighted); }, Key(VK_ESCAPE)});
     EXPECT_TRUE(Seen(MessageId::Command).empty());
     EXPECT_EQ(Seen(MessageId::SysCommand).size(), 1u) << "Alt pressed and released alone";
 }
@@ -216,9 +220,10 @@ TEST_F(UiMenuTest, InFullScreenTheBarLiesOverThePicture) {
     EXPECT_GE(jeu.rect.y, 0);
     Drive({{MessageId::LeftButtonDown, 0, jeu.rect.x + 4, jeu.rect.y + 4}},
           {ClickEntry(1, "Quitter")});
-    EXPECT_EQ(Seen(MessageId::NonClientLeftButtonDown, MessageId::LeftButtonDown, MessageId::Command),
-              (std::vector<std::pair<MessageId, std::uint32_t>>{
-                  {MessageId::NonClientLeftButtonDown, 0}, {MessageId::Command, 12}}));
+    EXPECT_EQ(
+        Seen(MessageId::NonClientLeftButtonDown, MessageId::LeftButtonDown, MessageId::Command),
+        (std::vector<std::pair<MessageId, std::uint32_t>>{{MessageId::NonClientLeftButtonDown, 0},
+                                                          {MessageId::Command, 12}}));
     window->SetMenuStrip(false);
     ui->Update();
     EXPECT_TRUE(ui->MenuEntries().empty()) << "hidden during play";
