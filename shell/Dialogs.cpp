@@ -70,6 +70,13 @@ bool IsCommand(const DialogMessage& message, int control) {
     return message.id == DialogMessageId::Command && message.control == control;
 }
 
+// A button that only ends the dialog with its result.
+bool EndedBy(Dialog& dialog, const DialogMessage& message, int control, int result) {
+    if (!IsCommand(message, control)) return false;
+    EndDialog(dialog, result);
+    return true;
+}
+
 void ScreenModeOfWindow(ScreenMode& mode) {
     if (Window* window = Globals().window)
         if (const ScreenMode* current = window->ScreenSettings()) mode = *current;
@@ -127,14 +134,8 @@ bool ConfirmDialogProc(Dialog& dialog, const DialogMessage& message) {
         StartDialog(dialog);
         return true;
     }
-    if (IsCommand(message, IDOK)) {
-        EndDialog(dialog, 1);
-        return true;
-    }
-    if (IsCommand(message, IDCANCEL)) {
-        EndDialog(dialog, 0);
-        return true;
-    }
+    if (EndedBy(dialog, message, IDOK, 1)) return true;
+    if (EndedBy(dialog, message, IDCANCEL, 0)) return true;
     return false;
 }
 
@@ -178,10 +179,7 @@ bool GameNameDialogProc(Dialog& dialog, const DialogMessage& message) {
         EndDialog(dialog, 1);
         return true;
     }
-    if (IsCommand(message, IDCANCEL)) {
-        EndDialog(dialog, 0);
-        return true;
-    }
+    if (EndedBy(dialog, message, IDCANCEL, 0)) return true;
     return false;
 }
 
@@ -201,10 +199,7 @@ bool HandicapDialogProc(Dialog& dialog, const DialogMessage& message) {
         EndDialog(dialog, 1);
         return true;
     }
-    if (IsCommand(message, IDCANCEL)) {
-        EndDialog(dialog, 0);
-        return true;
-    }
+    if (EndedBy(dialog, message, IDCANCEL, 0)) return true;
     if (IsCommand(message, RESTART_LEVEL) && dialog.HasControl(RESTART_LEVEL)) {
         if (RunDialog(DIALOG_END_GAME, &dialog, ConfirmDialogProc) != 1) return true;
         TakeHandicap(dialog);
@@ -257,10 +252,7 @@ bool MusicVolumeDialogProc(Dialog& dialog, const DialogMessage& message) {
         EndDialog(dialog, 1);
         return true;
     }
-    if (IsCommand(message, IDCANCEL)) {
-        EndDialog(dialog, 0);
-        return true;
-    }
+    if (EndedBy(dialog, message, IDCANCEL, 0)) return true;
     return false;
 }
 
@@ -544,8 +536,7 @@ bool ScreenSettingsDialogProc(Dialog& dialog, const DialogMessage& message) {
         return true;
     }
     case IDCANCEL:
-        EndDialog(dialog, 0);
-        return true;
+        return EndedBy(dialog, message, IDCANCEL, 0);
     default:
         return false;
     }
@@ -605,9 +596,6 @@ bool AdvancedOptionsDialogProc(Dialog& dialog, const DialogMessage& message) {
         EndDialog(dialog, 1);
         return true;
     }
-    if (IsCommand(message, IDCANCEL)) {
-        EndDialog(dialog, 0);
-        return true;
-    }
+    if (EndedBy(dialog, message, IDCANCEL, 0)) return true;
     return false;
 }

@@ -9,10 +9,10 @@
 // Joystick 0: the first device SDL finds, as a game controller where SDL has a mapping for it,
 // else as a plain joystick. Positions are 0..65535 per axis (32768 the centre), a small dead zone
 // around the centre reads as 32768; buttons are bits, button 1 in bit 0. The twist axis (R): a
-// controller's right stick across; on a plain joystick the first axis after X and Y that rests
-// near its centre when the device is opened, so a trigger resting at one end never reads as a
-// constant turn. No device, or one pulled out, answers Unplugged, a normal state: the next read
-// after one is plugged in opens it.
+// controller's right stick across; on a plain joystick the first axis after X and Y that lies
+// near its centre both in the device's first report and when it is opened, so a trigger resting
+// at one end never reads as a constant turn. No device, or one pulled out, answers Unplugged, a
+// normal state: the next read after one is plugged in opens it.
 //
 // Tests install their own state with SetKeyStateSource and InstallJoystick.
 #include <cstdint>

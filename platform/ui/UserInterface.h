@@ -54,6 +54,17 @@
 // cancel result (Ok for a box with Ok alone). Buttons are French ("OK", "Annuler"). A long text
 // wraps and, beyond the client area's height, scrolls.
 //
+// DialogBox runs a dialog template modally, centred on the client area until its procedure moves
+// it, in a nested loop like a box's; it returns what the procedure gave End. InitDialog comes
+// first; the first enabled control then takes the focus unless the procedure gave it to one.
+// Enter sends Command for the focused push button, else for the template's default button (IDOK
+// without one) when it is enabled; Escape and the title bar's close button send IDCANCEL; Tab
+// moves the focus; the arrows move through a radio group (ticking as they go) and move a track
+// bar, which sends HScroll and then TB_ENDTRACK. Automatic radio buttons tick themselves and
+// clear the others of their group; check boxes toggle; both then send BN_CLICKED. Typing goes to
+// the focused edit (not a read-only one). A quit sends IDCANCEL and ends the dialog with 0 if
+// its procedure did not.
+//
 // Without a person: tests post input with MainWindow::Post (before a box opens, or from the
 // nested-loop observer, which runs once in every turn of every nested loop after the box is
 // drawn; it may be set before the user interface exists) and read the window with

@@ -229,8 +229,13 @@ TEST_F(UiDialogTest, AnEndedDialogHearsNothingMore) {
                                window->Post({MessageId::KeyDown, VK_ESCAPE, 0, 0});
                            }});
     EXPECT_EQ(result, 7);
-    EXPECT_EQ(heard.back().id, DialogMessageId::Command);
-    EXPECT_EQ(heard.back().control, platform::IDCANCEL);
+    int cancels = 0, activations = 0;
+    for (const Heard& h : heard) {
+        cancels += h.id == DialogMessageId::Command && h.control == platform::IDCANCEL;
+        activations += h.id == DialogMessageId::ActivateApp;
+    }
+    EXPECT_EQ(cancels, 1) << "Escape came after the end";
+    EXPECT_EQ(activations, 0);
     EXPECT_EQ(std::count(windowHeard.begin(), windowHeard.end(), MessageId::ActivateApp), 1)
         << "the window still hears it";
 }
