@@ -26,7 +26,6 @@
 
 #include "ModelView.h"
 #include "PlayScene.h"
-#include "PngFile.h"
 #include "Scene3D.h"
 #include "TestPicture.h"
 #include "framework/time/FramePacing.h"
@@ -36,6 +35,7 @@
 #include "render/window/Window.h"
 #include "render/window/WindowProc.h"
 #include "tools/common/CommandLine.h"
+#include "tools/common/PngFile.h"
 #include "tools/common/ToolWindow.h"
 
 namespace {
