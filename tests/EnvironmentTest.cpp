@@ -1,5 +1,6 @@
 // Every test case runs with the environment tests/CMakeLists.txt gives it, whatever the shell
-// that started CTest had set: no real display or sound device, and the folder of fixtures.
+// that started CTest had set: no real display or sound device, the folder of fixtures, and the
+// build's own registry.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +15,10 @@ TEST(TestEnvironment, EveryVariableReachesTheCase) {
     ASSERT_NE(fixtures, nullptr);
     // The 3D layer's golden pictures are fixtures.
     EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(fixtures) / "rm")) << fixtures;
+    const char* registry = std::getenv("TVEK_REGISTRY");
+    ASSERT_NE(registry, nullptr);
+    EXPECT_EQ(std::filesystem::path(registry).filename(), "registry") << registry;
+    EXPECT_EQ(std::filesystem::path(registry).parent_path().filename(), "game") << registry;
 }
 
 } // namespace
