@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "ModelView.h"
-#include "PngFile.h"
 #include "Scene3D.h"
 #include "TestPicture.h"
 #include "platform/clock/Clock.h"
@@ -31,6 +30,7 @@
 #include "render/window/Window.h"
 #include "render/window/WindowProc.h"
 #include "tools/common/CommandLine.h"
+#include "tools/common/PngFile.h"
 
 namespace {
 
