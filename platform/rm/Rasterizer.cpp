@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TVEK_WIDE_VECTORS 1
+#endif
 
 namespace platform {
 namespace {
@@ -111,10 +115,119 @@ bool IsPowerOfTwo(int n) {
     return (n & (n - 1)) == 0;
 }
 
+// Eight 32-bit lanes (AVX2) where the processor has them; chosen once, at start.
+bool HasWideVectors() {
+#if defined(TVEK_WIDE_VECTORS)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+const bool wideVectorsPresent = HasWideVectors();
+bool wideVectorsUsed = wideVectorsPresent;
+
+#if defined(TVEK_WIDE_VECTORS)
+// The rows of an untextured, Gouraud-shaded triangle on a 16-bit target with the depth test and
+// write on: the edges and planes as the general loop has them at its first row.
+struct GouraudRows {
+    int top, bottom, middleRow;
+    std::int64_t xLong, longStep, xShort, shortStep, lowerX, lowerStep;
+    bool longLeft;
+    int clipLeft, clipRight, rowWidth;
+    std::uint8_t* pixelRow;
+    std::uint16_t* depthRow;
+    std::size_t pitch, width;
+    Plane z, r, g, b;
+};
+
+std::uint16_t Gouraud565(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    return static_cast<std::uint16_t>((r >> 16 & 0xF800u) | (g >> 21 & 0x07E0u) | b >> 27);
+}
+
+// Eight pixels at a time in one vector per attribute; the same pixels as the general loop.
+// No lambdas here: their bodies would not get the wider instructions.
+__attribute__((target("avx2"))) void DrawGouraudRowsWide(GouraudRows s) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i zLanes = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(s.z.dx)), lanes);
+    const __m256i rLanes = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(s.r.dx)), lanes);
+    const __m256i gLanes = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(s.g.dx)), lanes);
+    const __m256i bLanes = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(s.b.dx)), lanes);
+    const __m256i zEight = _mm256_set1_epi32(static_cast<int>(s.z.dx * 8));
+    const __m256i rEight = _mm256_set1_epi32(static_cast<int>(s.r.dx * 8));
+    const __m256i gEight = _mm256_set1_epi32(static_cast<int>(s.g.dx * 8));
+    const __m256i bEight = _mm256_set1_epi32(static_cast<int>(s.b.dx * 8));
+    const __m256i five = _mm256_set1_epi32(0xF800), six = _mm256_set1_epi32(0x07E0);
+    std::int64_t xLong = s.xLong, xShort = s.xShort, shortStep = s.shortStep;
+    std::uint8_t* pixelRow = s.pixelRow;
+    std::uint16_t* depthRow = s.depthRow;
+    for (int j = s.top; j < s.bottom; ++j, xLong += s.longStep, xShort += shortStep,
+             s.z.NextRow(), s.r.NextRow(), s.g.NextRow(), s.b.NextRow(), pixelRow += s.pitch,
+             depthRow += s.width) {
+        if (j == s.middleRow) {
+            xShort = s.lowerX;
+            shortStep = s.lowerStep;
+        }
+        const std::int64_t xLeft = s.longLeft ? xLong : xShort;
+        const std::int64_t xRight = s.longLeft ? xShort : xLong;
+        const int first = std::max(EdgeWalk::FirstCentre(xLeft), s.clipLeft);
+        const int last = std::min(EdgeWalk::FirstCentre(xRight), s.clipRight);
+        if (first >= last) continue;
+        auto* row16 = reinterpret_cast<std::uint16_t*>(pixelRow);
+        __m256i z = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(s.z.At(first))), zLanes);
+        __m256i r = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(s.r.At(first))), rLanes);
+        __m256i g = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(s.g.At(first))), gLanes);
+        __m256i b = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(s.b.At(first))), bLanes);
+        int x = first;
+        // The lanes past the run's end keep what they hold; eight must stay on the row.
+        for (; x < last && x + 8 <= s.rowWidth; x += 8) {
+            const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(last - x), lanes);
+            const __m256i depth = _mm256_srli_epi32(z, 16);
+            auto* zAt = reinterpret_cast<__m128i*>(depthRow + x);
+            const __m128i stored = _mm_loadu_si128(zAt);
+            const __m256i pass = _mm256_andnot_si256(
+                _mm256_cmpgt_epi32(depth, _mm256_cvtepu16_epi32(stored)), live);
+            const __m256i colour = _mm256_or_si256(
+                _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(r, 16), five),
+                                _mm256_and_si256(_mm256_srli_epi32(g, 21), six)),
+                _mm256_srli_epi32(b, 27));
+            // Depths in the low half, colours in the high one, each in pixel order.
+            const __m256i words =
+                _mm256_permute4x64_epi64(_mm256_packus_epi32(depth, colour), 0xD8);
+            const __m128i mask = _mm256_castsi256_si128(
+                _mm256_permute4x64_epi64(_mm256_packs_epi32(pass, pass), 0xD8));
+            _mm_storeu_si128(zAt, _mm_blendv_epi8(stored, _mm256_castsi256_si128(words), mask));
+            auto* at = reinterpret_cast<__m128i*>(row16 + x);
+            _mm_storeu_si128(at, _mm_blendv_epi8(_mm_loadu_si128(at),
+                                                 _mm256_extracti128_si256(words, 1), mask));
+            z = _mm256_add_epi32(z, zEight);
+            r = _mm256_add_epi32(r, rEight);
+            g = _mm256_add_epi32(g, gEight);
+            b = _mm256_add_epi32(b, bEight);
+        }
+        for (; x < last; ++x) {
+            const auto depth = static_cast<std::uint16_t>(s.z.At(x) >> 16);
+            if (depth <= depthRow[x]) {
+                depthRow[x] = depth;
+                row16[x] = Gouraud565(s.r.At(x), s.g.At(x), s.b.At(x));
+            }
+        }
+    }
+}
+#endif
+
 } // namespace
 
 Rasterizer::Rasterizer(const RenderTarget& target, std::uint16_t* zBuffer)
     : target(target), zBuffer(zBuffer), clip{0, 0, target.width, target.height} {}
+
+bool Rasterizer::WideVectorsPresent() {
+    return wideVectorsPresent;
+}
+
+void Rasterizer::UseWideVectors(bool use) {
+    wideVectorsUsed = use && wideVectorsPresent;
+}
 
 void Rasterizer::ClearZ(const ClipRect& rect) {
     const int left = std::max(rect.left, 0), right = std::min(rect.right, target.width);
@@ -389,6 +502,16 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
     };
     std::uint8_t* pixelRow = pixels + static_cast<std::size_t>(top) * pitch;
     std::uint16_t* depthRow = depths + static_cast<std::size_t>(top) * width;
+#if defined(TVEK_WIDE_VECTORS)
+    if constexpr (!Indexed && !Textured && Shaded) {
+        if (zTest && zWrite && wideVectorsUsed) {
+            DrawGouraudRowsWide({top, bottom, middleRow, xLong, longEdge.step, xShort, shortStep,
+                                 lowerEdge.x, lowerEdge.step, longLeft, clipLeft, clipRight,
+                                 rowWidth, pixelRow, depthRow, pitch, width, pz, pr, pg, pb});
+            return;
+        }
+    }
+#endif
     for (int j = top; j < bottom; ++j, xLong += longEdge.step, xShort += shortStep, nextRow(),
              pixelRow += pitch, depthRow += width) {
         if (j == middleRow) {

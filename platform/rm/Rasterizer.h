@@ -68,6 +68,12 @@ public:
                    const std::uint8_t* entries = nullptr);
     void ClearZ(const ClipRect& rect);
 
+    // Whether the processor has the wider vectors some fills use (the pixels are the same
+    // either way), and the switch to use them or not, for comparing the two; on by default
+    // where present.
+    static bool WideVectorsPresent();
+    static void UseWideVectors(bool use);
+
 private:
     // The corners in order down the screen.
     struct Corners {
