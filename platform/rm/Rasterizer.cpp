@@ -128,9 +128,10 @@ const bool wideVectorsPresent = HasWideVectors();
 bool wideVectorsUsed = wideVectorsPresent;
 
 #if defined(TVEK_WIDE_VECTORS)
-// The rows of an untextured, Gouraud-shaded triangle on a 16-bit target with the depth test and
-// write on: the edges and planes as the general loop has them at its first row.
-struct GouraudRows {
+// The rows of an untextured, shaded triangle with the depth test and write on: the edges and
+// planes as the general loop has them at its first row. 16-bit targets: the channels r, g, b;
+// 8-bit: the shade in r, whose entries run on by one from the first.
+struct ShadedRows {
     int top, bottom, middleRow;
     std::int64_t xLong, longStep, xShort, shortStep, lowerX, lowerStep;
     bool longLeft;
@@ -139,6 +140,8 @@ struct GouraudRows {
     std::uint16_t* depthRow;
     std::size_t pitch, width;
     Plane z, r, g, b;
+    std::uint8_t firstEntry;
+    std::uint32_t maxShade;
 };
 
 std::uint16_t Gouraud565(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
@@ -147,7 +150,8 @@ std::uint16_t Gouraud565(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
 
 // Eight pixels at a time in one vector per attribute; the same pixels as the general loop.
 // No lambdas here: their bodies would not get the wider instructions.
-__attribute__((target("avx2"))) void DrawGouraudRowsWide(GouraudRows s) {
+template <bool Indexed>
+__attribute__((target("avx2"))) void DrawShadedRowsWide(ShadedRows s) {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i zLanes = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(s.z.dx)), lanes);
     const __m256i rLanes = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(s.r.dx)), lanes);
@@ -158,11 +162,12 @@ __attribute__((target("avx2"))) void DrawGouraudRowsWide(GouraudRows s) {
     const __m256i gEight = _mm256_set1_epi32(static_cast<int>(s.g.dx * 8));
     const __m256i bEight = _mm256_set1_epi32(static_cast<int>(s.b.dx * 8));
     const __m256i five = _mm256_set1_epi32(0xF800), six = _mm256_set1_epi32(0x07E0);
+    const __m256i base = _mm256_set1_epi32(s.firstEntry);
     std::int64_t xLong = s.xLong, xShort = s.xShort, shortStep = s.shortStep;
     std::uint8_t* pixelRow = s.pixelRow;
     std::uint16_t* depthRow = s.depthRow;
-    for (int j = s.top; j < s.bottom; ++j, xLong += s.longStep, xShort += shortStep,
-             s.z.NextRow(), s.r.NextRow(), s.g.NextRow(), s.b.NextRow(), pixelRow += s.pitch,
+    for (int j = s.top; j < s.bottom; ++j, xLong += s.longStep, xShort += shortStep, s.z.NextRow(),
+             s.r.NextRow(), s.g.NextRow(), s.b.NextRow(), pixelRow += s.pitch,
              depthRow += s.width) {
         if (j == s.middleRow) {
             xShort = s.lowerX;
@@ -176,8 +181,11 @@ __attribute__((target("avx2"))) void DrawGouraudRowsWide(GouraudRows s) {
         auto* row16 = reinterpret_cast<std::uint16_t*>(pixelRow);
         __m256i z = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(s.z.At(first))), zLanes);
         __m256i r = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(s.r.At(first))), rLanes);
-        __m256i g = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(s.g.At(first))), gLanes);
-        __m256i b = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(s.b.At(first))), bLanes);
+        __m256i g = _mm256_setzero_si256(), b = g;
+        if constexpr (!Indexed) {
+            g = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(s.g.At(first))), gLanes);
+            b = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(s.b.At(first))), bLanes);
+        }
         int x = first;
         // The lanes past the run's end keep what they hold; eight must stay on the row.
         for (; x < last && x + 8 <= s.rowWidth; x += 8) {
@@ -185,32 +193,48 @@ __attribute__((target("avx2"))) void DrawGouraudRowsWide(GouraudRows s) {
             const __m256i depth = _mm256_srli_epi32(z, 16);
             auto* zAt = reinterpret_cast<__m128i*>(depthRow + x);
             const __m128i stored = _mm_loadu_si128(zAt);
-            const __m256i pass = _mm256_andnot_si256(
-                _mm256_cmpgt_epi32(depth, _mm256_cvtepu16_epi32(stored)), live);
-            const __m256i colour = _mm256_or_si256(
-                _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(r, 16), five),
-                                _mm256_and_si256(_mm256_srli_epi32(g, 21), six)),
-                _mm256_srli_epi32(b, 27));
+            const __m256i pass =
+                _mm256_andnot_si256(_mm256_cmpgt_epi32(depth, _mm256_cvtepu16_epi32(stored)), live);
+            __m256i colour;
+            if constexpr (Indexed)
+                colour = _mm256_add_epi32(_mm256_srli_epi32(r, 16), base);
+            else
+                colour = _mm256_or_si256(
+                    _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(r, 16), five),
+                                    _mm256_and_si256(_mm256_srli_epi32(g, 21), six)),
+                    _mm256_srli_epi32(b, 27));
             // Depths in the low half, colours in the high one, each in pixel order.
             const __m256i words =
                 _mm256_permute4x64_epi64(_mm256_packus_epi32(depth, colour), 0xD8);
             const __m128i mask = _mm256_castsi256_si128(
                 _mm256_permute4x64_epi64(_mm256_packs_epi32(pass, pass), 0xD8));
             _mm_storeu_si128(zAt, _mm_blendv_epi8(stored, _mm256_castsi256_si128(words), mask));
-            auto* at = reinterpret_cast<__m128i*>(row16 + x);
-            _mm_storeu_si128(at, _mm_blendv_epi8(_mm_loadu_si128(at),
-                                                 _mm256_extracti128_si256(words, 1), mask));
+            const __m128i pixels = _mm256_extracti128_si256(words, 1);
+            if constexpr (Indexed) {
+                auto* at = reinterpret_cast<__m128i*>(pixelRow + x);
+                _mm_storel_epi64(at, _mm_blendv_epi8(_mm_loadl_epi64(at),
+                                                     _mm_packus_epi16(pixels, pixels),
+                                                     _mm_packs_epi16(mask, mask)));
+            } else {
+                auto* at = reinterpret_cast<__m128i*>(row16 + x);
+                _mm_storeu_si128(at, _mm_blendv_epi8(_mm_loadu_si128(at), pixels, mask));
+            }
             z = _mm256_add_epi32(z, zEight);
             r = _mm256_add_epi32(r, rEight);
-            g = _mm256_add_epi32(g, gEight);
-            b = _mm256_add_epi32(b, bEight);
+            if constexpr (!Indexed) {
+                g = _mm256_add_epi32(g, gEight);
+                b = _mm256_add_epi32(b, bEight);
+            }
         }
         for (; x < last; ++x) {
             const auto depth = static_cast<std::uint16_t>(s.z.At(x) >> 16);
-            if (depth <= depthRow[x]) {
-                depthRow[x] = depth;
+            if (depth > depthRow[x]) continue;
+            depthRow[x] = depth;
+            if constexpr (Indexed)
+                pixelRow[x] =
+                    static_cast<std::uint8_t>(s.firstEntry + std::min(s.r.At(x) >> 16, s.maxShade));
+            else
                 row16[x] = Gouraud565(s.r.At(x), s.g.At(x), s.b.At(x));
-            }
         }
     }
 }
@@ -458,22 +482,6 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
     const std::size_t width = static_cast<std::size_t>(target.width);
     const int clipLeft = clip.left, clipRight = clip.right;
     const int rowWidth = target.width;
-#if defined(__SSE2__)
-    // The steps of lanes 0 to 3 and 4 to 7 of a run of eight, and of the run itself.
-    struct LaneSteps {
-        __m128i low, high, eight;
-        explicit LaneSteps(std::uint32_t step)
-            : low(_mm_setr_epi32(0, static_cast<int>(step), static_cast<int>(step * 2),
-                                 static_cast<int>(step * 3))),
-              high(_mm_add_epi32(low, _mm_set1_epi32(static_cast<int>(step * 4)))),
-              eight(_mm_set1_epi32(static_cast<int>(step * 8))) {}
-    };
-    // Only what the pixels use: the rest stay zero.
-    constexpr bool laneColours = !Textured && Shaded && !Indexed;
-    constexpr bool laneShades = !Textured && Shaded && Indexed;
-    const LaneSteps zLanes(Textured ? 0 : fdz), rLanes(laneColours ? fdr : 0),
-        gLanes(laneColours ? fdg : 0), bLanes(laneColours ? fdb : 0), iLanes(laneShades ? fdi : 0);
-#endif
 
     std::int64_t xLong = longEdge.At(top, firstRow);
     std::int64_t xShort =
@@ -503,14 +511,52 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
     std::uint8_t* pixelRow = pixels + static_cast<std::size_t>(top) * pitch;
     std::uint16_t* depthRow = depths + static_cast<std::size_t>(top) * width;
 #if defined(TVEK_WIDE_VECTORS)
-    if constexpr (!Indexed && !Textured && Shaded) {
-        if (zTest && zWrite && wideVectorsUsed) {
-            DrawGouraudRowsWide({top, bottom, middleRow, xLong, longEdge.step, xShort, shortStep,
-                                 lowerEdge.x, lowerEdge.step, longLeft, clipLeft, clipRight,
-                                 rowWidth, pixelRow, depthRow, pitch, width, pz, pr, pg, pb});
+    if constexpr (!Textured && Shaded) {
+        if (zTest && zWrite && wideVectorsUsed && (!Indexed || consecutive)) {
+            const std::uint8_t firstEntry = Indexed ? entries[0] : 0;
+            const ShadedRows rows{top,
+                                  bottom,
+                                  middleRow,
+                                  xLong,
+                                  longEdge.step,
+                                  xShort,
+                                  shortStep,
+                                  lowerEdge.x,
+                                  lowerEdge.step,
+                                  longLeft,
+                                  clipLeft,
+                                  clipRight,
+                                  rowWidth,
+                                  pixelRow,
+                                  depthRow,
+                                  pitch,
+                                  width,
+                                  pz,
+                                  Indexed ? pi : pr,
+                                  pg,
+                                  pb,
+                                  firstEntry,
+                                  maxLevel};
+            DrawShadedRowsWide<Indexed>(rows);
             return;
         }
     }
+#endif
+#if defined(__SSE2__)
+    // The steps of lanes 0 to 3 and 4 to 7 of a run of eight, and of the run itself.
+    struct LaneSteps {
+        __m128i low, high, eight;
+        explicit LaneSteps(std::uint32_t step)
+            : low(_mm_setr_epi32(0, static_cast<int>(step), static_cast<int>(step * 2),
+                                 static_cast<int>(step * 3))),
+              high(_mm_add_epi32(low, _mm_set1_epi32(static_cast<int>(step * 4)))),
+              eight(_mm_set1_epi32(static_cast<int>(step * 8))) {}
+    };
+    // Only what the pixels use: the rest stay zero.
+    constexpr bool laneColours = !Textured && Shaded && !Indexed;
+    constexpr bool laneShades = !Textured && Shaded && Indexed;
+    const LaneSteps zLanes(Textured ? 0 : fdz), rLanes(laneColours ? fdr : 0),
+        gLanes(laneColours ? fdg : 0), bLanes(laneColours ? fdb : 0), iLanes(laneShades ? fdi : 0);
 #endif
     for (int j = top; j < bottom; ++j, xLong += longEdge.step, xShort += shortStep, nextRow(),
              pixelRow += pitch, depthRow += width) {

@@ -72,8 +72,8 @@ private:
     std::vector<RasterVertex> screenVertices; // of the viewVertices inside every view plane
     std::vector<std::uint8_t> outcodes;       // of viewVertices
     std::vector<Point3> worldPositions;
-    std::vector<unsigned> frontFaces;    // of the group drawn: its faces to draw, by first index
-    std::vector<std::uint8_t> used;      // of viewVertices: by a face to draw
+    std::vector<unsigned> frontFaces; // of the group drawn: its faces to draw, by first index
+    std::vector<std::uint8_t> used;   // of viewVertices: by a face to draw
     Matrix4 view;
     Point3 eye;
     float scale = 1.0f; // pixels per unit at unit distance

@@ -4,6 +4,7 @@
 #include "platform/rm/Frame.h"
 #include "platform/rm/Material.h"
 #include "platform/rm/Mesh.h"
+#include "platform/rm/Rasterizer.h"
 #include "platform/rm/RenderDevice.h"
 #include "platform/rm/TextureMap.h"
 #include "platform/rm/Viewport.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <set>
@@ -260,6 +262,54 @@ TEST(RenderTest, GouraudLitMesh) {
     EXPECT_EQ(bright >> 5 & 63, 63);
     EXPECT_EQ(bright & 31, 31);
     EXPECT_GT(bright >> 11, (dim >> 11) * 4);
+}
+
+// Shaded rows go eight pixels to a vector where the processor has the wider vectors: the same
+// pixels and depths as the portable loop in both depths, also where rows meet the picture's
+// right side and where two meshes overlap.
+TEST(RenderTest, WideVectorsDrawTheSamePixels) {
+    if (!platform::Rasterizer::WideVectorsPresent()) GTEST_SKIP() << "no wider vectors here";
+    for (const bool indexed : {false, true}) {
+        SCOPED_TRACE(indexed ? "8-bit" : "16-bit");
+        Stage stage(indexed);
+        ASSERT_TRUE(stage.device->SetShades(8));
+        auto sphere = Sphere(8, 12);
+        sphere->SetGroupQuality(0, platform::QUALITY_GOURAUD);
+        sphere->SetGroupColour(0, {0.25f, 0.75f, 1.0f});
+        auto nearBall = stage.Place(stage.scene.get(), Matrix4::Translation(1.1f, 0.1f, 3));
+        auto farBall = stage.Place(stage.scene.get(), Matrix4::Translation(0.2f, -0.3f, 3.6f));
+        nearBall->AddVisual(sphere.get());
+        farBall->AddVisual(sphere.get());
+        auto lamp = stage.Place(stage.world.get(), {});
+        ASSERT_TRUE(lamp->SetOrientation(nullptr, {1, -1, 1}, {0, 1, 0}));
+        auto light = platform::DirectionalLight::Create({1, 1, 1});
+        lamp->AddLight(light.get());
+
+        struct Drawn {
+            std::vector<std::uint8_t> pixels;
+            std::vector<std::uint16_t> depths;
+        };
+        auto draw = [&](bool wide) {
+            platform::Rasterizer::UseWideVectors(wide);
+            std::fill(stage.picture.pixels.begin(), stage.picture.pixels.end(), 0);
+            stage.Draw();
+            const std::uint16_t* depths = stage.device->ZBuffer();
+            return Drawn{stage.picture.pixels, {depths, depths + WIDTH * HEIGHT}};
+        };
+        const Drawn portable = draw(false);
+        const Drawn wide = draw(true);
+        platform::Rasterizer::UseWideVectors(true);
+        EXPECT_EQ(wide.pixels, portable.pixels);
+        EXPECT_EQ(wide.depths, portable.depths);
+        int rightSide = 0, drawn = 0;
+        for (int y = 0; y < HEIGHT; ++y) {
+            rightSide += wide.depths[y * WIDTH + WIDTH - 1] != 0xFFFF;
+            for (int x = 0; x < WIDTH; ++x)
+                drawn += wide.depths[y * WIDTH + x] != 0xFFFF;
+        }
+        EXPECT_GT(rightSide, 10);
+        EXPECT_GT(drawn, WIDTH * HEIGHT / 3);
+    }
 }
 
 TEST(RenderTest, LightsShineOnlyUnderTheirOwnRoot) {
