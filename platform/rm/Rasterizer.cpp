@@ -23,13 +23,18 @@ struct Gradient {
     float dx = 0.0f, dy = 0.0f;
 };
 
+// std::clamp without branches (NaN passes through, as with std::clamp).
+float Clamp(float value, float low, float high) {
+    return std::min(std::max(value, low), high);
+}
+
 // The longest stretch of a perspective run between two exact texture positions.
 constexpr int CHUNK = 16;
 
 // The first pixel whose centre is at or right of (below) the edge: ceil(edge - 0.5), without a
 // library call. Edges lie within the clip rectangle give or take a little.
 int FirstCentre(float edge) {
-    const float at = std::clamp(edge - 0.5f, -1.0e6f, 1.0e6f);
+    const float at = Clamp(edge - 0.5f, -1.0e6f, 1.0e6f);
     const int whole = static_cast<int>(at);
     return static_cast<float>(whole) < at ? whole + 1 : whole;
 }
@@ -49,7 +54,7 @@ std::uint32_t ToFixed(float value) {
 
 // A step in 16.16 fixed point, saturated to what 32 bits hold.
 std::uint32_t ToFixedStep(float value) {
-    const float scaled = std::clamp(value * FIXED_ONE, -2147483520.0f, 2147483520.0f);
+    const float scaled = Clamp(value * FIXED_ONE, -2147483520.0f, 2147483520.0f);
     return static_cast<std::uint32_t>(static_cast<std::int32_t>(scaled == scaled ? scaled : 0.0f));
 }
 
@@ -62,8 +67,7 @@ struct EdgeWalk {
         const float dy = bottom.y - top.y;
         // Steeper than any edge on the screen can be, a slope changes nothing and stays finite.
         const float slope =
-            dy != 0.0f ? std::clamp((bottom.x - top.x) / dy, -COORDINATE_LIMIT, COORDINATE_LIMIT)
-                       : 0.0f;
+            dy != 0.0f ? Clamp((bottom.x - top.x) / dy, -COORDINATE_LIMIT, COORDINATE_LIMIT) : 0.0f;
         const float x = top.x + (static_cast<float>(row) + 0.5f - top.y) * slope;
         return {static_cast<std::int64_t>(x * FIXED_ONE),
                 static_cast<std::int64_t>(slope * FIXED_ONE)};
@@ -151,7 +155,7 @@ std::uint16_t Gouraud565(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
 // Eight pixels at a time in one vector per attribute; the same pixels as the general loop.
 // No lambdas here: their bodies would not get the wider instructions.
 template <bool Indexed>
-__attribute__((target("avx2"))) void DrawShadedRowsWide(ShadedRows s) {
+__attribute__((target("avx2"))) void DrawShadedRowsWide(const ShadedRows& s) {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i zLanes = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(s.z.dx)), lanes);
     const __m256i rLanes = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(s.r.dx)), lanes);
@@ -166,9 +170,9 @@ __attribute__((target("avx2"))) void DrawShadedRowsWide(ShadedRows s) {
     std::int64_t xLong = s.xLong, xShort = s.xShort, shortStep = s.shortStep;
     std::uint8_t* pixelRow = s.pixelRow;
     std::uint16_t* depthRow = s.depthRow;
-    for (int j = s.top; j < s.bottom; ++j, xLong += s.longStep, xShort += shortStep, s.z.NextRow(),
-             s.r.NextRow(), s.g.NextRow(), s.b.NextRow(), pixelRow += s.pitch,
-             depthRow += s.width) {
+    Plane pz = s.z, pr = s.r, pg = s.g, pb = s.b;
+    for (int j = s.top; j < s.bottom; ++j, xLong += s.longStep, xShort += shortStep, pz.NextRow(),
+             pr.NextRow(), pg.NextRow(), pb.NextRow(), pixelRow += s.pitch, depthRow += s.width) {
         if (j == s.middleRow) {
             xShort = s.lowerX;
             shortStep = s.lowerStep;
@@ -179,12 +183,12 @@ __attribute__((target("avx2"))) void DrawShadedRowsWide(ShadedRows s) {
         const int last = std::min(EdgeWalk::FirstCentre(xRight), s.clipRight);
         if (first >= last) continue;
         auto* row16 = reinterpret_cast<std::uint16_t*>(pixelRow);
-        __m256i z = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(s.z.At(first))), zLanes);
-        __m256i r = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(s.r.At(first))), rLanes);
+        __m256i z = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(pz.At(first))), zLanes);
+        __m256i r = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(pr.At(first))), rLanes);
         __m256i g = _mm256_setzero_si256(), b = g;
         if constexpr (!Indexed) {
-            g = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(s.g.At(first))), gLanes);
-            b = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(s.b.At(first))), bLanes);
+            g = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(pg.At(first))), gLanes);
+            b = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(pb.At(first))), bLanes);
         }
         int x = first;
         // The lanes past the run's end keep what they hold; eight must stay on the row.
@@ -227,14 +231,14 @@ __attribute__((target("avx2"))) void DrawShadedRowsWide(ShadedRows s) {
             }
         }
         for (; x < last; ++x) {
-            const auto depth = static_cast<std::uint16_t>(s.z.At(x) >> 16);
+            const auto depth = static_cast<std::uint16_t>(pz.At(x) >> 16);
             if (depth > depthRow[x]) continue;
             depthRow[x] = depth;
             if constexpr (Indexed)
                 pixelRow[x] =
-                    static_cast<std::uint8_t>(s.firstEntry + std::min(s.r.At(x) >> 16, s.maxShade));
+                    static_cast<std::uint8_t>(s.firstEntry + std::min(pr.At(x) >> 16, s.maxShade));
             else
-                row16[x] = Gouraud565(s.r.At(x), s.g.At(x), s.b.At(x));
+                row16[x] = Gouraud565(pr.At(x), pg.At(x), pb.At(x));
         }
     }
 }
@@ -351,9 +355,8 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
     // Attributes: depth, then what the style needs. With perspective, u and v are carried
     // divided by z and 1/z with them.
     // Depths inside the triangle are blends of these, so they stay in range too.
-    const float depth[3] = {std::clamp(v[0]->depth, 0.0f, 65535.0f),
-                            std::clamp(v[1]->depth, 0.0f, 65535.0f),
-                            std::clamp(v[2]->depth, 0.0f, 65535.0f)};
+    const float depth[3] = {Clamp(v[0]->depth, 0.0f, 65535.0f), Clamp(v[1]->depth, 0.0f, 65535.0f),
+                            Clamp(v[2]->depth, 0.0f, 65535.0f)};
     const Gradient gz = gradient(depth[0], depth[1], depth[2]);
     Plane pz = plane(depth[0], gz, 0.0f);
     const std::uint32_t fdz = pz.dx;
