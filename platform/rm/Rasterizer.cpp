@@ -265,25 +265,45 @@ void Rasterizer::ClearZ(const ClipRect& rect) {
                   zBuffer + static_cast<std::size_t>(y) * target.width + right, 0xFFFF);
 }
 
+void Rasterizer::DrawFarTriangle(const RasterVertex& a, const RasterVertex& b,
+                                 const RasterVertex& c, const TriangleStyle& style, float uShift,
+                                 float vShift) {
+    RasterVertex near[3] = {a, b, c};
+    for (RasterVertex& corner : near) {
+        if (!std::isfinite(corner.x) || !std::isfinite(corner.y)) return;
+        corner.x = std::clamp(corner.x, -COORDINATE_LIMIT, COORDINATE_LIMIT);
+        corner.y = std::clamp(corner.y, -COORDINATE_LIMIT, COORDINATE_LIMIT);
+    }
+    DrawNearTriangle(near[0], near[1], near[2], style, uShift, vShift);
+}
+
 void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
                               const TriangleStyle& style, float uShift, float vShift) {
     // Positions far off the screen are brought nearer, which changes nothing on it; the
     // corners are used where they are otherwise.
-    RasterVertex near[3];
     const RasterVertex* v[3] = {&a, &b, &c};
-    for (int i = 0; i < 3; ++i) {
-        const RasterVertex& corner = *v[i];
-        if (std::fabs(corner.x) < COORDINATE_LIMIT && std::fabs(corner.y) < COORDINATE_LIMIT)
-            continue;
-        if (!std::isfinite(corner.x) || !std::isfinite(corner.y)) return;
-        near[i] = corner;
-        near[i].x = std::clamp(corner.x, -COORDINATE_LIMIT, COORDINATE_LIMIT);
-        near[i].y = std::clamp(corner.y, -COORDINATE_LIMIT, COORDINATE_LIMIT);
-        v[i] = &near[i];
-    }
-    if (v[1]->y < v[0]->y) std::swap(v[0], v[1]);
-    if (v[2]->y < v[1]->y) std::swap(v[1], v[2]);
-    if (v[1]->y < v[0]->y) std::swap(v[0], v[1]);
+    for (const RasterVertex* corner : v)
+        if (!(std::fabs(corner->x) < COORDINATE_LIMIT && std::fabs(corner->y) < COORDINATE_LIMIT)) {
+            DrawFarTriangle(a, b, c, style, uShift, vShift);
+            return;
+        }
+    DrawNearTriangle(a, b, c, style, uShift, vShift);
+}
+
+void Rasterizer::DrawNearTriangle(const RasterVertex& a, const RasterVertex& b,
+                                  const RasterVertex& c, const TriangleStyle& style, float uShift,
+                                  float vShift) {
+    const RasterVertex* v[3] = {&a, &b, &c};
+    // Down the screen, without branches the order of the corners would make hard to foresee.
+    auto order = [](const RasterVertex*& upper, const RasterVertex*& lower) {
+        const bool swap = lower->y < upper->y;
+        const RasterVertex* first = swap ? lower : upper;
+        lower = swap ? upper : lower;
+        upper = first;
+    };
+    order(v[0], v[1]);
+    order(v[1], v[2]);
+    order(v[0], v[1]);
     const Corners corners{{v[0], v[1], v[2]}, uShift, vShift};
 
     const bool textured = style.texture != nullptr;

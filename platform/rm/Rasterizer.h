@@ -80,6 +80,12 @@ private:
         const RasterVertex* v[3];
         float uShift, vShift;
     };
+    // Every corner within a million pixels of the screen's origin.
+    void DrawNearTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                          const TriangleStyle& style, float uShift, float vShift);
+    // A triangle with a corner further (or not finite: then nothing is drawn).
+    void DrawFarTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                         const TriangleStyle& style, float uShift, float vShift);
     template <bool Indexed, bool Textured, bool Shaded, bool Perspective>
     void Fill(const Corners& corners, const TriangleStyle& style);
 

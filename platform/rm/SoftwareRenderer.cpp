@@ -277,18 +277,25 @@ void SoftwareRenderer::DrawGroup(const MeshGroup& group, const Matrix4& world,
         // Wholly inside: the corners were projected with their vertices.
         const RasterVertex* corners[3] = {&screenVertices[i0], &screenVertices[i1],
                                           &screenVertices[i2]};
-        RasterVertex faceCorners[3];
-        if (faceLit)
+        if (faceLit) {
+            RasterVertex faceCorners[3] = {*corners[0], *corners[1], *corners[2]};
             for (int k = 0; k < 3; ++k) {
-                faceCorners[k] = *corners[k];
                 faceCorners[k].colour = faceColour;
                 faceCorners[k].intensity = faceIntensity;
                 corners[k] = &faceCorners[k];
             }
-        float uShift = 0.0f, vShift = 0.0f;
-        if (texture) TextureShift(corners, 3, texW, texH, uShift, vShift);
-        rasterizer.DrawTriangle(*corners[0], *corners[1], *corners[2], style, uShift, vShift);
+            DrawCorners(corners, style, texW, texH);
+            continue;
+        }
+        DrawCorners(corners, style, texW, texH);
     }
+}
+
+void SoftwareRenderer::DrawCorners(const RasterVertex* const* corners, const TriangleStyle& style,
+                                   int texWidth, int texHeight) {
+    float uShift = 0.0f, vShift = 0.0f;
+    if (style.texture) TextureShift(corners, 3, texWidth, texHeight, uShift, vShift);
+    rasterizer.DrawTriangle(*corners[0], *corners[1], *corners[2], style, uShift, vShift);
 }
 
 int SoftwareRenderer::ClipPolygon(ViewVertex* polygon, int count, ViewVertex* scratch) const {

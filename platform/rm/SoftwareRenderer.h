@@ -58,6 +58,9 @@ private:
     // Crossing: some corner is outside a view plane, so the polygon is clipped first.
     void DrawPolygon(ViewVertex* polygon, int count, bool crossing, const TriangleStyle& style,
                      int texWidth, int texHeight);
+    // A triangle inside every view plane, its corners projected.
+    void DrawCorners(const RasterVertex* const* corners, const TriangleStyle& style, int texWidth,
+                     int texHeight);
     int ClipPolygon(ViewVertex* polygon, int count, ViewVertex* scratch) const;
     void Project(const ViewVertex& view, RasterVertex& screen) const;
     static void TextureShift(const RasterVertex* const* corners, int count, int texWidth,
