@@ -197,7 +197,8 @@ TEST(RenderTest, FarTexturePositionsWrap) {
 
 // A sliver seen almost edge-on, from just past the front plane to far away, with texture
 // positions far out: its depth changes by thousands per pixel and its texture steps are huge.
-// Every depth written lies between those of its corners and every pixel is a texel's colour.
+// Every depth written lies between those of its corners and every pixel is a texel's colour
+// (or, untextured, its own).
 TEST(RenderTest, ASteepSliverKeepsItsDepthsInRange) {
     // Lying along a row, then along a column (so that depth changes fastest across x).
     const Point3 slivers[][3] = {
@@ -205,7 +206,8 @@ TEST(RenderTest, ASteepSliverKeepsItsDepthsInRange) {
         {{-0.01f, -0.4f, 1.0001f}, {-0.01f, 0.5f, 1.0001f}, {-0.00001f, 0.3f, 90.0f}},
     };
     for (const auto& corners : slivers)
-        for (const int mapping : {platform::MAPPING_PERSPECTIVE, 0}) {
+        // Mapping -1: no texture, the colour red (set up with the shading planes).
+        for (const int mapping : {platform::MAPPING_PERSPECTIVE, 0, -1}) {
             SCOPED_TRACE(testing::Message() << corners[0].x << " mapping " << mapping);
             Stage stage;
             auto image = rmtest::Checker(8, 1);
@@ -213,9 +215,10 @@ TEST(RenderTest, ASteepSliverKeepsItsDepthsInRange) {
             const MeshVertex vertices[] = {{corners[0], {}, -4.0e8f, 3.0e8f},
                                            {corners[1], {}, 1.0e9f, 1.0e9f},
                                            {corners[2], {}, 4.0e8f, -3.0e8f}};
-            auto sliver = Triangle(corners[0], corners[1], corners[2], {1, 1, 1});
+            auto sliver = Triangle(corners[0], corners[1], corners[2],
+                                   mapping < 0 ? platform::Rgb{1, 0, 0} : platform::Rgb{1, 1, 1});
             sliver->SetVertices(0, 0, 3, vertices);
-            Texture(*sliver, texture.get(), mapping);
+            if (mapping >= 0) Texture(*sliver, texture.get(), mapping);
             stage.scene->AddVisual(sliver.get());
             stage.Draw();
             const float depthScale = 65535.0f / (1.0f - 1.0f / 101.0f);
