@@ -148,6 +148,10 @@ struct ShadedRows {
     std::uint32_t maxShade;
 };
 
+// Lanes 0 to n - 1 of a run of eight set: the eight words from LIVE_LANES + 8 - n.
+constexpr std::uint16_t LIVE_LANES[16] = {
+    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0, 0, 0, 0, 0, 0, 0, 0};
+
 std::uint16_t Gouraud565(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
     return static_cast<std::uint16_t>((r >> 16 & 0xF800u) | (g >> 21 & 0x07E0u) | b >> 27);
 }
@@ -193,12 +197,7 @@ __attribute__((target("avx2"))) void DrawShadedRowsWide(const ShadedRows& s) {
         int x = first;
         // The lanes past the run's end keep what they hold; eight must stay on the row.
         for (; x < last && x + 8 <= s.rowWidth; x += 8) {
-            const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(last - x), lanes);
             const __m256i depth = _mm256_srli_epi32(z, 16);
-            auto* zAt = reinterpret_cast<__m128i*>(depthRow + x);
-            const __m128i stored = _mm_loadu_si128(zAt);
-            const __m256i pass =
-                _mm256_andnot_si256(_mm256_cmpgt_epi32(depth, _mm256_cvtepu16_epi32(stored)), live);
             __m256i colour;
             if constexpr (Indexed)
                 colour = _mm256_add_epi32(_mm256_srli_epi32(r, 16), base);
@@ -210,9 +209,15 @@ __attribute__((target("avx2"))) void DrawShadedRowsWide(const ShadedRows& s) {
             // Depths in the low half, colours in the high one, each in pixel order.
             const __m256i words =
                 _mm256_permute4x64_epi64(_mm256_packus_epi32(depth, colour), 0xD8);
-            const __m128i mask = _mm256_castsi256_si128(
-                _mm256_permute4x64_epi64(_mm256_packs_epi32(pass, pass), 0xD8));
-            _mm_storeu_si128(zAt, _mm_blendv_epi8(stored, _mm256_castsi256_si128(words), mask));
+            const __m128i depths = _mm256_castsi256_si128(words);
+            auto* zAt = reinterpret_cast<__m128i*>(depthRow + x);
+            const __m128i stored = _mm_loadu_si128(zAt);
+            // Passes where the depth is at most the stored one, in the run.
+            const __m128i live = _mm_loadu_si128(
+                reinterpret_cast<const __m128i*>(LIVE_LANES + 8 - std::min(last - x, 8)));
+            const __m128i mask =
+                _mm_and_si128(_mm_cmpeq_epi16(_mm_min_epu16(depths, stored), depths), live);
+            _mm_storeu_si128(zAt, _mm_blendv_epi8(stored, depths, mask));
             const __m128i pixels = _mm256_extracti128_si256(words, 1);
             if constexpr (Indexed) {
                 auto* at = reinterpret_cast<__m128i*>(pixelRow + x);
