@@ -174,9 +174,18 @@ __attribute__((target("avx2"))) void DrawShadedRowsWide(const ShadedRows& s) {
     std::int64_t xLong = s.xLong, xShort = s.xShort, shortStep = s.shortStep;
     std::uint8_t* pixelRow = s.pixelRow;
     std::uint16_t* depthRow = s.depthRow;
-    Plane pz = s.z, pr = s.r, pg = s.g, pb = s.b;
-    for (int j = s.top; j < s.bottom; ++j, xLong += s.longStep, xShort += shortStep, pz.NextRow(),
-             pr.NextRow(), pg.NextRow(), pb.NextRow(), pixelRow += s.pitch, depthRow += s.width) {
+    // The four planes side by side: their values at x = 0 on the row and their steps.
+    __m128i rowValues = _mm_setr_epi32(static_cast<int>(s.z.row), static_cast<int>(s.r.row),
+                                       static_cast<int>(s.g.row), static_cast<int>(s.b.row));
+    const __m128i rowSteps = _mm_setr_epi32(static_cast<int>(s.z.dy), static_cast<int>(s.r.dy),
+                                            static_cast<int>(s.g.dy), static_cast<int>(s.b.dy));
+    const __m128i xSteps = _mm_setr_epi32(static_cast<int>(s.z.dx), static_cast<int>(s.r.dx),
+                                          static_cast<int>(s.g.dx), static_cast<int>(s.b.dx));
+    const __m256i one = _mm256_set1_epi32(1), two = _mm256_set1_epi32(2),
+                  three = _mm256_set1_epi32(3);
+    for (int j = s.top; j < s.bottom; ++j, xLong += s.longStep, xShort += shortStep,
+             rowValues = _mm_add_epi32(rowValues, rowSteps), pixelRow += s.pitch,
+             depthRow += s.width) {
         if (j == s.middleRow) {
             xShort = s.lowerX;
             shortStep = s.lowerStep;
@@ -187,12 +196,15 @@ __attribute__((target("avx2"))) void DrawShadedRowsWide(const ShadedRows& s) {
         const int last = std::min(EdgeWalk::FirstCentre(xRight), s.clipRight);
         if (first >= last) continue;
         auto* row16 = reinterpret_cast<std::uint16_t*>(pixelRow);
-        __m256i z = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(pz.At(first))), zLanes);
-        __m256i r = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(pr.At(first))), rLanes);
+        // The planes at the run's first pixel, then each across eight lanes.
+        const __m256i at = _mm256_castsi128_si256(
+            _mm_add_epi32(rowValues, _mm_mullo_epi32(_mm_set1_epi32(first), xSteps)));
+        __m256i z = _mm256_add_epi32(_mm256_broadcastd_epi32(_mm256_castsi256_si128(at)), zLanes);
+        __m256i r = _mm256_add_epi32(_mm256_permutevar8x32_epi32(at, one), rLanes);
         __m256i g = _mm256_setzero_si256(), b = g;
         if constexpr (!Indexed) {
-            g = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(pg.At(first))), gLanes);
-            b = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(pb.At(first))), bLanes);
+            g = _mm256_add_epi32(_mm256_permutevar8x32_epi32(at, two), gLanes);
+            b = _mm256_add_epi32(_mm256_permutevar8x32_epi32(at, three), bLanes);
         }
         int x = first;
         // The lanes past the run's end keep what they hold; eight must stay on the row.
@@ -235,6 +247,11 @@ __attribute__((target("avx2"))) void DrawShadedRowsWide(const ShadedRows& s) {
                 b = _mm256_add_epi32(b, bEight);
             }
         }
+        // Near the target's right side: pixel by pixel.
+        alignas(16) std::uint32_t rowAt[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(rowAt), rowValues);
+        const Plane pz{0, s.z.dx, 0, rowAt[0]}, pr{0, s.r.dx, 0, rowAt[1]},
+            pg{0, s.g.dx, 0, rowAt[2]}, pb{0, s.b.dx, 0, rowAt[3]};
         for (; x < last; ++x) {
             const auto depth = static_cast<std::uint16_t>(pz.At(x) >> 16);
             if (depth > depthRow[x]) continue;
