@@ -90,6 +90,59 @@ struct Plane {
     std::uint32_t At(int x) const { return row + static_cast<std::uint32_t>(x) * dx; }
 };
 
+#if defined(__SSE2__)
+// Four planes at once, lane k for attribute k, by the same steps as one plane alone (so with the
+// same values): its corners' values a0, a1, a2 and the offset added at the reference pixel.
+struct FourPlanes {
+    float a0[4], a1[4], a2[4], offset[4];
+
+    void Compute(float x10, float y10, float x20, float y20, float inverseArea, float rx, float ry,
+                 Plane* out) const {
+        const __m128 first = _mm_loadu_ps(a0);
+        const __m128 d10 = _mm_sub_ps(_mm_loadu_ps(a1), first);
+        const __m128 d20 = _mm_sub_ps(_mm_loadu_ps(a2), first);
+        const __m128 inverse = _mm_set1_ps(inverseArea);
+        const __m128 dx = _mm_mul_ps(
+            _mm_sub_ps(_mm_mul_ps(d10, _mm_set1_ps(y20)), _mm_mul_ps(d20, _mm_set1_ps(y10))),
+            inverse);
+        const __m128 dy = _mm_mul_ps(
+            _mm_sub_ps(_mm_mul_ps(d20, _mm_set1_ps(x10)), _mm_mul_ps(d10, _mm_set1_ps(x20))),
+            inverse);
+        const __m128 at = _mm_add_ps(_mm_add_ps(_mm_add_ps(first, _mm_mul_ps(dx, _mm_set1_ps(rx))),
+                                                _mm_mul_ps(dy, _mm_set1_ps(ry))),
+                                     _mm_loadu_ps(offset));
+        const __m128 one = _mm_set1_ps(FIXED_ONE);
+        // Values: within [-2^31, 2^32) the 32-bit conversion gives what ToFixed gives (the
+        // upper half taken down by 2^32 first, exactly, as those are whole numbers); any
+        // other lane takes the long way.
+        const __m128 scaled = _mm_mul_ps(at, one);
+        const __m128 upper = _mm_cmpge_ps(scaled, _mm_set1_ps(2147483648.0f));
+        const __m128 lowered = _mm_sub_ps(scaled, _mm_and_ps(upper, _mm_set1_ps(4294967296.0f)));
+        const __m128 inRange = _mm_and_ps(_mm_cmplt_ps(lowered, _mm_set1_ps(2147483648.0f)),
+                                          _mm_cmpge_ps(lowered, _mm_set1_ps(-2147483648.0f)));
+        alignas(16) std::uint32_t values[4], xSteps[4], ySteps[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(values), _mm_cvttps_epi32(lowered));
+        if (_mm_movemask_ps(inRange) != 0xF) {
+            alignas(16) float exact[4];
+            _mm_store_ps(exact, at);
+            for (int k = 0; k < 4; ++k)
+                values[k] = ToFixed(exact[k]);
+        }
+        // Steps: saturated, NaN as 0, as ToFixedStep does.
+        auto step = [&](__m128 gradient) {
+            __m128 s = _mm_mul_ps(gradient, one);
+            s = _mm_and_ps(s, _mm_cmpord_ps(s, s));
+            s = _mm_min_ps(_mm_max_ps(s, _mm_set1_ps(-2147483520.0f)), _mm_set1_ps(2147483520.0f));
+            return _mm_cvttps_epi32(s);
+        };
+        _mm_store_si128(reinterpret_cast<__m128i*>(xSteps), step(dx));
+        _mm_store_si128(reinterpret_cast<__m128i*>(ySteps), step(dy));
+        for (int k = 0; k < 4; ++k)
+            out[k] = Plane{values[k], xSteps[k], ySteps[k]};
+    }
+};
+#endif
+
 // 1/k for the steps between the ends of a perspective run.
 constexpr auto STEP_INVERSES = [] {
     std::array<float, CHUNK> inverses{};
@@ -399,9 +452,14 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
     // Depths inside the triangle are blends of these, so they stay in range too.
     const float depth[3] = {Clamp(v[0]->depth, 0.0f, 65535.0f), Clamp(v[1]->depth, 0.0f, 65535.0f),
                             Clamp(v[2]->depth, 0.0f, 65535.0f)};
-    const Gradient gz = gradient(depth[0], depth[1], depth[2]);
-    Plane pz = plane(depth[0], gz, 0.0f);
-    const std::uint32_t fdz = pz.dx;
+    // Shaded without texels, depth and shading are set up together, four planes at once.
+#if defined(__SSE2__)
+    constexpr bool fourAtOnce = !Textured && Shaded;
+#else
+    constexpr bool fourAtOnce = false;
+#endif
+    Plane pz;
+    if constexpr (!fourAtOnce) pz = plane(depth[0], gradient(depth[0], depth[1], depth[2]), 0.0f);
     float u[3] = {}, w[3] = {};
     Gradient gu, gv, gq;
     const TextureMap* texture = style.texture;
@@ -454,7 +512,7 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
     // 2^11 for 5 bits, 2^10 for 6), where a shift and a mask take it to its place in the pixel.
     float channelScale[3] = {31.0f * 2048.0f, 63.0f * 1024.0f, 31.0f * 2048.0f};
     if constexpr (Textured && !Indexed) channelScale[0] = channelScale[1] = channelScale[2] = 1.0f;
-    if constexpr (Shaded) {
+    if constexpr (Shaded && !fourAtOnce) {
         if constexpr (Indexed) {
             const float s = static_cast<float>(maxShade);
             gi = gradient(v[0]->intensity * s, v[1]->intensity * s, v[2]->intensity * s);
@@ -474,7 +532,40 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
                                Textured ? 1.0f / 1024.0f : 512.0f,
                                Textured ? 1.0f / 1024.0f : 1024.0f};
     Plane pr, pg, pb, pi;
-    if constexpr (Shaded) {
+#if defined(__SSE2__)
+    if constexpr (fourAtOnce) {
+        FourPlanes four{};
+        float* corners[3] = {four.a0, four.a1, four.a2};
+        for (int i = 0; i < 3; ++i) {
+            corners[i][0] = depth[i];
+            if constexpr (Indexed) {
+                corners[i][1] = v[i]->intensity * static_cast<float>(maxShade);
+            } else {
+                corners[i][1] = v[i]->colour.red * channelScale[0];
+                corners[i][2] = v[i]->colour.green * channelScale[1];
+                corners[i][3] = v[i]->colour.blue * channelScale[2];
+            }
+        }
+        if constexpr (Indexed) {
+            four.offset[1] = 0.5f;
+        } else {
+            four.offset[1] = rounding[0];
+            four.offset[2] = rounding[1];
+            four.offset[3] = rounding[2];
+        }
+        Plane out[4];
+        four.Compute(x10, y10, x20, y20, inverseArea, rx, ry, out);
+        pz = out[0];
+        if constexpr (Indexed) {
+            pi = out[1];
+        } else {
+            pr = out[1];
+            pg = out[2];
+            pb = out[3];
+        }
+    }
+#endif
+    if constexpr (Shaded && !fourAtOnce) {
         if constexpr (Indexed) {
             pi = plane(v[0]->intensity * static_cast<float>(maxShade), gi, 0.5f);
         } else {
@@ -483,7 +574,7 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
             pb = plane(v[0]->colour.blue * channelScale[2], gb, rounding[2]);
         }
     }
-    const std::uint32_t fdr = pr.dx, fdg = pg.dx, fdb = pb.dx, fdi = pi.dx;
+    const std::uint32_t fdz = pz.dx, fdr = pr.dx, fdg = pg.dx, fdb = pb.dx, fdi = pi.dx;
     // Linear texture positions on textures of sides of powers of two wrap as planes too.
     Plane pu, pv;
     if constexpr (Textured && !Perspective) {

@@ -239,6 +239,39 @@ TEST(RenderTest, ASteepSliverKeepsItsDepthsInRange) {
         }
 }
 
+// Without a texture, depth is set up along with the shading: the same depths as with one, also
+// at the outline, where the depth planes run far out at the pixels they are set up from.
+TEST(RenderTest, ABallHasTheSameDepthsWithAndWithoutTexture) {
+    std::vector<std::uint16_t> depths[2];
+    for (const bool textured : {false, true}) {
+        Stage stage;
+        auto image = rmtest::Checker(8, 1);
+        auto texture = Texture(*image);
+        auto sphere = Sphere(8, 12);
+        sphere->SetGroupQuality(0, platform::QUALITY_GOURAUD);
+        sphere->SetGroupColour(0, {0.25f, 0.75f, 1.0f});
+        if (textured) Texture(*sphere, texture.get(), 0);
+        // Small balls: their outlines have the steepest depths.
+        std::vector<std::unique_ptr<Frame>> balls;
+        for (int i = 0; i < 3; ++i) {
+            balls.push_back(
+                stage.Place(stage.scene.get(), Matrix4::Scale(0.6f, 0.6f, 0.6f) *
+                                                   Matrix4::Translation((i - 1) * 1.4f, 0, 4)));
+            balls.back()->AddVisual(sphere.get());
+        }
+        auto lamp = stage.Place(stage.world.get(), {});
+        ASSERT_TRUE(lamp->SetOrientation(nullptr, {1, -1, 1}, {0, 1, 0}));
+        auto light = platform::DirectionalLight::Create({1, 1, 1});
+        lamp->AddLight(light.get());
+        stage.Draw();
+        depths[textured].assign(stage.device->ZBuffer(), stage.device->ZBuffer() + WIDTH * HEIGHT);
+    }
+    EXPECT_EQ(depths[0], depths[1]);
+    EXPECT_GT(std::count_if(depths[0].begin(), depths[0].end(),
+                            [](std::uint16_t d) { return d != 0xFFFF; }),
+              WIDTH * HEIGHT / 8);
+}
+
 TEST(RenderTest, GouraudLitMesh) {
     Stage stage;
     auto sphere = Sphere(8, 12);
