@@ -261,7 +261,8 @@ __attribute__((target("avx2"))) void DrawShadedRowsWide(const ShadedRows& s) {
         }
         int x = first;
         // The lanes past the run's end keep what they hold; eight must stay on the row.
-        for (; x < last && x + 8 <= s.rowWidth; x += 8) {
+        const int wideEnd = std::min(last, s.rowWidth - 7);
+        for (; x < wideEnd; x += 8) {
             const __m256i depth = _mm256_srli_epi32(z, 16);
             __m256i colour;
             if constexpr (Indexed)
@@ -300,6 +301,7 @@ __attribute__((target("avx2"))) void DrawShadedRowsWide(const ShadedRows& s) {
                 b = _mm256_add_epi32(b, bEight);
             }
         }
+        if (x >= last) continue;
         // Near the target's right side: pixel by pixel.
         alignas(16) std::uint32_t rowAt[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(rowAt), rowValues);
