@@ -112,8 +112,8 @@ struct FourPlanes {
                                                 _mm_mul_ps(dy, _mm_set1_ps(ry))),
                                      _mm_loadu_ps(offset));
         const __m128 one = _mm_set1_ps(FIXED_ONE);
-        // Values: within [-2^31, 2^32) the 32-bit conversion gives what ToFixed gives (the
-        // upper half taken down by 2^32 first, exactly, as those are whole numbers); any
+        // Values: the 32-bit conversion gives what ToFixed gives for lanes within 32 bits once
+        // those from 2^31 up are taken down by 2^32 (exactly: they are whole numbers); any
         // other lane takes the long way.
         const __m128 scaled = _mm_mul_ps(at, one);
         const __m128 upper = _mm_cmpge_ps(scaled, _mm_set1_ps(2147483648.0f));
