@@ -258,9 +258,9 @@ void MainWindow::ChoosePictureFormat() {
     pictureFormat = SDL_PIXELFORMAT_RGB565;
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return;
-    const SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (!surface || surface->format->BytesPerPixel != 4) return;
-    const std::uint32_t format = surface->format->format;
+    // The window's own format (its surface's, asked without making one: the renderer owns it).
+    const std::uint32_t format = SDL_GetWindowPixelFormat(window);
+    if (SDL_BYTESPERPIXEL(format) != 4) return;
     static std::uint32_t knownFormat = SDL_PIXELFORMAT_UNKNOWN;
     static bool known = false;
     static Rgb565Widening knownWidening;
