@@ -9,8 +9,11 @@
 #include <system_error>
 
 void WriteStandInSound(Sound& sound) {
+    WriteStandInSound(sound, MakeStandInWave(sound.Name()));
+}
+
+void WriteStandInSound(Sound& sound, const std::vector<std::uint8_t>& bytes) {
     const std::string source = sound.SourcePath();
-    const std::vector<std::uint8_t> bytes = MakeStandInWave(sound.Name());
     const std::filesystem::path native = platform::ResolvePath(source);
     std::error_code error;
     std::filesystem::create_directories(native.parent_path(), error);
