@@ -4,6 +4,7 @@
 #include "framework/core/FatalError.h"
 #include "render/display/DDErrorName.h"
 #include "render/display/GlobalInterfaces.h"
+#include "platform/window/MainWindow.h"
 #include "render/window/Window.h"
 
 #include <string>
@@ -130,14 +131,23 @@ bool Video::NextFrame() {
     if (EightBit()) {
         Decode();
         if (CheckPalette()) TheWindow().SetPalette(palette);
-        return CopyToWindowImage();
+        const bool more = CopyToWindowImage();
+        Show();
+        return more;
     }
     VideoBufferRecord& record = Record();
     if (!record.buffer) FatalError("Call to get the next frame without a video buffer");
     Decode();
     movie->CopyFrame(record.buffer->Memory(), record.buffer->Pitch());
     TheWindow().BlitVideo(0, *this, record.xOffset, record.yOffset);
+    Show();
     return LastOrNext();
+}
+
+void Video::Show() {
+    // The player drew on the visible screen: the frame is seen now, also the last one, which
+    // the movie's end clears before the next turn.
+    if (platform::MainWindow* handle = TheWindow().Handle()) handle->Present();
 }
 
 bool Video::LastOrNext() {

@@ -74,6 +74,7 @@ public:
 
 private:
     void Decode();
+    void Show();
     bool LastOrNext();
 
     std::unique_ptr<platform::Movie> movie;

@@ -21,6 +21,8 @@ constexpr Tool SIM{"tvek-sim", TVEK_SIM_TOOL};
 constexpr Tool SETUP{"setup", TVEK_SETUP_TOOL};
 constexpr Tool PICTURES{"tvek-launcher-pictures", TVEK_PICTURES_TOOL};
 constexpr Tool SOUND{"tvek-sound", TVEK_SOUND_TOOL};
+constexpr Tool MUSIC{"tvek-music-content", TVEK_MUSIC_CONTENT_TOOL};
+constexpr Tool MOVIES{"tvek-movie-content", TVEK_MOVIE_CONTENT_TOOL};
 
 // Nothing to show on: help needs no display. A registry nobody can write, should the installer
 // act on a mistake.
@@ -28,7 +30,7 @@ const ToolEnvironment NO_DISPLAY{{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER
                                  {"TVEK_REGISTRY=/nonexistent/registry"}};
 
 TEST(ToolArgumentsTest, HelpGoesToStandardOutput) {
-    for (const Tool& tool : {DATA, DISPLAY, SIM, SETUP, PICTURES, SOUND}) {
+    for (const Tool& tool : {DATA, DISPLAY, SIM, SETUP, PICTURES, SOUND, MUSIC, MOVIES}) {
         for (const char* help : {"--help", "-h"}) {
             const ToolResult run = RunTool(tool.path, {help}, ".", NO_DISPLAY);
             EXPECT_EQ(run.code, 0) << tool.name << " " << help;
@@ -95,11 +97,22 @@ TEST(ToolArgumentsTest, MistakesAreSaidPlainlyWithExitCode2) {
          "--animation plays a model's animation: it needs --model"},
         {DISPLAY,
          {"--scene", "test", "--model", "hero"},
-         "--scene and --model each choose what to show: give one"},
+         "--scene, --model and --movie each choose what to show: give one"},
+        {DISPLAY,
+         {"--movie", "m_logo", "--model", "hero"},
+         "--scene, --model and --movie each choose what to show: give one"},
+        {DISPLAY, {"--movie"}, "--movie needs a value"},
         {DISPLAY, {"--windowed", "--fullscreen"}, "--windowed and --fullscreen exclude each other"},
         {DISPLAY, {"--mode", "640x480x8", "--windowed"}, "8-bit screens need --fullscreen"},
         {DISPLAY, {"--bogus"}, "unknown argument '--bogus'"},
         {SIM, {"clock", "--seed", "3"}, "the clock scenario has no use for --seed"},
+        {SIM, {"clock", "--level", "3"}, "the clock scenario has no use for --level"},
+        {SIM, {"music", "--level", "8"}, "--level takes a whole number from 0 to 7, not '8'"},
+        {SIM, {"music", "--count", "0"}, "--count takes a whole number from 1 to 1000, not '0'"},
+        {MUSIC, {}, "no TREE given"},
+        {MUSIC, {"a", "b"}, "one TREE only"},
+        {MOVIES, {}, "no FOLDER given"},
+        {MOVIES, {"--bogus"}, "one FOLDER only"},
         {SETUP, {"--bogus"}, "unknown argument '--bogus'"},
         {SETUP, {"--uninstall", "extra"}, "--uninstall takes nothing after it, not 'extra'"},
         {PICTURES, {}, "no FOLDER given"},
