@@ -5,9 +5,9 @@
 #include <vector>
 
 // In the order the level scripts first name them.
-inline constexpr const char* SCRIPT_MOVIES[] = {"m_logo",  "m_prolog", "m_dozovo", "m_end1",
-                                                "m_dad",   "m_davur",  "m_mom",    "m_stink",
-                                                "m_end2",  "m_end3",   "m_credit", "m_out"};
+inline constexpr const char* SCRIPT_MOVIES[] = {"m_logo", "m_prolog", "m_dozovo", "m_end1",
+                                                "m_dad",  "m_davur",  "m_mom",    "m_stink",
+                                                "m_end2", "m_end3",   "m_credit", "m_out"};
 inline constexpr int RESTART_MOVIE_COUNT = 12;
 inline constexpr const char* RESTART_MOVIES[RESTART_MOVIE_COUNT] = {
     "m_rst1", "m_rst2", "m_rst3", "m_rst4",  "m_rst5",  "m_rst6",

@@ -2,9 +2,9 @@
 
 #include "data/files/InstallPaths.h"
 #include "framework/core/FatalError.h"
+#include "platform/window/MainWindow.h"
 #include "render/display/DDErrorName.h"
 #include "render/display/GlobalInterfaces.h"
-#include "platform/window/MainWindow.h"
 #include "render/window/Window.h"
 
 #include <string>
@@ -38,10 +38,9 @@ const VideoBufferRecord& TheVideoBuffer() {
 }
 
 Video::Video(const char* name_) : name(name_) {
-    const Color low[10] = {COLOR_BLACK,        COLOR_DARK_RED,   COLOR_DARK_GREEN,
-                           COLOR_DARK_YELLOW,  COLOR_DARK_BLUE,  COLOR_DARK_MAGENTA,
-                           COLOR_DARK_CYAN,    COLOR_LIGHT_GREY, COLOR_MONEY_GREEN,
-                           COLOR_SKY_BLUE};
+    const Color low[10] = {
+        COLOR_BLACK,        COLOR_DARK_RED,  COLOR_DARK_GREEN, COLOR_DARK_YELLOW, COLOR_DARK_BLUE,
+        COLOR_DARK_MAGENTA, COLOR_DARK_CYAN, COLOR_LIGHT_GREY, COLOR_MONEY_GREEN, COLOR_SKY_BLUE};
     const Color high[10] = {COLOR_CREAM, COLOR_MEDIUM_GREY, COLOR_DARK_GREY, COLOR_RED,
                             COLOR_GREEN, COLOR_YELLOW,      COLOR_BLUE,      COLOR_MAGENTA,
                             COLOR_CYAN,  COLOR_WHITE};
@@ -181,8 +180,8 @@ bool Video::GrabNextRect() {
 
 std::uint32_t Video::Blit(platform::PixelSurface& target, int x, int y) {
     if (!Record().buffer) FatalError("Call to blit without a video buffer");
-    const platform::DrawResult result = Record().buffer->Blit(
-        target, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), rect);
+    const platform::DrawResult result = Record().buffer->Blit(target, static_cast<std::int16_t>(x),
+                                                              static_cast<std::int16_t>(y), rect);
     return static_cast<std::uint32_t>(result);
 }
 

@@ -14,9 +14,9 @@ enum BlockType { MONO = 0, FULL = 1, SKIP = 2, FILL = 3 };
 
 // The run lengths a block type code can give, by their index in bits 2 to 7.
 constexpr int RUN_LENGTHS[64] = {
-    1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,  13,  14,  15,   16,  17, 18, 19, 20, 21, 22,
-    23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34,  35,  36,  37,   38,  39, 40, 41, 42, 43, 44,
-    45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56,  57,  58,  59,   128, 256, 512, 1024, 2048};
+    1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,  17,  18,  19,   20,  21, 22,
+    23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38,  39,  40,  41,   42,  43, 44,
+    45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 128, 256, 512, 1024, 2048};
 
 // Deepest codes the reader takes: 8-bit trees go through 9-bit tables three levels deep.
 constexpr int SMALL_TREE_DEPTH = 24;
@@ -30,10 +30,12 @@ public:
         used = (used + 1) & 7;
     }
     void Bits(std::uint32_t value, int count) {
-        for (int i = 0; i < count; ++i) Bit(value >> i & 1);
+        for (int i = 0; i < count; ++i)
+            Bit(value >> i & 1);
     }
     void Code(const std::vector<bool>& code) {
-        for (bool bit : code) Bit(bit);
+        for (bool bit : code)
+            Bit(bit);
     }
     // Pads with zero bytes to a multiple of four, at least `least` bytes.
     std::vector<std::uint8_t> Padded(std::size_t least = 0) const {
@@ -61,7 +63,8 @@ public:
         for (;;) {
             Build(w);
             if (Depth(root) <= maxDepth) break;
-            for (auto& [value, weight] : w) weight = weight / 2 + 1;
+            for (auto& [value, weight] : w)
+                weight = weight / 2 + 1;
         }
         codes.clear();
         std::vector<bool> path;
@@ -140,12 +143,15 @@ public:
             WriteSmall(out, *tree, tree->Root());
             out.Bit(false);
         }
-        for (std::uint32_t escape : escapes) out.Bits(escape, 16);
+        for (std::uint32_t escape : escapes)
+            out.Bits(escape, 16);
         WriteBig(out, big->Root());
         out.Bit(false);
     }
     // The reader's table size: four bytes a node, and room to spare.
-    std::uint32_t TableBytes() const { return present ? static_cast<std::uint32_t>(4 * (big->Size() + 4)) : 0; }
+    std::uint32_t TableBytes() const {
+        return present ? static_cast<std::uint32_t>(4 * (big->Size() + 4)) : 0;
+    }
     void Write(BitWriter& out, std::uint32_t value) const { out.Code(big->CodeOf(value)); }
 
 private:
@@ -232,25 +238,29 @@ std::vector<Symbol> FrameSymbols(const std::vector<std::uint8_t>& now,
     const int across = width / 4, blocks = across * (height / 4);
     std::vector<Block> all;
     all.reserve(static_cast<std::size_t>(blocks));
-    for (int b = 0; b < blocks; ++b) all.push_back(Classify(now, before, width, b % across, b / across));
+    for (int b = 0; b < blocks; ++b)
+        all.push_back(Classify(now, before, width, b % across, b / across));
     std::vector<Symbol> symbols;
     for (int b = 0; b < blocks;) {
         int run = 1;
-        while (b + run < blocks && all[b + run].SameRunAs(all[b])) ++run;
+        while (b + run < blocks && all[b + run].SameRunAs(all[b]))
+            ++run;
         // The longest run a code can give, then the rest as further runs.
         int index = 63;
-        while (RUN_LENGTHS[index] > run) --index;
+        while (RUN_LENGTHS[index] > run)
+            --index;
         const Block& first = all[b];
-        symbols.push_back({3, static_cast<std::uint32_t>(first.type) |
-                                  static_cast<std::uint32_t>(index) << 2 |
-                                  static_cast<std::uint32_t>(first.type == FILL ? first.fill : 0) << 8});
+        symbols.push_back(
+            {3, static_cast<std::uint32_t>(first.type) | static_cast<std::uint32_t>(index) << 2 |
+                    static_cast<std::uint32_t>(first.type == FILL ? first.fill : 0) << 8});
         for (int i = 0; i < RUN_LENGTHS[index]; ++i) {
             const Block& block = all[b + i];
             if (block.type == MONO) {
                 symbols.push_back({1, block.colours});
                 symbols.push_back({0, block.mask});
             } else if (block.type == FULL) {
-                for (std::uint32_t pair : block.pairs) symbols.push_back({2, pair});
+                for (std::uint32_t pair : block.pairs)
+                    symbols.push_back({2, pair});
             }
         }
         b += RUN_LENGTHS[index];
@@ -261,7 +271,8 @@ std::vector<Symbol> FrameSymbols(const std::vector<std::uint8_t>& now,
 class ByteWriter {
 public:
     void Long(std::uint32_t value) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
     }
     void Byte(std::uint8_t value) { bytes.push_back(value); }
     void Append(const std::vector<std::uint8_t>& more) {
@@ -281,14 +292,16 @@ std::vector<std::uint8_t> WriteSmacker(int width, int height, std::int32_t frame
     std::map<std::uint32_t, std::uint64_t> weights[4];
     for (std::size_t f = 0; f < frames.size(); ++f) {
         if (frames[f].pixels.size() != area) FatalError("WriteSmacker: bad frame size");
-        coded.push_back(FrameSymbols(frames[f].pixels, f ? &frames[f - 1].pixels : nullptr,
-                                     width, height));
-        for (const Symbol& s : coded.back()) ++weights[s.tree][s.value];
+        coded.push_back(
+            FrameSymbols(frames[f].pixels, f ? &frames[f - 1].pixels : nullptr, width, height));
+        for (const Symbol& s : coded.back())
+            ++weights[s.tree][s.value];
     }
     const BigTree trees[4] = {BigTree(weights[0]), BigTree(weights[1]), BigTree(weights[2]),
                               BigTree(weights[3])};
     BitWriter header;
-    for (const BigTree& tree : trees) tree.WriteHeader(header);
+    for (const BigTree& tree : trees)
+        tree.WriteHeader(header);
     const std::vector<std::uint8_t> treeBlob = header.Padded();
 
     std::vector<std::vector<std::uint8_t>> bodies;
@@ -304,31 +317,39 @@ std::vector<std::uint8_t> WriteSmacker(int width, int height, std::int32_t frame
                 body.Byte(c.green & 0x3F);
                 body.Byte(c.blue & 0x3F);
             }
-            for (int pad = 1 + 3 * 256; pad < 193 * 4; ++pad) body.Byte(0);
+            for (int pad = 1 + 3 * 256; pad < 193 * 4; ++pad)
+                body.Byte(0);
         }
         BitWriter video;
-        for (const Symbol& s : coded[f]) trees[s.tree].Write(video, s.value);
+        for (const Symbol& s : coded[f])
+            trees[s.tree].Write(video, s.value);
         body.Append(video.Padded(4)); // the reader wants some video bytes in every frame
         bodies.push_back(std::move(body.bytes));
         types.push_back(palette ? 1 : 0);
     }
 
     ByteWriter out;
-    for (char c : {'S', 'M', 'K', '2'}) out.Byte(static_cast<std::uint8_t>(c));
+    for (char c : {'S', 'M', 'K', '2'})
+        out.Byte(static_cast<std::uint8_t>(c));
     out.Long(static_cast<std::uint32_t>(width));
     out.Long(static_cast<std::uint32_t>(height));
     out.Long(static_cast<std::uint32_t>(frames.size()));
     out.Long(static_cast<std::uint32_t>(frameRate));
     out.Long(0); // flags
-    for (int i = 0; i < 7; ++i) out.Long(0); // largest audio chunks
+    for (int i = 0; i < 7; ++i)
+        out.Long(0); // largest audio chunks
     out.Long(static_cast<std::uint32_t>(treeBlob.size()));
-    for (const BigTree& tree : trees) out.Long(tree.TableBytes());
-    for (int i = 0; i < 7; ++i) out.Long(0); // audio tracks: none
+    for (const BigTree& tree : trees)
+        out.Long(tree.TableBytes());
+    for (int i = 0; i < 7; ++i)
+        out.Long(0); // audio tracks: none
     out.Long(0);
     for (std::size_t f = 0; f < bodies.size(); ++f)
         out.Long(static_cast<std::uint32_t>(bodies[f].size()) | (f == 0 ? 1u : 0u));
-    for (std::uint8_t type : types) out.Byte(type);
+    for (std::uint8_t type : types)
+        out.Byte(type);
     out.Append(treeBlob);
-    for (const auto& body : bodies) out.Append(body);
+    for (const auto& body : bodies)
+        out.Append(body);
     return out.bytes;
 }

@@ -11,12 +11,12 @@
 namespace {
 
 constexpr int WIDTH = 320, HEIGHT = 240;
-constexpr int BACKGROUND = 10;   // 128 shades, one per band of four rows
-constexpr int BALL = 138;        // 32 shades, the ball's rings
+constexpr int BACKGROUND = 10; // 128 shades, one per band of four rows
+constexpr int BALL = 138;      // 32 shades, the ball's rings
 constexpr int BAR = 200;
 constexpr int TEXT = 240;
 constexpr int SHADOW = 241;
-constexpr int SCALE = 4;         // one letter pixel is one block
+constexpr int SCALE = 4; // one letter pixel is one block
 
 // Block letters, 5 x 7, one string per row, for A-Z, 0-9 and '_'.
 struct Glyph {
@@ -131,7 +131,8 @@ std::vector<SmackerFrame> DrawStandInMovie(std::string_view name) {
             frame.palette[BACKGROUND + i] = Hue(hue + shift, 0.15 + 0.55 * i / 127.0);
         for (int i = 0; i < 32; ++i)
             frame.palette[BALL + i] = Hue(hue + 180.0 - shift, 0.45 + 0.55 * i / 31.0, 0.9);
-        for (int i = BALL + 32; i <= LAST_MOVIE_COLOR; ++i) frame.palette[i] = {32, 32, 32};
+        for (int i = BALL + 32; i <= LAST_MOVIE_COLOR; ++i)
+            frame.palette[i] = {32, 32, 32};
         frame.palette[BAR] = Hue(hue + 90.0 + shift, 0.9);
         frame.palette[TEXT] = {62, 62, 58};
         frame.palette[SHADOW] = {3, 3, 6};

@@ -10,10 +10,11 @@
 
 namespace {
 
-constexpr const char* USAGE = "usage: tvek-music-content TREE\n"
-                              "Writes the 64 stand-in music tracks of the rooms into the game tree\n"
-                              "TREE: the sources into Assets/Music, the data files into Data.\n"
-                              "  -h, --help  this text\n";
+constexpr const char* USAGE =
+    "usage: tvek-music-content TREE\n"
+    "Writes the 64 stand-in music tracks of the rooms into the game tree\n"
+    "TREE: the sources into Assets/Music, the data files into Data.\n"
+    "  -h, --help  this text\n";
 
 } // namespace
 

@@ -41,12 +41,12 @@ std::vector<std::uint8_t> StandInTrackSamples(const TrackTune& tune) {
     const double noteLength = tune.noteSeconds * RATE;
     double melody = 0.0, drone = 0.0;
     for (std::uint32_t i = 0; i < tune.samples; ++i) {
-        const auto note = std::min<std::size_t>(static_cast<std::size_t>(i / noteLength),
-                                                tune.notes.size() - 1);
+        const auto note =
+            std::min<std::size_t>(static_cast<std::size_t>(i / noteLength), tune.notes.size() - 1);
         const double within = static_cast<double>(i) - static_cast<double>(note) * noteLength;
         // Each note struck and fading; the drone holds; neither clicks at the ends.
-        const double strike = std::min(1.0, within / (RATE * 0.005)) *
-                              std::exp(-3.0 * within / noteLength);
+        const double strike =
+            std::min(1.0, within / (RATE * 0.005)) * std::exp(-3.0 * within / noteLength);
         const double edges = std::min({1.0, static_cast<double>(i) / (RATE * 0.01),
                                        static_cast<double>(tune.samples - i) / (RATE * 0.01)});
         const double frequency = tune.root * std::pow(2.0, tune.notes[note] / 12.0);

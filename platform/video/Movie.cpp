@@ -131,8 +131,7 @@ struct Movie::Decoder {
         const AVCodec* smackvid = avcodec_find_decoder(AV_CODEC_ID_SMACKVIDEO);
         if (!smackvid) return false;
         codec = avcodec_alloc_context3(smackvid);
-        if (!codec ||
-            avcodec_parameters_to_context(codec, format->streams[stream]->codecpar) < 0 ||
+        if (!codec || avcodec_parameters_to_context(codec, format->streams[stream]->codecpar) < 0 ||
             avcodec_open2(codec, smackvid, nullptr) < 0)
             return false;
         packet = av_packet_alloc();
@@ -181,8 +180,7 @@ std::unique_ptr<Movie> Movie::OpenFile(std::string_view path) {
 
 Movie::Movie(std::unique_ptr<Decoder> decoder_, int frames, double frameMs_)
     : decoder(std::move(decoder_)), frameCount(frames), frameMs(frameMs_),
-      pixels(static_cast<std::size_t>(MOVIE_WIDTH) * MOVIE_HEIGHT),
-      previous(pixels.size()) {}
+      pixels(static_cast<std::size_t>(MOVIE_WIDTH) * MOVIE_HEIGHT), previous(pixels.size()) {}
 
 Movie::~Movie() = default;
 
@@ -204,7 +202,8 @@ bool Movie::DecodeFrame() {
         CopyRows(frame->data[0], frame->linesize[0]);
         std::array<std::uint32_t, 256> colours;
         std::memcpy(colours.data(), frame->data[1], sizeof colours);
-        for (auto& colour : colours) colour &= 0xFFFFFF;
+        for (auto& colour : colours)
+            colour &= 0xFFFFFF;
         paletteChanged = !decodedOnce || colours != palette8;
         palette8 = colours;
         for (int i = 0; i < 256; ++i) {
@@ -249,14 +248,16 @@ void Movie::FindDirtyRects(bool whole) {
                 previous.data() + static_cast<std::size_t>(y) * MOVIE_WIDTH;
             if (std::memcmp(now, before, MOVIE_WIDTH) == 0) continue;
             int first = 0, end = MOVIE_WIDTH;
-            while (now[first] == before[first]) ++first;
-            while (now[end - 1] == before[end - 1]) --end;
+            while (now[first] == before[first])
+                ++first;
+            while (now[end - 1] == before[end - 1])
+                --end;
             left = std::min(left, first);
             right = std::max(right, end);
         }
         if (left < right)
-            dirty.push_back({left & ~3, top, std::min(MOVIE_WIDTH, (right + 3) & ~3),
-                             top + BAND_ROWS});
+            dirty.push_back(
+                {left & ~3, top, std::min(MOVIE_WIDTH, (right + 3) & ~3), top + BAND_ROWS});
     }
 }
 

@@ -28,8 +28,8 @@ DrawResult VideoBuffer::Blit(PixelSurface& target, int x, int y, const PixelRect
     const int right = std::min(target.Width(), x + rect.right * scaleX);
     const int bottom = std::min(target.Height(), y + rect.bottom * scaleY);
     for (int ty = top; ty < bottom; ++ty) {
-        const std::uint8_t* row = pixels.data() + static_cast<std::size_t>((ty - y) / scaleY) *
-                                                      MOVIE_WIDTH;
+        const std::uint8_t* row =
+            pixels.data() + static_cast<std::size_t>((ty - y) / scaleY) * MOVIE_WIDTH;
         auto* out = reinterpret_cast<std::uint16_t*>(target.Row(ty));
         for (int tx = left; tx < right; ++tx)
             out[tx] = colours[row[(tx - x) / scaleX]];

@@ -65,12 +65,15 @@ TEST(TimerTest, KillingAPendingTimerStopsItAndStaleIdsNameNothing) {
     EXPECT_FALSE(fired.load());
     // Later timers never come back with an id still alive, and never with 0.
     std::vector<TimerId> ids;
-    for (int i = 0; i < 100; ++i) ids.push_back(SetOneShotTimer(10000, [](TimerId) {}));
+    for (int i = 0; i < 100; ++i)
+        ids.push_back(SetOneShotTimer(10000, [](TimerId) {}));
     for (std::size_t i = 0; i < ids.size(); ++i) {
         EXPECT_NE(ids[i], 0u);
-        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(ids[i], ids[j]);
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_NE(ids[i], ids[j]);
     }
-    for (TimerId each : ids) EXPECT_TRUE(KillTimer(each));
+    for (TimerId each : ids)
+        EXPECT_TRUE(KillTimer(each));
 }
 
 TEST(TimerTest, KillWaitsForARunningCallback) {

@@ -27,16 +27,16 @@ TEST(TvekDisplayMovieTest, AMoviePlaysToTheFrameAskedInEachDepth) {
     fs::create_directories(dir.path / "Video");
     const std::vector<std::uint8_t> bytes = MakeStandInMovie("m_prolog");
     std::ofstream(dir.path / "Video" / "m_prolog.smk", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     const std::vector<SmackerFrame> drawn = DrawStandInMovie("m_prolog");
     for (const char* mode : {"640x480x16", "640x480x8"}) {
         SCOPED_TRACE(mode);
         const fs::path shot = dir.path / "shot.png";
-        const ToolResult run =
-            RunTool(TVEK_DISPLAY_TOOL,
-                    {"--mode", mode, "--movie", "m_prolog", "--frames", "12", "--screenshot",
-                     shot.string()},
-                    dir.path / "Exe", {{}, {"SDL_VIDEODRIVER=offscreen"}});
+        const ToolResult run = RunTool(TVEK_DISPLAY_TOOL,
+                                       {"--mode", mode, "--movie", "m_prolog", "--frames", "12",
+                                        "--screenshot", shot.string()},
+                                       dir.path / "Exe", {{}, {"SDL_VIDEODRIVER=offscreen"}});
         ASSERT_EQ(run.code, 0) << run.err;
         EXPECT_NE(run.out.find("movie m_prolog, 45 frames at 15.0 frames a second"),
                   std::string::npos)

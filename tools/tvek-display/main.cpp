@@ -6,8 +6,9 @@
 //                | --movie NAME] [--frames N] [--screenshot FILE.png]
 //
 // --movie plays the movie NAME.smk of the video directory as the game does, frame by frame on
-// its own clock, until it ends (or N frames of it with --frames). --model shows the model NAME_NAME.ful (or .sim) of the data directory, playing the keyframe
-// animation NAME_ANIMATION.anm of a full model when one is named.
+// its own clock, until it ends (or N frames of it with --frames). --model shows the model
+// NAME_NAME.ful (or .sim) of the data directory, playing the keyframe animation NAME_ANIMATION.anm
+// of a full model when one is named.
 //
 // Sizes are the game's: 640x480, 512x384, 320x240, 640x300. Without --frames it runs until the
 // window is closed, Escape is pressed or Ctrl+C comes. With --screenshot it writes the game's

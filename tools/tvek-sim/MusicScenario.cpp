@@ -32,7 +32,8 @@ public:
         namespace fs = std::filesystem;
         root = fs::temp_directory_path() / ("tvek-sim-music-" + std::to_string(::getpid()));
         fs::remove_all(root);
-        for (const char* dir : {"Exe", "Data", "Control"}) fs::create_directories(root / dir);
+        for (const char* dir : {"Exe", "Data", "Control"})
+            fs::create_directories(root / dir);
         before = fs::current_path();
         fs::current_path(root / "Exe");
     }

@@ -31,9 +31,10 @@ std::string Usage() {
         nameWidth = std::max(nameWidth, std::string_view(s.name).size());
         optionsWidth = std::max(optionsWidth, OptionsOf(s).size());
     }
-    std::string text = "usage: tvek-sim SCENARIO [--frame-ms N] [--seed S] [--level L] [--count N]\n"
-                       "Runs game objects without a display and prints what happens.\n"
-                       "scenarios:\n";
+    std::string text =
+        "usage: tvek-sim SCENARIO [--frame-ms N] [--seed S] [--level L] [--count N]\n"
+        "Runs game objects without a display and prints what happens.\n"
+        "scenarios:\n";
     for (const Scenario& s : Scenarios()) {
         std::string name = s.name, options = OptionsOf(s);
         name.resize(nameWidth, ' ');

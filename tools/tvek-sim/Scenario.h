@@ -28,8 +28,8 @@ struct Scenario {
 const std::vector<Scenario>& Scenarios();
 const Scenario* FindScenario(std::string_view name);
 
-// The command line "SCENARIO [--frame-ms N] [--seed S] [--level L] [--count N]": 0 after a run or --help, 2 for a bad
-// command line (what was wrong and the usage on err).
+// The command line "SCENARIO [--frame-ms N] [--seed S] [--level L] [--count N]": 0 after a run or
+// --help, 2 for a bad command line (what was wrong and the usage on err).
 int RunSim(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err);
 
 void RunClockScenario(const SimOptions& options, std::ostream& out);

@@ -197,7 +197,8 @@ TEST_F(MovieTest, TheLastFrameIsShownBeforeTheMovieEnds) {
     std::vector<SmackerFrame> frames(3);
     for (std::size_t f = 0; f < 3; ++f) {
         frames[f].pixels.assign(320 * 240, static_cast<std::uint8_t>(20 + f));
-        for (int i = 20; i < 23; ++i) frames[f].palette[i] = {static_cast<std::uint8_t>(i), 0, 0};
+        for (int i = 20; i < 23; ++i)
+            frames[f].palette[i] = {static_cast<std::uint8_t>(i), 0, 0};
     }
     WriteMovie("m_out", WriteSmacker(320, 240, 100, frames));
     Open(16, 3);
@@ -230,8 +231,8 @@ TEST_F(MovieTest, TheLastFrameIsShownBeforeTheMovieEnds) {
     EXPECT_EQ(CurrentMovie(), nullptr);
     EXPECT_EQ(menus.enabled, 1);
     EXPECT_EQ(TheVideoBuffer().buffer, nullptr);
-    EXPECT_EQ(Screen().PixelAt(window->DisplayRect().left + 10, window->DisplayRect().top + 10),
-              0u) << "the screen is cleared";
+    EXPECT_EQ(Screen().PixelAt(window->DisplayRect().left + 10, window->DisplayRect().top + 10), 0u)
+        << "the screen is cleared";
     // The turn after, another movie can load.
     LoadAMovie("m_out", menus);
     EXPECT_NE(CurrentMovie(), nullptr);
@@ -291,7 +292,8 @@ TEST_F(MovieTest, ADamagedOrCutFileEndsInThePlayersMessage) {
     WriteMovie("m_stink", good);
     LoadAMovie("m_stink", menus);
     int frames = 0;
-    for (; ContinueMovie(menus); fakeNow += 67) ++frames;
+    for (; ContinueMovie(menus); fakeNow += 67)
+        ++frames;
     EXPECT_EQ(frames, STAND_IN_FRAMES - 1);
 
     const auto with = [&](auto change) {
@@ -314,7 +316,8 @@ TEST_F(MovieTest, ADamagedOrCutFileEndsInThePlayersMessage) {
         {"a frame size past the end", with([](auto& b) { b[104 + 4 * 10 + 2] = 0x7F; })},
         {"trees destroyed", with([&](auto& b) {
              const std::size_t trees = 104 + 5 * STAND_IN_FRAMES;
-             for (std::size_t i = trees; i < trees + 64; ++i) b[i] = 0xFF;
+             for (std::size_t i = trees; i < trees + 64; ++i)
+                 b[i] = 0xFF;
          })},
         // Frame 3 claims a palette longer than itself: found only when it is reached.
         {"a bad frame in the middle", with([&](auto& b) {
@@ -334,7 +337,8 @@ TEST_F(MovieTest, ADamagedOrCutFileEndsInThePlayersMessage) {
         EXPECT_EXIT(
             {
                 LoadAMovie("m_stink", menus);
-                while (ContinueMovie(menus)) fakeNow += 67;
+                while (ContinueMovie(menus))
+                    fakeNow += 67;
                 std::_Exit(0);
             },
             testing::ExitedWithCode(1), FATAL + Literally(VIDEO_FILE_MISSING));

@@ -64,8 +64,7 @@ protected:
     // Writes the level's eight tracks and loads them with their group.
     void LoadLevel(int level) {
         for (int track = 0; track < TRACKS_PER_LEVEL; ++track)
-            WriteSamples(MusicTrack(level, track).Name(),
-                         Flat(TrackSamples(track), 10 + track));
+            WriteSamples(MusicTrack(level, track).Name(), Flat(TrackSamples(track), 10 + track));
         RequestGroup(FIRST_MUSIC_GROUP + level);
         SyncGameData();
         used.push_back(level);
@@ -106,8 +105,10 @@ TEST_F(MusicBoxTest, ALevelPlaysItsTracksInThePhasesOrderAndNeverTrackEight) {
         const std::vector<std::string> names = Choices(*box, 40);
         // Track 1, track 2 four times, track 3 four times.
         std::vector<std::string> expected = {track(1)};
-        for (int i = 0; i < 4; ++i) expected.push_back(track(2));
-        for (int i = 0; i < 4; ++i) expected.push_back(track(3));
+        for (int i = 0; i < 4; ++i)
+            expected.push_back(track(2));
+        for (int i = 0; i < 4; ++i)
+            expected.push_back(track(3));
         std::vector<std::string> drawn;
         std::size_t at = 9;
         // Nine rounds of track 4 twice and one of 5 to 7, then track 4 twice, then track 1.
@@ -128,7 +129,8 @@ TEST_F(MusicBoxTest, ALevelPlaysItsTracksInThePhasesOrderAndNeverTrackEight) {
         for (const std::string& name : drawn)
             EXPECT_TRUE(name == track(5) || name == track(6) || name == track(7)) << name;
         EXPECT_GE(kinds.size(), 2u) << "the random round always chose one track";
-        for (const std::string& name : names) EXPECT_NE(name, track(8));
+        for (const std::string& name : names)
+            EXPECT_NE(name, track(8));
         delete box;
     }
 }
@@ -274,7 +276,7 @@ TEST_F(MusicBoxTest, ReleasingDropsEveryRequestButNeverGoesBelowNone) {
     MusicTrack(7, 1).Request();
     MusicTrack(7, 1).Request(); // three requests
     ASSERT_TRUE(MusicTrack(7, 2).Release());
-    MusicTrack(7, 2).ForceLoad(); // loaded with no request at all
+    MusicTrack(7, 2).ForceLoad();            // loaded with no request at all
     ASSERT_TRUE(MusicTrack(7, 3).Release()); // neither requested nor loaded
     MusicBox::ReleaseTracks();
     for (int track = 0; track < TRACKS_PER_LEVEL; ++track) {

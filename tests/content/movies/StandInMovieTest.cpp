@@ -1,8 +1,8 @@
 // The Smacker writer and the stand-in movies, read back through the platform's player: every
 // frame and every colour as the generator drew it.
+#include "content/movies/StandInMovie.h"
 #include "audio/movies/MovieNames.h"
 #include "content/movies/SmackerWriter.h"
-#include "content/movies/StandInMovie.h"
 #include "platform/video/Movie.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +58,8 @@ TEST(StandInMovieTest, EveryMovieTheGameNamesDecodesToWhatWasDrawn) {
         }
         // Each movie looks its own, and moves: the ball, the bar and the colours.
         EXPECT_TRUE(
-            firstFrames.insert(std::string(frames[0].pixels.begin(), frames[0].pixels.end())).second);
+            firstFrames.insert(std::string(frames[0].pixels.begin(), frames[0].pixels.end()))
+                .second);
         EXPECT_NE(frames[0].pixels, frames[20].pixels);
         EXPECT_NE(frames[0].palette, frames[20].palette);
     }
@@ -96,7 +97,8 @@ TEST(StandInMovieTest, TheWriterCodesEveryKindOfBlockExactly) {
 
 TEST(StandInMovieTest, TheOnlyChangedRectanglesAreWhereTheFrameChanged) {
     std::vector<SmackerFrame> frames(3);
-    for (SmackerFrame& frame : frames) frame.pixels.assign(320 * 240, 12);
+    for (SmackerFrame& frame : frames)
+        frame.pixels.assign(320 * 240, 12);
     frames[1].pixels[100 * 320 + 50] = 13;  // one pixel in the band of rows 96..111
     frames[1].pixels[230 * 320 + 317] = 13; // and one in the last band, at the right edge
     frames[2] = frames[1];
@@ -106,7 +108,8 @@ TEST(StandInMovieTest, TheOnlyChangedRectanglesAreWhereTheFrameChanged) {
     const auto rects = [&] {
         std::vector<platform::PixelRect> all;
         platform::PixelRect r;
-        while (movie->NextDirtyRect(r)) all.push_back(r);
+        while (movie->NextDirtyRect(r))
+            all.push_back(r);
         movie->GoToNextFrame();
         return all;
     };
