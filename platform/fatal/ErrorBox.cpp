@@ -24,9 +24,7 @@ ErrorBoxState& State() {
 
 } // namespace
 
-void SetErrorBoxPresenter(ErrorBoxPresenter presenter) {
-    State().presenter = std::move(presenter);
-}
+void SetErrorBoxPresenter(ErrorBoxPresenter presenter) { State().presenter = std::move(presenter); }
 
 int AddErrorBoxPreparation(std::function<void()> prepare) {
     auto& s = State();
@@ -46,8 +44,7 @@ void ShowErrorBox(const std::string& title, const std::string& text) {
     // A failure inside a preparation or the presenter must not recurse into another box.
     if (s.showing) return;
     s.showing = true;
-    for (auto it = s.preparations.rbegin(); it != s.preparations.rend(); ++it)
-        it->second();
+    for (auto it = s.preparations.rbegin(); it != s.preparations.rend(); ++it) it->second();
     if (s.presenter) s.presenter(title, text);
     s.showing = false;
 }
