@@ -9,6 +9,7 @@
 #include "framework/objects/HandlerFlags.h"
 #include "framework/sound/MusicControl.h"
 #include "framework/states/CharacterStates.h"
+#include "platform/clock/Clock.h"
 
 #include <mutex>
 
@@ -26,6 +27,7 @@ struct MusicState {
     std::uint32_t delay = 1;
     platform::TimerId timer = 0;
     SoundHandle handle;
+    std::int64_t startedAt = 0;
 };
 
 std::mutex& MusicLock() {
@@ -193,6 +195,9 @@ void MusicBox::TimerProc(platform::TimerId id) {
         const SoundLock sound(std::try_to_lock);
         if (sound.Held()) {
             if (IsPlayable(*music.pending)) {
+                // Taken before the timer is armed: the next start is then at least the delay
+                // later on this clock too.
+                music.startedAt = platform::Milliseconds();
                 music.timer = Arm(music.delay);
                 music.handle = music.pending->PlayNow(0, volume);
                 music.playing = music.pending;
@@ -245,5 +250,5 @@ void MusicBox::ReleaseTracks() {
 MusicBox::Status MusicBox::CurrentStatus() {
     std::lock_guard lock(MusicLock());
     const MusicState& music = Music();
-    return {music.pending, music.playing, music.delay, music.timer, music.handle};
+    return {music.pending, music.playing, music.delay, music.timer, music.handle, music.startedAt};
 }

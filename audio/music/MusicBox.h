@@ -78,6 +78,8 @@ public:
         std::uint32_t delay = 0;
         platform::TimerId timer = 0;
         SoundHandle handle;
+        // When the timer thread started the playing track (platform clock, ms).
+        std::int64_t startedAt = 0;
     };
     static Status CurrentStatus();
 

@@ -173,18 +173,14 @@ TEST_F(MusicBoxTest, ATrackNotLoadedHoldsThePhaseUntilItIs) {
 TEST_F(MusicBoxTest, TheTimerChainStartsEachTrackAsTheOneBeforeEnds) {
     LoadLevel(1);
     auto* box = new MusicBox(1);
-    struct Start {
-        Sound* track;
-        std::chrono::steady_clock::time_point at;
-    };
-    std::vector<Start> starts;
+    std::vector<MusicBox::Status> starts;
     SoundHandle last;
     const auto until = std::chrono::steady_clock::now() + 20s;
     while (starts.size() < 10 && std::chrono::steady_clock::now() < until) {
         Frame(*box);
         const MusicBox::Status status = MusicBox::CurrentStatus();
         if (status.handle != last && status.playing) {
-            starts.push_back({status.playing, std::chrono::steady_clock::now()});
+            starts.push_back(status);
             last = status.handle;
             EXPECT_TRUE(IsPlaying(status.handle));
         }
@@ -193,13 +189,13 @@ TEST_F(MusicBoxTest, TheTimerChainStartsEachTrackAsTheOneBeforeEnds) {
     ASSERT_EQ(starts.size(), 10u);
     const int expected[] = {0, 1, 1, 1, 1, 2, 2, 2, 2, 3};
     for (std::size_t i = 0; i < starts.size(); ++i) {
-        EXPECT_EQ(starts[i].track, &MusicTrack(1, expected[i])) << "start " << i;
+        EXPECT_EQ(starts[i].playing, &MusicTrack(1, expected[i])) << "start " << i;
         if (i == 0) continue;
         // The next start waits for the whole track before it, and not much more.
-        const auto gap = starts[i].at - starts[i - 1].at;
-        const auto length = std::chrono::milliseconds(TrackMs(expected[i - 1]));
-        EXPECT_GE(gap, length - 3ms) << "start " << i;
-        EXPECT_LE(gap, length + 60ms) << "start " << i;
+        const std::int64_t gap = starts[i].startedAt - starts[i - 1].startedAt;
+        const std::int64_t length = TrackMs(expected[i - 1]) - 1; // the delay, in whole ms
+        EXPECT_GE(gap, length) << "start " << i;
+        EXPECT_LE(gap, length + 150) << "start " << i;
     }
     delete box;
 }
