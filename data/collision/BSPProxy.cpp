@@ -35,6 +35,7 @@ void BSPProxy::LoadFile(std::string_view path) {
     BinaryFileInStream in(path);
     radius = in.ReadFloat();
     tree = BSPTree::Read(in, static_cast<std::int64_t>(in.UncompressedSize()) - 4);
+    in.ExpectEnd(path);
 }
 
 void BSPProxy::Free() {

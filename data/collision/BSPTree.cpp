@@ -91,8 +91,8 @@ private:
         if (count < 0 || count > left / SMALLEST_FACE) Fatal("Bad face count:", ' ', count);
         return count;
     }
+    // Faces are added as they are read: a count is only a claim until its bytes have come.
     void Faces(std::vector<Polygon>& faces, std::int32_t count) {
-        faces.reserve(static_cast<std::size_t>(count));
         for (std::int32_t i = 0; i < count; ++i) {
             const std::int32_t vertices = Int();
             if (vertices < MINIMUM_VERTICES) FatalError("less than 3 vertices in Face");

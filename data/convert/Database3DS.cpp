@@ -24,7 +24,10 @@ public:
         : bytes(bytes), size(size), name(name),
           // A well-formed file seeks a few times per chunk of at least 6 bytes; a chunk that
           // does not advance makes lib3ds seek to it for ever.
-          seekBudget(size + 1024) {
+          seekBudget(size + 1024),
+          // ... and reads each byte a few times. A chunk that does not advance but holds a long
+          // list would be read again on every seek, so the reads are counted too.
+          readBudget(16 * size + 65536) {
         io = lib3ds_io_new(this, Error, Seek, Tell, ReadBytes, WriteBytes);
         if (io == nullptr) Damaged("out of memory");
     }
@@ -61,6 +64,8 @@ private:
     static long Tell(void* self) { return Self(self).position; }
     static std::size_t ReadBytes(void* self, void* buffer, std::size_t n) {
         Source& s = Self(self);
+        s.reads += n;
+        if (s.reads > s.readBudget) s.Damaged("its chunks do not advance");
         const std::size_t at = static_cast<std::size_t>(s.position);
         const std::size_t available = at < s.size ? std::min(n, s.size - at) : 0;
         if (available != 0) std::memcpy(buffer, s.bytes + at, available);
@@ -82,6 +87,8 @@ private:
     bool failed = false;
     std::size_t seeks = 0;
     std::size_t seekBudget;
+    std::size_t reads = 0;
+    std::size_t readBudget;
 };
 
 struct MeshDeleter {

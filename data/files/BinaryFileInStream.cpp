@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 
@@ -36,10 +37,20 @@ std::uint32_t Little32(const std::uint8_t* p) {
 
 } // namespace
 
+BinaryFileInStream::OpenCount::OpenCount() {
+    ++openCount;
+}
+
+BinaryFileInStream::OpenCount::~OpenCount() {
+    --openCount;
+}
+
 BinaryFileInStream::BinaryFileInStream(std::string_view path) {
-    std::FILE* file = std::fopen(platform::ResolvePath(path).c_str(), "rb");
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> opened(
+        std::fopen(platform::ResolvePath(path).c_str(), "rb"), std::fclose);
+    std::FILE* file = opened.get();
     if (!file) FatalError("Unable to open file stream");
-    if (++openCount > 1) FatalError("Attempted to open two BinaryFileInStreams.");
+    if (openCount > 1) FatalError("Attempted to open two BinaryFileInStreams.");
 
     std::uint8_t header[HEADER_SIZE];
     if (std::fread(header, 1, HEADER_SIZE, file) != HEADER_SIZE) {
@@ -54,6 +65,10 @@ BinaryFileInStream::BinaryFileInStream(std::string_view path) {
         FatalError("Unknown compression method passed into CalculateCompressionMethod()");
     if (magic != MAGIC || payloadSize == 0 || uncompressedSize == 0) BadStream();
     if (payloadSize < 0 || uncompressedSize < 0) BadStream();
+    // A claim the payload cannot back would size the reader's allocations.
+    const std::int64_t backed = method == STORED ? std::int64_t{payloadSize}
+                                                 : std::int64_t{payloadSize} * MAXIMUM_EXPANSION;
+    if (uncompressedSize > backed) BadStream();
 
     CircularBuffer& ring = CircularBuffer::Shared();
     if (!ring.IsEmpty())
@@ -69,11 +84,6 @@ BinaryFileInStream::BinaryFileInStream(std::string_view path) {
         const bool bad = std::ferror(file) != 0;
         FileError(std::feof(file) != 0, true, bad);
     }
-    std::fclose(file);
-}
-
-BinaryFileInStream::~BinaryFileInStream() {
-    --openCount;
 }
 
 void BinaryFileInStream::ReadBeyondRing(void* destination, std::size_t n) {
@@ -149,4 +159,9 @@ std::uint32_t BinaryFileInStream::ReadCount(std::size_t bytesEach) {
     if (static_cast<std::int64_t>(count) * static_cast<std::int64_t>(bytesEach) > Remaining())
         Fatal("Impossible count in game data file: ", count);
     return count;
+}
+
+void BinaryFileInStream::ExpectEnd(std::string_view path) const {
+    if (Remaining() != 0)
+        Fatal("Game data file ", path, " holds ", Remaining(), " bytes after its end");
 }

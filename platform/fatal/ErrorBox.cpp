@@ -14,6 +14,7 @@ struct ErrorBoxState {
     std::vector<std::pair<int, std::function<void()>>> preparations;
     int nextKey = 1;
     bool showing = false;
+    ExitHook exitHook = nullptr;
 };
 
 // Built on first use and never destroyed: a fatal error can come from a static destructor.
@@ -49,10 +50,15 @@ void ShowErrorBox(const std::string& title, const std::string& text) {
     s.showing = false;
 }
 
+ExitHook SetExitHook(ExitHook hook) {
+    return std::exchange(State().exitHook, hook);
+}
+
 void ExitProcess(int code) {
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
+    if (ExitHook hook = State().exitHook) hook(code);
     std::_Exit(code);
 }
 

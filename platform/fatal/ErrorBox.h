@@ -6,6 +6,11 @@
 // presenter, the box is also shown there, modally; the call returns when the box is closed.
 // ExitProcess ends the process at once: it flushes the standard streams, then no static
 // destructor and no exit handler runs.
+//
+// A program that must live through the fatal path (a fuzz target feeding damaged files to the
+// readers) installs an exit hook: ExitProcess calls it, after flushing, in place of ending the
+// process, and the hook leaves by throwing or jumping out. A hook that returns changes nothing:
+// the process then ends as usual. The game installs none.
 #include <functional>
 #include <string>
 
@@ -25,5 +30,9 @@ void RemoveErrorBoxPreparation(int key);
 void ShowErrorBox(const std::string& title, const std::string& text);
 
 [[noreturn]] void ExitProcess(int code);
+
+using ExitHook = void (*)(int code);
+// Installs the hook (null removes it) and returns the one it replaces.
+ExitHook SetExitHook(ExitHook hook);
 
 } // namespace platform

@@ -98,6 +98,7 @@ void RenderImage::Load() {
             in.Read(picture.data(), size);
         }
     }
+    in.ExpectEnd(path);
     image->buffer1 = pictures[0].data();
     image->buffer2 = nullptr;
 }

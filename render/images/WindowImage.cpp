@@ -49,6 +49,7 @@ void WindowImage::Load() {
     const int widthBytes = WidthBytes(width, 8);
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(widthBytes) * height);
     in.Read(pixels.data(), pixels.size());
+    in.ExpectEnd(DataPath());
 
     platform::DisplayDevice* display = Globals().directDraw.get();
     platform::SurfaceRequest request;

@@ -15,15 +15,14 @@ bool InTable(const Table& table, std::uint8_t frame, std::uint8_t step) {
     return frame < table.size() && step < table[frame].size();
 }
 
-// Reads one table: a row count, then per row an entry count and the entries.
+// Reads one table: a row count, then per row an entry count and the entries. Rows are added as
+// they are read: a count is only a claim until its bytes have come.
 template <class Entry>
 void ReadRows(BinaryFileInStream& stream, std::vector<std::vector<Entry>>& table) {
     const std::uint32_t rows = stream.ReadCount(4);
-    table.assign(rows, {});
-    for (std::vector<Entry>& row : table) {
-        row.resize(stream.ReadCount(sizeof(Entry)));
-        if (!row.empty()) stream.Read(row.data(), row.size() * sizeof(Entry));
-    }
+    table.clear();
+    for (std::uint32_t i = 0; i < rows; ++i)
+        stream.ReadArray(table.emplace_back(), stream.ReadCount(sizeof(Entry)));
 }
 
 template <class Entry>
@@ -105,9 +104,9 @@ void KeySet::Read(BinaryFileInStream& stream) {
     const auto frameCount = static_cast<std::uint8_t>(stream.ReadInt8());
     const auto stepCount = static_cast<std::uint8_t>(stream.ReadInt8());
     Allocate(frameCount, stepCount);
-    transforms.resize(stream.ReadCount(sizeof(FrameTransform)));
-    for (FrameTransform& transform : transforms)
-        transform = ReadFrameTransform(stream);
+    const std::uint32_t transformCount = stream.ReadCount(sizeof(FrameTransform));
+    for (std::uint32_t i = 0; i < transformCount; ++i)
+        transforms.push_back(ReadFrameTransform(stream));
     ReadRows(stream, transformIndex);
     ReadRows(stream, meshIndex);
     ReadRows(stream, visibility);
@@ -136,6 +135,7 @@ void ReadKeyframeFile(const char* path, KeySet& keys) {
         Fatal(path, ' ', " is the wrong version. Delete it and try again.");
     if (stream.ReadUInt32() != KEYFRAME_TAG) Fatal("Can't read keyframe data from ", path);
     keys.Read(stream);
+    stream.ExpectEnd(path);
 }
 
 void WriteKeyframeFile(const char* path, const KeySet& keys, int method) {

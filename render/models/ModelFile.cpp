@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -27,19 +28,17 @@ std::unique_ptr<MeshRecord> ReadMesh(BinaryFileInStream& stream, std::size_t mat
     const std::uint32_t groupCount = stream.ReadCount(SMALLEST_GROUP);
     if (groupCount == 0) FatalError("Mesh has no groups/materials");
     auto mesh = std::make_unique<MeshRecord>();
-    mesh->groups.resize(groupCount);
-    for (MeshGroupRecord& group : mesh->groups) {
+    // Records are added as they are read: a count is only a claim until its bytes have come.
+    for (std::uint32_t i = 0; i < groupCount; ++i) {
         if (stream.ReadUInt32() != ModelFile::GROUP)
             FatalError("Can't read mesh group from game data file");
+        MeshGroupRecord& group = mesh->groups.emplace_back();
         group.materialIndex = stream.ReadUInt32();
-        group.vertices.resize(stream.ReadCount(sizeof(MeshVertex)));
-        if (!group.vertices.empty())
-            stream.Read(group.vertices.data(), group.vertices.size() * sizeof(MeshVertex));
+        stream.ReadArray(group.vertices, stream.ReadCount(sizeof(MeshVertex)));
         const std::uint32_t indexCount = stream.ReadCount(sizeof(std::uint32_t));
         if (indexCount % 3 != 0)
             Fatal("Mesh group index count is not a multiple of 3: ", indexCount);
-        group.indices.resize(indexCount);
-        if (indexCount != 0) stream.Read(group.indices.data(), indexCount * sizeof(std::uint32_t));
+        stream.ReadArray(group.indices, indexCount);
         ComputeVertexNormals(group);
         if (group.materialIndex >= materialCount) FatalError("Error : Array index out of range");
     }
@@ -110,9 +109,16 @@ void ComputeVertexNormals(MeshGroupRecord& group) {
         if (faults[v] == BAD_INDEX) FatalError("Array index out of range");
         if (faults[v] == NO_AREA) FatalError("may not divide a vector by zero");
         if (counts[v] == 0) Fatal("No faces used mesh group vertex # ", v);
-        if (sums[v].SquaredLength() == 0.0f)
+        if (sums[v] == Vector())
             FatalError("Sum of normals for all faces adjacent to a vertex was zero vector");
         Vector normal = sums[v] / static_cast<float>(counts[v]);
+        if (normal.SquaredLength() < std::numeric_limits<float>::min()) {
+            // The squares of so short a sum fall below the floats and lose its length; scaling
+            // by powers of two keeps its direction exactly.
+            normal = sums[v];
+            while (normal.SquaredLength() < std::numeric_limits<float>::min())
+                normal = normal * 0x1p32f;
+        }
         normal.Normalize();
         group.vertices[v].nx = normal.x;
         group.vertices[v].ny = normal.y;
@@ -135,13 +141,12 @@ ModelFile ModelFile::Read(const std::string& path, Kind kind) {
               kind == SIMPLE ? " does not contain a simple model."
                              : " does not contain a full model.");
     if (stream.ReadUInt32() != MATERIALS) Fatal(path, ' ', " does not contain mesh properties.");
-    model.materials.resize(stream.ReadCount(ModelMaterial::STREAM_SIZE));
-    for (ModelMaterial& material : model.materials)
-        material.Read(stream);
+    const std::uint32_t materialCount = stream.ReadCount(ModelMaterial::STREAM_SIZE);
+    for (std::uint32_t i = 0; i < materialCount; ++i)
+        model.materials.emplace_back().Read(stream);
 
     if (stream.ReadUInt32() != MESHES) FatalError("Game data file does not contain meshes");
     const std::uint32_t meshCount = stream.ReadCount(sizeof(std::uint32_t));
-    model.meshes.reserve(meshCount);
     for (std::uint32_t i = 0; i < meshCount; ++i)
         model.meshes.push_back(ReadMesh(stream, model.materials.size()));
 
@@ -166,9 +171,8 @@ ModelFile ModelFile::Read(const std::string& path, Kind kind) {
         }
     }
 
-    model.radii.resize(stream.ReadCount(sizeof(float)));
-    for (float& radius : model.radii)
-        radius = stream.ReadFloat();
+    stream.ReadArray(model.radii, stream.ReadCount(sizeof(float)));
+    stream.ExpectEnd(path);
     return model;
 }
 

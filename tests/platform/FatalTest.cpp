@@ -64,4 +64,37 @@ TEST(ErrorBoxDeathTest, AFailureWhileTheBoxIsUpShowsNoSecondBox) {
         testing::ExitedWithCode(1), "^T: outer\n\\[box outer\\]T: inner\n$");
 }
 
+struct Left {
+    int code;
+};
+
+// Leaves the fatal path the way a fuzz target does.
+[[noreturn]] void ThrowOut(int code) {
+    throw Left{code};
+}
+
+TEST(ExitHookTest, AHookThatThrowsLeavesThePathAfterTheBoxWithTheCode) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(platform::SetExitHook(ThrowOut), nullptr);
+    int code = 0;
+    try {
+        platform::ShowErrorBox("T", "damaged file");
+        platform::ExitProcess(3);
+    } catch (const Left& left) {
+        code = left.code;
+    }
+    EXPECT_EQ(platform::SetExitHook(nullptr), &ThrowOut);
+    EXPECT_EQ(code, 3);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "T: damaged file\n");
+}
+
+TEST(ErrorBoxDeathTest, AHookThatReturnsStillEndsTheProcess) {
+    EXPECT_EXIT(
+        {
+            platform::SetExitHook([](int) { std::fprintf(stderr, "[hook]"); });
+            platform::ExitProcess(1);
+        },
+        testing::ExitedWithCode(1), "^\\[hook\\]$");
+}
+
 } // namespace

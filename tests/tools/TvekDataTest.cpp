@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -169,10 +171,8 @@ void WriteCube(const std::string& path) {
         out.WriteInt32(0);
         out.WriteInt32(0);
         out.WriteInt32(0);
-        if (i < 5) out.WriteInt32(3);
+        out.WriteInt32(i < 5 ? 3 : 2);
     }
-    for (int i = 0; i < 6; ++i)
-        out.WriteInt32(2);
 }
 
 TEST_F(TvekDataTest, BspQuery) {
@@ -235,6 +235,51 @@ TEST_F(TvekDataTest, ImageInfoDescribesWindowAndRenderImages) {
     EXPECT_NE(render.out.find("palette 256\nimages 2\npayload 1083\n"), std::string::npos);
     EXPECT_EQ(render.err,
               "tvek-data: image-info: the payload holds 1083 bytes, the header announces 1084\n");
+}
+
+// A header may claim any size; nothing is allocated for it before the bytes that back it are
+// read, so a small damaged file fails at once and small.
+TEST_F(TvekDataTest, UnpackOfAClaimTheFileCannotBackIsQuickAndSmall) {
+    const auto container = [](int method, std::uint32_t claimed, std::vector<std::uint8_t> body) {
+        std::vector<std::uint8_t> file = {0x50, 0xBF, static_cast<std::uint8_t>(method)};
+        for (std::uint32_t v : {static_cast<std::uint32_t>(body.size()), claimed})
+            for (int i = 0; i < 4; ++i)
+                file.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        file.insert(file.end(), body.begin(), body.end());
+        return file;
+    };
+    // 18 payload bytes each, 29 bytes in all.
+    std::vector<std::uint8_t> tokens = {0x00, 'a', 0xFF, 0xFE, 0x00}; // a, then 16386 more
+    tokens.resize(18, 0x00);
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> file;
+    } cases[] = {
+        {"stored, claiming 2 GB", container(0, 0x7FFFFFFF, std::vector<std::uint8_t>(18, 7))},
+        {"LZ, claiming 2 GB", container(16, 0x7FFFFFFF, tokens)},
+        {"LZ, claiming all its payload could hold", container(16, 18 * 5462, tokens)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.file.size(), 29u);
+        {
+            std::ofstream out(root / "Exe" / "claim.bin", std::ios::binary);
+            out.write(reinterpret_cast<const char*>(c.file.data()),
+                      static_cast<std::streamsize>(c.file.size()));
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const Result r = Tool(root / "Exe", {"unpack", "claim.bin", "out.bin"});
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        rusage children{};
+        getrusage(RUSAGE_CHILDREN, &children);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find("Bad BinaryFileStream"), std::string::npos) << r.err;
+        EXPECT_LT(seconds, 5.0);
+        // The largest child so far, in KiB: far below the 2 GB once allocated.
+        EXPECT_LT(children.ru_maxrss, 200 * 1024);
+        EXPECT_FALSE(fs::exists(root / "Exe" / "out.bin"));
+    }
 }
 
 } // namespace

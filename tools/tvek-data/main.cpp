@@ -61,8 +61,7 @@ int Unpack(const CommandLine& line, const Arguments& args) {
     {
         FileContext context(PROGRAM, "reading", in);
         BinaryFileInStream stream(in);
-        bytes.resize(static_cast<std::size_t>(stream.UncompressedSize()));
-        stream.Read(bytes.data(), bytes.size());
+        stream.ReadToEnd(bytes);
     }
     if (!platform::WriteFileAtomic(out, bytes.data(), bytes.size()))
         return line.Failure("unpack: cannot write " + out);
@@ -231,8 +230,7 @@ int ImageInfo(const CommandLine& line, const Arguments& args) {
     {
         FileContext context(PROGRAM, "reading", path);
         BinaryFileInStream in(path);
-        payload.resize(static_cast<std::size_t>(in.UncompressedSize()));
-        in.Read(payload.data(), payload.size());
+        in.ReadToEnd(payload);
     }
     const auto shortOf = [&](std::size_t bytes) {
         return line.Failure("image-info: the payload ends at byte " +

@@ -136,6 +136,15 @@ TEST(BSPProxyTest, DamagedFiles) {
              out.WriteInt32(0);
          },
          "cannot construct Direction from a null vector"},
+        // Left over, they would be blamed on the next file opened.
+        {"bytes after the tree",
+         [](BinaryFileOutStream& out) {
+             FloorRecord(out, 0, 0);
+             out.WriteInt32(0);
+             out.WriteInt32(2);
+             out.WriteInt32(2);
+         },
+         "Game data file " + path + " holds 4 bytes after its end"},
     };
     for (const Case& c : cases) {
         {
@@ -160,10 +169,8 @@ TEST(BSPProxyTest, TooDeepATreeIsRefused) {
             FloorRecord(out, last ? 1 : 0, 0);
             if (last) Vertices(out, {{-1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {1, 0, -1}});
             out.WriteInt32(0);
-            if (!last) out.WriteInt32(3);
+            out.WriteInt32(last ? 2 : 3);
         }
-        for (int i = 0; i < depth; ++i)
-            out.WriteInt32(2);
     };
     write(MAXIMUM_TREE_DEPTH);
     {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <sstream>
@@ -291,6 +292,30 @@ std::size_t FindChunk(const std::vector<std::uint8_t>& b, std::size_t at, std::s
         at += size;
     }
     return 0;
+}
+
+// A face list whose chunk says 0 bytes is read again on every seek back to it: with 20,000 faces
+// that took minutes. Reads are bounded by the file's size, so it ends at once.
+TEST(ArtistModelTest, AChunkThatDoesNotAdvanceIsRefusedInTimeWithTheFile) {
+    TempTree tree;
+    std::vector<Scene3DS::Point> points;
+    std::vector<Scene3DS::Triangle> faces;
+    for (std::uint16_t i = 0; i < 20002; ++i)
+        points.push_back({static_cast<float>(i), static_cast<float>(i % 2), 0.0f});
+    for (std::uint16_t i = 0; i < 20000; ++i)
+        faces.push_back({i, static_cast<std::uint16_t>(i + 1), static_cast<std::uint16_t>(i + 2)});
+    Scene3DS scene;
+    scene.Material("stone", 1);
+    scene.Mesh("strip", points, faces, "stone");
+    scene.Node("strip");
+    scene.Save("strip.3ds");
+    std::vector<std::uint8_t> bytes = TempTree::Read("strip.3ds");
+    std::memset(&bytes[FindChunk(bytes, 0, bytes.size(), 0x4120) + 2], 0, 4);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EXIT(Database3DS::Read(bytes.data(), bytes.size(), "strip.3ds"), FATAL,
+                Fatal("Error creating 3D Studio database strip.3ds: its chunks do not advance"));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+              10.0);
 }
 
 TEST(ArtistModelTest, FilesThatLieAreRefusedBeforeLib3dsReadsThem) {

@@ -1,11 +1,13 @@
 #include "data/files/BinaryFileInStream.h"
 #include "data/files/BinaryFileOutStream.h"
 #include "data/files/CircularBuffer.h"
+#include "platform/fatal/ErrorBox.h"
 
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -134,12 +136,15 @@ TEST_F(BinaryFileStreamTest, ZeroByteReadsAndPartlyReadStoredFilesLeaveNothing) 
         BinaryFileInStream in(Path("z.bin"));
         std::uint8_t none = 0;
         in.Read(&none, 0);
+        in.Read(nullptr, 0); // a picture of width 0 asks for no bytes, from nowhere
         EXPECT_TRUE(CircularBuffer::Shared().IsEmpty()); // nothing decoded ahead
     }
     {
         BinaryFileInStream in(Path("s.bin"));
         std::uint8_t some[100];
         in.Read(some, sizeof some);
+        in.Read(nullptr, 0);
+        EXPECT_EQ(in.Remaining(), 4900);
     }
     EXPECT_EQ(ReadAll(Path("z.bin"), 5000), Bytes(5000, 0));
 }
@@ -167,6 +172,13 @@ TEST_F(BinaryFileStreamTest, OpenAndHeaderFailuresAreFatal) {
         {"uncompressed size 0", Container(16, {0x00, 1}, 0), "Bad BinaryFileStream"},
         {"payload size 0", Container(0, {}, 1), "Bad BinaryFileStream"},
         {"negative size", Container(0, {1}, -5), "Bad BinaryFileStream"},
+        // 29 bytes that claimed 2 GB once had a tool allocate it all before failing.
+        {"stored, claiming more than its payload", Container(0, Bytes(18, 1), 0x7FFFFFFF),
+         "Bad BinaryFileStream"},
+        {"stored, one byte more than its payload", Container(0, Bytes(18, 1), 19),
+         "Bad BinaryFileStream"},
+        {"LZ, claiming more than its payload can expand to",
+         Container(16, Bytes(18, 0x7F), 18 * 5462 + 1), "Bad BinaryFileStream"},
         {"short header",
          {0x50, 0xBF, 0x00, 0x01},
          "File error: End of file reached.\nA possibly recoverable formatting or conversion "
@@ -182,6 +194,63 @@ TEST_F(BinaryFileStreamTest, OpenAndHeaderFailuresAreFatal) {
                 FATAL + "Unable to open file stream");
     EXPECT_EXIT(BinaryFileOutStream(Path("nodir/x.bin"), 256), testing::ExitedWithCode(1),
                 FATAL + "Unable to open file stream");
+}
+
+TEST_F(BinaryFileStreamTest, TheLongestExpansionAnLZPayloadHoldsIsRead) {
+    // One literal, then matches of the longest length: 2 + 3 n payload bytes for 1 + 16386 n.
+    const Bytes zeros(1 + 16386 * 4, 0);
+    WriteContainer(Path("z.bin"), zeros, 16);
+    EXPECT_EQ(TempTree::Read(tree / "z.bin").size(), 11u + 2 + 3 * 4);
+    EXPECT_EQ(ReadAll(Path("z.bin"), 4096), zeros);
+}
+
+TEST_F(BinaryFileStreamTest, ReadToEndGrowsWithWhatIsDecoded) {
+    const Bytes data = Repetitive(70000);
+    WriteContainer(Path("r.bin"), data, 16);
+    {
+        BinaryFileInStream in(Path("r.bin"));
+        Bytes got = {9};
+        in.ReadToEnd(got);
+        EXPECT_EQ(got.size(), 1 + data.size());
+        EXPECT_TRUE(std::equal(data.begin(), data.end(), got.begin() + 1));
+        EXPECT_EQ(in.Remaining(), 0);
+    }
+    // A claim the payload cannot fulfil fails on its first missing bytes, not on an allocation.
+    TempTree::Write(tree / "short.bin", Container(16, {0x00, 'a', 0x80, 0x0C, 0x00}, 5000));
+    EXPECT_EXIT(
+        {
+            BinaryFileInStream bad(Path("short.bin"));
+            Bytes all;
+            bad.ReadToEnd(all);
+        },
+        testing::ExitedWithCode(1), FATAL + "Bad BinaryFileStream");
+}
+
+struct LeftFatalPath {};
+
+TEST_F(BinaryFileStreamTest, AReaderLeftThroughAnExitHookCountsItselfClosed) {
+    WriteContainer(Path("good.bin"), Bytes(3000, 'g'), 16);
+    TempTree::Write(tree / "bad.bin", Container(0, {1}, 2));
+    platform::SetExitHook([](int) { throw LeftFatalPath{}; });
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_THROW(BinaryFileInStream(Path("bad.bin")), LeftFatalPath); // refused when opened
+        EXPECT_THROW(BinaryFileInStream(Path("none.bin")), LeftFatalPath);
+    }
+    EXPECT_THROW(
+        {
+            BinaryFileInStream in(Path("good.bin"));
+            Bytes more(3001);
+            in.Read(more.data(), more.size());
+        },
+        LeftFatalPath);
+    platform::SetExitHook(nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              FATAL + "Bad BinaryFileStream\n" + FATAL + "Unable to open file stream\n" + FATAL +
+                  "Bad BinaryFileStream\n" + FATAL + "Unable to open file stream\n" + FATAL +
+                  "Bad BinaryFileStream\n");
+    // The next reader opens as if the failed ones had closed normally.
+    EXPECT_EQ(ReadAll(Path("good.bin"), 3000), Bytes(3000, 'g'));
 }
 
 TEST_F(BinaryFileStreamTest, TwoReadersAtOnceAreFatal) {

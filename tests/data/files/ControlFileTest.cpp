@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -63,11 +64,15 @@ TEST_F(ControlFileTest, ReadsValuesPastCommentsAndCountsLines) {
 }
 
 TEST_F(ControlFileTest, NumbersIgnoreTheLocale) {
-    Put("n", "2.5 ");
-    const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
+    // scripts/setup installs this locale; without it the test cannot show anything.
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+    // The locale is in force: the C library now reads a decimal comma.
+    EXPECT_EQ(std::strtof("2,5", nullptr), 2.5f);
+    Put("n", "2.5 0.25f ");
     ControlFile f("n");
     EXPECT_EQ(f.ReadFloat(), 2.5f);
-    if (german) std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(f.ReadFloat(), 0.25f);
+    std::setlocale(LC_ALL, "C");
 }
 
 TEST_F(ControlFileTest, TypeTokensMatchTheNameOrAConstant) {

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -19,21 +21,53 @@ void WriteBlock(const char* name, std::size_t size, std::uint8_t fill) {
     out.Write(record.data(), record.size());
 }
 
-TEST(ParameterBlocksTest, TheCatalogueHoldsFortyDistinctBlocks) {
-    std::set<std::string> names;
-    std::size_t total = 0;
-    for (const ParameterBlock& b : PARAMETER_BLOCKS) {
-        names.insert(b.name);
-        total += b.size;
-    }
-    EXPECT_EQ(names.size(), 40u);
-    EXPECT_EQ(std::string(PARAMETER_BLOCKS[0].name), "volume");
-    EXPECT_EQ(PARAMETER_BLOCKS[0].size, 368u);
-    EXPECT_EQ(std::string(PARAMETER_BLOCKS[23].name), "bk_intermediate");
-    EXPECT_EQ(PARAMETER_BLOCKS[23].size, 92u);
-    EXPECT_EQ(PARAMETER_BLOCKS[22].size, 88u);
-    EXPECT_EQ(std::string(PARAMETER_BLOCKS[39].name), "niddoor");
-    EXPECT_EQ(total, 2926u);
+TEST(ParameterBlocksTest, TheCatalogueHoldsEveryBlockInStartUpOrder) {
+    const std::vector<std::pair<std::string, std::size_t>> expected = {
+        {"volume", 368},
+        {"ss_easy", 60},
+        {"ss_intermediate", 60},
+        {"ss_hard", 60},
+        {"spiral", 12},
+        {"spray", 12},
+        {"vudade", 32},
+        {"davur", 64},
+        {"food", 4},
+        {"vezivo", 56},
+        {"nid", 128},
+        {"shieldButton", 8},
+        {"laserbeam", 8},
+        {"roriro", 960},
+        {"at_easy", 104},
+        {"at_intermediate", 104},
+        {"at_hard", 104},
+        {"cheese", 2},
+        {"tolvek", 8},
+        {"buzz", 20},
+        {"viewport", 12},
+        {"camera", 8},
+        {"bk_easy", 88},
+        {"bk_intermediate", 92},
+        {"bk_hard", 88},
+        {"mousetrap", 12},
+        {"stinkulator", 20},
+        {"trangrub", 76},
+        {"dad", 24},
+        {"momCupboard", 4},
+        {"match", 2},
+        {"mortar", 24},
+        {"matchbox", 32},
+        {"voziriza", 20},
+        {"zapper", 40},
+        {"zing", 20},
+        {"mom", 176},
+        {"flameZone", 2},
+        {"bugshield", 4},
+        {"niddoor", 8},
+    };
+    std::vector<std::pair<std::string, std::size_t>> catalogue;
+    for (const ParameterBlock& b : PARAMETER_BLOCKS)
+        catalogue.emplace_back(b.name, b.size);
+    EXPECT_EQ(catalogue, expected);
 }
 
 TEST(ParameterBlocksTest, EveryBlockLoadsAndTheNextOpensCleanly) {

@@ -150,14 +150,14 @@ TEST_F(RenderImageTest, ArtistFilesAreCheckedBeforeUse) {
 
 // An ".rmg" payload written directly: a 4 x 4 8-bit record with its fields overridable.
 void WriteRmg(const std::string& path, std::int32_t width, std::int32_t depth,
-              std::int32_t paletteSize, std::uint32_t count) {
+              std::int32_t paletteSize, std::uint32_t count, std::size_t extra = 0) {
     BinaryFileOutStream out(path, BinaryFileStream::STORED);
     for (std::int32_t v : {width, 4, 1, 1, depth, 0, depth / 8 * width, 0, 0, 0, 0, paletteSize})
         out.WriteInt32(v);
     std::vector<std::uint8_t> zeros(4096, 0);
     out.Write(zeros.data(), 4 * static_cast<std::size_t>(std::clamp(paletteSize, 0, 256)));
     out.WriteInt32(static_cast<std::int32_t>(count));
-    out.Write(zeros.data(), 4 * 4 * count);
+    out.Write(zeros.data(), 4 * 4 * count + extra);
 }
 
 TEST_F(RenderImageTest, DataFilesAreCheckedBeforeAnythingIsAllocated) {
@@ -165,6 +165,7 @@ TEST_F(RenderImageTest, DataFilesAreCheckedBeforeAnythingIsAllocated) {
         std::int32_t width, depth, paletteSize;
         std::uint32_t count;
         std::string message;
+        std::size_t extra = 0;
     } cases[] = {
         {4, 8, 256, 6, "Gamedata file .*pics_pics.rmg contained too many images"},
         {4, 8, 256, 8, "Gamedata file .*pics_pics.rmg contained too many images"},
@@ -172,10 +173,11 @@ TEST_F(RenderImageTest, DataFilesAreCheckedBeforeAnythingIsAllocated) {
         {4, 12, 256, 7, "Gamedata file .* has a bad picture format"},
         {4, 8, 70000, 7, "Gamedata file .* has a bad palette size"},
         {4, 8, -1, 7, "Gamedata file .* has a bad palette size"},
+        {4, 8, 256, 7, "Game data file .*pics_pics.rmg holds 3 bytes after its end", 3},
     };
     for (const Case& c : cases) {
         WriteRmg((tree / "Data" / "pics_pics.rmg").string(), c.width, c.depth, c.paletteSize,
-                 c.count);
+                 c.count, c.extra);
         RenderImage image(5, "art", "pics", 4, 4, 8, 7);
         EXPECT_EXIT(image.Load(), testing::ExitedWithCode(1), FATAL + c.message) << c.message;
     }

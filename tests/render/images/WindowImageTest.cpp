@@ -1,6 +1,7 @@
 // Window images: conversion from ".bmp", loading ".wmg" into surfaces of the screen's depth.
 #include "render/images/WindowImage.h"
 
+#include "data/files/BinaryFileOutStream.h"
 #include "render/display/GlobalInterfaces.h"
 
 #include "ImageFiles.h"
@@ -96,6 +97,20 @@ TEST_F(WindowImageTest, Checks) {
     EXPECT_EXIT(pic.GetPalette(), testing::ExitedWithCode(1),
                 FATAL + "WinodwImage isn't loaded yet.");
     EXPECT_EXIT(pic.Free(), testing::ExitedWithCode(1), FATAL + "WindowImage not loaded");
+    {
+        // Rows of 4 bytes and 2 bytes more.
+        BinaryFileOutStream out((tree / "Data" / "long_long.wmg").string(),
+                                BinaryFileStream::SMALLEST);
+        for (std::int32_t v : {0, 4, 4, 4})
+            out.WriteInt32(v);
+        out.WriteInt16(1);
+        out.WriteInt16(8);
+        const std::string rest(1024 + 16 + 2, '\x07');
+        out.Write(rest.data(), rest.size());
+    }
+    WindowImage tooLong(9, "icons", "long", 4, 4, 8, 0);
+    EXPECT_EXIT(tooLong.Load(), testing::ExitedWithCode(1),
+                FATAL + "Game data file .*long_long.wmg holds 2 bytes after its end");
     pic.Load();
     EXPECT_EXIT(pic.Load(), testing::ExitedWithCode(1), FATAL + "WinodwImage already loaded");
     EXPECT_EXIT(

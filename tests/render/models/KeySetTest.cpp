@@ -98,6 +98,21 @@ TEST(KeySetTest, WriteThenReadRestoresEveryTable) {
                 "Internal structures for KeySet are already allocated");
 }
 
+TEST(KeySetTest, BytesAfterTheKeyframesNameTheFile) {
+    TempTree tree;
+    {
+        BinaryFileOutStream out("walk.anm", BinaryFileStream::SMALLEST);
+        out.WriteFloat(2.1f);
+        out.WriteTag(9);
+        KeySet(1, 1).Write(out);
+        out.WriteInt16(0);
+    }
+    KeySet keys;
+    EXPECT_EXIT(
+        ReadKeyframeFile("walk.anm", keys), testing::ExitedWithCode(1),
+        "^Fatal error in Tolvek Bugs: Game data file walk.anm holds 2 bytes after its end\n$");
+}
+
 // A stored count larger than the bytes left is refused before anything is allocated for it.
 TEST(KeySetTest, ImpossibleCountsAreRefused) {
     TempTree tree;

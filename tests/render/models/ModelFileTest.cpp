@@ -2,45 +2,16 @@
 
 #include "data/files/BinaryFileOutStream.h"
 #include "tests/data/TempTree.h"
+#include "tests/render/ModelFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
 
-MeshGroupRecord Square(std::uint32_t material) {
-    MeshGroupRecord g;
-    g.materialIndex = material;
-    g.vertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-    g.indices = {0, 1, 2, 0, 2, 3};
-    return g;
-}
-
-// Two materials; a square, an empty slot and a square of the second material.
-ModelFile SmallModel(ModelFile::Kind kind) {
-    ModelFile m;
-    m.kind = kind;
-    m.materials.resize(2);
-    m.materials[1].colour = COLOR_BROWN;
-    m.materials[1].textureIndex = 3;
-    m.meshes.push_back(std::make_unique<MeshRecord>());
-    m.meshes[0]->groups.push_back(Square(0));
-    m.meshes.push_back(nullptr);
-    m.meshes.push_back(std::make_unique<MeshRecord>());
-    m.meshes[2]->groups.push_back(Square(1));
-    if (kind == ModelFile::FULL) {
-        m.subframes.resize(2);
-        m.subframes[0].meshCount = 1;
-        m.subframes[0].meshes[0] = 0;
-        m.subframes[1].parent = 0;
-        m.subframes[1].meshCount = 2;
-        m.subframes[1].meshes[0] = 2;
-        m.subframes[1].meshes[1] = 255;
-    }
-    m.radii = {1.5f, 0.0f, 2.5f};
-    return m;
-}
+using modelfiles::SmallModel;
 
 TEST(ModelFileTest, SimpleAndFullFilesReadBack) {
     TempTree tree;
@@ -80,6 +51,23 @@ TEST(ModelFileTest, NormalsAverageTheFacesOfAVertex) {
     EXPECT_FLOAT_EQ(g.vertices[0].ny, 0.70710677f);
     EXPECT_FLOAT_EQ(g.vertices[2].nz, 1.0f);
     EXPECT_FLOAT_EQ(g.vertices[3].ny, 1.0f);
+}
+
+// Two faces that meet at a knife edge: their normals cancel but for a tiny x, whose squares fall
+// below the floats. The vertex on the edge still gets a normal of length 1, along -x.
+TEST(ModelFileTest, NormalsThatNearlyCancelStayUnitLength) {
+    for (float tilt : {2e-22f, 1e-22f, 7e-23f, 3e-23f, 1e-23f}) {
+        SCOPED_TRACE(tilt);
+        MeshGroupRecord g;
+        g.vertices = {{0, 0, 0}, {0, 0, 1}, {1, tilt, 0}, {1, -tilt, 0}};
+        g.indices = {0, 1, 2, 0, 3, 1};
+        ComputeVertexNormals(g);
+        const MeshVertex& v = g.vertices[0];
+        EXPECT_NEAR(std::sqrt(v.nx * v.nx + v.ny * v.ny + v.nz * v.nz), 1.0f, 1e-6f);
+        EXPECT_NEAR(v.nx, -1.0f, 1e-6f);
+        EXPECT_EQ(v.ny, 0.0f);
+        EXPECT_EQ(v.nz, 0.0f);
+    }
 }
 
 struct BadFile {
@@ -190,6 +178,25 @@ TEST(ModelFileTest, FaultsAreFatalWithTheirTexts) {
              o.WriteTag(4);
          },
          "Game data file does not contain meshes"},
+        // Left over, they would be blamed on the next file opened.
+        {"bytes after a simple model", ModelFile::SIMPLE, nullptr,
+         [](BinaryFileOutStream& o) {
+             WriteHead(o, 0);
+             o.WriteInt32(0); // meshes
+             o.WriteInt32(0); // radii
+             o.WriteInt32(7);
+         },
+         "Game data file bad.bin holds 4 bytes after its end"},
+        {"bytes after a full model", ModelFile::FULL, nullptr,
+         [](BinaryFileOutStream& o) {
+             WriteHead(o, 1);
+             o.WriteInt32(0);
+             o.WriteTag(11);
+             o.WriteInt32(0); // subframes
+             o.WriteInt32(0);
+             o.WriteInt8(7);
+         },
+         "Game data file bad.bin holds 1 bytes after its end"},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.name);

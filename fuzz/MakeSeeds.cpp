@@ -1,0 +1,288 @@
+// tvek-fuzz-seeds DIR: writes a small seed corpus for every fuzz target into DIR/<target>, each
+// file made by the game's own writers (containers, models, key sets, converters, the registry),
+// by lib3ds for the artists' scenes, or, for the hand-written control files and the artists'
+// bitmaps, typed as a person would.
+#include "data/collision/BSPBuilder.h"
+#include "data/files/BinaryFileOutStream.h"
+#include "data/files/InstallPaths.h"
+#include "data/files/ParameterBlocks.h"
+#include "framework/math/Matrix4D.h"
+#include "platform/files/Files.h"
+#include "platform/registry/Registry.h"
+#include "render/images/RenderImage.h"
+#include "render/images/WindowImage.h"
+#include "render/models/KeySet.h"
+#include "render/models/ModelFile.h"
+#include "tests/data/BspFile.h"
+#include "tests/data/Scene3DS.h"
+#include "tests/render/ImageFiles.h"
+#include "tests/render/ModelFiles.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+fs::path out;
+
+Bytes ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Seed(const char* target, const std::string& name, const Bytes& prefix, const Bytes& bytes) {
+    fs::create_directories(out / target);
+    std::ofstream file(out / target / name, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(prefix.data()),
+               static_cast<std::streamsize>(prefix.size()));
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+// Moves a file the game wrote (from Exe) into the corpus.
+void SeedFile(const char* target, const std::string& name, const std::string& gamePath,
+              const Bytes& prefix = {}) {
+    const fs::path path = platform::ResolvePath(gamePath);
+    Seed(target, name, prefix, ReadBytes(path));
+    fs::remove(path);
+}
+
+Bytes Text(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+void Containers() {
+    Bytes repetitive;
+    const std::string line = "Position ( 12.5 , 0 , -3.25 ) NORTHEAST // a level line\n";
+    while (repetitive.size() < 20000)
+        repetitive.insert(repetitive.end(), line.begin(), line.end());
+    Bytes mixed(5000);
+    std::uint32_t x = 12345;
+    for (auto& b : mixed)
+        b = static_cast<std::uint8_t>((x = x * 1103515245u + 12345u) >> 16);
+    const struct {
+        const char* name;
+        Bytes payload;
+    } payloads[] = {{"ten", Bytes(10, 'a')}, {"lines", repetitive}, {"mixed", mixed}};
+    for (const auto& p : payloads)
+        for (int method : {BinaryFileStream::STORED, BinaryFileStream::LZ}) {
+            {
+                BinaryFileOutStream stream("any.bin", method);
+                stream.Write(p.payload.data(), p.payload.size());
+            }
+            SeedFile("container", std::string(p.name) + "-" + std::to_string(method), "any.bin");
+        }
+}
+
+void ParameterBlocks() {
+    for (const ParameterBlock& block : PARAMETER_BLOCKS) {
+        if (block.size != 368 && block.size != 2 && block.size != 960) continue;
+        Bytes record(block.size);
+        for (std::size_t i = 0; i < record.size(); ++i)
+            record[i] = static_cast<std::uint8_t>(i % 7 == 0 ? i : 0);
+        {
+            BinaryFileOutStream stream("block.con", BinaryFileStream::SMALLEST);
+            stream.Write(record.data(), record.size());
+        }
+        SeedFile("parameter-block", block.name, "block.con");
+    }
+}
+
+void ControlFiles() {
+    Seed("control-file", "scene", {},
+         Text("// the garage\n"
+              "room garage Position ( 0 , 0.5 , -12.25 ) NORTH\n"
+              "desk 3 Position ( 1.5e1 , -2 , 0.75f ) SOUTHWEST TRUE\n"
+              "door 0x1F 017 -42 FALSE\r\n"
+              "lamp , ( ) true false 2.5 UP NORTHEASTUP\n"));
+    Seed("control-file", "numbers", {}, Text("1 2.5 -3 -4.25e-2 +5 0x10 007 1e38 2147483647\n"));
+}
+
+void Models() {
+    for (int method : {BinaryFileStream::STORED, BinaryFileStream::LZ}) {
+        const std::string name = "model-" + std::to_string(method);
+        modelfiles::SmallModel(ModelFile::SIMPLE).Write("any.sim", method);
+        SeedFile("simple-model", name, "any.sim");
+        modelfiles::SmallModel(ModelFile::FULL).Write("any.ful", method);
+        SeedFile("full-model", name, "any.ful");
+    }
+    KeySet keys(2, 3);
+    for (std::uint8_t step = 0; step < 3; ++step) {
+        keys.SetTransform(0, step, Matrix4D::Identity);
+        keys.SetTransform(1, step, TranslationMatrix(Vector(0.0f, 0.5f * step, 0.0f)));
+        keys.SetMeshIndex(1, step, step);
+        keys.SetVisibility(1, step, step != 1);
+    }
+    for (int method : {BinaryFileStream::STORED, BinaryFileStream::LZ}) {
+        WriteKeyframeFile("any.anm", keys, method);
+        SeedFile("keyframes", "walk-" + std::to_string(method), "any.anm");
+    }
+}
+
+void Bsp() {
+    // A box: two nodes with faces, the second behind the first.
+    auto root = std::make_unique<BSPTree>(PlaneFaces(Plane(UP, Position(0, 1, 0))));
+    root->faces.frontFaces.emplace_back(Position(-1, 1, -1), Position(-1, 1, 1), Position(1, 1, 1));
+    root->faces.frontFaces.back().AddVertex(Position(1, 1, -1));
+    root->back = std::make_unique<BSPTree>(PlaneFaces(Plane(DOWN, Position(0, -1, 0))));
+    root->back->faces.frontFaces.emplace_back(Position(-1, -1, -1), Position(1, -1, -1),
+                                              Position(1, -1, 1));
+    root->back->front = std::make_unique<BSPTree>(PlaneFaces(Plane(EAST, Position(1, 0, 0))));
+    WriteBsp("any.bsp", 1.8f, *root);
+    SeedFile("bsp", "box", "any.bsp");
+}
+
+// 3D Studio scenes, and the tree the game's builder makes of one.
+void StudioScenes() {
+    {
+        Scene3DS scene;
+        scene.Material("wood", 2, 0.5f, "", {0.6f, 0.4f, 0.2f});
+        scene.Mesh("box", CubeCorners(), CubeFaces(), "wood");
+        scene.Node("box");
+        scene.Save("cube.3ds");
+    }
+    {
+        Scene3DS scene;
+        scene.Material("skin", 1);
+        scene.Material("eyes", 2, 0.0f, "eyes.bmp");
+        scene.Mesh("body", CubeCorners(1.0f), CubeFaces(), "skin",
+                   std::vector<std::array<float, 2>>(8, {0.5f, 0.5f}));
+        scene.FaceMaterial("body", 0, "eyes");
+        scene.Mesh("head", CubeCorners(0.5f, {0, 0, 2}), CubeFaces(), "skin");
+        const std::uint16_t body = scene.Node("body");
+        const std::uint16_t head = scene.Node("head", body, "", {0, 0, 1.5f});
+        scene.PositionKey(head, 0, {0, 0, 2});
+        scene.RotationKey(head, 10, 0.5f, {0, 0, 1});
+        scene.ScaleKey(body, 5, {1, 1, 2});
+        scene.HideKey(head, 20);
+        scene.Save("actor.3ds");
+    }
+    ConvertBSP("cube.3ds", "cube.bsp");
+    SeedFile("bsp", "cube", "cube.bsp");
+    SeedFile("studio-scene", "cube", "cube.3ds");
+    SeedFile("studio-scene", "actor", "actor.3ds");
+}
+
+Bytes Little(std::initializer_list<unsigned> words) {
+    Bytes b;
+    for (unsigned w : words) {
+        b.push_back(static_cast<std::uint8_t>(w));
+        b.push_back(static_cast<std::uint8_t>(w >> 8));
+    }
+    return b;
+}
+
+void Images() {
+    using imagefiles::Bmp;
+    using imagefiles::Encode;
+    const Bmp pictures[] = {
+        Bmp{.width = 8, .height = 8},
+        Bmp{.width = 6, .height = -5},
+        Bmp{.width = 3, .height = 2, .bits = 24},
+        Bmp{.width = 4, .height = 4, .bits = 16},
+        Bmp{.width = 2, .height = 3, .bits = 32, .fileHeader = false},
+        Bmp{.width = 4, .height = 4, .colorsUsed = 16},
+    };
+    int n = 0;
+    for (const Bmp& b : pictures)
+        Seed("bitmap", "picture-" + std::to_string(n++), {}, Encode(b));
+
+    // Window images through their converter, from an 8-bit bitmap.
+    for (const Bmp& b : {Bmp{.width = 6, .height = 5}, Bmp{.width = 16, .height = -3}}) {
+        const int height = b.height < 0 ? -b.height : b.height;
+        const Bytes bmp = Encode(b);
+        fs::create_directories("../Assets/fuzz");
+        std::ofstream("../Assets/fuzz/img.bmp", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bmp.data()),
+                   static_cast<std::streamsize>(bmp.size()));
+        WindowImage image(9, "fuzz", "img", b.width, height, 8, 0);
+        image.Convert();
+        // Width, height, then an 8-bit screen (transparent) and a 16-bit one.
+        for (unsigned screen : {2u, 1u}) {
+            Bytes prefix =
+                Little({static_cast<unsigned>(b.width - 1), static_cast<unsigned>(height - 1)});
+            prefix.push_back(static_cast<std::uint8_t>(screen));
+            Seed("window-image", "image-" + std::to_string(b.width) + "-" + std::to_string(screen),
+                 prefix, ReadBytes(platform::ResolvePath(image.DataPath())));
+        }
+        fs::remove(platform::ResolvePath(image.DataPath()));
+    }
+
+    // Render images through their converter, from an ".mbm" of several bitmaps.
+    // 8-bit pictures kept as they are; 24-bit ones for a 16-bit declaration, converted to the
+    // screen's 5-6-5 or 5-5-5 when loaded.
+    const struct {
+        Bmp picture;
+        int count;
+        int declared;
+        unsigned screen; // index into the target's screen formats
+    } renders[] = {{Bmp{.width = 8, .height = 8}, 2, 8, 0},
+                   {Bmp{.width = 4, .height = 4, .bits = 24}, 3, 16, 1},
+                   {Bmp{.width = 2, .height = 2, .bits = 24}, 1, 16, 2},
+                   {Bmp{.width = 4, .height = 2, .bits = 24}, 1, 24, 1}};
+    for (const auto& r : renders) {
+        Bytes mbm;
+        for (int i = 0; i < r.count; ++i) {
+            const Bytes one = Encode(r.picture);
+            mbm.insert(mbm.end(), one.begin(), one.end());
+        }
+        std::ofstream("../Assets/fuzz/img.mbm", std::ios::binary)
+            .write(reinterpret_cast<const char*>(mbm.data()),
+                   static_cast<std::streamsize>(mbm.size()));
+        RenderImage image(3, "fuzz", "img", r.picture.width, r.picture.height, r.declared, r.count);
+        image.Convert();
+        Bytes prefix = Little({static_cast<unsigned>(r.picture.width - 1),
+                               static_cast<unsigned>(r.picture.height - 1)});
+        prefix.push_back(static_cast<std::uint8_t>((r.declared / 8 - 1) | r.screen << 2));
+        prefix.push_back(static_cast<std::uint8_t>(r.count - 1));
+        SeedFile("render-image",
+                 "image-" + std::to_string(r.declared) + "-" + std::to_string(r.count) + "-" +
+                     std::to_string(r.screen),
+                 image.DataPath(), prefix);
+    }
+}
+
+void Registry() {
+    ::setenv("TVEK_REGISTRY", "registry", 1);
+    platform::RegistryWriteValue(INSTALL_KEY, "Exe", "/opt/tolvek/Exe");
+    platform::RegistryWriteValue(INSTALL_OPTIONS_KEY, "1", "1");
+    platform::RegistryWriteValue(INSTALL_OPTIONS_KEY, "2", "0");
+    platform::RegistryCreateKey("SOFTWARE\\Corvane, Inc.\\Other");
+    SeedFile("registry", "installed", "registry");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: tvek-fuzz-seeds DIR\n");
+        return 2;
+    }
+    out = fs::absolute(argv[1]);
+    const fs::path work = out / ".work";
+    fs::remove_all(work);
+    for (const char* dir : {"Exe", "Data", "Control", "Assets/ControlFiles"})
+        fs::create_directories(work / dir);
+    fs::current_path(work / "Exe");
+    RenderImage::SetImageFormat(platform::FORMAT_RGB565);
+    Containers();
+    ParameterBlocks();
+    ControlFiles();
+    Models();
+    Bsp();
+    StudioScenes();
+    Images();
+    Registry();
+    fs::current_path(out);
+    fs::remove_all(work);
+    return 0;
+}
