@@ -21,23 +21,14 @@ const MotiveState LEVEL_MOTIVES[MUSIC_LEVELS] = {
     MotiveState(4, 0.0f), MotiveState(5, 0.0f), MotiveState(6, 0.0f), MotiveState(7, 0.0f)};
 const IntentState CHOOSE_TRACK(0, 0.4f);
 
-struct MusicState {
-    Sound* pending = nullptr;
-    Sound* playing = nullptr;
-    std::uint32_t delay = 1;
-    platform::TimerId timer = 0;
-    SoundHandle handle;
-    std::int64_t startedAt = 0;
-};
-
 std::mutex& MusicLock() {
     static auto* lock = new std::mutex;
     return *lock;
 }
 
 // Touched only under the music lock.
-MusicState& Music() {
-    static auto* state = new MusicState;
+MusicBox::Status& Music() {
+    static auto* state = new MusicBox::Status;
     return *state;
 }
 
@@ -187,7 +178,7 @@ void MusicBox::ChooseNextTrack() {
 
 void MusicBox::TimerProc(platform::TimerId id) {
     std::lock_guard lock(MusicLock());
-    MusicState& music = Music();
+    MusicBox::Status& music = Music();
     if (id != music.timer) return; // replaced or killed
     music.timer = 0;
     const float volume = GetMusicVolume();
@@ -218,7 +209,7 @@ void MusicBox::SetTimerCallback() {
 void MusicBox::StopMusic() {
     KillMusicTimer();
     std::lock_guard lock(MusicLock());
-    MusicState& music = Music();
+    MusicBox::Status& music = Music();
     // Playing, paused or waiting for its tick: the copy goes, so that no resume brings it back.
     if (music.playing) StopNow(music.handle);
     music.handle = SoundHandle();
@@ -249,6 +240,6 @@ void MusicBox::ReleaseTracks() {
 
 MusicBox::Status MusicBox::CurrentStatus() {
     std::lock_guard lock(MusicLock());
-    const MusicState& music = Music();
+    const MusicBox::Status& music = Music();
     return {music.pending, music.playing, music.delay, music.timer, music.handle, music.startedAt};
 }

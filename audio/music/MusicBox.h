@@ -75,7 +75,8 @@ public:
     struct Status {
         Sound* pending = nullptr;
         Sound* playing = nullptr;
-        std::uint32_t delay = 0;
+        // The pending track's length in whole milliseconds.
+        std::uint32_t delay = 1;
         platform::TimerId timer = 0;
         SoundHandle handle;
         // When the timer thread started the playing track (platform clock, ms).

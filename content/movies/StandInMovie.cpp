@@ -1,6 +1,7 @@
 #include "content/movies/StandInMovie.h"
 
 #include "audio/movies/MovieNames.h"
+#include "content/sounds/StandInWave.h"
 #include "platform/files/Files.h"
 
 #include <algorithm>
@@ -70,15 +71,6 @@ const Glyph* GlyphOf(char c) {
     return nullptr;
 }
 
-std::uint32_t Hash(std::string_view name) {
-    std::uint32_t h = 2166136261u;
-    for (char c : name) {
-        h ^= static_cast<std::uint8_t>(c);
-        h *= 16777619u;
-    }
-    return h;
-}
-
 // A colour of this hue (degrees) and brightness (0..1), in 6-bit components.
 SmackerColor Hue(double hue, double bright, double saturation = 0.8) {
     const auto part = [&](double offset) {
@@ -118,7 +110,7 @@ void DrawText(std::vector<std::uint8_t>& pixels, std::string_view text, int top,
 } // namespace
 
 std::vector<SmackerFrame> DrawStandInMovie(std::string_view name) {
-    const std::uint32_t h = Hash(name);
+    const std::uint32_t h = StandInHash(name);
     const double hue = static_cast<double>(h % 360);
     const double rise = 0.6 + static_cast<double>(h >> 9 & 7) * 0.05; // how high the ball bounces
     const bool leftward = h >> 12 & 1;
