@@ -1,8 +1,6 @@
 #include "content/movies/StandInMovie.h"
 
-#include "audio/movies/MovieNames.h"
 #include "content/sounds/StandInWave.h"
-#include "platform/files/Files.h"
 
 #include <algorithm>
 #include <cctype>
@@ -158,16 +156,4 @@ std::vector<SmackerFrame> DrawStandInMovie(std::string_view name) {
 
 std::vector<std::uint8_t> MakeStandInMovie(std::string_view name) {
     return WriteSmacker(WIDTH, HEIGHT, STAND_IN_FRAME_RATE, DrawStandInMovie(name));
-}
-
-bool WriteStandInMovies(const std::string& folder, std::string& failed) {
-    for (const char* name : AllMovieNames()) {
-        const std::vector<std::uint8_t> bytes = MakeStandInMovie(name);
-        const std::string path = folder + "/" + name + ".smk";
-        if (!platform::WriteFileAtomic(path, bytes.data(), bytes.size())) {
-            failed = path;
-            return false;
-        }
-    }
-    return true;
 }

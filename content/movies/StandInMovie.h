@@ -21,6 +21,3 @@ inline constexpr int LAST_MOVIE_COLOR = 245;
 std::vector<SmackerFrame> DrawStandInMovie(std::string_view name);
 // The Smacker file of the movie of this name.
 std::vector<std::uint8_t> MakeStandInMovie(std::string_view name);
-// Writes "<folder>/<name>.smk" for every movie the game names; false when a file cannot be
-// written (its path in `failed`).
-bool WriteStandInMovies(const std::string& folder, std::string& failed);

@@ -1,8 +1,5 @@
 #include "content/music/StandInMusic.h"
 
-#include "audio/music/MusicTracks.h"
-#include "audio/sound/MonoSound.h"
-#include "content/sounds/StandInSound.h"
 #include "content/sounds/StandInWave.h"
 
 #include <algorithm>
@@ -60,10 +57,4 @@ std::vector<std::uint8_t> StandInTrackSamples(const TrackTune& tune) {
 
 std::vector<std::uint8_t> MakeStandInTrack(int level, int track) {
     return WaveFileBytes(StandInTrackSamples(DescribeStandInTrack(level, track)));
-}
-
-void WriteStandInTracks() {
-    for (int level = 0; level < MUSIC_LEVELS; ++level)
-        for (int track = 0; track < TRACKS_PER_LEVEL; ++track)
-            WriteStandInSound(MusicTrack(level, track), MakeStandInTrack(level, track));
 }

@@ -19,8 +19,3 @@ TrackTune DescribeStandInTrack(int level, int track);
 std::vector<std::uint8_t> StandInTrackSamples(const TrackTune& tune);
 // The wave file of the track.
 std::vector<std::uint8_t> MakeStandInTrack(int level, int track);
-
-// Writes every track's source ("..\Assets\Music\<file>.wav") and converts it as the game's tool
-// chain does (a copy into the data directory, loaded once as a check). Needs the game's sound
-// card (Globals().directSound); one without a device will do.
-void WriteStandInTracks();

@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -22,13 +21,10 @@ bool Near(const std::uint8_t* rgb, SmackerColor c) {
 }
 
 TEST(TvekDisplayMovieTest, AMoviePlaysToTheFrameAskedInEachDepth) {
+    // The movie the build wrote into the install tree, played from the tree's Exe as the game
+    // plays it.
     const ScratchDirectory dir("tvek-display-movie");
-    fs::create_directories(dir.path / "Exe");
-    fs::create_directories(dir.path / "Video");
-    const std::vector<std::uint8_t> bytes = MakeStandInMovie("m_prolog");
-    std::ofstream(dir.path / "Video" / "m_prolog.smk", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    const fs::path exe = fs::path(TVEK_GAME_DIR) / "Exe";
     const std::vector<SmackerFrame> drawn = DrawStandInMovie("m_prolog");
     for (const char* mode : {"640x480x16", "640x480x8"}) {
         SCOPED_TRACE(mode);
@@ -36,7 +32,7 @@ TEST(TvekDisplayMovieTest, AMoviePlaysToTheFrameAskedInEachDepth) {
         const ToolResult run = RunTool(TVEK_DISPLAY_TOOL,
                                        {"--mode", mode, "--movie", "m_prolog", "--frames", "12",
                                         "--screenshot", shot.string()},
-                                       dir.path / "Exe", {{}, {"SDL_VIDEODRIVER=offscreen"}});
+                                       exe, {{}, {"SDL_VIDEODRIVER=offscreen"}});
         ASSERT_EQ(run.code, 0) << run.err;
         EXPECT_NE(run.out.find("movie m_prolog, 45 frames at 15.0 frames a second"),
                   std::string::npos)
@@ -55,7 +51,7 @@ TEST(TvekDisplayMovieTest, AMoviePlaysToTheFrameAskedInEachDepth) {
     }
     // A movie the video folder does not hold: the player's message and the file.
     const ToolResult missing = RunTool(TVEK_DISPLAY_TOOL, {"--movie", "m_none", "--frames", "1"},
-                                       dir.path / "Exe", {{}, {"SDL_VIDEODRIVER=offscreen"}});
+                                       exe, {{}, {"SDL_VIDEODRIVER=offscreen"}});
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.err.find("Fatal error in Tolvek Bugs: Unable to open Video file.  Please "
                                "make sure the Tolvek Bug CD is in the drive."),

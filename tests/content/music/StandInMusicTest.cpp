@@ -1,8 +1,8 @@
-// The stand-in room music: 64 tunes the game's own conversion and loader take, each its own, a
-// few seconds long, each room in its own key.
+// The stand-in room music: 64 tunes the install tree holds and the game's own loader takes, each
+// its own, a few seconds long, each room in its own key.
+#include "content/music/StandInMusic.h"
 #include "audio/music/MusicTracks.h"
 #include "audio/sound/MonoSound.h"
-#include "content/music/StandInMusic.h"
 #include "data/files/GameData.h"
 
 #include "SoundFixture.h"
@@ -28,20 +28,22 @@ double Power(const std::vector<std::uint8_t>& samples, double frequency) {
     return (s1 * s1 + s2 * s2 - 2.0 * std::cos(w) * s1 * s2) / (n * n);
 }
 
-TEST_F(StandInMusicTest, EveryTrackIsWrittenConvertedAndLoadedAsTheGameLoadsIt) {
+// The build's install tree holds each track's tune, written and converted by the generator; the
+// game's own loader takes it.
+TEST_F(StandInMusicTest, EveryTrackOfTheInstallTreeIsItsTuneAndLoadsAsTheGameLoadsIt) {
     Start();
-    std::filesystem::create_directories(*tree / "Assets/Music");
-    WriteStandInTracks();
     std::set<std::string> files;
     for (int level = 0; level < MUSIC_LEVELS; ++level)
         for (int track = 0; track < TRACKS_PER_LEVEL; ++track) {
             MonoSound& sound = MusicTrack(level, track);
             SCOPED_TRACE(sound.Name());
+            const std::string data = std::string(sound.Name()) + "_" + sound.Name() + ".wav";
             const std::vector<std::uint8_t> bytes = MakeStandInTrack(level, track);
-            EXPECT_EQ(TempTree::Read(*tree / ("Data/" + std::string(sound.Name()) + "_" +
-                                              sound.Name() + ".wav")),
-                      bytes);
+            const std::vector<std::uint8_t> inTree =
+                TempTree::Read(std::filesystem::path(TVEK_GAME_DIR) / "Data" / data);
+            EXPECT_EQ(inTree, bytes);
             EXPECT_TRUE(files.insert(std::string(bytes.begin(), bytes.end())).second);
+            WriteWave(sound.Name(), inTree);
             ASSERT_TRUE(sound.ForceLoad());
             const float seconds = sound.GetDuration();
             EXPECT_GE(seconds, 1.5f);
