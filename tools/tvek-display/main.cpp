@@ -24,7 +24,6 @@
 
 #include "ModelView.h"
 #include "MoviePlayer.h"
-#include "PngFile.h"
 #include "Scene3D.h"
 #include "TestPicture.h"
 #include "platform/clock/Clock.h"
@@ -34,6 +33,7 @@
 #include "render/window/Window.h"
 #include "render/window/WindowProc.h"
 #include "tools/common/CommandLine.h"
+#include "tools/common/PngFile.h"
 
 namespace {
 
