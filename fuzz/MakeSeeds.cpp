@@ -1,8 +1,9 @@
 // tvek-fuzz-seeds DIR: writes a small seed corpus for every fuzz target into DIR/<target>, each
 // file made by the game's own writers (containers, models, key sets, converters, the registry,
 // the stand-in sounds, the launcher's pictures and the installer), by lib3ds for the artists'
-// scenes, or, for the hand-written control files, the content tables and the artists' bitmaps,
-// typed as a person would.
+// scenes, by the content's Smacker writer for the movies, or, for the hand-written control
+// files, the content tables and the artists' bitmaps, typed as a person would.
+#include "content/movies/StandInMovie.h"
 #include "content/scenes/Scene3DS.h"
 #include "content/sounds/StandInWave.h"
 #include "data/collision/BSPBuilder.h"
@@ -351,6 +352,23 @@ void CommandLines() {
 
 } // namespace
 
+// Movies by the content's Smacker writer: a stand-in, and a short one of every kind of block.
+void Movies() {
+    Seed("movie", "m_logo", {}, MakeStandInMovie("m_logo"));
+    std::vector<SmackerFrame> frames(3);
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        for (int i = 0; i < 256; ++i)
+            frames[f].palette[static_cast<std::size_t>(i)] = {
+                static_cast<std::uint8_t>(i % 64), static_cast<std::uint8_t>((i + f) % 64), 7};
+        frames[f].pixels.assign(320 * 240, 20);
+        for (std::size_t at = 0; at < 320 * 80; ++at)
+            frames[f].pixels[at] = static_cast<std::uint8_t>(at * 7 + f); // many colours a block
+        for (std::size_t at = 320 * 80; at < 320 * 160; ++at)
+            frames[f].pixels[at] = at % 3 ? 30 : 31; // two colours a block
+    }
+    Seed("movie", "blocks", {}, WriteSmacker(320, 240, 100, frames));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: tvek-fuzz-seeds DIR\n");
@@ -375,6 +393,7 @@ int main(int argc, char** argv) {
     Waves();
     LauncherPictures();
     CommandLines();
+    Movies();
     fs::current_path(out);
     fs::remove_all(work);
     return 0;
