@@ -1,9 +1,9 @@
 // tvek-fuzz-seeds DIR: writes a small seed corpus for every fuzz target into DIR/<target>, each
 // file made by the game's own writers (containers, models, key sets, converters, the registry,
-// the stand-in sounds, the launcher's pictures, the installer, saved games and high scores), by
-// lib3ds for the artists' scenes, by the content's Smacker writer for the movies, or, for the
-// hand-written control files, the content tables and the artists' bitmaps, typed as a person
-// would.
+// the stand-in sounds, the launcher's pictures, the installer, the settings, saved games and high
+// scores), by lib3ds for the artists' scenes, by the content's Smacker writer for the movies, or,
+// for the hand-written control files, the content tables and the artists' bitmaps, typed as a
+// person would.
 #include "content/movies/StandInMovie.h"
 #include "content/scenes/Scene3DS.h"
 #include "content/sounds/StandInWave.h"
@@ -12,6 +12,7 @@
 #include "data/files/InstallPaths.h"
 #include "data/files/ParameterBlocks.h"
 #include "framework/math/Matrix4D.h"
+#include "fuzz/OptionsMachine.h"
 #include "launcher/Launcher.h"
 #include "platform/files/Files.h"
 #include "platform/process/Process.h"
@@ -393,6 +394,56 @@ void GameRecords() {
         Seed("command-line", "unclosed", {}, Text("\"/opt/Tolvek Bug/setup --uninstall"));
     }
 
+// "options" as the settings save it when they end: the defaults of three machines, and settings
+// changed as a player would, each behind the byte of the machine it was saved on.
+void Options() {
+    const struct {
+        const char* name;
+        unsigned machine;
+        void (*change)(GameSettings&);
+    } states[] = {
+        {"default-16", 0, [](GameSettings&) {}},
+        {"default-8-joystick", 1 | 4, [](GameSettings&) {}},
+        {"default-32-few-modes", 2 | 8, [](GameSettings&) {}},
+        {"joystick-letterbox", 4,
+         [](GameSettings& s) {
+             s.SetTexturesSome();
+             s.SetControlJoystick();
+             s.SetFireButton(9);
+             s.SetPlaneButton(14);
+             s.SetSystemMemoryOn();
+             s.SetShadingLow();
+             s.SetMusicVolume(25);
+             s.SetFullScreen(false);
+             s.SetWindowSmall(false);
+             s.SetWindowLetterbox(true);
+             s.SetWindowHighRes(false);
+             s.SetLevelsAvailable(8);
+             s.SetHandicapMedium();
+         }},
+        {"window-low-easy", 0,
+         [](GameSettings& s) {
+             s.SetTexturesNone();
+             s.SetAcceleratorOn();
+             s.SetFullScreen(false);
+             s.SetWindowSmall(false);
+             s.SetWindowLowRes(true);
+             s.SetElevatorButton(6);
+             s.SetMusicVolume(15);
+             s.SetHandicapEasy();
+         }},
+    };
+    for (const auto& state : states) {
+        fuzz::SetMachine(state.machine);
+        {
+            const fuzz::Start start;
+            state.change(*start.settings);
+        }
+        fuzz::EndMachine();
+        SeedFile("options", state.name, OPTIONS_FILE, {static_cast<std::uint8_t>(state.machine)});
+    }
+}
+
 } // namespace
 
 // Movies by the content's Smacker writer: a stand-in, and a short one of every kind of block.
@@ -438,6 +489,7 @@ int main(int argc, char** argv) {
     CommandLines();
     GameRecords();
     Movies();
+    Options();
     fs::current_path(out);
     fs::remove_all(work);
     return 0;
