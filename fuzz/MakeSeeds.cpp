@@ -1,8 +1,9 @@
 // tvek-fuzz-seeds DIR: writes a small seed corpus for every fuzz target into DIR/<target>, each
 // file made by the game's own writers (containers, models, key sets, converters, the registry,
-// the stand-in sounds, the launcher's pictures, the installer and the settings), by lib3ds for the
-// artists' scenes, by the content's Smacker writer for the movies, or, for the hand-written
-// control files, the content tables and the artists' bitmaps, typed as a person would.
+// the stand-in sounds, the launcher's pictures, the installer, the settings, saved games and high
+// scores), by lib3ds for the artists' scenes, by the content's Smacker writer for the movies, or,
+// for the hand-written control files, the content tables and the artists' bitmaps, typed as a
+// person would.
 #include "content/movies/StandInMovie.h"
 #include "content/scenes/Scene3DS.h"
 #include "content/sounds/StandInWave.h"
@@ -20,12 +21,15 @@
 #include "render/images/WindowImage.h"
 #include "render/models/KeySet.h"
 #include "render/models/ModelFile.h"
+#include "shell/GameInfo.h"
+#include "shell/HighScores.h"
 #include "tests/data/BspFile.h"
 #include "tests/render/ImageFiles.h"
 #include "tests/render/ModelFiles.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -296,60 +300,99 @@ void Registry() {
     SeedFile("registry", "installed", "registry");
 }
 
-// Runs one of the project's programs to its end, its output hidden; the seeds cannot be made
-// without it.
-void RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
-    int id = 0, error = 0, status = -1;
-    std::fflush(stdout);
-    const int output = ::dup(STDOUT_FILENO);
-    const int nowhere = ::open("/dev/null", O_WRONLY);
-    ::dup2(nowhere, STDOUT_FILENO);
-    const bool started = platform::StartProgram(program, arguments, "", id, error);
-    ::dup2(output, STDOUT_FILENO);
-    ::close(output);
-    ::close(nowhere);
-    if (!started || !platform::WaitForProgram(id, -1, status) || status != 0) {
-        std::fprintf(stderr, "tvek-fuzz-seeds: %s failed (error %d, status %d)\n", program.c_str(),
-                     error, status);
-        std::exit(1);
+// A saved game just named, one well on its way, and a finished one; the high scores of a few wins.
+void GameRecords() {
+    GameInfo fresh;
+    std::strcpy(fresh.NameBuffer(), "abc.sav");
+    Seed("saved-game", "new", {}, fresh.Write());
+    GameInfo playing;
+    std::strcpy(playing.NameBuffer(), "ma partie.sav");
+    playing.currentLevel = 4;
+    playing.lastLevelAchieved = 5;
+    for (int level = 0; level < 5; ++level) {
+        playing.numberOfCurrentLives[level] = 3;
+        playing.numberOfLivesLost[level] = level;
+        playing.timeOfLevelCompletion[level] = 60.5f * static_cast<float>(level + 1);
+        playing.numberOfRobobugsDefeated[level] = 10 * level;
     }
-}
+    Seed("saved-game", "playing", {}, playing.Write());
+    playing.lastLevelAchieved = 8;
+    playing.gameFinished = 1;
+    playing.currentLevel = 0;
+    Seed("saved-game", "finished", {}, playing.Write());
 
-// Wave files as the stand-in sounds are made (one of each kind the names give), a stereo one,
-// and the first byte that chooses the buffer they load into: 0 one channel, 1 two, 2 a pair.
-void Waves() {
-    for (const char* name : {"tick", "buzz", "door", "whirr"})
-        Seed("wave-file", std::string("mono-") + name, {0}, MakeStandInWave(name));
-    Seed("wave-file", "pair-tick", {2}, MakeStandInWave("tick"));
-    Bytes stereo;
-    for (int i = 0; i < 600; ++i)
-        stereo.push_back(static_cast<std::uint8_t>(128 + (i % 2 ? 40 : -40) * ((i / 20) % 2)));
-    Seed("wave-file", "stereo", {1}, WaveFileBytes(stereo, 2));
-}
+    HighScoreBoard board;
+    board.LoadBytes({});
+    Seed("high-scores", "empty", {}, board.Bytes());
+    for (int win = 0; win < 11; ++win) {
+        playing.currentLevel = win % 8;
+        for (HighScores* table : {board.Table(win % 8), board.Table(CUMULATIVE_TABLE)}) {
+            Score* score = table == board.Table(CUMULATIVE_TABLE)
+                               ? CalculateScore(&playing, win % 8)
+                               : CalculateLevelScore(&playing, win % 8);
+            score->completionTime += static_cast<float>(win);
+            if (table->IsAHighScore(score)) {
+                table->AddToList(score);
+            } else {
+                delete score;
+            }
+        }
+    }
+    Seed("high-scores", "wins", {}, board.Bytes());
+    // Runs one of the project's programs to its end, its output hidden; the seeds cannot be made
+    // without it.
+    void RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
+        int id = 0, error = 0, status = -1;
+        std::fflush(stdout);
+        const int output = ::dup(STDOUT_FILENO);
+        const int nowhere = ::open("/dev/null", O_WRONLY);
+        ::dup2(nowhere, STDOUT_FILENO);
+        const bool started = platform::StartProgram(program, arguments, "", id, error);
+        ::dup2(output, STDOUT_FILENO);
+        ::close(output);
+        ::close(nowhere);
+        if (!started || !platform::WaitForProgram(id, -1, status) || status != 0) {
+            std::fprintf(stderr, "tvek-fuzz-seeds: %s failed (error %d, status %d)\n",
+                         program.c_str(), error, status);
+            std::exit(1);
+        }
+    }
 
-// The launcher's pictures as the disc has them, and small ones of the same form read bottom-up
-// and top-down.
-void LauncherPictures() {
-    fs::create_directories("pictures");
-    RunProgram(TVEK_LAUNCHER_PICTURES, {"--seed", "1", "pictures"});
-    SeedFile("launcher-picture", "main", "pictures/main.bmp");
-    using imagefiles::Bmp;
-    for (const Bmp& b : {Bmp{.width = 5, .height = 3}, Bmp{.width = 7, .height = -2}})
-        Seed("launcher-picture", "small-" + std::to_string(b.width), {}, imagefiles::Encode(b));
-}
+    // Wave files as the stand-in sounds are made (one of each kind the names give), a stereo one,
+    // and the first byte that chooses the buffer they load into: 0 one channel, 1 two, 2 a pair.
+    void Waves() {
+        for (const char* name : {"tick", "buzz", "door", "whirr"})
+            Seed("wave-file", std::string("mono-") + name, {0}, MakeStandInWave(name));
+        Seed("wave-file", "pair-tick", {2}, MakeStandInWave("tick"));
+        Bytes stereo;
+        for (int i = 0; i < 600; ++i)
+            stereo.push_back(static_cast<std::uint8_t>(128 + (i % 2 ? 40 : -40) * ((i / 20) % 2)));
+        Seed("wave-file", "stereo", {1}, WaveFileBytes(stereo, 2));
+    }
 
-// The uninstall command line the installer registers, and lines typed by hand.
-void CommandLines() {
-    ::setenv("TVEK_REGISTRY", "setup-registry", 1);
-    fs::create_directories("Tolvek Bug/install");
-    fs::copy_file(TVEK_SETUP_PROGRAM, "Tolvek Bug/install/setup");
-    RunProgram("./Tolvek Bug/install/setup", {});
-    std::string line;
-    if (!platform::RegistryReadValue(UNINSTALL_KEY, "UninstallString", line)) std::exit(1);
-    Seed("command-line", "setup", {}, Text(line));
-    Seed("command-line", "typed", {}, Text("  run\t-x \"a b\"c \"\" $HOME;ls  "));
-    Seed("command-line", "unclosed", {}, Text("\"/opt/Tolvek Bug/setup --uninstall"));
-}
+    // The launcher's pictures as the disc has them, and small ones of the same form read bottom-up
+    // and top-down.
+    void LauncherPictures() {
+        fs::create_directories("pictures");
+        RunProgram(TVEK_LAUNCHER_PICTURES, {"--seed", "1", "pictures"});
+        SeedFile("launcher-picture", "main", "pictures/main.bmp");
+        using imagefiles::Bmp;
+        for (const Bmp& b : {Bmp{.width = 5, .height = 3}, Bmp{.width = 7, .height = -2}})
+            Seed("launcher-picture", "small-" + std::to_string(b.width), {}, imagefiles::Encode(b));
+    }
+
+    // The uninstall command line the installer registers, and lines typed by hand.
+    void CommandLines() {
+        ::setenv("TVEK_REGISTRY", "setup-registry", 1);
+        fs::create_directories("Tolvek Bug/install");
+        fs::copy_file(TVEK_SETUP_PROGRAM, "Tolvek Bug/install/setup");
+        RunProgram("./Tolvek Bug/install/setup", {});
+        std::string line;
+        if (!platform::RegistryReadValue(UNINSTALL_KEY, "UninstallString", line)) std::exit(1);
+        Seed("command-line", "setup", {}, Text(line));
+        Seed("command-line", "typed", {}, Text("  run\t-x \"a b\"c \"\" $HOME;ls  "));
+        Seed("command-line", "unclosed", {}, Text("\"/opt/Tolvek Bug/setup --uninstall"));
+    }
 
 // "options" as the settings save it when they end: the defaults of three machines, and settings
 // changed as a player would, each behind the byte of the machine it was saved on.
@@ -444,6 +487,7 @@ int main(int argc, char** argv) {
     Waves();
     LauncherPictures();
     CommandLines();
+    GameRecords();
     Movies();
     Options();
     fs::current_path(out);

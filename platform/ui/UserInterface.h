@@ -263,9 +263,13 @@ public:
     void AddPushButton(int id, const std::string& caption, const ControlRect& rect,
                        std::uint32_t letter = 0);
     void ShowControl(int id, bool shown);
+    // Destroys a child push button; nothing for an unknown id.
+    void RemoveControl(int id);
     bool IsControlShown(int id) const;
     // False for an unknown id.
     bool ControlRectOf(int id, ControlRect& rect) const;
+    // The push button's caption (Windows-1252); empty for an unknown id.
+    std::string ControlCaption(int id) const;
     // Whether the control is drawn pushed in (the mouse holds it).
     bool IsControlPushed(int id) const;
 
