@@ -339,60 +339,62 @@ void GameRecords() {
         }
     }
     Seed("high-scores", "wins", {}, board.Bytes());
-    // Runs one of the project's programs to its end, its output hidden; the seeds cannot be made
-    // without it.
-    void RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
-        int id = 0, error = 0, status = -1;
-        std::fflush(stdout);
-        const int output = ::dup(STDOUT_FILENO);
-        const int nowhere = ::open("/dev/null", O_WRONLY);
-        ::dup2(nowhere, STDOUT_FILENO);
-        const bool started = platform::StartProgram(program, arguments, "", id, error);
-        ::dup2(output, STDOUT_FILENO);
-        ::close(output);
-        ::close(nowhere);
-        if (!started || !platform::WaitForProgram(id, -1, status) || status != 0) {
-            std::fprintf(stderr, "tvek-fuzz-seeds: %s failed (error %d, status %d)\n",
-                         program.c_str(), error, status);
-            std::exit(1);
-        }
-    }
+}
 
-    // Wave files as the stand-in sounds are made (one of each kind the names give), a stereo one,
-    // and the first byte that chooses the buffer they load into: 0 one channel, 1 two, 2 a pair.
-    void Waves() {
-        for (const char* name : {"tick", "buzz", "door", "whirr"})
-            Seed("wave-file", std::string("mono-") + name, {0}, MakeStandInWave(name));
-        Seed("wave-file", "pair-tick", {2}, MakeStandInWave("tick"));
-        Bytes stereo;
-        for (int i = 0; i < 600; ++i)
-            stereo.push_back(static_cast<std::uint8_t>(128 + (i % 2 ? 40 : -40) * ((i / 20) % 2)));
-        Seed("wave-file", "stereo", {1}, WaveFileBytes(stereo, 2));
+// Runs one of the project's programs to its end, its output hidden; the seeds cannot be made
+// without it.
+void RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
+    int id = 0, error = 0, status = -1;
+    std::fflush(stdout);
+    const int output = ::dup(STDOUT_FILENO);
+    const int nowhere = ::open("/dev/null", O_WRONLY);
+    ::dup2(nowhere, STDOUT_FILENO);
+    const bool started = platform::StartProgram(program, arguments, "", id, error);
+    ::dup2(output, STDOUT_FILENO);
+    ::close(output);
+    ::close(nowhere);
+    if (!started || !platform::WaitForProgram(id, -1, status) || status != 0) {
+        std::fprintf(stderr, "tvek-fuzz-seeds: %s failed (error %d, status %d)\n", program.c_str(),
+                     error, status);
+        std::exit(1);
     }
+}
 
-    // The launcher's pictures as the disc has them, and small ones of the same form read bottom-up
-    // and top-down.
-    void LauncherPictures() {
-        fs::create_directories("pictures");
-        RunProgram(TVEK_LAUNCHER_PICTURES, {"--seed", "1", "pictures"});
-        SeedFile("launcher-picture", "main", "pictures/main.bmp");
-        using imagefiles::Bmp;
-        for (const Bmp& b : {Bmp{.width = 5, .height = 3}, Bmp{.width = 7, .height = -2}})
-            Seed("launcher-picture", "small-" + std::to_string(b.width), {}, imagefiles::Encode(b));
-    }
+// Wave files as the stand-in sounds are made (one of each kind the names give), a stereo one,
+// and the first byte that chooses the buffer they load into: 0 one channel, 1 two, 2 a pair.
+void Waves() {
+    for (const char* name : {"tick", "buzz", "door", "whirr"})
+        Seed("wave-file", std::string("mono-") + name, {0}, MakeStandInWave(name));
+    Seed("wave-file", "pair-tick", {2}, MakeStandInWave("tick"));
+    Bytes stereo;
+    for (int i = 0; i < 600; ++i)
+        stereo.push_back(static_cast<std::uint8_t>(128 + (i % 2 ? 40 : -40) * ((i / 20) % 2)));
+    Seed("wave-file", "stereo", {1}, WaveFileBytes(stereo, 2));
+}
 
-    // The uninstall command line the installer registers, and lines typed by hand.
-    void CommandLines() {
-        ::setenv("TVEK_REGISTRY", "setup-registry", 1);
-        fs::create_directories("Tolvek Bug/install");
-        fs::copy_file(TVEK_SETUP_PROGRAM, "Tolvek Bug/install/setup");
-        RunProgram("./Tolvek Bug/install/setup", {});
-        std::string line;
-        if (!platform::RegistryReadValue(UNINSTALL_KEY, "UninstallString", line)) std::exit(1);
-        Seed("command-line", "setup", {}, Text(line));
-        Seed("command-line", "typed", {}, Text("  run\t-x \"a b\"c \"\" $HOME;ls  "));
-        Seed("command-line", "unclosed", {}, Text("\"/opt/Tolvek Bug/setup --uninstall"));
-    }
+// The launcher's pictures as the disc has them, and small ones of the same form read bottom-up
+// and top-down.
+void LauncherPictures() {
+    fs::create_directories("pictures");
+    RunProgram(TVEK_LAUNCHER_PICTURES, {"--seed", "1", "pictures"});
+    SeedFile("launcher-picture", "main", "pictures/main.bmp");
+    using imagefiles::Bmp;
+    for (const Bmp& b : {Bmp{.width = 5, .height = 3}, Bmp{.width = 7, .height = -2}})
+        Seed("launcher-picture", "small-" + std::to_string(b.width), {}, imagefiles::Encode(b));
+}
+
+// The uninstall command line the installer registers, and lines typed by hand.
+void CommandLines() {
+    ::setenv("TVEK_REGISTRY", "setup-registry", 1);
+    fs::create_directories("Tolvek Bug/install");
+    fs::copy_file(TVEK_SETUP_PROGRAM, "Tolvek Bug/install/setup");
+    RunProgram("./Tolvek Bug/install/setup", {});
+    std::string line;
+    if (!platform::RegistryReadValue(UNINSTALL_KEY, "UninstallString", line)) std::exit(1);
+    Seed("command-line", "setup", {}, Text(line));
+    Seed("command-line", "typed", {}, Text("  run\t-x \"a b\"c \"\" $HOME;ls  "));
+    Seed("command-line", "unclosed", {}, Text("\"/opt/Tolvek Bug/setup --uninstall"));
+}
 
 // "options" as the settings save it when they end: the defaults of three machines, and settings
 // changed as a player would, each behind the byte of the machine it was saved on.
