@@ -1,7 +1,8 @@
 // tvek-fuzz-seeds DIR: writes a small seed corpus for every fuzz target into DIR/<target>, each
 // file made by the game's own writers (containers, models, key sets, converters, the registry),
-// by lib3ds for the artists' scenes, or, for the hand-written control files and the artists'
-// bitmaps, typed as a person would.
+// by lib3ds for the artists' scenes, or, for the hand-written control files, the content tables
+// and the artists' bitmaps, typed as a person would.
+#include "content/scenes/Scene3DS.h"
 #include "data/collision/BSPBuilder.h"
 #include "data/files/BinaryFileOutStream.h"
 #include "data/files/InstallPaths.h"
@@ -14,7 +15,6 @@
 #include "render/models/KeySet.h"
 #include "render/models/ModelFile.h"
 #include "tests/data/BspFile.h"
-#include "tests/data/Scene3DS.h"
 #include "tests/render/ImageFiles.h"
 #include "tests/render/ModelFiles.h"
 
@@ -105,6 +105,34 @@ void ControlFiles() {
               "door 0x1F 017 -42 FALSE\r\n"
               "lamp , ( ) true false 2.5 UP NORTHEASTUP\n"));
     Seed("control-file", "numbers", {}, Text("1 2.5 -3 -4.25e-2 +5 0x10 007 1e38 2147483647\n"));
+}
+
+// The content generator's tables, typed as the project's own are.
+void ContentTables() {
+    Seed("parameter-table", "villain", {},
+         Text("# villain: how it moves\n"
+              "type waypoint = pos u8 pad1 i16 i16 i16   # a spot and three links\n"
+              "turnSpeed    f32  2.5        # radians a second\n"
+              "-            pad2\n"
+              "homeSpot     pos  120 180 -40\n"
+              "count        u16  44\n"
+              "pushes       i32  -7\r\n"
+              "nodes[0]     waypoint  0 180 0  1  1 43 22\n"
+              "flags        u8   255\n"
+              "range        u32  4294967295\n"));
+    Seed("parameter-table", "volume", {},
+         Text("Alv_voices  f32 0.9\nunused22  f32 0.0  # no sound reads it\n"
+              "zgs_rlse04  f32 1e-3\nsmall i16 -32768\n"));
+    Seed("recipe-table", "house", {},
+         Text("# SOURCE  BUILDER  OPTIONS\n"
+              "testhero\\th_model.3ds  figure  size=5 colour=olive legs=6 upright=no\n"
+              "testroom\\tr_room.3ds  room  size=900,280,700 colour=#c0b090 furnish=6 seed=7\n"
+              "Primitives/tsparkle.mbm  spark  colours=yellow,orange,white\n"
+              "screens\\tt_title.bmp  title  lines=\"Tolvek Bug|Des insectes partout\"\n"
+              "icons\\ti_9.bmp  icon  lines=9 colours=navy,skyblue,white\r\n"
+              "ControlFiles\\sc_test.txt  copy  file=files/sc_test.txt\n"
+              "testhero\\th_buzz.wav  sound\n"
+              "crate.3ds  furniture  style=crate size=20,6,12 colour=120,80,40 variants=3\n"));
 }
 
 void Models() {
@@ -277,6 +305,7 @@ int main(int argc, char** argv) {
     Containers();
     ParameterBlocks();
     ControlFiles();
+    ContentTables();
     Models();
     Bsp();
     StudioScenes();

@@ -4,7 +4,7 @@
 #include "data/collision/BSPBuilder.h"
 #include "render/models/ModelConverter.h"
 
-#include "Scene3DS.h"
+#include "content/scenes/Scene3DS.h"
 
 #include <benchmark/benchmark.h>
 

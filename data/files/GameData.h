@@ -31,6 +31,8 @@ public:
     virtual void ApplyShading(std::uint8_t) {}
     virtual void ApplyBitDepth(int) {}
 
+    // Has a source and a data file (a directory and a file name); tools ask before the paths.
+    bool IsFileBased() const { return directory != nullptr; }
     const char* Directory() const;
     const char* File() const;
     const char* Name() const;

@@ -87,3 +87,12 @@ inline constexpr Color COLOR_CHARCOAL{0.25f, 0.25f, 0.25f, 0.0f};
 inline constexpr Color COLOR_DEEP_RED{0.25f, 0.0f, 0.0f, 0.0f};
 inline constexpr Color COLOR_DEEP_GREEN{0.0f, 0.25f, 0.0f, 0.0f};
 inline constexpr Color COLOR_DEEP_BLUE{0.0f, 0.0f, 0.25f, 0.0f};
+
+// Entries 0 to 9 and 246 to 255 of the 8-bit screen palette, in entry order; pure green, the
+// transparent key, is entry 250.
+inline constexpr const Color* FIXED_PALETTE_COLORS[20] = {
+    &COLOR_BLACK,       &COLOR_DARK_RED,     &COLOR_DARK_GREEN, &COLOR_DARK_YELLOW,
+    &COLOR_DARK_BLUE,   &COLOR_DARK_MAGENTA, &COLOR_DARK_CYAN,  &COLOR_LIGHT_GREY,
+    &COLOR_MONEY_GREEN, &COLOR_SKY_BLUE,     &COLOR_CREAM,      &COLOR_MEDIUM_GREY,
+    &COLOR_DARK_GREY,   &COLOR_RED,          &COLOR_GREEN,      &COLOR_YELLOW,
+    &COLOR_BLUE,        &COLOR_MAGENTA,      &COLOR_CYAN,       &COLOR_WHITE};

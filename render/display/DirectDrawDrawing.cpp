@@ -5,14 +5,6 @@
 
 namespace {
 
-// Entries 0 to 9 and 246 to 255 of the 8-bit screen palette.
-constexpr const Color* FIXED_COLORS[20] = {
-    &COLOR_BLACK,       &COLOR_DARK_RED,     &COLOR_DARK_GREEN, &COLOR_DARK_YELLOW,
-    &COLOR_DARK_BLUE,   &COLOR_DARK_MAGENTA, &COLOR_DARK_CYAN,  &COLOR_LIGHT_GREY,
-    &COLOR_MONEY_GREEN, &COLOR_SKY_BLUE,     &COLOR_CREAM,      &COLOR_MEDIUM_GREY,
-    &COLOR_DARK_GREY,   &COLOR_RED,          &COLOR_GREEN,      &COLOR_YELLOW,
-    &COLOR_BLUE,        &COLOR_MAGENTA,      &COLOR_CYAN,       &COLOR_WHITE};
-
 constexpr bool IsFixed(int i) {
     return i < 10 || i >= 246;
 }
@@ -52,7 +44,7 @@ void DirectDraw::BuildPalette(const ScreenMode& mode) {
     paletteEntries = {};
     for (int i = 0; i < 20; ++i) {
         const int entry = i < 10 ? i : 236 + i;
-        paletteEntries[entry] = FIXED_COLORS[i]->ToPaletteEntry();
+        paletteEntries[entry] = FIXED_PALETTE_COLORS[i]->ToPaletteEntry();
     }
     MarkFixedEntries(paletteEntries);
     if (palette) {

@@ -20,6 +20,7 @@ constexpr Tool DISPLAY{"tvek-display", TVEK_DISPLAY_TOOL};
 constexpr Tool SIM{"tvek-sim", TVEK_SIM_TOOL};
 constexpr Tool SETUP{"setup", TVEK_SETUP_TOOL};
 constexpr Tool PICTURES{"tvek-launcher-pictures", TVEK_PICTURES_TOOL};
+constexpr Tool CONTENT{"tvek-content", TVEK_CONTENT_TOOL};
 constexpr Tool SOUND{"tvek-sound", TVEK_SOUND_TOOL};
 
 // Nothing to show on: help needs no display. A registry nobody can write, should the installer
@@ -28,7 +29,7 @@ const ToolEnvironment NO_DISPLAY{{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER
                                  {"TVEK_REGISTRY=/nonexistent/registry"}};
 
 TEST(ToolArgumentsTest, HelpGoesToStandardOutput) {
-    for (const Tool& tool : {DATA, DISPLAY, SIM, SETUP, PICTURES, SOUND}) {
+    for (const Tool& tool : {DATA, DISPLAY, SIM, SETUP, PICTURES, CONTENT, SOUND}) {
         for (const char* help : {"--help", "-h"}) {
             const ToolResult run = RunTool(tool.path, {help}, ".", NO_DISPLAY);
             EXPECT_EQ(run.code, 0) << tool.name << " " << help;
@@ -112,6 +113,21 @@ TEST(ToolArgumentsTest, MistakesAreSaidPlainlyWithExitCode2) {
          "--seed takes a whole number from 0 to 4294967295, not '4294967296'"},
         {PICTURES, {"--bogus", "out"}, "unknown argument '--bogus'"},
         {PICTURES, {"out", "more"}, "one FOLDER only, not 'more' as well"},
+        {DATA, {"load-groups"}, "load-groups needs GROUP... or --all"},
+        {DATA,
+         {"load-groups", "3", "-1"},
+         "load-groups takes groups from 0 to 2147483647, not '-1'"},
+        {DATA, {"check-content"}, "check-content needs one TREE"},
+        {CONTENT, {}, "no command given"},
+        {CONTENT, {"paint"}, "unknown command 'paint'"},
+        {CONTENT, {"build"}, "build needs the TREE first"},
+        {CONTENT, {"build", "t"}, "build needs --recipes and --parameters"},
+        {CONTENT,
+         {"build", "t", "--jobs", "0"},
+         "--jobs takes a whole number from 1 to 256, not '0'"},
+        {CONTENT, {"build", "t", "--seed"}, "--seed needs a value"},
+        {CONTENT, {"build", "t", "--colour", "red"}, "unknown argument '--colour'"},
+        {CONTENT, {"list", "--recipes"}, "list takes only --recipes DIR"},
         {SOUND, {}, "no command given"},
         {SOUND, {"hum"}, "unknown command 'hum'"},
         {SOUND, {"wav-check"}, "wav-check needs one FILE"},

@@ -1,7 +1,7 @@
 // tvek-convert over scenes written by lib3ds; what it writes goes back through tvek-data's
 // readers and into tvek-display.
-#include "tests/data/Scene3DS.h"
 #include "ToolRun.h"
+#include "content/scenes/Scene3DS.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 // tvek-data: the data library from the command line, for the content pipeline and for checks.
 // Its own mistakes and failures are said plainly (see tools/common/CommandLine.h); the game's
 // checks keep the game's fatal path, with the file being read named after the message.
+// It sees every asset the game declares (load-groups, check-content).
+#include "content/generator/TreeChecks.h"
 #include "data/collision/FixedProxy.h"
 #include "data/files/BinaryFileInStream.h"
 #include "data/files/BinaryFileOutStream.h"
@@ -280,6 +282,38 @@ int ImageInfo(const CommandLine& line, const Arguments& args) {
     return 0;
 }
 
+// load-groups GROUP... | --all: loads and frees each data group through GameData, from the tree
+// the registry names (as the game finds it).
+int LoadGroupsCommand(const CommandLine& line, const Arguments& args) {
+    std::vector<int> groups;
+    if (args.size() == 1 && args[0] == "--all") {
+        groups = DeclaredGroups();
+    } else {
+        if (args.empty()) return line.Mistake("load-groups needs GROUP... or --all");
+        for (std::string_view arg : args) {
+            const auto group = tool::ParseInteger(arg, 0, 0x7FFFFFFF);
+            if (!group)
+                return line.Mistake("load-groups takes groups from 0 to 2147483647, not '" +
+                                    std::string(arg) + "'");
+            groups.push_back(static_cast<int>(*group));
+        }
+    }
+    FindInstallPaths();
+    const int loaded = LoadGroups(groups, stdout);
+    std::printf("%zu groups, %d assets loaded and freed\n", groups.size(), loaded);
+    return 0;
+}
+
+// check-content TREE: every declared file the tree lacks or cannot serve; exit 1 when any.
+int CheckContentCommand(const CommandLine& line, const Arguments& args) {
+    if (args.size() != 1) return line.Mistake("check-content needs one TREE");
+    const std::vector<std::string> faults = CheckContent(std::string(args[0]));
+    for (const std::string& fault : faults)
+        std::printf("%s\n", fault.c_str());
+    std::printf("%zu faults\n", faults.size());
+    return faults.empty() ? 0 : tool::EXIT_FAILED;
+}
+
 struct Subcommand {
     const char* name;
     int (*run)(const CommandLine&, const Arguments&);
@@ -296,6 +330,10 @@ constexpr Subcommand SUBCOMMANDS[] = {
      "bsp-query FILE point X Y Z | sphere X Y Z R | line X1 Y1 Z1 X2 Y2 Z2\n"
      "                                    test a point, sphere or segment against a tree"},
     {"image-info", ImageInfo, "image-info FILE                   describe a .wmg or .rmg file"},
+    {"load-groups", LoadGroupsCommand,
+     "load-groups GROUP... | --all      load and free data groups of the installed tree"},
+    {"check-content", CheckContentCommand,
+     "check-content TREE                list the declared files a tree lacks"},
 };
 
 std::string Usage() {

@@ -40,7 +40,9 @@ ModelView::ModelView(Window& window_, const std::string& name_, const std::strin
     lamp->SetOrientation(nullptr, {1, -1, 1}, {0, 1, 0});
     light = platform::DirectionalLight::Create({1, 1, 1});
     lamp->AddLight(light.get());
-    window.CreateViewport(camera.get());
+    // The layer's default depth of 100 would cut off anything bigger than a bug.
+    platform::Viewport* view = window.CreateViewport(camera.get());
+    view->SetBack(distance + 2.0f * model->GetRadius());
     std::printf("tvek-display: %s, radius %g, %u subframes\n", model->ClassName(),
                 model->GetRadius(), model->SubframeCount());
 }

@@ -1,7 +1,5 @@
-#include "audio/sound/MonoSound.h"
 #include "audio/sound/MonoSoundBuffer.h"
 #include "audio/sound/WaveFile.h"
-#include "content/sounds/StandInSound.h"
 
 #include "SoundFixture.h"
 
@@ -81,16 +79,6 @@ TEST_F(StandInWaveTest, ATonePlaysItsPitchAndAChirpSweepsAnOctave) {
                 << "at " << from;
         }
     }
-}
-
-TEST_F(StandInWaveTest, TheRecipeWritesTheSourceAndConvertsIt) {
-    Start();
-    MonoSound sound(9, "music", "test", 1.0f);
-    WriteStandInSound(sound);
-    EXPECT_EQ(TempTree::Read(*tree / "Assets/music/test.wav"), MakeStandInWave("test"));
-    EXPECT_EQ(TempTree::Read(*tree / "Data/test_test.wav"), MakeStandInWave("test"));
-    EXPECT_NEAR(sound.GetDuration(), DescribeStandIn("test").samples / 22050.0f, 1e-6f);
-    sound.ForceFree();
 }
 
 } // namespace

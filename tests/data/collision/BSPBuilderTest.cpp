@@ -3,7 +3,7 @@
 
 #include "data/collision/FixedProxy.h"
 
-#include "Scene3DS.h"
+#include "content/scenes/Scene3DS.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>

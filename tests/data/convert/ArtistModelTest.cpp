@@ -2,7 +2,7 @@
 // axes, materials, animation intervals, the log, and files that lie.
 #include "data/convert/ArtistModel.h"
 
-#include "Scene3DS.h"
+#include "content/scenes/Scene3DS.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "render/models/FullAnimation.h"
 #include "render/models/FullModel.h"
 #include "render/models/SimpleModel.h"
-#include "tests/data/Scene3DS.h"
+#include "content/scenes/Scene3DS.h"
 #include "tests/data/TempTree.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,10 @@
 #pragma once
-// Writes small 3D Studio scenes with lib3ds's own writer, for the converters' tests: meshes with
-// material groups and texture vertices, materials, and keyframer nodes with key tracks.
+// Writes 3D Studio scenes with lib3ds's own writer: meshes with material groups and texture
+// vertices, materials, and keyframer nodes with key tracks. The stand-in content and the
+// converters' tests write their sources with it.
+//
+// lib3ds's writer orders meshes, materials and sibling nodes by name, whatever the order they
+// were added in. Its state is process-wide: write one scene at a time.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -42,7 +46,11 @@ public:
     void ScaleKey(std::uint16_t node, int frame, Point s, float easeTo = 0.0f);
     void HideKey(std::uint16_t node, int frame);
 
+    // The last frame of the keyframer's time line.
+    void Frames(int last);
     void Save(const std::string& path);
+    // The file's bytes, as Save would write them.
+    std::vector<std::uint8_t> Bytes();
     // Where lib3ds draws the vertices of the node's mesh at the frame of the saved file: its
     // world matrix, less its pivot, of the mesh in its own axes. 3D Studio's axes.
     static std::vector<Point> WorldVertices(const std::string& path, const std::string& node,

@@ -1,6 +1,7 @@
-#include "Scene3DS.h"
+#include "content/scenes/Scene3DS.h"
 
 #include <lib3ds/file.h>
+#include <lib3ds/io.h>
 #include <lib3ds/material.h>
 #include <lib3ds/matrix.h>
 #include <lib3ds/mesh.h>
@@ -102,13 +103,23 @@ Lib3dsNode* Scene3DS::NodeById(std::uint16_t id) {
     return node;
 }
 
-void Scene3DS::PositionKey(std::uint16_t node, int frame, Point p) {
+namespace {
+
+// A new key of a three-value track; the track takes it.
+Lib3dsLin3Key* Lin3Key(Lib3dsLin3Track& track, int frame, Scene3DS::Point p) {
     Lib3dsLin3Key* key = lib3ds_lin3_key_new();
     key->tcb.frame = frame;
     key->value[0] = p.x;
     key->value[1] = p.y;
     key->value[2] = p.z;
-    lib3ds_lin3_track_insert(&NodeById(node)->data.object.pos_track, key);
+    lib3ds_lin3_track_insert(&track, key);
+    return key;
+}
+
+} // namespace
+
+void Scene3DS::PositionKey(std::uint16_t node, int frame, Point p) {
+    Lin3Key(NodeById(node)->data.object.pos_track, frame, p);
 }
 
 void Scene3DS::RotationKey(std::uint16_t node, int frame, float angle, Point axis) {
@@ -122,22 +133,74 @@ void Scene3DS::RotationKey(std::uint16_t node, int frame, float angle, Point axi
 }
 
 void Scene3DS::ScaleKey(std::uint16_t node, int frame, Point s, float easeTo) {
-    Lib3dsLin3Key* key = lib3ds_lin3_key_new();
-    key->tcb.frame = frame;
-    key->value[0] = s.x;
-    key->value[1] = s.y;
-    key->value[2] = s.z;
+    Lib3dsLin3Key* key = Lin3Key(NodeById(node)->data.object.scl_track, frame, s);
     if (easeTo != 0.0f) {
         key->tcb.flags |= LIB3DS_USE_EASE_TO;
         key->tcb.ease_to = easeTo;
     }
-    lib3ds_lin3_track_insert(&NodeById(node)->data.object.scl_track, key);
 }
 
 void Scene3DS::HideKey(std::uint16_t node, int frame) {
     Lib3dsBoolKey* key = lib3ds_bool_key_new();
     key->tcb.frame = frame;
     lib3ds_bool_track_insert(&NodeById(node)->data.object.hide_track, key);
+}
+
+void Scene3DS::Frames(int last) {
+    file->frames = last;
+    file->segment_from = 0;
+    file->segment_to = last;
+}
+
+namespace {
+
+// A growing buffer behind lib3ds's seekable writer.
+struct MemoryFile {
+    std::vector<std::uint8_t> bytes;
+    long position = 0;
+};
+
+Lib3dsBool MemoryError(void*) {
+    return LIB3DS_FALSE;
+}
+
+long MemorySeek(void* self, long offset, Lib3dsIoSeek origin) {
+    auto& f = *static_cast<MemoryFile*>(self);
+    const long base = origin == LIB3DS_SEEK_SET   ? 0
+                      : origin == LIB3DS_SEEK_CUR ? f.position
+                                                  : static_cast<long>(f.bytes.size());
+    if (base + offset < 0) return -1;
+    f.position = base + offset;
+    return 0;
+}
+
+long MemoryTell(void* self) {
+    return static_cast<MemoryFile*>(self)->position;
+}
+
+std::size_t MemoryRead(void*, void*, std::size_t) {
+    return 0;
+}
+
+std::size_t MemoryWrite(void* self, const void* buffer, std::size_t size) {
+    auto& f = *static_cast<MemoryFile*>(self);
+    const std::size_t end = static_cast<std::size_t>(f.position) + size;
+    if (f.bytes.size() < end) f.bytes.resize(end);
+    std::memcpy(f.bytes.data() + f.position, buffer, size);
+    f.position = static_cast<long>(end);
+    return size;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> Scene3DS::Bytes() {
+    MemoryFile memory;
+    Lib3dsIo* io =
+        lib3ds_io_new(&memory, MemoryError, MemorySeek, MemoryTell, MemoryRead, MemoryWrite);
+    const bool written = io && lib3ds_file_write(file, io);
+    if (io) lib3ds_io_free(io);
+    if (!written) throw std::runtime_error("lib3ds could not write the scene");
+    return std::move(memory.bytes);
 }
 
 void Scene3DS::Save(const std::string& path) {

@@ -1,0 +1,257 @@
+#include "content/generator/Sources.h"
+
+#include "audio/sound/Sound.h"
+#include "content/pictures/Painters.h"
+#include "content/scenes/Figures.h"
+#include "content/scenes/Scene3DS.h"
+#include "content/sounds/StandInWave.h"
+#include "data/files/ControlFileName.h"
+#include "data/files/GameData.h"
+#include "render/images/RenderImage.h"
+#include "render/images/Texture.h"
+#include "render/images/TextureSet.h"
+#include "render/images/WindowImage.h"
+#include "render/models/FullAnimation.h"
+#include "render/models/FullModel.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string Printed(const GameData& asset) {
+    std::ostringstream out;
+    out << asset;
+    return out.str();
+}
+
+std::vector<std::string> TextureNames(const TexturedModel& model) {
+    std::vector<std::string> names;
+    if (const TextureSet* set = model.GetTextureSet())
+        for (unsigned i = 0; i < set->Count(); ++i)
+            names.push_back(set->GetTexture(i)->Name());
+    return names;
+}
+
+// The builders' sizes when a recipe gives none.
+Vector DefaultSize(const std::string& builder) {
+    if (builder == "room") return Vector(600, 260, 500);
+    if (builder == "furniture") return Vector(80, 75, 60);
+    if (builder == "figure") return Vector(5, 5, 5);
+    if (builder == "ball") return Vector(4, 4, 4);
+    return Vector(20, 20, 20);
+}
+
+std::vector<std::uint8_t> Scene(const DeclaredSource& source, const Recipe& recipe,
+                                std::uint64_t seed) {
+    ShapeOptions o;
+    o.size = recipe.Size("size", DefaultSize(recipe.Builder()));
+    o.colour = recipe.Colour("colour", o.colour);
+    o.trim = recipe.Colour("trim", o.trim);
+    o.accent = recipe.Colour("accent", o.accent);
+    o.style = recipe.Text("style", o.style);
+    o.variants = recipe.Integer("variants", 1, 1, 16);
+    o.parts = recipe.Integer("parts", 1, 1, 16);
+    o.wings = recipe.Integer("wings", recipe.Builder() == "figure" ? 2 : 0, 0, 4);
+    o.arms = recipe.Integer("arms", 0, 0, 2);
+    o.legs = recipe.Integer("legs", 0, 0, 6);
+    o.upright = recipe.Flag("upright", false);
+    o.furnish = recipe.Integer("furnish", 3, 0, 16);
+    // Files that must come out alike (a room and its collision shape) share a seed.
+    o.seed = recipe.Has("seed") ? static_cast<std::uint64_t>(recipe.Integer("seed", 0, 0, 1 << 30))
+                                : seed;
+
+    // The textures of the models that read the scene: every model's set must hold them all.
+    bool fullModel = false;
+    const TexturedModel* textured = nullptr;
+    std::vector<SceneAnimation> animations;
+    for (GameData* asset : source.assets) {
+        if (auto* model = dynamic_cast<TexturedModel*>(asset)) {
+            if (dynamic_cast<FullModel*>(model)) fullModel = true;
+            if (!TextureNames(*model).empty() && !textured) textured = model;
+        }
+        if (auto* animation = dynamic_cast<FullAnimation*>(asset))
+            animations.push_back({animation->Name(), static_cast<int>(animation->Steps())});
+    }
+    if (textured) o.textures = TextureNames(*textured);
+    for (GameData* asset : source.assets) {
+        auto* model = dynamic_cast<TexturedModel*>(asset);
+        if (!model || !textured) continue;
+        const std::vector<std::string> names = TextureNames(*model);
+        for (const std::string& t : o.textures)
+            if (std::find(names.begin(), names.end(), t) == names.end())
+                recipe.Fail(Printed(*asset) + " has no texture " + t + " of " + Printed(*textured) +
+                            ", which reads the same scene");
+    }
+    std::sort(animations.begin(), animations.end(),
+              [](const SceneAnimation& a, const SceneAnimation& b) { return a.name < b.name; });
+
+    try {
+        const ShapeScene shapes = BuildShape(recipe.Builder(), o);
+        recipe.CheckAllRead();
+        Scene3DS scene;
+        shapes.Write(scene, animations, fullModel);
+        return scene.Bytes();
+    } catch (const ContentError&) {
+        throw;
+    } catch (const std::exception& e) {
+        recipe.Fail(e.what());
+    }
+}
+
+PaintOptions Paint(const Recipe& recipe, std::uint64_t seed) {
+    PaintOptions o;
+    const std::vector<Rgb> colours = recipe.Colours("colours");
+    if (colours.size() > o.colours.size()) recipe.Fail("at most 4 colours");
+    std::copy(colours.begin(), colours.end(), o.colours.begin());
+    o.lines = recipe.Lines("lines");
+    o.seed = seed;
+    return o;
+}
+
+bool Listed(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Every declaration of a picture must agree on what the file holds.
+template <class ImageKind>
+const ImageKind& OnlyImage(const DeclaredSource& source, const Recipe& recipe) {
+    const ImageKind* first = nullptr;
+    for (GameData* asset : source.assets) {
+        auto* image = dynamic_cast<ImageKind*>(asset);
+        if (!image) recipe.Fail(Printed(*asset) + " cannot read a picture file");
+        if (first && (image->Width() != first->Width() || image->Height() != first->Height() ||
+                      image->ImageCount() != first->ImageCount()))
+            recipe.Fail(Printed(*asset) + " and " + Printed(*first) +
+                        " declare the file differently");
+        if (!first) first = image;
+    }
+    if (first->BitDepth() != 8) recipe.Fail("stand-in pictures are 8-bit");
+    return *first;
+}
+
+std::vector<std::uint8_t> RenderPictures(const DeclaredSource& source, const Recipe& recipe,
+                                         std::uint64_t seed) {
+    const RenderImage& image = OnlyImage<RenderImage>(source, recipe);
+    if (!Listed(TexturePatterns(), recipe.Builder()))
+        recipe.Fail("unknown texture pattern " + recipe.Builder());
+    const PaintOptions options = Paint(recipe, seed);
+    recipe.CheckAllRead();
+    std::vector<std::uint8_t> bytes;
+    for (int frame = 0; frame < image.ImageCount(); ++frame) {
+        const std::vector<std::uint8_t> one = BitmapFile(PaintTexture(
+            recipe.Builder(), image.Width(), image.Height(), frame, image.ImageCount(), options));
+        bytes.insert(bytes.end(), one.begin(), one.end());
+    }
+    return bytes;
+}
+
+std::vector<std::uint8_t> WindowPicture(const DeclaredSource& source, const Recipe& recipe,
+                                        std::uint64_t seed) {
+    const WindowImage& image = OnlyImage<WindowImage>(source, recipe);
+    PaintOptions options = Paint(recipe, seed);
+    options.transparent = image.IsTransparent();
+    recipe.CheckAllRead();
+    if (Listed(WindowPictures(), recipe.Builder()))
+        return BitmapFile(PaintWindow(recipe.Builder(), image.Width(), image.Height(), options));
+    if (Listed(TexturePatterns(), recipe.Builder()))
+        return BitmapFile(
+            PaintTexture(recipe.Builder(), image.Width(), image.Height(), 0, 1, options));
+    recipe.Fail("unknown picture " + recipe.Builder());
+}
+
+std::vector<std::uint8_t> ControlText(const Recipe& recipe, const std::string& folder) {
+    std::string text;
+    if (recipe.Builder() == "copy") {
+        const std::string name = recipe.Text("file", "");
+        if (name.empty()) recipe.Fail("copy needs file=");
+        std::ifstream in(std::filesystem::path(folder) / name, std::ios::binary);
+        if (!in) recipe.Fail("cannot read " + name + " in " + folder);
+        std::ostringstream all;
+        all << in.rdbuf();
+        text = all.str();
+    } else if (recipe.Builder() == "text") {
+        for (const std::string& line : recipe.Lines("lines"))
+            text += line + "\r\n"; // the text files of the era
+    } else {
+        recipe.Fail("a control file is made by copy or text, not " + recipe.Builder());
+    }
+    recipe.CheckAllRead();
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+// A sound is made from its name alone (the first declaration's, as the file is named).
+std::vector<std::uint8_t> SoundWave(const DeclaredSource& source, const Recipe& recipe) {
+    if (recipe.Builder() != "sound")
+        recipe.Fail("a sound is made by sound, not " + recipe.Builder());
+    for (GameData* asset : source.assets)
+        if (!dynamic_cast<Sound*>(asset)) recipe.Fail(Printed(*asset) + " cannot read a wave file");
+    recipe.CheckAllRead();
+    return MakeStandInWave(source.assets.front()->File());
+}
+
+} // namespace
+
+std::string DeclaredSource::Names() const {
+    if (!controlFile.empty()) return "control file " + controlFile;
+    std::string names;
+    for (GameData* asset : assets)
+        names += (names.empty() ? "" : ", ") + Printed(*asset);
+    return names;
+}
+
+std::vector<DeclaredSource> DeclaredSources() {
+    std::vector<DeclaredSource> sources;
+    std::map<std::string, std::size_t> byKey;
+    for (GameData* x = GameData::First(); x; x = x->Next()) {
+        if (!x->IsFileBased()) continue;
+        const std::string relative =
+            std::string(x->Directory()) + "\\" + x->File() + x->SourceExtension();
+        const auto [at, added] = byKey.emplace(Lower(relative), sources.size());
+        if (added) sources.push_back({Lower(x->SourceExtension()), relative, {}, {}});
+        sources[at->second].assets.push_back(x);
+    }
+    for (const ControlFileName* c = ControlFileName::First(); c; c = c->Next()) {
+        const std::string relative = std::string("ControlFiles\\") + c->Name() + ".txt";
+        if (byKey.emplace(Lower(relative), sources.size()).second)
+            sources.push_back({".txt", relative, {}, c->Name()});
+    }
+    return sources;
+}
+
+std::vector<std::uint8_t> BuildSource(const DeclaredSource& source, const Recipe& recipe,
+                                      const std::string& recipesFolder, std::uint64_t seed) {
+    if (!source.controlFile.empty()) return ControlText(recipe, recipesFolder);
+    if (source.extension == ".3ds") return Scene(source, recipe, seed);
+    if (source.extension == ".mbm") return RenderPictures(source, recipe, seed);
+    if (source.extension == ".bmp") return WindowPicture(source, recipe, seed);
+    if (source.extension == ".wav") return SoundWave(source, recipe);
+    recipe.Fail("no recipe kind writes " + source.extension + " files yet (" + source.Names() +
+                ")");
+}
+
+std::string DescribeDeclaration(GameData& asset) {
+    std::ostringstream out;
+    out << asset << ' ' << asset.Directory() << '\\' << asset.File();
+    if (auto* model = dynamic_cast<TexturedModel*>(&asset))
+        for (const std::string& t : TextureNames(*model))
+            out << " texture " << t;
+    if (auto* animation = dynamic_cast<KeyframeAnimation*>(&asset))
+        out << " steps " << animation->Steps();
+    if (auto* image = dynamic_cast<Image*>(&asset))
+        out << " size " << image->Width() << 'x' << image->Height() << 'x' << image->BitDepth()
+            << " images " << image->ImageCount();
+    if (auto* window = dynamic_cast<WindowImage*>(&asset))
+        out << " transparent " << window->IsTransparent();
+    return out.str();
+}

@@ -1,0 +1,46 @@
+#pragma once
+// What the game declares, file by file, and the recipe kinds that write each artist file.
+//
+// Every file-based asset on the GameData list names its source ("..\Assets\<directory>\<file>"
+// and its source extension); assets that name the same file (ignoring case, as the game's files
+// do) share it: a full model, its animations and a simple model of the same file read one 3D
+// Studio scene. Every declared control file is a source too.
+//
+// Recipe kinds, by the source's extension:
+//   .3ds  the scene of a shape builder (content/scenes/Figures.h): a simple model's meshes, a
+//         full model's subframes, an interval for each of its full animations, a proxy's
+//         collision mesh (the first), materials showing the model's textures
+//   .mbm  one picture of a texture pattern per image of the render image (Painters.h)
+//   .bmp  a window picture, or a texture pattern, at the window image's size
+//   .txt  a control file: "copy" (file=, under the recipes folder) or "text" (lines=)
+//   .wav  a sound's stand-in wave, made from its name by "sound" (content/sounds)
+// Movies get their kind with the movie player.
+#include "content/generator/RecipeTable.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class GameData;
+
+struct DeclaredSource {
+    std::string extension; // lower case, with the dot
+    std::string relative;  // under "..\Assets", as the first declaration writes it
+    std::vector<GameData*> assets;
+    std::string controlFile; // the name, for a control file
+
+    std::string GamePath() const { return "..\\Assets\\" + relative; }
+    // "SimpleModel:x, FullAnimation:y", or "control file x".
+    std::string Names() const;
+};
+
+// The sources of every declaration, in the order of their first declaration.
+std::vector<DeclaredSource> DeclaredSources();
+
+// The bytes of the source by its recipe. Throws ContentError naming the recipe.
+std::vector<std::uint8_t> BuildSource(const DeclaredSource& source, const Recipe& recipe,
+                                      const std::string& recipesFolder, std::uint64_t seed);
+
+// What a conversion reads of a declaration besides its source: class, names, sizes, textures,
+// steps. Part of the data file's fingerprint.
+std::string DescribeDeclaration(GameData& asset);

@@ -1,0 +1,37 @@
+#pragma once
+// The picture builders of the stand-in content, by name.
+//
+// Texture patterns (the pictures of render images; frame k of n moves the pattern on by k / n
+// of its cycle, so a texture animation visibly turns, pulses or flickers):
+//   solid, checker, stripes, rings, noise, bricks, wood   surfaces in the first colour, shaded
+//                                                          by the second
+//   spark, flame       a glow or flames on black, the textures' transparent colour
+//   label              the text on a plate, with the frame's number when there are several
+//
+// Window pictures (screens, panels, icons, the map):
+//   title    a gradient screen with the lines centred, the first large
+//   panel    a framed panel with the lines from the top left
+//   icon     a disc with the text in it; on pure green (the transparent key) when transparent
+//   map      a plan of boxes, one per line of text, labelled
+#include "content/pictures/Picture.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct PaintOptions {
+    std::array<Rgb, RAMP_COUNT> colours{Rgb{0.6f, 0.6f, 0.6f}, Rgb{0.3f, 0.3f, 0.3f},
+                                        Rgb{0.9f, 0.8f, 0.2f}, Rgb{0.2f, 0.4f, 0.8f}};
+    std::vector<std::string> lines;
+    bool transparent = false;
+    std::uint64_t seed = 1;
+};
+
+const std::vector<std::string>& TexturePatterns();
+const std::vector<std::string>& WindowPictures();
+
+// Throw std::runtime_error for an unknown name.
+Picture PaintTexture(const std::string& pattern, int width, int height, int frame, int frames,
+                     const PaintOptions& options);
+Picture PaintWindow(const std::string& kind, int width, int height, const PaintOptions& options);

@@ -1,0 +1,334 @@
+#include "content/scenes/Figures.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+// A small deterministic generator (splitmix64): the same seed gives the same shapes everywhere.
+class Dice {
+public:
+    explicit Dice(std::uint64_t seed) : state(seed) {}
+    std::uint64_t Next() {
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    float Between(float low, float high) {
+        return low + (high - low) * static_cast<float>(Next() >> 40) / 16777216.0f;
+    }
+    int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
+
+private:
+    std::uint64_t state;
+};
+
+std::array<float, 3> Shade(std::array<float, 3> c, float by) {
+    for (float& v : c)
+        v = std::clamp(v * by, 0.0f, 1.0f);
+    return c;
+}
+
+// Material roles in a fixed order, so that textures map onto them the same way each time.
+struct Palette {
+    ShapeScene& scene;
+    const ShapeOptions& options;
+    int Role(int index, const std::string& name, std::array<float, 3> colour) {
+        const std::string texture =
+            options.textures.empty()
+                ? ""
+                : options.textures[static_cast<std::size_t>(index) % options.textures.size()];
+        return scene.Material(name, colour, texture);
+    }
+    int Main() { return Role(0, "main", options.colour); }
+    int Trim() { return Role(1, "trim", options.trim); }
+    int Accent() { return Role(2, "accent", options.accent); }
+};
+
+// Furniture standing on y = 0, centred on x and z, `size` wide, high and deep. Its blocks never
+// overlap, and each is a quarter of a centimetre smaller on every side than the space it fills,
+// so no two faces touch, not even the floor: a collision tree built from them has no face that
+// claims the inside of a neighbour for empty space.
+//
+// Its front is +z; `turns` quarter turns about the vertical take +z to +x, then -z, then -x.
+void AddFurniture(ShapeMesh& mesh, const std::string& style, const Vector& size, const Vector& at,
+                  int main, int trim, int accent, int turns = 0) {
+    const float w = size.x / 2, h = size.y, d = size.z / 2;
+    auto box = [&](float x0, float y0, float z0, float x1, float y1, float z1, int material) {
+        constexpr float GAP = 0.25f;
+        for (int t = 0; t < turns % 4; ++t) {
+            // (x, z) -> (z, -x) for both corners, then ordered again.
+            const float nx0 = std::min(z0, z1), nx1 = std::max(z0, z1);
+            const float nz0 = std::min(-x0, -x1), nz1 = std::max(-x0, -x1);
+            x0 = nx0, x1 = nx1, z0 = nz0, z1 = nz1;
+        }
+        mesh.AddBox(at + Vector((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2),
+                    Vector(std::max(0.1f, (x1 - x0) / 2 - GAP), std::max(0.1f, (y1 - y0) / 2 - GAP),
+                           std::max(0.1f, (z1 - z0) / 2 - GAP)),
+                    material);
+    };
+    const float leg = std::max(1.0f, std::min(w, d) * 0.12f);
+    auto legs = [&](float top, int material) {
+        for (float sx : {-1.0f, 1.0f})
+            for (float sz : {-1.0f, 1.0f})
+                box(sx * (w - leg) - leg, 0, sz * (d - leg) - leg, sx * (w - leg) + leg, top,
+                    sz * (d - leg) + leg, material);
+    };
+    if (style == "table") {
+        legs(h * 0.92f, trim);
+        box(-w, h * 0.92f, -d, w, h, d, main);
+    } else if (style == "cabinet") {
+        box(-w, 0, -d, w, h * 0.06f, d, trim);
+        box(-w, h * 0.06f, -d, w, h, d, main);
+        box(-w * 0.1f, h * 0.55f, d, w * 0.1f, h * 0.62f, d + leg, accent);
+    } else if (style == "shelf") {
+        box(-w, 0, -d, -w + leg, h, d, trim);
+        box(w - leg, 0, -d, w, h, d, trim);
+        for (int i = 0; i < 4; ++i) {
+            const float y = h * static_cast<float>(i) / 3.0f;
+            box(-w + leg, std::max(0.0f, y - leg), -d, w - leg, std::max(leg, y), d, main);
+        }
+    } else if (style == "chair") {
+        legs(h * 0.45f, trim);
+        box(-w, h * 0.45f, -d, w, h * 0.5f, d, main);
+        box(-w, h * 0.5f, -d, w, h, -d + leg * 1.5f, main);
+    } else if (style == "bed") {
+        box(-w, 0, -d, w, h * 0.45f, d, trim);
+        box(-w, h * 0.45f, -d + leg * 1.5f, w, h * 0.75f, d, main);
+        box(-w, h * 0.45f, -d, w, h, -d + leg * 1.5f, trim);
+        box(-w * 0.6f, h * 0.75f, -d + leg * 2, w * 0.6f, h * 0.85f, -d + d * 0.5f, accent);
+    } else if (style == "counter") {
+        box(-w, 0, -d, w, h * 0.94f, d, main);
+        box(-w, h * 0.94f, -d, w, h, d, trim);
+        box(-w * 0.3f, h, -d * 0.4f, w * 0.3f, h + h * 0.05f, d * 0.4f, accent);
+    } else if (style == "lamp") {
+        box(-w * 0.5f, 0, -d * 0.5f, w * 0.5f, h * 0.05f, d * 0.5f, trim);
+        box(-leg, h * 0.05f, -leg, leg, h * 0.75f, leg, trim);
+        box(-w, h * 0.75f, -d, w, h, d, accent);
+    } else if (style == "crate") {
+        box(-w, 0, -d, w, h * 0.85f, d, main);
+        box(-w, h * 0.85f, -d, w, h, d, trim);
+    } else {
+        throw std::runtime_error("unknown furniture style " + style);
+    }
+}
+
+const std::vector<std::string>& FurnitureStyles() {
+    static const std::vector<std::string> styles{"table", "cabinet", "shelf", "chair",
+                                                 "bed",   "counter", "lamp",  "crate"};
+    return styles;
+}
+
+// The body of each builder: one mesh for the shape at rest.
+using Body = std::function<void(ShapeMesh&, Palette&)>;
+
+// Markers tell the copies of a simple model apart: copy k carries a block k units of a
+// fifteenth of the shape high on top.
+void AddMarker(ShapeMesh& mesh, int copy, float top, float scale, int material) {
+    if (copy == 0) return;
+    const float s = std::max(0.5f, scale / 15.0f);
+    mesh.AddBox(Vector(0, top + s * static_cast<float>(copy) / 2, 0),
+                Vector(s, s * static_cast<float>(copy) / 2, s), material);
+}
+
+ShapeScene Assemble(const ShapeOptions& options, float top, float scale, const Body& body) {
+    if (options.variants < 1 || options.variants > 16)
+        throw std::runtime_error("variants must be 1 to 16");
+    if (options.parts < 1 || options.parts > 16) throw std::runtime_error("parts must be 1 to 16");
+    if (options.variants > 1 && options.parts > 1)
+        throw std::runtime_error("a shape has either variants or movable parts");
+    ShapeScene scene;
+    Palette palette{scene, options};
+    for (int copy = 0; copy < options.variants; ++copy) {
+        ShapeMesh mesh;
+        body(mesh, palette);
+        AddMarker(mesh, copy, top, scale, palette.Accent());
+        scene.Part(options.variants > 1 ? "copy" : "body", -1, Vector(), std::move(mesh),
+                   {Vector(0, 1, 0), 0.0f, 0.0f, 0.0f});
+    }
+    // Movable pieces sit side by side on top and swing about their bases.
+    for (int k = 1; k < options.parts; ++k) {
+        ShapeMesh piece;
+        const float s = scale / 10.0f;
+        piece.AddBox(Vector(0, s, 0), Vector(s / 2, s, s / 2), palette.Trim());
+        const float x =
+            (static_cast<float>(k) - static_cast<float>(options.parts) / 2.0f) * s * 1.5f;
+        scene.Part("piece", 0, Vector(x, top, 0), std::move(piece),
+                   {Vector(1, 0, 0), 0.5f, 0.0f, static_cast<float>(k) / 4.0f});
+    }
+    return scene;
+}
+
+ShapeScene Box(const ShapeOptions& o) {
+    return Assemble(
+        o, o.size.y / 2, std::max({o.size.x, o.size.y, o.size.z}),
+        [&](ShapeMesh& mesh, Palette& p) { mesh.AddBox(Vector(), o.size / 2, p.Main()); });
+}
+
+ShapeScene Ball(const ShapeOptions& o) {
+    const float r = o.size.x / 2;
+    return Assemble(o, r, 2 * r, [&](ShapeMesh& mesh, Palette& p) {
+        mesh.AddBall(Vector(), Vector(r, r, r), 8, 12, p.Main());
+    });
+}
+
+ShapeScene Furniture(const ShapeOptions& o) {
+    return Assemble(o, o.size.y, std::max({o.size.x, o.size.y, o.size.z}),
+                    [&](ShapeMesh& mesh, Palette& p) {
+                        const int main = p.Main(), trim = p.Trim(), accent = p.Accent();
+                        AddFurniture(mesh, o.style, o.size, Vector(), main, trim, accent);
+                    });
+}
+
+ShapeScene Room(const ShapeOptions& o) {
+    const Vector half = o.size / 2;
+    if (o.furnish < 0 || o.furnish > 16) throw std::runtime_error("furnish must be 0 to 16");
+    return Assemble(o, o.size.y, std::max(o.size.x, o.size.z), [&](ShapeMesh& mesh, Palette& p) {
+        const int floor = p.Role(0, "floor", Shade(o.colour, 0.6f));
+        const int wall = p.Role(1, "wall", o.colour);
+        const int ceiling = p.Role(2, "ceiling", Shade(o.colour, 1.3f));
+        const int main = p.Role(3, "main", o.trim);
+        const int trim = p.Role(4, "trim", Shade(o.trim, 0.6f));
+        const int accent = p.Role(5, "accent", o.accent);
+        mesh.AddBox(Vector(0, half.y, 0), half, {wall, wall, floor, ceiling, wall, wall}, true,
+                    100.0f);
+        // Furniture along the walls, a gap from each: at most a fifth of a wall wide and
+        // 15 % of the room deep, centred within the middle 40 % of its wall, so that pieces
+        // never meet, on one wall or in a corner.
+        Dice dice(o.seed);
+        const float gap = 1.0f;
+        for (int i = 0; i < o.furnish; ++i) {
+            const int wallIndex = i % 4;
+            const bool alongX = wallIndex < 2;
+            const float length = alongX ? o.size.x : o.size.z;
+            const float across = alongX ? o.size.z : o.size.x;
+            const std::string& style = FurnitureStyles()[static_cast<std::size_t>(dice.Below(6))];
+            const int onWall = (o.furnish - wallIndex + 3) / 4;
+            // Pieces on one wall stand 0.4 L / onWall apart: each takes at most 80 % of that.
+            const float width =
+                std::min(dice.Between(0.12f, 0.2f), 0.32f / static_cast<float>(onWall)) * length;
+            const float height = dice.Between(0.25f, 0.45f) * o.size.y;
+            const float depth = dice.Between(0.08f, 0.15f) * across;
+            const float along =
+                ((static_cast<float>(i / 4) + 0.5f) / static_cast<float>(onWall) - 0.5f) * 0.4f *
+                length;
+            // Fronts face the middle of the room; a handle or a tap may stand out from them.
+            const float off = across / 2 - depth / 2 - gap;
+            static constexpr float SIDE[4][2] = {{1, 1}, {-1, -1}, {1, 1}, {-1, -1}};
+            static constexpr int TURNS[4] = {2, 0, 3, 1};
+            const float a = SIDE[wallIndex][0] * along, o2 = SIDE[wallIndex][1] * off;
+            const Vector at = alongX ? Vector(a, 0, o2) : Vector(o2, 0, a);
+            AddFurniture(mesh, style, Vector(width, height, depth), at, main, trim, accent,
+                         TURNS[wallIndex]);
+        }
+    });
+}
+
+ShapeScene Figure(const ShapeOptions& o) {
+    if (o.wings < 0 || o.wings > 4 || o.wings % 2 || o.arms < 0 || o.arms > 2 || o.arms % 2 ||
+        o.legs < 0 || o.legs > 6 || o.legs % 2)
+        throw std::runtime_error("a figure has 0, 2 or 4 wings, 0 or 2 arms, 0 to 6 legs (pairs)");
+    if (o.variants > 1) throw std::runtime_error("a figure has no variants");
+    ShapeScene scene;
+    Palette p{scene, o};
+    const int main = p.Main(), trim = p.Trim(), accent = p.Accent();
+    const float L = o.size.x;
+    if (o.upright) {
+        // A person L tall, origin at mid-height: torso, head, arms from the shoulders, legs
+        // from the hips.
+        ShapeMesh torso;
+        torso.AddBox(Vector(0, L * 0.15f, 0), Vector(L * 0.13f, L * 0.17f, L * 0.08f), main);
+        const int root = scene.Part("torso", -1, Vector(), std::move(torso),
+                                    {Vector(0, 1, 0), 0.05f, L * 0.01f, 0});
+        ShapeMesh head;
+        head.AddBall(Vector(0, L * 0.08f, 0), Vector(L * 0.07f, L * 0.08f, L * 0.07f), 6, 10,
+                     accent);
+        scene.Part("head", root, Vector(0, L * 0.32f, 0), std::move(head),
+                   {Vector(1, 0, 0), 0.15f, 0, 0.25f});
+        for (int a = 0; a < o.arms; ++a) {
+            const float side = a % 2 ? 1.0f : -1.0f;
+            ShapeMesh arm;
+            arm.AddBox(Vector(0, -L * 0.15f, 0), Vector(L * 0.035f, L * 0.15f, L * 0.035f), main);
+            scene.Part("arm", root, Vector(side * L * 0.17f, L * 0.3f, 0), std::move(arm),
+                       {Vector(1, 0, 0), 0.5f, 0, a % 2 ? 0.5f : 0.0f});
+        }
+        for (int l = 0; l < o.legs; ++l) {
+            const float side = l % 2 ? 1.0f : -1.0f;
+            ShapeMesh leg;
+            leg.AddBox(Vector(0, -L * 0.24f, 0), Vector(L * 0.05f, L * 0.24f, L * 0.05f), trim);
+            scene.Part("leg", root, Vector(side * L * 0.07f, -L * 0.02f, 0), std::move(leg),
+                       {Vector(1, 0, 0), 0.4f, 0, l % 2 ? 0.5f : 0.0f});
+        }
+    } else {
+        // A bug L long: a body along z, the head in front, wings from the back, legs below.
+        ShapeMesh body;
+        body.AddBall(Vector(), Vector(L * 0.22f, L * 0.18f, L * 0.4f), 6, 10, main);
+        const int root = scene.Part("body", -1, Vector(), std::move(body),
+                                    {Vector(0, 1, 0), 0.0f, L * 0.05f, 0});
+        ShapeMesh head;
+        head.AddBall(Vector(0, 0, L * 0.12f), Vector(L * 0.14f, L * 0.13f, L * 0.13f), 6, 10,
+                     accent);
+        scene.Part("head", root, Vector(0, L * 0.04f, L * 0.33f), std::move(head),
+                   {Vector(1, 0, 0), 0.2f, 0, 0.25f});
+        for (int w = 0; w < o.wings; ++w) {
+            const float side = w % 2 ? 1.0f : -1.0f;
+            ShapeMesh wing;
+            wing.AddBox(Vector(side * L * 0.3f, 0, 0), Vector(L * 0.3f, L * 0.01f, L * 0.12f),
+                        trim);
+            // Mirror images: each wing swings about its own direction of the body's axis.
+            scene.Part("wing", root,
+                       Vector(side * L * 0.15f, L * 0.14f, -L * 0.1f * static_cast<float>(w / 2)),
+                       std::move(wing),
+                       {Vector(0, 0, side), 0.7f, 0, static_cast<float>(w / 2) * 0.1f});
+        }
+        for (int a = 0; a < o.arms; ++a) {
+            const float side = a % 2 ? 1.0f : -1.0f;
+            ShapeMesh arm;
+            arm.AddBox(Vector(side * L * 0.12f, 0, L * 0.05f),
+                       Vector(L * 0.12f, L * 0.025f, L * 0.025f), main);
+            scene.Part("arm", root, Vector(side * L * 0.18f, 0, L * 0.2f), std::move(arm),
+                       {Vector(0, 1, 0), 0.4f, 0, a % 2 ? 0.5f : 0.0f});
+        }
+        for (int l = 0; l < o.legs; ++l) {
+            const float side = l % 2 ? 1.0f : -1.0f;
+            ShapeMesh leg;
+            leg.AddBox(Vector(0, -L * 0.08f, 0), Vector(L * 0.015f, L * 0.08f, L * 0.015f), trim);
+            scene.Part("leg", root,
+                       Vector(side * L * 0.15f, -L * 0.12f,
+                              L * (0.15f - 0.15f * static_cast<float>(l / 2))),
+                       std::move(leg), {Vector(1, 0, 0), 0.35f, 0, (l / 2 + l) % 2 ? 0.5f : 0.0f});
+        }
+    }
+    for (int k = 1; k < o.parts; ++k) {
+        ShapeMesh piece;
+        piece.AddBall(Vector(0, L * 0.04f, 0), Vector(L * 0.04f, L * 0.04f, L * 0.04f), 4, 6,
+                      accent);
+        scene.Part("piece", 0, Vector(L * 0.1f * static_cast<float>(k - o.parts / 2), L * 0.2f, 0),
+                   std::move(piece), {Vector(1, 0, 0), 0.3f, 0, static_cast<float>(k) / 5.0f});
+    }
+    return scene;
+}
+
+const std::map<std::string, ShapeScene (*)(const ShapeOptions&)>& Builders() {
+    static const std::map<std::string, ShapeScene (*)(const ShapeOptions&)> builders{
+        {"box", Box}, {"ball", Ball}, {"furniture", Furniture}, {"room", Room}, {"figure", Figure}};
+    return builders;
+}
+
+} // namespace
+
+const std::vector<std::string>& ShapeBuilders() {
+    static const std::vector<std::string> names{"box", "ball", "furniture", "room", "figure"};
+    return names;
+}
+
+ShapeScene BuildShape(const std::string& builder, const ShapeOptions& options) {
+    const auto found = Builders().find(builder);
+    if (found == Builders().end()) throw std::runtime_error("unknown shape " + builder);
+    if (options.size.x <= 0 || options.size.y <= 0 || options.size.z <= 0)
+        throw std::runtime_error("a shape's size must be positive");
+    return found->second(options);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The shapes of the stand-in models, each a scene of parts (see Shapes.h), by builder name:
+//
+//   box        one box about the origin, `size` wide, high and deep (props, collision shapes)
+//   ball       a ball of diameter `size` about the origin (food, spits, sparkles)
+//   furniture  a `style` of blocky furniture standing on the origin: table, cabinet, shelf,
+//              chair, bed, counter, lamp or crate
+//   room       a room of `size` whose floor centre is the origin, seen from inside, with
+//              `furnish` pieces of furniture along its walls
+//   figure     a small figure about the origin facing north: a body, a head and `wings`, `arms`
+//              and `legs` (upright: a standing person `size` tall; else a bug `size` long)
+//
+// Every builder takes `variants` (whole copies, one mesh each, told apart by a marker that grows
+// with the copy's number: the visuals of a simple model) and `parts` (movable pieces on top of
+// the shape, each its own part: the subframes of a full model). Materials are named by role
+// (main, trim, accent, and floor, wall, ceiling in rooms); with textures, role i shows texture i
+// of the list, wrapping around.
+#include "content/scenes/Shapes.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ShapeOptions {
+    Vector size{40, 40, 40};
+    std::array<float, 3> colour{0.6f, 0.6f, 0.6f};
+    std::array<float, 3> trim{0.3f, 0.3f, 0.3f};
+    std::array<float, 3> accent{0.9f, 0.8f, 0.2f};
+    std::string style = "table";
+    int variants = 1;
+    int parts = 1;
+    int wings = 2;
+    int arms = 0;
+    int legs = 0;
+    bool upright = false;
+    int furnish = 3;
+    std::uint64_t seed = 1;
+    std::vector<std::string> textures;
+};
+
+// The builder names, in the order above.
+const std::vector<std::string>& ShapeBuilders();
+// Throws std::runtime_error for an unknown builder or style, or options the shape cannot take.
+ShapeScene BuildShape(const std::string& builder, const ShapeOptions& options);

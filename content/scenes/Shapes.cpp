@@ -1,0 +1,244 @@
+#include "content/scenes/Shapes.h"
+
+#include "content/scenes/Scene3DS.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <stdexcept>
+
+namespace {
+
+constexpr float FULL_TURN = 2.0f * std::numbers::pi_v<float>;
+
+// 3D Studio's axes: y and z exchanged.
+Scene3DS::Point Studio(const Vector& v) {
+    return {v.x, v.z, v.y};
+}
+
+// How strongly and how often an animation moves the parts: fixed by its name, so each
+// animation of a model looks different and the same on every run.
+struct Beat {
+    float strength;
+    int cycles;
+};
+
+Beat BeatOf(const std::string& animation) {
+    std::uint32_t h = 2166136261u;
+    for (char c : animation)
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return {0.6f + 0.8f * static_cast<float>(h % 1000) / 1000.0f,
+            1 + static_cast<int>(h >> 16) % 2};
+}
+
+} // namespace
+
+std::uint16_t ShapeMesh::Corner(const Vector& p, std::array<float, 2> uv) {
+    if (points.size() >= 65535) throw std::runtime_error("a stand-in mesh has too many corners");
+    points.push_back(p);
+    texels.push_back(uv);
+    return static_cast<std::uint16_t>(points.size() - 1);
+}
+
+void ShapeMesh::AddTriangle(const Vector& a, const Vector& b, const Vector& c, const Vector& facing,
+                            int material, std::array<std::array<float, 2>, 3> uv) {
+    // Clockwise seen from the front: the converters' normal (c - b) x (a - b) points at the viewer.
+    const bool flip = Dot(Cross(c - b, a - b), facing) < 0.0f;
+    const Vector& first = flip ? c : a;
+    const Vector& last = flip ? a : c;
+    if (flip) std::swap(uv[0], uv[2]);
+    const std::uint16_t i = Corner(first, uv[0]);
+    const std::uint16_t j = Corner(b, uv[1]);
+    const std::uint16_t k = Corner(last, uv[2]);
+    faces.push_back({{i, j, k}, material});
+}
+
+void ShapeMesh::AddQuad(const Vector& a, const Vector& b, const Vector& c, const Vector& d,
+                        const Vector& facing, int material, float uRepeat, float vRepeat) {
+    AddTriangle(a, b, c, facing, material, {{{0, 0}, {uRepeat, 0}, {uRepeat, vRepeat}}});
+    AddTriangle(a, c, d, facing, material, {{{0, 0}, {uRepeat, vRepeat}, {0, vRepeat}}});
+}
+
+void ShapeMesh::AddBox(const Vector& centre, const Vector& half, int material, bool inward,
+                       float tile) {
+    AddBox(centre, half, {material, material, material, material, material, material}, inward,
+           tile);
+}
+
+void ShapeMesh::AddBox(const Vector& o, const Vector& h, const std::array<int, 6>& materials,
+                       bool inward, float tile) {
+    const float s = inward ? -1.0f : 1.0f;
+    auto p = [&](float x, float y, float z) {
+        return Vector(o.x + x * h.x, o.y + y * h.y, o.z + z * h.z);
+    };
+    auto repeat = [&](float half) {
+        return tile > 0.0f ? std::max(1.0f, std::round(2.0f * half / tile)) : 1.0f;
+    };
+    const float rx = repeat(h.x), ry = repeat(h.y), rz = repeat(h.z);
+    AddQuad(p(-1, -1, -1), p(-1, -1, 1), p(-1, 1, 1), p(-1, 1, -1), Vector(-s, 0, 0), materials[0],
+            rz, ry);
+    AddQuad(p(1, -1, 1), p(1, -1, -1), p(1, 1, -1), p(1, 1, 1), Vector(s, 0, 0), materials[1], rz,
+            ry);
+    AddQuad(p(-1, -1, -1), p(1, -1, -1), p(1, -1, 1), p(-1, -1, 1), Vector(0, -s, 0), materials[2],
+            rx, rz);
+    AddQuad(p(-1, 1, 1), p(1, 1, 1), p(1, 1, -1), p(-1, 1, -1), Vector(0, s, 0), materials[3], rx,
+            rz);
+    AddQuad(p(1, -1, -1), p(-1, -1, -1), p(-1, 1, -1), p(1, 1, -1), Vector(0, 0, -s), materials[4],
+            rx, ry);
+    AddQuad(p(-1, -1, 1), p(1, -1, 1), p(1, 1, 1), p(-1, 1, 1), Vector(0, 0, s), materials[5], rx,
+            ry);
+}
+
+void ShapeMesh::AddBall(const Vector& centre, const Vector& radii, int rings, int segments,
+                        int material) {
+    if (rings < 2 || segments < 3) throw std::runtime_error("a ball needs 2 rings and 3 segments");
+    // A grid of corners: one column more than segments so the texture wraps without a seam;
+    // each pole has a corner per segment, so no triangle has two corners in one place.
+    const std::size_t base = points.size();
+    const int columns = segments + 1;
+    for (int r = 0; r <= rings; ++r) {
+        const float polar =
+            std::numbers::pi_v<float> * static_cast<float>(r) / static_cast<float>(rings);
+        for (int s = 0; s < columns; ++s) {
+            const float u = (static_cast<float>(s) + (r == 0 || r == rings ? 0.5f : 0.0f)) /
+                            static_cast<float>(segments);
+            const float azimuth = FULL_TURN * u;
+            const Vector unit(std::sin(polar) * std::cos(azimuth), std::cos(polar),
+                              std::sin(polar) * std::sin(azimuth));
+            Corner(Vector(centre.x + radii.x * unit.x, centre.y + radii.y * unit.y,
+                          centre.z + radii.z * unit.z),
+                   {u, static_cast<float>(r) / static_cast<float>(rings)});
+        }
+    }
+    auto at = [&](int r, int s) { return static_cast<std::uint16_t>(base + r * columns + s); };
+    auto face = [&](std::uint16_t a, std::uint16_t b, std::uint16_t c) {
+        // Seen from outside: away from the centre.
+        const Vector mid = (points[a] + points[b] + points[c]) / 3.0f - centre;
+        if (Dot(Cross(points[c] - points[b], points[a] - points[b]), mid) < 0.0f) std::swap(a, c);
+        faces.push_back({{a, b, c}, material});
+    };
+    for (int r = 0; r < rings; ++r) {
+        for (int s = 0; s < segments; ++s) {
+            if (r > 0) face(at(r, s), at(r, s + 1), at(r + 1, s + 1));
+            if (r < rings - 1) face(at(r, s), at(r + 1, s + 1), at(r + 1, s));
+        }
+    }
+}
+
+void ShapeMesh::Translate(const Vector& by) {
+    for (Vector& p : points)
+        p += by;
+}
+
+float ShapeMesh::Radius() const {
+    float radius = 0.0f;
+    for (const Vector& p : points)
+        radius = std::max(radius, p.Length());
+    return radius;
+}
+
+int ShapeScene::Material(const std::string& name, std::array<float, 3> colour,
+                         const std::string& texture) {
+    for (std::size_t i = 0; i < materials.size(); ++i)
+        if (materials[i].name == name) return static_cast<int>(i);
+    materials.push_back({name, colour, texture});
+    return static_cast<int>(materials.size() - 1);
+}
+
+int ShapeScene::Part(const std::string& name, int parent, const Vector& offset, ShapeMesh mesh,
+                     PartMotion motion) {
+    if (parent >= static_cast<int>(parts.size()))
+        throw std::runtime_error("a part's parent must come before it");
+    if (parts.size() >= 99) throw std::runtime_error("a stand-in has at most 99 parts");
+    parts.push_back({name, parent, offset, std::move(mesh), motion});
+    return static_cast<int>(parts.size() - 1);
+}
+
+Vector ShapeScene::WorldOffset(int part) const {
+    Vector at;
+    for (int i = part; i >= 0; i = parts[static_cast<std::size_t>(i)].parent)
+        at += parts[static_cast<std::size_t>(i)].offset;
+    return at;
+}
+
+void ShapeScene::Write(Scene3DS& scene, const std::vector<SceneAnimation>& animations,
+                       bool fullModel) const {
+    for (const ShapeMaterial& m : materials)
+        scene.Material(m.name, 2, 0.0f, m.texture.empty() ? "" : m.texture + ".BMP",
+                       {m.colour[0], m.colour[1], m.colour[2]});
+
+    // Names fix the order: lib3ds sorts meshes and siblings by name; meshes come out in name
+    // order and the converters number siblings in reverse name order. Ascending names give the
+    // meshes in part order, descending ones the subframes.
+    const bool subframeOrder = fullModel;
+    std::vector<std::uint16_t> ids;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const ScenePart& part = parts[i];
+        char prefix[8];
+        std::snprintf(prefix, sizeof prefix, "p%02d",
+                      subframeOrder ? 98 - static_cast<int>(i) : static_cast<int>(i));
+        const std::string name = prefix + part.name.substr(0, 7);
+        const Vector world = WorldOffset(static_cast<int>(i));
+        std::vector<Scene3DS::Point> corners;
+        for (const Vector& p : part.mesh.Points())
+            corners.push_back(Studio(p + world));
+        std::vector<Scene3DS::Triangle> triangles;
+        for (const ShapeFace& f : part.mesh.Faces())
+            triangles.push_back({f.corners[2], f.corners[1], f.corners[0]});
+        std::vector<std::array<float, 2>> texels;
+        for (const auto& t : part.mesh.Texels())
+            texels.push_back({t[0], -t[1]}); // the model converter negates v
+        if (triangles.empty()) throw std::runtime_error("the part " + part.name + " has no faces");
+        scene.Mesh(name, corners, triangles, materials[part.mesh.Faces()[0].material].name, texels);
+        for (std::size_t f = 0; f < part.mesh.Faces().size(); ++f)
+            scene.FaceMaterial(name, f, materials[part.mesh.Faces()[f].material].name);
+        scene.MeshMatrix(name, {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, Studio(world)}});
+
+        const std::uint16_t id =
+            scene.Node(name, part.parent < 0 ? Scene3DS::NO_PARENT
+                                             : ids[static_cast<std::size_t>(part.parent)]);
+        ids.push_back(id);
+        const Scene3DS::Point axis = Studio(part.motion.axis);
+        scene.PositionKey(id, 0, Studio(part.offset));
+        scene.RotationKey(id, 0, 0.0f, axis);
+        scene.ScaleKey(id, 0, {1, 1, 1});
+
+        // Rotation keys turn by their angle from the previous key: each key is the change.
+        float angle = 0.0f;
+        int first = 1;
+        for (const SceneAnimation& a : animations) {
+            const Beat beat = BeatOf(a.name);
+            for (int step = 0; step < a.steps; ++step) {
+                const float phase = FULL_TURN * (static_cast<float>(beat.cycles * step) /
+                                                     static_cast<float>(a.steps) +
+                                                 part.motion.phase);
+                const float wave = std::sin(phase);
+                if (part.motion.swing != 0.0f) {
+                    const float target = part.motion.swing * beat.strength * wave;
+                    scene.RotationKey(id, first + step, -(target - angle), axis);
+                    angle = target;
+                }
+                if (part.motion.bob != 0.0f) {
+                    const Vector lifted =
+                        part.offset + Vector(0, part.motion.bob * beat.strength * wave, 0);
+                    scene.PositionKey(id, first + step, Studio(lifted));
+                }
+            }
+            first += a.steps + 1;
+        }
+    }
+
+    int first = 1;
+    for (const SceneAnimation& a : animations) {
+        if (a.steps < 2)
+            throw std::runtime_error("the animation " + a.name +
+                                     " has fewer than 2 steps, which hide keys cannot mark");
+        const std::uint16_t id = scene.Node("*" + a.name);
+        scene.HideKey(id, 0);
+        scene.HideKey(id, first);
+        scene.HideKey(id, first + a.steps - 1);
+        first += a.steps + 1;
+    }
+    scene.Frames(animations.empty() ? 1 : first - 1);
+}
