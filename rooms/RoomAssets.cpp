@@ -1,8 +1,10 @@
 #include "rooms/RoomAssets.h"
 
 #include "framework/core/FatalError.h"
+#include "render/models/MeshBuilder.h"
 #include "rooms/SharedAssets.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -102,4 +104,22 @@ void DeclareRoomAssets() {
 RoomAssets& AssetsOfRoom(int level) {
     if (level < 0 || level >= ROOM_COUNT) FatalErrorWithValue("no room of level", level);
     return *TheRoomAssets().rooms[static_cast<std::size_t>(level)];
+}
+
+std::vector<Texture*> TexturesOfRoom(int level) {
+    RoomAssets& assets = AssetsOfRoom(level);
+    std::vector<Texture*> found;
+    auto take = [&](TextureSet& set) {
+        for (unsigned i = 0; i < set.Count(); ++i)
+            if (std::find(found.begin(), found.end(), set.GetTexture(i)) == found.end())
+                found.push_back(set.GetTexture(i));
+    };
+    take(assets.Set(0));
+    for (const FurnitureRow& row : assets.Table().furniture)
+        if (row.set != NO_TEXTURE_SET) take(assets.Set(row.set));
+    return found;
+}
+
+bool IsDrawnAtLevel(const Texture& texture, int textureLevel) {
+    return GroupIsTextured(texture.Detail(), textureLevel);
 }

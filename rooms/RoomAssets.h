@@ -50,3 +50,9 @@ private:
 // Builds the shared assets, then every room's, in level order (once).
 void DeclareRoomAssets();
 RoomAssets& AssetsOfRoom(int level);
+
+// Every texture the room's sets name, its own and shared ones, each once, in the order the room's
+// set, then each furniture class's set in table order, first name it.
+std::vector<Texture*> TexturesOfRoom(int level);
+// Whether a texture is drawn at a screen mode's texture level (0, 1 or 2).
+bool IsDrawnAtLevel(const Texture& texture, int textureLevel);
