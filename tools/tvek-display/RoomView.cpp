@@ -66,8 +66,8 @@ RoomView::RoomView(Window& window_, RoomKind& room_, int textureLevel)
     const float radius =
         std::clamp(around / (2.0f * std::numbers::pi_v<float>), 60.0f, roomRadius * 0.5f);
     for (int i = 0; i < pieces; ++i) {
-        const float angle = 2.0f * std::numbers::pi_v<float> * (static_cast<float>(i) + 0.5f) /
-                            static_cast<float>(pieces);
+        const float angle =
+            2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(pieces);
         const Position at(radius * std::sin(angle), 0.0f, radius * std::cos(angle));
         new Furniture(FurnitureKindOf(room.table.level, i), at,
                       Orientation(Direction(Vector(-at.x, 0.0f, -at.z)), UP), 0.5f, 0.5f);
