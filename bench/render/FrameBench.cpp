@@ -1,7 +1,7 @@
 // Whole frames of a scene as the game shows them: everything the scene does in a frame (for the
 // 3D test scene: clear, render, present through the window; for the play scene: one simulation
-// tick, which renders and presents), then the window's message pump, under the SDL video driver
-// in force (dummy unless set), pinned to one core.
+// tick, which renders and presents), then the window's message pump, under the SDL video and
+// audio drivers in force (dummy unless set), pinned to one core.
 //
 //   render_FrameBench [--scene NAME] [--bits 16|8] [benchmark flags...]
 //
@@ -12,13 +12,13 @@
 #include <benchmark/benchmark.h>
 #include <sched.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <time.h>
 #include <vector>
 
 #include "PlayScene.h"
@@ -54,23 +54,28 @@ const SceneEntry SCENES[] = {
 };
 
 // The time spent in the tick's steps, from the tick's own observer: the render pass runs from
-// the start of its step to the start of the sound tick's.
-using Clock = std::chrono::steady_clock;
-Clock::time_point tickStart, renderStart;
+// the start of its step to the start of the sound tick's. The processor time of this thread, as
+// the benchmark's own CPU column, so that other work on a busy machine does not count.
+double ThreadSeconds() {
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+double tickStart = 0.0, renderStart = 0.0;
 double tickSeconds = 0.0, renderSeconds = 0.0;
 long ticks = 0;
 
+// Read at four steps only: the clock costs a system call.
 void TimeSteps(TickStep step, const Thing*) {
-    const Clock::time_point now = Clock::now();
     if (step == TickStep::BEGIN) {
-        tickStart = now;
+        tickStart = ThreadSeconds();
         ++ticks;
     } else if (step == TickStep::RENDER) {
-        renderStart = now;
+        renderStart = ThreadSeconds();
     } else if (step == TickStep::SOUND) {
-        renderSeconds += std::chrono::duration<double>(now - renderStart).count();
+        renderSeconds += ThreadSeconds() - renderStart;
     } else if (step == TickStep::CLOCK) {
-        tickSeconds += std::chrono::duration<double>(now - tickStart).count();
+        tickSeconds += ThreadSeconds() - tickStart;
     }
 }
 
@@ -101,7 +106,7 @@ void WholeFrame(benchmark::State& state) {
     TheTickHooks().observe = nullptr;
     state.counters["update method"] = window->GetDirectDraw()->UpdateMethod();
     if (ticks > 0) {
-        // Microseconds per tick; "tick" is the whole tick but its render pass.
+        // Processor microseconds per tick; "tick" is the whole tick but its render pass.
         state.counters["render us"] = renderSeconds * 1e6 / static_cast<double>(ticks);
         state.counters["tick us"] =
             (tickSeconds - renderSeconds) * 1e6 / static_cast<double>(ticks);
@@ -135,6 +140,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     // One core, the last this process may use.
     cpu_set_t allowed;
     CPU_ZERO(&allowed);

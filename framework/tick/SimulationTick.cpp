@@ -4,6 +4,7 @@
 #include "framework/groups/ObjectGroups.h"
 #include "framework/objects/Scene.h"
 #include "framework/objects/Smart.h"
+#include "framework/sound/SoundOutput.h"
 #include "framework/states/CharacterStates.h"
 #include "framework/things/PhysicalThing.h"
 #include "framework/tick/SceneCamera.h"
@@ -116,7 +117,7 @@ void PerformSimulationTick() {
     RenderScene(*viewport);
 
     Observe(TickStep::SOUND);
-    Call(TheTickHooks().soundTick);
+    TheSoundOutput().Tick();
 
     Observe(TickStep::FRAME_TIMING);
     UpdateFrameTiming();

@@ -1,8 +1,9 @@
 #pragma once
-// What the simulation tick calls in the subsystems above the framework: the player's buttons, the
-// sound tick and the animated food textures. Each subsystem puts its call here when it starts
-// (the game shell its UserInput::PollButtons, the sound system its Sound::Tick, the food its
-// Food::AnimateTextures); a call left empty is skipped, so the tick runs before they exist.
+// What the simulation tick calls in the subsystems above the framework: the player's buttons and
+// the animated food textures. Each subsystem puts its call here when it starts (the game shell
+// its UserInput::PollButtons, the food its Food::AnimateTextures); a call left empty is skipped,
+// so the tick runs before they exist. The sound tick goes through the things' sound output
+// (framework/sound), which the sound system installs.
 //
 // observe is for tools and benchmarks: when set, it is told as each step of the tick and of the
 // render pass begins, with the thing the step is about (the room, a thing drawn on its own) or
@@ -43,7 +44,6 @@ const char* TickStepName(TickStep step);
 
 struct TickHooks {
     void (*pollButtons)() = nullptr;
-    void (*soundTick)() = nullptr;
     void (*animateFoodTextures)() = nullptr;
     void (*observe)(TickStep step, const Thing* subject) = nullptr;
 };

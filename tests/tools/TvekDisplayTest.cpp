@@ -1,15 +1,19 @@
 // tvek-display run as a person or a script runs it: the pictures it writes hold the whole
-// screen in every kind of screen; without a display it stops at once and says what to do; Ctrl+C
-// and SIGTERM end it the orderly way.
+// screen in every kind of screen; the play scene is seen and heard; without a display it stops at
+// once and says what to do; Ctrl+C and SIGTERM end it the orderly way.
 #include "ToolRun.h"
+#include "content/sounds/StandInWave.h"
 #include "render/display/Color.h"
+#include "tests/audio/MixSearch.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -172,6 +176,55 @@ TEST(TvekDisplayTest, ThePlaySceneShowsTheRoomAndTheThingsInIt) {
             for (int x = 0; x < 640; ++x)
                 count += part.is(first.At(x, y)) ? 1 : 0;
         EXPECT_GE(count, part.least) << part.name;
+    }
+}
+
+// The play scene heard: 90 frames at the game's pace, the card's output written by SDL's disk
+// driver (8-bit stereo at 22050 Hz). Both ears hold the balls' ping, the stars' zing (a chirp,
+// looked for at two points of its octave) and the crate's whirr, each far louder than a frequency
+// nothing in the scene plays.
+TEST(TvekDisplayTest, ThePlaySceneIsHeardThroughTheDiskDriver) {
+    const ScratchDirectory dir("tvek-display-heard");
+    const fs::path capture = dir.path / "capture.raw";
+    const ToolResult run =
+        RunTool(TVEK_DISPLAY_TOOL, {"--scene", "play", "--frames", "90", "--paced"}, dir.path,
+                {{},
+                 {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=disk",
+                  "SDL_DISKAUDIOFILE=" + capture.string()}});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::ifstream file(capture, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)),
+                                  std::istreambuf_iterator<char>());
+    // The frames alone take a second and a half.
+    ASSERT_GT(bytes.size(), 2u * 22050);
+    Channel ears[2];
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+        for (int ear = 0; ear < 2; ++ear)
+            ears[ear].push_back(static_cast<std::uint8_t>(bytes[i + ear]) - 128.0);
+
+    const StandInShape ping = DescribeStandIn("ping"), zing = DescribeStandIn("zing"),
+                       whirr = DescribeStandIn("whirr");
+    ASSERT_EQ(ping.kind, StandInShape::TONE);
+    ASSERT_EQ(whirr.kind, StandInShape::TONE);
+    ASSERT_EQ(zing.kind, StandInShape::CHIRP);
+    ASSERT_TRUE(zing.rising);
+    // A tone of amplitude 20 has a power of 100; the quiet frequency stays below a tenth of that.
+    constexpr double HEARD = 100.0, UNHEARD = 10.0;
+    constexpr std::size_t FRAME = 735, SHORT = 256; // a chirp moves on within a frame
+    const struct {
+        const char* name;
+        double frequency;
+        std::size_t window;
+    } heard[] = {
+        {"ping", ping.frequency, FRAME},
+        {"whirr", whirr.frequency, FRAME},
+        {"zing, a third up", zing.frequency * std::pow(2.0, 1.0 / 3.0), SHORT},
+        {"zing, two thirds up", zing.frequency * std::pow(2.0, 2.0 / 3.0), SHORT},
+    };
+    for (const Channel& ear : ears) {
+        for (const auto& sound : heard)
+            EXPECT_GT(Loudest(ear, sound.frequency, sound.window), HEARD) << sound.name;
+        EXPECT_LT(Loudest(ear, 2500.0, FRAME), UNHEARD);
     }
 }
 

@@ -1,23 +1,28 @@
 #include "PlayScene.h"
 
+#include "audio/sound/SoundSystem.h"
 #include "characters/Camera.h"
+#include "content/sounds/StandInWave.h"
 #include "data/files/BinaryFileOutStream.h"
 #include "framework/groups/GroupClassIDs.h"
 #include "framework/groups/ObjectGroups.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/objects/InitializeClassIDs.h"
 #include "framework/objects/Scene.h"
+#include "framework/states/BumpInfo.h"
 #include "framework/states/CharacterStates.h"
 #include "framework/things/Actor.h"
 #include "framework/tick/SimulationTick.h"
 #include "framework/time/FrameTiming.h"
 #include "platform/clock/Clock.h"
+#include "platform/files/Files.h"
 #include "render/lights/Light.h"
 #include "render/window/Window.h"
 #include "tools/common/BoxTrees.h"
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -229,13 +234,23 @@ float Random(float low, float high) {
 // let it through a wall (it can, for a thing built touching a wall or grazing an edge).
 const MotiveState FLY(0, 0.0f);
 
+// What a bouncer says when it hits something: nothing, or a sound played at it once what it
+// played before has ended, placed between the listener points or plain; and what it hits that
+// makes it say so.
+struct Voice {
+    enum Hits { NOTHING, ROOM_AND_FURNITURE, BOUNCERS };
+    Sound* sound = nullptr;
+    bool placed = false;
+    Hits hits = NOTHING;
+};
+
 class Bouncer : public Actor {
 public:
     static const ClassID& ClassId() { return BOUNCER_ID; }
 
     Bouncer(Model& model, Proxy& proxy, const Position& where, const Vector& velocity,
-            const Vector& spin, float cruise, float fall)
-        : cruise(cruise) {
+            const Vector& spin, float cruise, float fall, const Voice& voice = {})
+        : cruise(cruise), voice(voice) {
         UseBaseModelAndProxy(model, proxy);
         Place(where, Orientation());
         SetVelocity(velocity, spin);
@@ -244,13 +259,23 @@ public:
         SetElasticity(0.9f);
         SetFriction(0.1f);
         SetItemClass(BOUNCER_ID, HandlerFlagsOf<Bouncer>());
-        DeclareCollisionClass(BOUNCER_ID, 0, false);
-        DeclareCollisionClass(ALL_ROOMS_CLASS_ID, 0, false);
-        DeclareCollisionClass(ALL_FURNITURE_CLASS_ID, 0, false);
+        const bool told = voice.sound != nullptr;
+        DeclareCollisionClass(BOUNCER_ID, 0, told && voice.hits == Voice::BOUNCERS);
+        DeclareCollisionClass(ALL_ROOMS_CLASS_ID, 0,
+                              told && voice.hits == Voice::ROOM_AND_FURNITURE);
+        DeclareCollisionClass(ALL_FURNITURE_CLASS_ID, 0,
+                              told && voice.hits == Voice::ROOM_AND_FURNITURE);
         States()->NewMotive(FLY);
         EndConstruction();
     }
 
+    void BumpHandler(CharacterStates&, const BumpInfo&) override {
+        if (!voice.sound || IsSoundPlaying()) return;
+        if (voice.placed)
+            PlaySpacialSound(*voice.sound, false, 1.0f);
+        else
+            PlaySound(*voice.sound, false, 1.0f);
+    }
     void MotiveTickHandler(Motive&) override {
         const Vector d = GetPosition() - ROOM_CENTRE;
         if (std::abs(d.x) < ROOM_HALF.x && std::abs(d.y) < ROOM_HALF.y &&
@@ -265,6 +290,7 @@ public:
 
 private:
     float cruise;
+    Voice voice;
 };
 
 class PlayRoom : public AllRooms {
@@ -289,6 +315,14 @@ public:
         EndConstruction();
     }
 };
+
+// The stand-in wave of a sound, made from its name.
+void WriteSound(const Sound& sound) {
+    const std::vector<std::uint8_t> bytes = MakeStandInWave(sound.Name());
+    std::ofstream out(platform::NativePath(sound.DataPath()), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
 
 // A scratch install tree under the system's temporary folder, whose Exe is the current directory
 // while it lives.
@@ -329,9 +363,13 @@ PlayScene::PlayScene(Window& window, std::uint32_t seed) : window(window) {
     roomProxy.tree = Hollow(ROOM_CENTRE, ROOM_HALF);
     roomProxy.radius = (ROOM_CENTRE + ROOM_HALF).Length();
 
+    InitSoundSystem();
     const ScratchTree tree;
     WriteAssets();
     LoadCameraParameters();
+    for (Sound* sound :
+         {static_cast<Sound*>(&ping), static_cast<Sound*>(&zing), static_cast<Sound*>(&whirr)})
+        sound->Demand();
     StartFrameTiming();
     scene = std::make_unique<Scene>();
     Populate();
@@ -340,6 +378,7 @@ PlayScene::PlayScene(Window& window, std::uint32_t seed) : window(window) {
 PlayScene::~PlayScene() {
     window.ReleaseViewport();
     scene.reset();
+    ShutdownSoundSystem();
 }
 
 void PlayScene::Draw(int) {
@@ -409,6 +448,9 @@ void PlayScene::WriteAssets() {
             crate.push_back(
                 BoxFace(Position(), crateHalf, axis, side, false, 2.0f * CRATE_HALF, 0));
     WriteModel(crateModel, {crateSide}, std::move(crate), crateHalf.Length());
+    for (const Sound* sound : {static_cast<const Sound*>(&ping), static_cast<const Sound*>(&zing),
+                               static_cast<const Sound*>(&whirr)})
+        WriteSound(*sound);
 }
 
 void PlayScene::Populate() {
@@ -450,11 +492,14 @@ void PlayScene::Populate() {
     const auto heading = [](float speed) {
         return Direction(Random(-1.0f, 1.0f), Random(-0.5f, 0.5f), Random(-1.0f, 1.0f)) * speed;
     };
-    new Bouncer(crateModel, crateProxy, nearest(Position(0.0f, 7.0f, 0.0f)), heading(6.0f),
-                Vector(0.0f, 1.5f, 0.4f), 6.0f, 0.0f);
+    Bouncer* crate = new Bouncer(crateModel, crateProxy, nearest(Position(0.0f, 7.0f, 0.0f)),
+                                 heading(6.0f), Vector(0.0f, 1.5f, 0.4f), 6.0f, 0.0f);
+    crate->PlaySound(whirr, true, 1.0f);
+    const Voice star{&zing, false, Voice::BOUNCERS};
     for (int i = 0; i < SPRITES; ++i)
-        new Bouncer(starModel, spriteProxy, take(), heading(5.0f), NULLVECTOR, 5.0f, 0.0f);
+        new Bouncer(starModel, spriteProxy, take(), heading(5.0f), NULLVECTOR, 5.0f, 0.0f, star);
+    const Voice ball{&ping, true, Voice::ROOM_AND_FURNITURE};
     for (int i = 0; i < BALLS; ++i)
         new Bouncer(*ballModels[static_cast<std::size_t>(i) % ballModels.size()], ballProxy, take(),
-                    heading(8.0f), NULLVECTOR, 8.0f, 9.0f);
+                    heading(8.0f), NULLVECTOR, 8.0f, 9.0f, ball);
 }

@@ -9,8 +9,16 @@
 // loaded from there through the game's loaders, and the tree removed again before the first
 // frame. The same seed gives the same frames.
 //
+// The things are heard through the game's sound system, which the scene starts on the card of the
+// global interfaces and stops again: the balls ping, placed between the listener points, when they
+// hit the room or the furniture, the stars zing when they meet another thing, and the crate
+// whirrs as long as it flies. The sounds are stand-ins made from their names, written and loaded
+// with the other assets.
+//
 // The frame pacing is the caller's: set it (CapFrameRate or UseFixedFrameTime) before building
 // the scene, which starts the frame timing.
+#include "audio/sound/MonoSound.h"
+#include "audio/sound/SpacialSound.h"
 #include "data/collision/FixedProxy.h"
 #include "data/collision/RoomProxy.h"
 #include "data/collision/SphereProxy.h"
@@ -62,6 +70,9 @@ private:
     std::vector<std::unique_ptr<SimpleModel>> ballModels;
     std::vector<std::unique_ptr<SimpleModel>> furnitureModels;
     RoomProxy roomProxy{1, "Play", "room"};
+    SpacialSound ping{1, "Play", "ping", 0.1f};
+    MonoSound zing{1, "Play", "zing", 0.2f};
+    MonoSound whirr{1, "Play", "whirr", 0.4f};
     std::vector<std::unique_ptr<Proxy>> proxies;
     std::unique_ptr<Scene> scene;
 };

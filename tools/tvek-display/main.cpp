@@ -3,7 +3,8 @@
 //
 //   tvek-display [--mode WxHxBITS] [--render WxH] [--display WxH] [--windowed | --fullscreen]
 //                [--system-memory] [--scene 3d|play|test | --model NAME [--animation NAME STEPS]
-//                | --room NAME [--texture-level 0|1|2]] [--frames N] [--screenshot FILE.png]
+//                | --room NAME [--texture-level 0|1|2]] [--frames N [--paced]]
+//                [--screenshot FILE.png]
 //
 // --room shows the room class NAME ("Garage", "BobRoom", ...) with one piece of each of its
 // furniture classes, from a camera flying in its middle, its data loaded at the texture level.
@@ -17,7 +18,7 @@
 //
 // The play scene runs on the game's own tick, paced as the game is (at most 60 frames a second);
 // with --frames it runs unpaced, every frame 33 ms of game time, so a run's pictures are always
-// the same.
+// the same, unless --paced keeps the game's pace (so that its sounds are heard as they come).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -55,7 +56,7 @@ constexpr const char* USAGE =
     "                    [--windowed | --fullscreen] [--system-memory]\n"
     "                    [--scene 3d|play|test | --model NAME [--animation NAME STEPS]\n"
     "                    | --room NAME [--texture-level 0|1|2]]\n"
-    "                    [--frames N] [--screenshot FILE.png]\n"
+    "                    [--frames N [--paced]] [--screenshot FILE.png]\n"
     "Opens the game's window and shows the 3D test scene (the default), a room of things\n"
     "run by the game's own tick (--scene play), the display test picture (--scene test), a\n"
     "model of the data directory (--model) or one of the game's rooms with its furniture\n"
@@ -66,6 +67,7 @@ constexpr const char* USAGE =
     "  --display WxH     size of the shown area of the screen, one of the sizes above\n"
     "  --frames N        draw N frames, 1 to 100000, without waiting, then stop (the play\n"
     "                    scene: each frame 33 ms of game time)\n"
+    "  --paced           the play scene with --frames: at the game's pace, as without it\n"
     "  --screenshot FILE write the game's picture after the last frame as a PNG file\n"
     "  --animation NAME STEPS  play NAME_ANIMATION.anm of STEPS steps, 1 to 65535\n"
     "  --room NAME       a room class: Garage, NidWalls, Workshop, LivingRoom, BobRoom,\n"
@@ -108,7 +110,7 @@ int main(int argc, char** argv) {
     if (tool::CommandLine::AsksForHelp(args)) return line.Help();
     ScreenSize screen = 1, display = 0, render = 0;
     int bits = 16, frames = -1, kind = 0;
-    bool systemMemory = false;
+    bool systemMemory = false, paced = false;
     std::string sceneName = "3d";
     bool sceneGiven = false;
     std::string modelName, animationName, roomName;
@@ -178,10 +180,15 @@ int main(int argc, char** argv) {
             kind = wanted;
         } else if (arg == "--system-memory") {
             systemMemory = true;
+        } else if (arg == "--paced") {
+            paced = true;
         } else {
             return line.Mistake("unknown argument '" + std::string(arg) + "'");
         }
     }
+    if (paced && (frames < 0 || sceneName != "play" || !modelName.empty()))
+        return line.Mistake("--paced paces the frames of the play scene: it needs --scene play "
+                            "and --frames");
     if (!animationName.empty() && modelName.empty())
         return line.Mistake("--animation plays a model's animation: it needs --model");
     if (static_cast<int>(sceneGiven) + !modelName.empty() + !roomName.empty() > 1)
@@ -223,7 +230,7 @@ int main(int argc, char** argv) {
     } else if (sceneName == "3d") {
         scene = std::make_unique<Scene3D>(*window);
     } else if (sceneName == "play") {
-        if (frames < 0)
+        if (frames < 0 || paced)
             CapFrameRate();
         else
             UseFixedFrameTime(PLAY_FRAME_MS);

@@ -9,6 +9,7 @@
 #include "framework/groups/ObjectGroups.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/objects/Scene.h"
+#include "framework/sound/SoundRecorder.h"
 #include "framework/states/CharacterStates.h"
 #include "framework/things/Actor.h"
 #include "framework/things/Mirage.h"
@@ -209,7 +210,14 @@ void RunTickOrderScenario(const SimOptions& options, std::ostream& output) {
     TickHooks& hooks = TheTickHooks();
     hooks.observe = Observe;
     hooks.pollButtons = [] { Say("buttons: poll " + std::to_string(++polls)); };
-    hooks.soundTick = [] { Say("sound: tick"); };
+    // The sound system's place: every sound call goes to a recorder that also says each tick.
+    struct SoundTick : SoundRecorder {
+        void Tick() override {
+            Say("sound: tick");
+            SoundRecorder::Tick();
+        }
+    } sound;
+    InstallSoundOutput(&sound);
     hooks.animateFoodTextures = [] { Say("food: textures animated"); };
 
     new TracedCamera();
@@ -228,6 +236,7 @@ void RunTickOrderScenario(const SimOptions& options, std::ostream& output) {
     }
     output << "after tick 3: clock " << gameClock.Milliseconds() << " ms, dt " << dt << '\n';
     out = nullptr;
+    InstallSoundOutput(nullptr);
 }
 
 void RunVisible250Scenario(const SimOptions& options, std::ostream& output) {
