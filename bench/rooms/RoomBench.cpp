@@ -10,7 +10,6 @@
 //
 //   rooms_RoomBench [benchmark flags...]
 #include <benchmark/benchmark.h>
-#include <sched.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -19,6 +18,7 @@
 
 #include "RoomView.h"
 #include "data/files/GameData.h"
+#include "bench/OneCore.h"
 #include "framework/tick/TickHooks.h"
 #include "framework/time/FramePacing.h"
 #include "render/window/Window.h"
@@ -83,18 +83,7 @@ void Frame(benchmark::State& state) {
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
-    // One core, the last this process may use.
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    sched_getaffinity(0, sizeof allowed, &allowed);
-    for (int c = CPU_SETSIZE - 1; c >= 0; --c)
-        if (CPU_ISSET(c, &allowed)) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(c, &one);
-            sched_setaffinity(0, sizeof one, &one);
-            break;
-        }
+    PinToOneCore();
     benchmark::Initialize(&argc, argv);
     for (int level = 0; level < ROOM_COUNT; ++level) {
         const std::string name = RoomTableOf(level).className;

@@ -14,9 +14,12 @@
 #include "rooms/Furniture.h"
 #include "rooms/Room.h"
 #include "rooms/RoomAssets.h"
+#include "render/display/GlobalInterfaces.h"
+#include "render/window/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -167,6 +170,47 @@ TEST_F(RoomSceneTest, ARoomLivesThroughTicksInItsFramesModes) {
             EXPECT_EQ(room->SetModelZBufferMode(0), plain ? 0 : 2) << level;
         }
         EXPECT_EQ(RoomKindOf(level).instances.CountInScene(), 0);
+        ReleaseGroup(10 + level);
+        SyncGameData();
+    }
+    CapFrameRate();
+}
+
+// Six rooms draw their model unsorted with the z-buffer off, in mesh order: from anywhere in the
+// middle their pictures must be those the z-buffer would give.
+TEST_F(RoomSceneTest, RoomsDrawnWithoutTheZBufferLookAsWithIt) {
+    LoadCameraParameters();
+    UseFixedFrameTime(33);
+    Window& window = *Globals().window;
+    for (int level = 0; level < ROOM_COUNT; ++level) {
+        if (!RoomKindOf(level).table.unsortedWithoutZBuffer) continue;
+        RequestGroup(10 + level);
+        SyncGameData();
+        {
+            Scene scene;
+            Camera* camera = new Camera(Position(0, 100, 0), Orientation());
+            Room* room = new Room(RoomKindOf(level), Position(), Orientation(), 0.5f, 0.5f);
+            StartFrameTiming();
+            for (int turn = 0; turn < 4; ++turn) {
+                const Orientation facing(Direction(Vector(std::sin(turn * 1.6f), -0.25f,
+                                                          std::cos(turn * 1.6f))),
+                                         UP);
+                std::vector<std::uint16_t> pictures[2];
+                for (int z = 0; z < 2; ++z) {
+                    room->SetModelSortMode(z ? 0 : 1);
+                    room->SetModelZBufferMode(z ? 1 : 2);
+                    camera->SetPlacement(Position(0, 100, 0), facing);
+                    PerformSimulationTick();
+                    int width = 0, height = 0;
+                    ASSERT_TRUE(window.Handle()->ReadScreen(pictures[z], width, height));
+                }
+                std::size_t differ = 0;
+                for (std::size_t i = 0; i < pictures[0].size(); ++i)
+                    differ += pictures[0][i] != pictures[1][i];
+                EXPECT_LT(differ, pictures[0].size() / 1000)
+                    << RoomKindOf(level).table.className << " turn " << turn;
+            }
+        }
         ReleaseGroup(10 + level);
         SyncGameData();
     }
