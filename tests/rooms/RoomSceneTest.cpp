@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -207,6 +208,10 @@ TEST_F(RoomSceneTest, RoomsDrawnWithoutTheZBufferLookAsWithIt) {
                 std::size_t differ = 0;
                 for (std::size_t i = 0; i < pictures[0].size(); ++i)
                     differ += pictures[0][i] != pictures[1][i];
+                // A room in view: walls, floor and panels of many colours.
+                std::sort(pictures[0].begin(), pictures[0].end());
+                EXPECT_GT(std::unique(pictures[0].begin(), pictures[0].end()) - pictures[0].begin(),
+                          20);
                 EXPECT_LT(differ, pictures[0].size() / 1000)
                     << RoomKindOf(level).table.className << " turn " << turn;
             }
