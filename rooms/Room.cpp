@@ -66,7 +66,9 @@ RoomKind* FindRoomKind(const char* className) {
 }
 
 const FurnitureKind& FurnitureKindOf(int level, int row) {
-    return TheKinds().furniture.at(static_cast<std::size_t>(level)).at(static_cast<std::size_t>(row));
+    return TheKinds()
+        .furniture.at(static_cast<std::size_t>(level))
+        .at(static_cast<std::size_t>(row));
 }
 
 const FurnitureKind* FindFurnitureKind(const char* className) {

@@ -25,14 +25,12 @@ std::unique_ptr<TextureSet> MakeSet(int group, const std::vector<Texture*>& t) {
     case 7:
         return std::make_unique<TextureSet>(group, t[0], t[1], t[2], t[3], t[4], t[5], t[6]);
     case 8:
-        return std::make_unique<TextureSet>(group, t[0], t[1], t[2], t[3], t[4], t[5], t[6],
-                                            t[7]);
+        return std::make_unique<TextureSet>(group, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7]);
     case 10:
         return std::make_unique<TextureSet>(group, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7],
                                             t[8], t[9]);
     default:
-        FatalErrorWithValue("no texture set holds this many textures:",
-                            static_cast<int>(t.size()));
+        FatalErrorWithValue("no texture set holds this many textures:", static_cast<int>(t.size()));
     }
 }
 
@@ -64,9 +62,8 @@ RoomAssets::RoomAssets(const RoomTable& table_) : table(table_) {
         images.push_back(std::make_unique<RenderImage>(
             group, t.directory, t.image ? t.image : t.name, t.size, t.size, 8, 1));
     for (std::size_t i = 0; i < table.textures.size(); ++i)
-        textures.push_back(std::make_unique<Texture>(group, table.textures[i].name,
-                                                     images[i].get(), 1.0f, 0,
-                                                     table.textures[i].highestLevel));
+        textures.push_back(std::make_unique<Texture>(group, table.textures[i].name, images[i].get(),
+                                                     1.0f, 0, table.textures[i].highestLevel));
     for (int s = 0; s < static_cast<int>(table.sets.size()); ++s) {
         std::vector<Texture*> members;
         for (int i = 0; i < table.SetSize(s); ++i) {

@@ -52,13 +52,13 @@ constexpr RoomTextureSet GARAGE_SETS[] = {
     {{"GR_METAL"}},
 };
 constexpr FurnitureRow GARAGE_FURNITURE[] = {
-    {"GarageBench", "GX_BENCH", "GR_BENCH", 1},    {"GarageBox", "GX_BOX", "GR_BOX", 2},
-    {"GarageCabinet1", "GX_CBNT1", "GR_CBNT1", 3}, {"GarageCabinet2", "GX_CBNT2", "GR_CBNT2", 4},
-    {"GarageCactus", "GX_CACTS", "GR_CACTS", 5},   {"GarageCan1", "GX_CAN1", "GR_CAN1", 6},
-    {"GarageCan2", "GX_CAN2", "GR_CAN2", 7},       {"GarageCar", "GX_CAR", "GR_CAR", 8},
+    {"GarageBench", "GX_BENCH", "GR_BENCH", 1},     {"GarageBox", "GX_BOX", "GR_BOX", 2},
+    {"GarageCabinet1", "GX_CBNT1", "GR_CBNT1", 3},  {"GarageCabinet2", "GX_CBNT2", "GR_CBNT2", 4},
+    {"GarageCactus", "GX_CACTS", "GR_CACTS", 5},    {"GarageCan1", "GX_CAN1", "GR_CAN1", 6},
+    {"GarageCan2", "GX_CAN2", "GR_CAN2", 7},        {"GarageCar", "GX_CAR", "GR_CAR", 8},
     {"GarageContainer", "GX_CNTNR", "GR_CNTNR", 9}, {"GarageDesk", "GX_DESK", "GR_DESK", 10},
-    {"GarageHeater", "GX_HEATR", "GR_HEATR", 11},  {"GarageLamp", "GX_LAMP", "GR_LAMP", 12},
-    {"GarageSteps", "GX_STEPS", "GR_STEPS", 13},   {"GarageTable", "GX_TABLE", "GR_TABLE", 14},
+    {"GarageHeater", "GX_HEATR", "GR_HEATR", 11},   {"GarageLamp", "GX_LAMP", "GR_LAMP", 12},
+    {"GarageSteps", "GX_STEPS", "GR_STEPS", 13},    {"GarageTable", "GX_TABLE", "GR_TABLE", 14},
     {"GarageTire", "GX_TIRE", "GR_TIRE", 15},
 };
 
@@ -80,12 +80,12 @@ constexpr RoomTextureSet NIDWALLS_SETS[] = {
 constexpr const char* WR_ROOM = "Rooms\\Workshop";
 constexpr const char* WR_FURN = "Furniture\\Workshop";
 constexpr RoomTexture WORKSHOP_TEXTURES[] = {
-    {"WR_CNTR2", nullptr, WR_FURN, 64, 0}, {"WR_METAL", nullptr, WR_FURN, 16, 0},
-    {"WR_DOOR", nullptr, WR_ROOM, 64, 1},  {"WR_FLOOR", nullptr, WR_ROOM, 16, 1},
-    {"WR_SKY", nullptr, WR_ROOM, 64, 0},   {"WR_WALL1", nullptr, WR_ROOM, 128, 0},
+    {"WR_CNTR2", nullptr, WR_FURN, 64, 0},  {"WR_METAL", nullptr, WR_FURN, 16, 0},
+    {"WR_DOOR", nullptr, WR_ROOM, 64, 1},   {"WR_FLOOR", nullptr, WR_ROOM, 16, 1},
+    {"WR_SKY", nullptr, WR_ROOM, 64, 0},    {"WR_WALL1", nullptr, WR_ROOM, 128, 0},
     {"WR_WALL2", nullptr, WR_ROOM, 128, 0}, {"WR_CNTR1", nullptr, WR_FURN, 64, 0},
-    {"WR_CPBD", nullptr, WR_FURN, 128, 1}, {"WR_DRILL", nullptr, WR_FURN, 16, 0},
-    {"WR_SHLF", nullptr, WR_FURN, 64, 0},  {"WR_TOP1", nullptr, WR_FURN, 64, 1},
+    {"WR_CPBD", nullptr, WR_FURN, 128, 1},  {"WR_DRILL", nullptr, WR_FURN, 16, 0},
+    {"WR_SHLF", nullptr, WR_FURN, 64, 0},   {"WR_TOP1", nullptr, WR_FURN, 64, 1},
     {"WR_BPRNT", nullptr, WR_FURN, 128, 2},
 };
 constexpr RoomTextureSet WORKSHOP_SETS[] = {
@@ -99,10 +99,10 @@ constexpr RoomTextureSet WORKSHOP_SETS[] = {
     {{"WR_TOP1", "WR_BPRNT"}},
 };
 constexpr FurnitureRow WORKSHOP_FURNITURE[] = {
-    {"WorkshopCounter", "WX_CNTR", "WR_CNTR", 1},    {"WorkshopCupboard", "WX_CPBD", "WR_CPBD", 2},
-    {"WorkshopDrill", "WX_DRILL", "WR_DRILL", 3},    {"WorkshopHammer", "WX_HAMER", "WR_HAMER", 4},
-    {"WorkshopShelf", "WX_SHLF", "WR_SHLF", 5},      {"WorkshopStool", "WX_STOOL", "WR_STOOL", 6},
-    {"WorkshopToolbox", "WX_TLBOX", "WR_TLBOX", 6},  {"WorkshopTableTop1", "WX_TOP1", "WR_TOP1", 7},
+    {"WorkshopCounter", "WX_CNTR", "WR_CNTR", 1},   {"WorkshopCupboard", "WX_CPBD", "WR_CPBD", 2},
+    {"WorkshopDrill", "WX_DRILL", "WR_DRILL", 3},   {"WorkshopHammer", "WX_HAMER", "WR_HAMER", 4},
+    {"WorkshopShelf", "WX_SHLF", "WR_SHLF", 5},     {"WorkshopStool", "WX_STOOL", "WR_STOOL", 6},
+    {"WorkshopToolbox", "WX_TLBOX", "WR_TLBOX", 6}, {"WorkshopTableTop1", "WX_TOP1", "WR_TOP1", 7},
 };
 
 // Living room, level 3; the carpet's image lies in "Rooms\Livingroom", spelled so.
@@ -140,7 +140,7 @@ constexpr RoomTextureSet LIVING_ROOM_SETS[] = {
     {{"LR_OGRAD"}},                                                 // 10 small lamp
     {{"LR_OGRAD", "LR_TWOD1"}},                                     // 11 small table
     {{"LR_SPOT1", "LR_SPOT2", "LR_VGRD1", "LR_VGRD2", "LR_VOWD1", "LR_VOWD2", "LR_STATC"}}, // 12
-    {{"LR_VGRD1", "LR_VGRD2"}},                                     // 13 vase
+    {{"LR_VGRD1", "LR_VGRD2"}}, // 13 vase
 };
 constexpr FurnitureRow LIVING_ROOM_FURNITURE[] = {
     {"LivingRoomBoxTable", "LX_BXTBL", "LR_BXTBL", 1},
@@ -214,15 +214,24 @@ constexpr RoomTextureSet BOB_ROOM_SETS[] = {
     {{"BO_BOOK3"}},                         // 17 stacks
 };
 constexpr FurnitureRow BOB_ROOM_FURNITURE[] = {
-    {"BobBat", "BX_BAT", "BO_BAT", 1},           {"BobBed", "BX_BED", "BO_BED", 2},
-    {"BobBook", "BX_BOOK", "BO_BOOK", 3},        {"BobBriefs", "BX_BRIEF", "BO_BRIEF", 4},
-    {"BobCan1", "BX_CAN1", "BO_CAN1", 5},        {"BobCan2", "BX_CAN2", "BO_CAN2", 6},
-    {"BobCouch", "BX_COUCH", "BO_COUCH", 7},     {"BobCushion", "BX_CUSHN", "BO_CUSHN", 8},
-    {"BobDresser1", "BX_DRESS", "BO_DRESS", 9},  {"BobLight", "BX_LIGHT", "BO_LIGHT", 10},
-    {"BobNightstand", "BX_STAND", "BO_STAND", 11}, {"BobRocket", "BX_ROCKT", "BO_ROCKT", 12},
-    {"BobSaucer", "BX_SAUCE", "BO_SAUCE", 13},   {"BobShelf", "BX_SHELF", "BO_SHELF", 14},
-    {"BobShirt", "BX_SHIRT", "BO_SHIRT", 15},    {"BobSlingshot", "BX_SLING", "BO_SLING", 1},
-    {"BobSock", "BX_SOCK", "BO_SOCK", 16},       {"BobStack1", "BX_STAK1", "BO_STAK1", 17},
+    {"BobBat", "BX_BAT", "BO_BAT", 1},
+    {"BobBed", "BX_BED", "BO_BED", 2},
+    {"BobBook", "BX_BOOK", "BO_BOOK", 3},
+    {"BobBriefs", "BX_BRIEF", "BO_BRIEF", 4},
+    {"BobCan1", "BX_CAN1", "BO_CAN1", 5},
+    {"BobCan2", "BX_CAN2", "BO_CAN2", 6},
+    {"BobCouch", "BX_COUCH", "BO_COUCH", 7},
+    {"BobCushion", "BX_CUSHN", "BO_CUSHN", 8},
+    {"BobDresser1", "BX_DRESS", "BO_DRESS", 9},
+    {"BobLight", "BX_LIGHT", "BO_LIGHT", 10},
+    {"BobNightstand", "BX_STAND", "BO_STAND", 11},
+    {"BobRocket", "BX_ROCKT", "BO_ROCKT", 12},
+    {"BobSaucer", "BX_SAUCE", "BO_SAUCE", 13},
+    {"BobShelf", "BX_SHELF", "BO_SHELF", 14},
+    {"BobShirt", "BX_SHIRT", "BO_SHIRT", 15},
+    {"BobSlingshot", "BX_SLING", "BO_SLING", 1},
+    {"BobSock", "BX_SOCK", "BO_SOCK", 16},
+    {"BobStack1", "BX_STAK1", "BO_STAK1", 17},
     {"BobStack2", "BX_STAK2", "BO_STAK2", 17},
 };
 
@@ -273,8 +282,7 @@ constexpr RoomTexture HALLWAY_TEXTURES[] = {
     {"HL_STAR2", nullptr, HL_ROOM, 64, 0},  {"HL_FLOOR", nullptr, HL_ROOM, 64, 1},
 };
 constexpr RoomTextureSet HALLWAY_SETS[] = {
-    {{"HL_CEIL", "HL_DOOR", "HL_LGHT", "HL_SPOT1", "HL_SPOT2", "HL_SPOT3", "HL_STAR2",
-      "HL_FLOOR"}},
+    {{"HL_CEIL", "HL_DOOR", "HL_LGHT", "HL_SPOT1", "HL_SPOT2", "HL_SPOT3", "HL_STAR2", "HL_FLOOR"}},
     {{"ST_METAL"}},
 };
 constexpr FurnitureRow HALLWAY_FURNITURE[] = {
@@ -285,12 +293,12 @@ constexpr FurnitureRow HALLWAY_FURNITURE[] = {
 constexpr const char* AT_ROOM = "Rooms\\Attic";
 constexpr const char* AT_FURN = "Furniture\\Attic";
 constexpr RoomTexture ATTIC_TEXTURES[] = {
-    {"AT_LIGHT", nullptr, AT_ROOM, 64, 1},  {"AT_FLOOR", nullptr, AT_ROOM, 128, 1},
-    {"AT_SPOT", nullptr, AT_ROOM, 128, 0},  {"AT_BED", nullptr, AT_FURN, 16, 0},
-    {"AT_CRDTO", nullptr, AT_FURN, 64, 0},  {"AT_CRDSD", nullptr, AT_FURN, 64, 0},
-    {"AT_CRDB1", nullptr, AT_FURN, 16, 1},  {"AT_CRDB2", nullptr, AT_FURN, 16, 0},
-    {"AT_CRDB3", nullptr, AT_FURN, 16, 0},  {"AT_WOOD1", nullptr, AT_FURN, 64, 1},
-    {"AT_WOOD2", nullptr, AT_FURN, 64, 0},  {"AT_GNSPT", nullptr, AT_FURN, 64, 0},
+    {"AT_LIGHT", nullptr, AT_ROOM, 64, 1}, {"AT_FLOOR", nullptr, AT_ROOM, 128, 1},
+    {"AT_SPOT", nullptr, AT_ROOM, 128, 0}, {"AT_BED", nullptr, AT_FURN, 16, 0},
+    {"AT_CRDTO", nullptr, AT_FURN, 64, 0}, {"AT_CRDSD", nullptr, AT_FURN, 64, 0},
+    {"AT_CRDB1", nullptr, AT_FURN, 16, 1}, {"AT_CRDB2", nullptr, AT_FURN, 16, 0},
+    {"AT_CRDB3", nullptr, AT_FURN, 16, 0}, {"AT_WOOD1", nullptr, AT_FURN, 64, 1},
+    {"AT_WOOD2", nullptr, AT_FURN, 64, 0}, {"AT_GNSPT", nullptr, AT_FURN, 64, 0},
     {"AT_WEAVE", nullptr, AT_FURN, 16, 0},
 };
 constexpr RoomTextureSet ATTIC_SETS[] = {
@@ -313,10 +321,19 @@ constexpr FurnitureRow ATTIC_FURNITURE[] = {
 };
 
 constexpr std::array<RoomTable, ROOM_COUNT> ROOMS = {{
-    {"Garage", "GR", 0, GR_ROOM, GR_FURN, "GR_room", "GR_proxy", true, GARAGE_TEXTURES,
-     GARAGE_SETS, GARAGE_FURNITURE},
-    {"NidWalls", "WL", 1, "Rooms\\NidWalls", nullptr, "WL_ROOM", "WL_PROXY", false,
-     NIDWALLS_TEXTURES, NIDWALLS_SETS, {}},
+    {"Garage", "GR", 0, GR_ROOM, GR_FURN, "GR_room", "GR_proxy", true, GARAGE_TEXTURES, GARAGE_SETS,
+     GARAGE_FURNITURE},
+    {"NidWalls",
+     "WL",
+     1,
+     "Rooms\\NidWalls",
+     nullptr,
+     "WL_ROOM",
+     "WL_PROXY",
+     false,
+     NIDWALLS_TEXTURES,
+     NIDWALLS_SETS,
+     {}},
     {"Workshop", "WR", 2, WR_ROOM, WR_FURN, "WR_Room", "WR_Proxy", true, WORKSHOP_TEXTURES,
      WORKSHOP_SETS, WORKSHOP_FURNITURE},
     {"LivingRoom", "LR", 3, LR_ROOM, LR_FURN, "LR_ROOM", "LR_PROXY", true, LIVING_ROOM_TEXTURES,

@@ -20,8 +20,8 @@ struct Shared {
             const SharedTextureRow& row = SHARED_TEXTURES[i];
             images[i] = std::make_unique<RenderImage>(row.group, SHARED_DIRECTORY, row.name,
                                                       row.size, row.size, 8, 1);
-            textures[i] = std::make_unique<Texture>(row.group, row.name, images[i].get(), 1.0f,
-                                                    0, row.highestLevel);
+            textures[i] = std::make_unique<Texture>(row.group, row.name, images[i].get(), 1.0f, 0,
+                                                    row.highestLevel);
         }
     }
     // Textures go before their images.

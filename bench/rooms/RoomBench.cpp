@@ -17,8 +17,8 @@
 #include <string>
 
 #include "RoomView.h"
-#include "data/files/GameData.h"
 #include "bench/OneCore.h"
+#include "data/files/GameData.h"
 #include "framework/tick/TickHooks.h"
 #include "framework/time/FramePacing.h"
 #include "render/window/Window.h"
@@ -72,7 +72,8 @@ void Frame(benchmark::State& state) {
             window->Handle()->PumpMessages();
         }
         TheTickHooks().observe = nullptr;
-        if (ticks > 0) state.counters["render us"] = renderSeconds * 1e6 / static_cast<double>(ticks);
+        if (ticks > 0)
+            state.counters["render us"] = renderSeconds * 1e6 / static_cast<double>(ticks);
         state.counters["pieces"] = view.FurnitureCount();
     }
     CapFrameRate();

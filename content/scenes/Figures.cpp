@@ -143,8 +143,8 @@ void AddFurniture(ShapeMesh& mesh, const std::string& style, const Vector& size,
         box(-w * 0.8f, h * 0.55f, -d, w * 0.8f, h * 0.6f, -d * 0.55f, 6);
         box(-w * 0.75f, h * 0.55f, -d * 0.5f, w * 0.75f, h * 0.9f, d * 0.3f, 7);
         for (float sx : {-1.0f, 1.0f})
-            box(sx < 0 ? -w * 0.9f : w * 0.85f, h * 0.35f, -d * 0.5f, sx < 0 ? -w * 0.85f : w * 0.9f,
-                h * 0.45f, d * 0.5f, 8);
+            box(sx < 0 ? -w * 0.9f : w * 0.85f, h * 0.35f, -d * 0.5f,
+                sx < 0 ? -w * 0.85f : w * 0.9f, h * 0.45f, d * 0.5f, 8);
         box(-w * 0.25f, h * 0.2f, -d - leg, w * 0.25f, h * 0.35f, -d, 9);
     } else if (style == "bench") {
         // A work bench: a thick top on four legs, a shelf low between them.
@@ -200,9 +200,9 @@ void AddFurniture(ShapeMesh& mesh, const std::string& style, const Vector& size,
 
 // The room builder's own pieces come from the first six.
 const std::vector<std::string>& FurnitureStyles() {
-    static const std::vector<std::string> styles{"table", "cabinet", "shelf", "chair", "bed",
-                                                 "counter", "lamp", "crate", "car", "bench",
-                                                 "sofa", "barrel", "stairs", "tv", "plant", "dog"};
+    static const std::vector<std::string> styles{
+        "table", "cabinet", "shelf", "chair",  "bed",    "counter", "lamp",  "crate",
+        "car",   "bench",   "sofa",  "barrel", "stairs", "tv",      "plant", "dog"};
     return styles;
 }
 

@@ -11,11 +11,11 @@
 #include "framework/tick/SimulationTick.h"
 #include "framework/time/FramePacing.h"
 #include "framework/time/FrameTiming.h"
+#include "render/display/GlobalInterfaces.h"
+#include "render/window/Window.h"
 #include "rooms/Furniture.h"
 #include "rooms/Room.h"
 #include "rooms/RoomAssets.h"
-#include "render/display/GlobalInterfaces.h"
-#include "render/window/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -107,12 +107,19 @@ TEST_F(RoomSceneTest, ARoomStandsOnlyAtTheOriginFacingNorth) {
                 new Room(RoomKindOf(level), c.at, c.facing, c.friction, c.elasticity);
             };
             if (c.message)
-                EXPECT_EXIT(build(), testing::ExitedWithCode(1), FATAL + c.message + "\n")
-                    << level;
+                EXPECT_EXIT(build(), testing::ExitedWithCode(1), FATAL + c.message + "\n") << level;
             else
                 build();
         }
     }
+    // A room's collision tree is the room's alone.
+    EXPECT_EXIT(
+        {
+            Scene scene;
+            new Room(RoomKindOf(2), Position(), Orientation(), 0.5f, 0.5f);
+            new Room(RoomKindOf(2), Position(), Orientation(), 0.5f, 0.5f);
+        },
+        testing::ExitedWithCode(1), FATAL + "attempt to instance RoomProxy\n");
 }
 
 // Three benches are three things that draw the same model and collide with the same tree, each
@@ -126,7 +133,8 @@ TEST_F(RoomSceneTest, PiecesOfOneClassShareTheirDataAtTheirOwnPlaces) {
         RoomAssets& assets = AssetsOfRoom(0);
         Furniture* pieces[3];
         for (int i = 0; i < 3; ++i)
-            pieces[i] = new Furniture(bench, Position(100.0f * i, 0, 50), Orientation(), 0.3f, 0.6f);
+            pieces[i] =
+                new Furniture(bench, Position(100.0f * i, 0, 50), Orientation(), 0.3f, 0.6f);
         EXPECT_EQ(AllFurniture::Instances().CountInScene(), 3);
         EXPECT_EQ(&pieces[0]->BaseModel(), &assets.FurnitureModel(0));
         EXPECT_EQ(&pieces[0]->BaseProxy(), &assets.FurnitureProxy(0));
@@ -193,9 +201,8 @@ TEST_F(RoomSceneTest, RoomsDrawnWithoutTheZBufferLookAsWithIt) {
             Room* room = new Room(RoomKindOf(level), Position(), Orientation(), 0.5f, 0.5f);
             StartFrameTiming();
             for (int turn = 0; turn < 4; ++turn) {
-                const Orientation facing(Direction(Vector(std::sin(turn * 1.6f), -0.25f,
-                                                          std::cos(turn * 1.6f))),
-                                         UP);
+                const Orientation facing(
+                    Direction(Vector(std::sin(turn * 1.6f), -0.25f, std::cos(turn * 1.6f))), UP);
                 std::vector<std::uint16_t> pictures[2];
                 for (int z = 0; z < 2; ++z) {
                     room->SetModelSortMode(z ? 0 : 1);

@@ -163,7 +163,8 @@ TEST(RoomTablesTest, FurnitureSetsAreSharedOnlyWhereTheTablesSaySo) {
         RoomAssets& assets = AssetsOfRoom(level);
         std::set<const TextureSet*> sets;
         for (int row = 0; row < static_cast<int>(assets.Table().furniture.size()); ++row)
-            if (const TextureSet* set = assets.FurnitureModel(row).GetTextureSet()) sets.insert(set);
+            if (const TextureSet* set = assets.FurnitureModel(row).GetTextureSet())
+                sets.insert(set);
         EXPECT_EQ(static_cast<int>(sets.size()), furnitureSets[level]) << level;
         EXPECT_EQ(assets.Model().GetTextureSet(), &assets.Set(0));
     }
@@ -176,7 +177,8 @@ TEST(RoomTablesTest, FurnitureSetsAreSharedOnlyWhereTheTablesSaySo) {
     EXPECT_EQ(set("KitchenCounter1"), set("KitchenCupboard3"));
     EXPECT_NE(set("LivingRoomBoxTable"), set("LivingroomFireplace"));
     EXPECT_NE(set("BobRocket"), set("BobSaucer"));
-    for (const char* none : {"LivingRoomDog", "LivingRoomLamp1", "LivingRoomLamp2", "LivingRoomLamp3"})
+    for (const char* none :
+         {"LivingRoomDog", "LivingRoomLamp1", "LivingRoomLamp2", "LivingRoomLamp3"})
         EXPECT_EQ(set(none), nullptr) << none;
     // Order is data: the can's and the heater's sets hold the same two textures the other way.
     EXPECT_STREQ(set("GarageCan1")->GetTexture(0)->Name(), "GR_GOLD");

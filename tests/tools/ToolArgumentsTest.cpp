@@ -139,7 +139,9 @@ TEST(ToolArgumentsTest, MistakesAreSaidPlainlyWithExitCode2) {
          {"room", "Cellar"},
          "room takes Garage, NidWalls, Workshop, LivingRoom, BobRoom, Kitchen, Hallway or Attic, "
          "not 'Cellar'"},
-        {DATA, {"room", "Attic", "--texture-level", "3"}, "--texture-level takes 0, 1 or 2, not '3'"},
+        {DATA,
+         {"room", "Attic", "--texture-level", "3"},
+         "--texture-level takes 0, 1 or 2, not '3'"},
         {DATA, {"room", "Attic", "2"}, "room takes NAME [--texture-level 0|1|2]"},
         {CONTENT, {}, "no command given"},
         {CONTENT, {"paint"}, "unknown command 'paint'"},

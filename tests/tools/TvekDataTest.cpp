@@ -305,8 +305,7 @@ TEST(TvekDataRoomTest, RoomListsItsClassesAndTheTexturesDrawnAtALevel) {
           "<ICON:WorkshopTableTop1 ", "WR_TOP1, proxy WX_TOP1: WR_TOP1- WR_BPRNT+\n",
           "drawn at texture level 2: WR_BPRNT\n"}},
         {{"room", "LivingRoom", "--texture-level", "1"},
-         {"LR_DOG, proxy LX_DOG: (no textures: material colours)\n",
-          "<ICON:LivingroomFireplace ",
+         {"LR_DOG, proxy LX_DOG: (no textures: material colours)\n", "<ICON:LivingroomFireplace ",
           "drawn at texture level 1: LR_CARPT LR_DOOR LR_WINDW LR_VGRD1 LR_STATC\n"}},
     };
     for (const auto& c : cases) {

@@ -46,7 +46,8 @@ bool In(const std::set<Colour565>& colours, Colour565 c) {
 // of the texels of each texture its set draws there.
 void AddColours(SimpleModel& model, int textureLevel, std::set<Colour565>& colours) {
     for (const ModelMaterial& m : model.Materials())
-        colours.insert(Pack(static_cast<int>(m.colour.red * 255), static_cast<int>(m.colour.green * 255),
+        colours.insert(Pack(static_cast<int>(m.colour.red * 255),
+                            static_cast<int>(m.colour.green * 255),
                             static_cast<int>(m.colour.blue * 255)));
     const TextureSet* set = model.GetTextureSet();
     for (unsigned i = 0; set && i < set->Count(); ++i) {
@@ -56,7 +57,8 @@ void AddColours(SimpleModel& model, int textureLevel, std::set<Colour565>& colou
         const auto* pixels = static_cast<const std::uint8_t*>(image.buffer1);
         for (int y = 0; y < image.height; ++y)
             for (int x = 0; x < image.width; ++x) {
-                const platform::ImagePaletteEntry& p = image.palette[pixels[y * image.bytesPerLine + x]];
+                const platform::ImagePaletteEntry& p =
+                    image.palette[pixels[y * image.bytesPerLine + x]];
                 colours.insert(Pack(p.red, p.green, p.blue));
             }
     }
@@ -75,13 +77,12 @@ protected:
     }
 
     static RgbPicture Show(const std::string& room, int textureLevel) {
-        const fs::path shot =
-            scratch.path / (room + "-" + std::to_string(textureLevel) + ".png");
-        const ToolResult run = RunTool(TVEK_DISPLAY_TOOL,
-                                       {"--room", room, "--texture-level",
-                                        std::to_string(textureLevel), "--frames", "1",
-                                        "--screenshot", shot.string()},
-                                       exe, {{}, {"SDL_VIDEODRIVER=offscreen"}});
+        const fs::path shot = scratch.path / (room + "-" + std::to_string(textureLevel) + ".png");
+        const ToolResult run =
+            RunTool(TVEK_DISPLAY_TOOL,
+                    {"--room", room, "--texture-level", std::to_string(textureLevel), "--frames",
+                     "1", "--screenshot", shot.string()},
+                    exe, {{}, {"SDL_VIDEODRIVER=offscreen"}});
         EXPECT_EQ(run.code, 0) << room << run.err;
         RgbPicture picture;
         EXPECT_TRUE(ReadToolPng(shot, picture)) << shot;

@@ -344,8 +344,9 @@ int RoomCommand(const CommandLine& line, const Arguments& args) {
     int level = 0;
     if (args.size() == 3 && args[1] == "--texture-level") {
         const auto value = tool::ParseInteger(args[2], 0, 2);
-        if (!value) return line.Mistake("--texture-level takes 0, 1 or 2, not '" +
-                                        std::string(args[2]) + "'");
+        if (!value)
+            return line.Mistake("--texture-level takes 0, 1 or 2, not '" + std::string(args[2]) +
+                                "'");
         level = static_cast<int>(*value);
     } else if (args.size() != 1) {
         return line.Mistake("room takes NAME [--texture-level 0|1|2]");

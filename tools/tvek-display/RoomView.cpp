@@ -82,7 +82,8 @@ RoomView::~RoomView() {
 }
 
 void RoomView::Draw(int frame) {
-    const float yaw = 2.0f * std::numbers::pi_v<float> * static_cast<float>(frame % FRAMES_PER_TURN) /
+    const float yaw = 2.0f * std::numbers::pi_v<float> *
+                      static_cast<float>(frame % FRAMES_PER_TURN) /
                       static_cast<float>(FRAMES_PER_TURN);
     camera->SetPlacement(Position(0.0f, EYE_HEIGHT, 0.0f), Looking(yaw, PITCH));
     PerformSimulationTick();

@@ -3,8 +3,9 @@
 // one piece of each of its furniture classes, two lights and the scene's camera, run frame by
 // frame by the game's own simulation tick and drawn by its own render pass (the room first).
 // The pieces stand on the floor in a ring about the room's middle, each facing it, the first due
-// north, the ring as wide as their sizes ask and at most half the room. The camera flies in the room's middle at
-// eye height, turning once in 240 frames and looking a little down; its first frame looks north.
+// north, the ring as wide as their sizes ask and at most half the room. The camera flies in the
+// room's middle at eye height, turning once in 240 frames and looking a little down; its first
+// frame looks north.
 //
 // The room's data group is requested and loaded at the window's texture level, from the data
 // directory of the current one (the tree's Exe); the group is released again at the end.
