@@ -41,6 +41,9 @@ struct DisplaySettings {
     std::size_t videoMemoryBytes = 4u << 20;
     int desktopWidth = 1024;
     int desktopHeight = 768;
+    // The desktop's colour depth, as the system reports it to programs (bits per pixel); the
+    // desktop surface itself is always kept in 16-bit 5-6-5.
+    int desktopBitsPerPixel = 16;
     std::vector<DisplayModeInfo> modes = DefaultDisplayModes();
 
     // The game's four screen sizes and a few common others, at 8, 16 and 32 bits.
@@ -63,6 +66,7 @@ public:
     const DisplayCaps& Caps() const { return settings.caps; }
     int DesktopWidth() const { return settings.desktopWidth; }
     int DesktopHeight() const { return settings.desktopHeight; }
+    int DesktopBitsPerPixel() const { return settings.desktopBitsPerPixel; }
     // The desktop the game's window is on, as it is now (the window may move to another
     // display); sizes below 1 change nothing. A primary surface made after it has this size.
     void SetDesktopSize(int width, int height);

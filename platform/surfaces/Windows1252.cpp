@@ -33,4 +33,39 @@ std::string Windows1252ToUtf8(std::string_view text) {
     return out;
 }
 
+std::string Utf8ToWindows1252(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        int length = lead < 0x80         ? 1
+                     : (lead >> 5) == 6  ? 2
+                     : (lead >> 4) == 14 ? 3
+                     : (lead >> 3) == 30 ? 4
+                                         : 0;
+        std::uint32_t code = length == 1   ? lead
+                             : length == 2 ? lead & 0x1F
+                             : length == 3 ? lead & 0x0F
+                                           : lead & 0x07;
+        bool good = length > 0 && i + length <= text.size();
+        for (int k = 1; good && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            good = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        i += good ? length : 1;
+        char byte = '?';
+        if (good && code < 0x80) {
+            byte = static_cast<char>(code);
+        } else if (good && code >= 0xA0 && code <= 0xFF) {
+            byte = static_cast<char>(code);
+        } else if (good) {
+            for (int k = 0; k < 32; ++k)
+                if (HIGH_CONTROLS[k] == code) byte = static_cast<char>(0x80 + k);
+        }
+        out += byte;
+    }
+    return out;
+}
+
 } // namespace platform

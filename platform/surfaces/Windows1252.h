@@ -7,5 +7,7 @@
 namespace platform {
 
 std::string Windows1252ToUtf8(std::string_view text);
+// The other way; a character the code page lacks (or a broken sequence) becomes '?'.
+std::string Utf8ToWindows1252(std::string_view text);
 
 } // namespace platform

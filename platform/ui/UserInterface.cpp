@@ -8,28 +8,27 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/clock/Clock.h"
 #include "platform/surfaces/TextPainter.h"
 #include "platform/surfaces/Windows1252.h"
+#include "platform/ui/UiShared.h"
 #include "platform/ui/Win95Style.h"
 
 namespace platform {
-namespace {
 
-UserInterface* attached = nullptr;
-
-std::function<void(UserInterface&)>& Observer() {
+std::function<void(UserInterface&)>& ui::Observer() {
     static auto* observer = new std::function<void(UserInterface&)>;
     return *observer;
 }
 
-// MS Sans Serif 8 point on a 96-dpi screen: a 13-pixel cell.
-constexpr float FONT_PIXELS = 13.0f;
-constexpr float MARGIN = 11.0f;
-constexpr float BUTTON_GAP = 6.0f;
-constexpr float ICON_SIZE = 32.0f;
+namespace {
+
+using namespace ui;
+
+UserInterface* attached = nullptr;
 
 constexpr ImGuiWindowFlags CONTROL_FLAGS =
     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
@@ -50,10 +49,6 @@ bool IsMouse(MessageId id) {
         return false;
     }
 }
-
-constexpr std::uint32_t VK_RETURN = 0x0D;
-constexpr std::uint32_t VK_ESCAPE = 0x1B;
-constexpr std::uint32_t VK_SPACE = 0x20;
 
 // Every character Windows-1252 can hold, as ImGui glyph ranges.
 std::vector<std::uint16_t> Windows1252Ranges() {
@@ -94,11 +89,9 @@ std::uint64_t HashDrawData(const ImDrawData* data) {
     return hash;
 }
 
-ImVec2 Vec(float x, float y) {
-    return ImVec2(x, y);
-}
-
 } // namespace
+
+using ui::Vec;
 
 struct UserInterface::PushButton {
     int id = 0;
@@ -172,6 +165,8 @@ std::unique_ptr<UserInterface> UserInterface::Attach(MainWindow& window) {
     UserInterface* self = ui.get();
     window.SetMessageFilter([self](const WindowMessage& message) { return self->Filter(message); });
     window.SetOverlay([self] { self->DrawOverlay(); });
+    window.SetDefaultHandler(
+        [self](const WindowMessage& message) { self->DefaultHandler(message); });
     attached = self;
     return ui;
 }
@@ -181,6 +176,7 @@ UserInterface::UserInterface(MainWindow& window) : window(window), lastFrame(Mil
 UserInterface::~UserInterface() {
     window.SetMessageFilter(nullptr);
     window.SetOverlay(nullptr);
+    window.SetDefaultHandler(nullptr);
     if (ImGui::GetCurrentContext()) {
         ImGui_ImplSDLRenderer_Shutdown();
         ImGui::DestroyContext();
@@ -241,9 +237,9 @@ bool UserInterface::IsControlPushed(int id) const {
     return false;
 }
 
-int UserInterface::TextWidth(const std::string& text) const {
+int UserInterface::TextWidth(const std::string& text, bool bold) const {
     const std::string utf8 = Windows1252ToUtf8(text);
-    const ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
+    const ImFont* font = ImGui::GetIO().Fonts->Fonts[bold ? 1 : 0];
     return static_cast<int>(font->CalcTextSizeA(FONT_PIXELS, FLT_MAX, 0, utf8.c_str()).x + 0.5f);
 }
 
@@ -253,10 +249,22 @@ bool UserInterface::FontCovers(const std::string& text) const {
         for (const char* p = utf8.c_str(); *p;) {
             unsigned int code = 0;
             p += ImTextCharFromUtf8(&code, p, nullptr);
+            if (code == '\n' || code == '\t') continue; // line breaks and tabs are not glyphs
             if (!font->FindGlyphNoFallback(static_cast<ImWchar>(code))) return false;
         }
     }
     return true;
+}
+
+int UserInterface::TextHeight(const std::string& text, int wrapWidth) const {
+    const std::string utf8 = Windows1252ToUtf8(text);
+    const ImVec2 size = BodyFont()->CalcTextSizeA(FONT_PIXELS, FLT_MAX,
+                                                  static_cast<float>(wrapWidth), utf8.c_str());
+    return static_cast<int>(std::ceil(size.y));
+}
+
+bool UserInterface::TopIsDialog() const {
+    return !dialogs.empty() && (boxes.empty() || dialogs.back()->serial > boxes.back()->serial);
 }
 
 void UserInterface::Update() {
@@ -264,7 +272,7 @@ void UserInterface::Update() {
 }
 
 void UserInterface::SetNestedLoopObserver(std::function<void(UserInterface&)> observer) {
-    Observer() = std::move(observer);
+    ui::Observer() = std::move(observer);
 }
 
 const BoxView* UserInterface::OpenBox() const {
@@ -298,12 +306,57 @@ void UserInterface::FeedInput(const WindowMessage& message) {
 }
 
 bool UserInterface::Filter(const WindowMessage& message) {
+    if (tracking) return FilterMenu(message);
+    if (message.id == MessageId::ActivateApp) {
+        // Every open dialog hears it, newest first, and then the window's procedure.
+        const std::vector<Dialog*> open(dialogs.rbegin(), dialogs.rend());
+        for (Dialog* dialog : open)
+            dialog->Send(DialogMessage{DialogMessageId::ActivateApp, 0, 0, message.value});
+        return false;
+    }
+    if (TopIsDialog()) return FilterDialog(*dialogs.back(), message);
+    if (message.id == MessageId::NonClientLeftButtonDown) return !boxes.empty();
+    if (boxes.empty()) {
+        const int barTop = BarTop();
+        if (BarShown() && IsMouse(message.id) && message.y >= barTop &&
+            message.y < barTop + MENU_STRIP_HEIGHT) {
+            // The bar is not the client area, in its strip or over the picture.
+            if (message.id == MessageId::LeftButtonDown) {
+                window.Dispatch(
+                    WindowMessage{MessageId::NonClientLeftButtonDown, 0, message.x, message.y});
+            } else if (message.id == MessageId::MouseMove) {
+                window.Dispatch(
+                    WindowMessage{MessageId::NonClientMouseMove, 0, message.x, message.y});
+            }
+            return true;
+        }
+        if (message.id == MessageId::KeyDown || message.id == MessageId::KeyUp) {
+            const bool down = message.id == MessageId::KeyDown;
+            if (menu && ((down && message.value == VK_F10) ||
+                         (!down && message.value == VK_MENU && altAlone))) {
+                altAlone = false;
+                window.Dispatch(WindowMessage{MessageId::SysCommand, SC_KEYMENU, 0, 0});
+                return true;
+            }
+            if (down) altAlone = message.value == VK_MENU;
+            if (down) {
+                for (const Accelerator& accelerator : accelerators) {
+                    if (accelerator.virtualKey == message.value) {
+                        window.Dispatch(
+                            WindowMessage{MessageId::Command,
+                                          static_cast<std::uint32_t>(accelerator.command), 1, 0});
+                        return true;
+                    }
+                }
+            }
+        }
+    }
     if (IsMouse(message.id)) {
         // ImGui learns where the controls now are before it sees the input.
         if (!settled) BuildFrame(false);
         FeedInput(message);
         BuildFrame(false);
-        bool forControls = !boxes.empty();
+        bool forControls = Modal();
         if (!forControls) {
             bool over = false;
             for (const auto& button : buttons)
@@ -382,7 +435,7 @@ std::uint64_t UserInterface::BuildOneFrame() {
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui::NewFrame();
 
-    const bool modal = !boxes.empty();
+    const bool modal = Modal();
     for (const auto& button : buttons) {
         if (!button->shown) continue;
         const ControlRect& r = button->rect;
@@ -398,8 +451,21 @@ std::uint64_t UserInterface::BuildOneFrame() {
         button->pushed = pushed;
         ImGui::End();
     }
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        DrawBox(*boxes[i], i + 1 == boxes.size());
+    DrawMenus();
+    // Dialogs and boxes in the order they opened; the newest has the focus and lies on top.
+    std::size_t nextBox = 0, nextDialog = 0;
+    while (nextBox < boxes.size() || nextDialog < dialogs.size()) {
+        const bool box =
+            nextDialog >= dialogs.size() ||
+            (nextBox < boxes.size() && boxes[nextBox]->serial < dialogs[nextDialog]->serial);
+        if (box) {
+            DrawBox(*boxes[nextBox], nextBox + 1 == boxes.size() && !TopIsDialog());
+            ++nextBox;
+        } else {
+            DrawDialog(*dialogs[nextDialog], nextDialog + 1 == dialogs.size() && TopIsDialog());
+            ++nextDialog;
+        }
+    }
     ImGui::Render();
     return HashDrawData(ImGui::GetDrawData());
 }
@@ -542,8 +608,7 @@ BoxResult UserInterface::MessageBox(const std::string& text, const std::string& 
                                     BoxButtons buttonSet, BoxIcon icon) {
     auto owned = std::make_unique<Box>();
     Box& box = *owned;
-    static int serials = 0;
-    box.serial = ++serials;
+    box.serial = ++layerSerials;
     box.view.title = title;
     box.view.text = text;
     box.view.buttons = buttonSet;
@@ -560,13 +625,61 @@ BoxResult UserInterface::MessageBox(const std::string& text, const std::string& 
             break;
         }
         if (box.done) break;
-        if (const auto& observer = Observer()) observer(*this);
+        if (const auto& observer = ui::Observer()) observer(*this);
         if (!box.done && !window.HasPostedMessages()) SDL_WaitEventTimeout(nullptr, 10);
     }
     const BoxResult result = box.result;
     std::erase_if(boxes, [&box](const auto& b) { return b.get() == &box; });
     BuildFrame(true);
     return result;
+}
+
+namespace {
+
+std::function<BoxResult(const BoxView&)>& Answerer() {
+    static auto* answerer = new std::function<BoxResult(const BoxView&)>;
+    return *answerer;
+}
+
+} // namespace
+
+void SetStandaloneBoxAnswerer(std::function<BoxResult(const BoxView& box)> answerer) {
+    Answerer() = std::move(answerer);
+}
+
+BoxResult StandaloneMessageBox(const std::string& text, const std::string& title,
+                               BoxButtons buttons, BoxIcon icon) {
+    if (attached) return attached->MessageBox(text, title, buttons, icon);
+    if (const auto& answerer = Answerer()) {
+        BoxView view;
+        view.title = title;
+        view.text = text;
+        view.buttons = buttons;
+        view.icon = icon;
+        return answerer(view);
+    }
+    if (HasRealDisplay()) {
+        const std::string utf8Title = Windows1252ToUtf8(title);
+        const std::string utf8Text = Windows1252ToUtf8(text);
+        SDL_MessageBoxButtonData choices[2] = {
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"},
+            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "Annuler"}};
+        if (buttons == BoxButtons::Ok) choices[0].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        SDL_MessageBoxData data{};
+        data.flags = icon == BoxIcon::Error     ? SDL_MESSAGEBOX_ERROR
+                     : icon == BoxIcon::Warning ? SDL_MESSAGEBOX_WARNING
+                                                : SDL_MESSAGEBOX_INFORMATION;
+        data.title = utf8Title.c_str();
+        data.message = utf8Text.c_str();
+        data.numbuttons = buttons == BoxButtons::Ok ? 1 : 2;
+        data.buttons = choices;
+        int chosen = 0;
+        if (SDL_ShowMessageBox(&data, &chosen) == 0 && chosen > 0)
+            return chosen == 1 ? BoxResult::Ok : BoxResult::Cancel;
+    }
+    std::fprintf(stderr, "%s: %s\n", Windows1252ToUtf8(title).c_str(),
+                 Windows1252ToUtf8(text).c_str());
+    return BoxResult::Ok;
 }
 
 } // namespace platform

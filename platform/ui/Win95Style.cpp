@@ -2,6 +2,8 @@
 
 #include <imgui_internal.h>
 
+#include <cfloat>
+
 namespace platform::win95 {
 namespace {
 
@@ -78,7 +80,13 @@ bool PushButton(const char* idName, const char* caption, ImVec2 min, ImVec2 size
     const bool down = held && hovered;
     if (pushed) *pushed = down;
 
-    ImDrawList* list = window->DrawList;
+    DrawPushButton(window->DrawList, min, size, caption, down, isDefault, true);
+    return pressed;
+}
+
+void DrawPushButton(ImDrawList* list, ImVec2 min, ImVec2 size, const char* caption, bool down,
+                    bool isDefault, bool enabled) {
+    const ImRect box(min, ImVec2(min.x + size.x, min.y + size.y));
     list->AddRectFilled(box.Min, box.Max, FACE);
     ImVec2 inner = box.Min, innerMax = box.Max;
     if (isDefault || down) {
@@ -91,12 +99,28 @@ bool PushButton(const char* idName, const char* caption, ImVec2 min, ImVec2 size
     } else {
         DrawRaised(list, inner, innerMax);
     }
-    const ImVec2 text = ImGui::CalcTextSize(caption);
+    ImFont* font = ImGui::GetFont();
+    const float fontSize = ImGui::GetFontSize();
+    const ImVec2 text = font->CalcTextSizeA(fontSize, FLT_MAX, 0, caption);
     const float shift = down ? 1.0f : 0.0f;
     const ImVec2 at(ImFloor(box.Min.x + (size.x - text.x) / 2 + shift),
                     ImFloor(box.Min.y + (size.y - text.y) / 2 + shift));
-    list->AddText(at, TEXT, caption);
-    return pressed;
+    if (enabled) {
+        list->AddText(font, fontSize, at, TEXT, caption);
+    } else {
+        DrawGreyText(list, font, fontSize, at, caption);
+    }
+}
+
+void DrawSunken(ImDrawList* list, ImVec2 min, ImVec2 max) {
+    Edge(list, min, max, SHADOW, HIGHLIGHT);
+    Edge(list, Inset(min, 1), Inset(max, -1), DARK_SHADOW, FACE);
+}
+
+void DrawGreyText(ImDrawList* list, ImFont* font, float size, ImVec2 at, const char* text,
+                  float wrapWidth) {
+    list->AddText(font, size, ImVec2(at.x + 1, at.y + 1), HIGHLIGHT, text, nullptr, wrapWidth);
+    list->AddText(font, size, at, GREY_TEXT, text, nullptr, wrapWidth);
 }
 
 void DrawIcon(ImDrawList* list, ImVec2 at, Icon icon) {

@@ -36,6 +36,16 @@ void DrawWindowFrame(ImDrawList* list, ImVec2 min, ImVec2 max);
 bool PushButton(const char* idName, const char* caption, ImVec2 min, ImVec2 size, bool active,
                 bool isDefault, bool* pushed = nullptr);
 
+// The same button drawn without behaviour; a button that is not enabled shows an embossed grey
+// caption.
+void DrawPushButton(ImDrawList* list, ImVec2 min, ImVec2 size, const char* caption, bool pushed,
+                    bool isDefault, bool enabled);
+// Two-pixel sunken bevels around [min, max), as an edit or a check box has.
+void DrawSunken(ImDrawList* list, ImVec2 min, ImVec2 max);
+// Text embossed as a disabled control shows it: white one pixel down-right, grey over it.
+void DrawGreyText(ImDrawList* list, ImFont* font, float size, ImVec2 at, const char* text,
+                  float wrapWidth = 0.0f);
+
 enum class Icon { Error, Warning, Information };
 // The 32 x 32 message-box icon with its top-left corner at `at`.
 void DrawIcon(ImDrawList* list, ImVec2 at, Icon icon);

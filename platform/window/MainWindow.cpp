@@ -119,6 +119,20 @@ std::uint32_t VirtualKey(SDL_Keycode key) {
         return 0x27;
     case SDLK_DOWN:
         return 0x28;
+    case SDLK_PAGEUP:
+        return 0x21;
+    case SDLK_PAGEDOWN:
+        return 0x22;
+    case SDLK_END:
+        return 0x23;
+    case SDLK_HOME:
+        return 0x24;
+    case SDLK_INSERT:
+        return 0x2D;
+    case SDLK_DELETE:
+        return 0x2E;
+    case SDLK_CLEAR:
+        return 0x0C;
     default:
         return 0;
     }
@@ -414,7 +428,20 @@ void MainWindow::Translate(const void* raw) {
         message.x = event.button.x;
         message.y = event.button.y;
         WindowToClient(message.x, message.y);
+        if (message.y < 0 && StripHeight()) {
+            // The menu bar is not the client area: only a press reaches the procedure there.
+            if (message.id != MessageId::LeftButtonDown) return;
+            message.id = MessageId::NonClientLeftButtonDown;
+        }
         break;
+    }
+    case SDL_TEXTINPUT: {
+        const std::string typed = Utf8ToWindows1252(event.text.text);
+        for (char c : typed) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte >= 0x20) Dispatch(WindowMessage{MessageId::Char, byte, 0, 0});
+        }
+        return;
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -434,6 +461,14 @@ void MainWindow::Post(const WindowMessage& message) {
 
 void MainWindow::SetMessageFilter(MessageFilter newFilter) {
     filter = std::move(newFilter);
+}
+
+void MainWindow::DefaultProcedure(const WindowMessage& message) {
+    if (defaultHandler) defaultHandler(message);
+}
+
+void MainWindow::SetDefaultHandler(std::function<void(const WindowMessage&)> handler) {
+    defaultHandler = std::move(handler);
 }
 
 void MainWindow::SetOverlay(std::function<void()> newOverlay) {

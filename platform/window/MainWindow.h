@@ -29,9 +29,10 @@
 // client area plus the menu strip above it, (0, 0) at the strip's top-left corner. It is drawn
 // after the picture and the strip by every Present and ReadWindow, scaled and placed exactly as
 // they are. The filter sees every message before the procedure and keeps it from the procedure
-// by returning true. Post queues a message (in client coordinates) that the next PumpMessages
-// hands out before anything else; only those posted before that turn (tests inject input this
-// way).
+// by returning true. The default handler is what the procedure passes a message on to
+// (DefaultProcedure, the system's default window procedure): the menus open there. Post queues a
+// message (in client coordinates) that the next PumpMessages hands out before anything else; only
+// those posted before that turn (tests inject input this way).
 //
 // A window is made only where a person can see it: on a real display, or under the offscreen or
 // dummy driver when SDL_VIDEODRIVER names it. SDL falls back to its offscreen driver when there is
@@ -124,6 +125,9 @@ public:
     void Post(const WindowMessage& message);
     bool HasPostedMessages() const { return !posted.empty(); }
     void SetMessageFilter(MessageFilter filter);
+    // What the system does with a message the procedure leaves to it; nothing without a handler.
+    void DefaultProcedure(const WindowMessage& message);
+    void SetDefaultHandler(std::function<void(const WindowMessage&)> handler);
     void SetOverlay(std::function<void()> overlay);
     SDL_Renderer* Renderer() const { return renderer; }
 
@@ -174,6 +178,7 @@ private:
     ScreenPlacement placement = ScreenPlacement::Desktop;
     std::deque<WindowMessage> posted;
     MessageFilter filter;
+    std::function<void(const WindowMessage&)> defaultHandler;
     std::function<void()> overlay;
     Texture overlayPicture; // the overlay's drawing, transparent where it draws nothing
     std::uint64_t shownVersion = ~0ull;

@@ -7,20 +7,31 @@
 // real window's scale); NonClientMouseMove when the pointer is over the menu strip.
 // KeyDown and KeyUp: value the virtual-key code (letters and digits as their capitals, VK_*
 // values for the rest). Close: the user asked to close the window. Command: value the id of the
-// control that sends it (a push button that was clicked), x its notification code (0).
+// control that sends it (a push button that was clicked, a menu item chosen), x its notification
+// code (0; 1 for an accelerator). Char: value one Windows-1252 character typed. NonClientLeft-
+// ButtonDown: a press on the menu bar, x, y in client coordinates. SysCommand: value the system
+// command (SC_KEYMENU 0xF100: the menu bar asked for from the keyboard). InitMenu: a menu is about
+// to open. HScroll: value the scroll code, x the id of the track bar that sends it.
 #include <cstdint>
 
 namespace platform {
+
+inline constexpr std::uint32_t SC_KEYMENU = 0xF100;
 
 enum class MessageId : std::uint32_t {
     Move = 0x0003,
     Close = 0x0010,
     ActivateApp = 0x001C,
     NonClientMouseMove = 0x00A0,
+    NonClientLeftButtonDown = 0x00A1,
     KeyDown = 0x0100,
     KeyUp = 0x0101,
+    Char = 0x0102,
     Command = 0x0111,
+    SysCommand = 0x0112,
     Timer = 0x0113,
+    HScroll = 0x0114,
+    InitMenu = 0x0116,
     MouseMove = 0x0200,
     LeftButtonDown = 0x0201,
     LeftButtonUp = 0x0202,

@@ -22,6 +22,7 @@ constexpr Tool SETUP{"setup", TVEK_SETUP_TOOL};
 constexpr Tool PICTURES{"tvek-launcher-pictures", TVEK_PICTURES_TOOL};
 constexpr Tool CONTENT{"tvek-content", TVEK_CONTENT_TOOL};
 constexpr Tool SOUND{"tvek-sound", TVEK_SOUND_TOOL};
+constexpr Tool SHELL{"tvek-shell", TVEK_SHELL_TOOL};
 
 // Nothing to show on: help needs no display. A registry nobody can write, should the installer
 // act on a mistake.
@@ -29,7 +30,7 @@ const ToolEnvironment NO_DISPLAY{{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER
                                  {"TVEK_REGISTRY=/nonexistent/registry"}};
 
 TEST(ToolArgumentsTest, HelpGoesToStandardOutput) {
-    for (const Tool& tool : {DATA, DISPLAY, SIM, SETUP, PICTURES, CONTENT, SOUND}) {
+    for (const Tool& tool : {DATA, DISPLAY, SIM, SETUP, PICTURES, CONTENT, SOUND, SHELL}) {
         for (const char* help : {"--help", "-h"}) {
             const ToolResult run = RunTool(tool.path, {help}, ".", NO_DISPLAY);
             EXPECT_EQ(run.code, 0) << tool.name << " " << help;
@@ -169,6 +170,18 @@ TEST(ToolArgumentsTest, MistakesAreSaidPlainlyWithExitCode2) {
          {"play", "hum", "--right", "near", "--out", "o.wav"},
          "--right takes a number, not 'near'"},
         {SOUND, {"play", "hum", "--loud"}, "unknown argument '--loud'"},
+        {SHELL, {}, "no command given"},
+        {SHELL, {"menu"}, "unknown command 'menu'"},
+        {SHELL,
+         {"menu-dump", "--levels", "9"},
+         "--levels takes a whole number from 0 to 8, not '9'"},
+        {SHELL, {"menu-dump", "--all"}, "unknown argument '--all'"},
+        {SHELL, {"dialog"}, "dialog needs an ID"},
+        {SHELL, {"dialog", "119"}, "no dialog '119' (111 to 118, 123, 125, 126, 128, 129)"},
+        {SHELL, {"dialog", "111", "--keys", "click:1,press:2"}, "--keys: no key 'press:2'"},
+        {SHELL, {"dialog", "111", "--keys", "joy:256"}, "--keys: no key 'joy:256'"},
+        {SHELL, {"dialog", "111", "--screenshot"}, "--screenshot needs a value"},
+        {SHELL, {"options-dump"}, "options-dump needs one FILE"},
     };
     for (const auto& c : cases) {
         // No display either: a mistake is found before a window is looked for.

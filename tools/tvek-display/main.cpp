@@ -30,7 +30,6 @@
 
 #include "ModelView.h"
 #include "PlayScene.h"
-#include "PngFile.h"
 #include "RoomView.h"
 #include "Scene3D.h"
 #include "TestPicture.h"
@@ -42,6 +41,7 @@
 #include "render/window/WindowProc.h"
 #include "rooms/Room.h"
 #include "tools/common/CommandLine.h"
+#include "tools/common/PngFile.h"
 #include "tools/common/ToolWindow.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "PngFile.h"
+#include "tools/common/PngFile.h"
 
 #include <zlib.h>
 

@@ -1,0 +1,43 @@
+#pragma once
+// The game shell's global objects and the calls it makes into parts of the game still to come.
+//
+// The global objects are made only by the program's start-up and deleted only by its exit; tests
+// and tools set them around what they run. openDialogCount counts the dialogs open now (every
+// dialog procedure raises it when it starts and lowers it when it ends); startScreenDialogOpen is
+// set by the title screen before it opens a dialog and cleared by every dialog that ends.
+//
+// ShellLinks: each slot is a call into a part not built yet (game control, movies, the game
+// record, the exit); an empty slot does nothing, except exitGame, which ends the process with the
+// code, and gameNameBuffer, which answers that no game record exists. playTestSound lets a
+// program without the game's data stand in for the music dialog's "test" sound; empty, the
+// dialog plays the sound itself.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+class UserInterface;
+}
+class UserInput;
+class GameSettings;
+
+extern UserInput* gUserInput;
+extern GameSettings* gGameSettings;
+extern platform::UserInterface* gUserInterface;
+extern std::uint16_t openDialogCount;
+extern std::uint8_t startScreenDialogOpen;
+
+struct ShellLinks {
+    // StopMovie with the game settings (it also re-enables the menus).
+    std::function<void()> stopMovie;
+    // GameControl::SetScene with the current scene and step 0, or step 2 in scene 0.
+    std::function<void()> restartCurrentLevel;
+    // The current game record's name buffer and its size; nullptr without a record.
+    std::function<char*(std::size_t& size)> gameNameBuffer;
+    // In place of the music dialog's "test" sound, given its power factor.
+    std::function<void(float power)> playTestSound;
+    // ExitGame with the code.
+    std::function<void(int code)> exitGame;
+};
+
+ShellLinks& Links();

@@ -1,0 +1,82 @@
+// tvek-shell run as a person would: the menu bar, one dialog driven by keys, an options file.
+#include "ToolRun.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string TOOL = TVEK_SHELL_TOOL;
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(TvekShellTest, MenuDumpShowsTheMenusAsTheSettingsLeaveThem) {
+    ScratchDirectory dir("tvek-shell-menus");
+    const ToolResult plain = RunTool(TOOL, {"menu-dump"}, dir.path);
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    EXPECT_TRUE(Has(plain.out, "[ ] \"Options\"\n  [ ] 40179 \"Handicap...\"\n"));
+    EXPECT_TRUE(Has(plain.out, "  [ ] 40111 \"Extras\"\n")) << "the resource as it stands";
+    EXPECT_FALSE(Has(plain.out, "Triches")) << "no cheat switch";
+    const ToolResult reached = RunTool(TOOL, {"menu-dump", "--levels", "7"}, dir.path);
+    ASSERT_EQ(reached.code, 0) << reached.err;
+    EXPECT_TRUE(Has(reached.out, "  [ ] 40109 \"The Attic\"\n  ---- 40196 (grey)\n  ---- 40127"))
+        << reached.out;
+    EXPECT_TRUE(Has(reached.out, "    [ ] 40150 \"The Attic\"\n    ---- 40161 (grey)\n"));
+    EXPECT_TRUE(Has(reached.out, "  [ ] 40102 \"Les conduites de Dozovo \"\n"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "options")) << "nothing written";
+}
+
+TEST(TvekShellTest, ADialogDrivenByKeysStoresItsChoice) {
+    ScratchDirectory dir("tvek-shell-dialog");
+    const ToolResult run = RunTool(TOOL,
+                                   {"dialog", "123", "--keys", "click:1051,wait:2", "--screenshot",
+                                    (dir.path / "handicap.png").string()},
+                                   dir.path);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(Has(run.out, "dialog 123 result 0\nopenDialogCount 0\n")) << run.out;
+    EXPECT_TRUE(Has(run.out, "\n1050 1\n1051 0\n")) << "left with Escape: nothing stored";
+    RgbPicture picture;
+    ASSERT_TRUE(ReadToolPng(dir.path / "handicap.png", picture));
+    EXPECT_EQ(picture.width, 640);
+    const ToolResult taken =
+        RunTool(TOOL, {"dialog", "123", "--keys", "click:1051,click:1"}, dir.path);
+    ASSERT_EQ(taken.code, 0) << taken.err;
+    EXPECT_TRUE(Has(taken.out, "dialog 123 result 1\n"));
+    EXPECT_TRUE(Has(taken.out, "\n1050 0\n1051 1\n1052 0\n"));
+    const ToolResult name =
+        RunTool(TOOL, {"dialog", "126", "--keys", "type: ,type:Bob,key:enter"}, dir.path);
+    ASSERT_EQ(name.code, 0) << name.err;
+    EXPECT_TRUE(Has(name.out, "dialog 126 result 1\ngame name \"Bob\"\n")) << name.out;
+    const ToolResult early = RunTool(
+        TOOL, {"dialog", "112", "--keys", "key:enter,wait:3", "--screenshot", "x.png"}, dir.path);
+    EXPECT_EQ(early.code, 1);
+    EXPECT_EQ(early.err, "tvek-shell: the dialog ended before its keys did; no screenshot\n");
+}
+
+TEST(TvekShellTest, OptionsDumpDecodesAndJudgesTheFile) {
+    ScratchDirectory dir("tvek-shell-options");
+    const std::vector<unsigned char> bytes = {1, 0,  0, 0, 1, 0, 8, 0, 6, 0, 7, 0, 0, 1, 0, 1, 1,
+                                              0, 18, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0};
+    std::ofstream(dir.path / "options", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), 34);
+    const ToolResult good = RunTool(TOOL, {"options-dump", "options"}, dir.path);
+    ASSERT_EQ(good.code, 0) << good.err;
+    EXPECT_TRUE(Has(good.out, " 6 1048 elevator button: 8\n"));
+    EXPECT_TRUE(Has(good.out, "18 1039 music volume: 18\n"));
+    EXPECT_TRUE(Has(good.out, "33 1052 handicap easy: 0\n34 bytes: valid\n"));
+    std::ofstream(dir.path / "short", std::ios::binary).write("\x01\x00\x00", 3);
+    const ToolResult bad = RunTool(TOOL, {"options-dump", "short"}, dir.path);
+    ASSERT_EQ(bad.code, 0);
+    EXPECT_TRUE(Has(bad.out, " 0 1030 textures all: 1\n"));
+    EXPECT_TRUE(Has(bad.out, "3 bytes: not valid, the game uses its defaults\n"));
+    const ToolResult none = RunTool(TOOL, {"options-dump", "absent"}, dir.path);
+    EXPECT_EQ(none.code, 1);
+    EXPECT_EQ(none.err, "tvek-shell: cannot read absent\n");
+}
+
+} // namespace
