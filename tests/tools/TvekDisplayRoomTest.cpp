@@ -1,7 +1,8 @@
-// tvek-display --room on the build's install tree: each of the eight rooms from its middle at
-// texture levels 0 and 2. A picture must show the room's own colours (its materials, and the
-// texels of the textures drawn at that level) over much of the screen and, in front, colours
-// only its furniture has; and the eight rooms at level 0 are eight different pictures.
+// tvek-display --room on the build's install tree, under SDL's dummy driver: each of the eight
+// rooms from its middle at texture levels 0 and 2. A picture must show the room's own colours
+// (its materials, and the texels of the textures drawn at that level) over much of the screen
+// and, in front, colours only its furniture has; and the eight rooms at level 0 are eight
+// different pictures.
 #include "ToolRun.h"
 #include "content/generator/TreeChecks.h"
 #include "data/files/GameData.h"
@@ -82,7 +83,7 @@ protected:
             RunTool(TVEK_DISPLAY_TOOL,
                     {"--room", room, "--texture-level", std::to_string(textureLevel), "--frames",
                      "1", "--screenshot", shot.string()},
-                    exe, {{}, {"SDL_VIDEODRIVER=offscreen"}});
+                    exe, {{}, {"SDL_VIDEODRIVER=dummy"}});
         EXPECT_EQ(run.code, 0) << room << run.err;
         RgbPicture picture;
         EXPECT_TRUE(ReadToolPng(shot, picture)) << shot;
