@@ -71,6 +71,7 @@ std::vector<std::uint8_t> Scene(const DeclaredSource& source, const Recipe& reci
     o.legs = recipe.Integer("legs", 0, 0, 6);
     o.upright = recipe.Flag("upright", false);
     o.furnish = recipe.Integer("furnish", 3, 0, 16);
+    o.flat = recipe.Flag("flat", false);
     // Files that must come out alike (a room and its collision shape) share a seed.
     o.seed = recipe.Has("seed") ? static_cast<std::uint64_t>(recipe.Integer("seed", 0, 0, 1 << 30))
                                 : seed;
