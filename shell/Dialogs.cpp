@@ -10,6 +10,8 @@
 #include "render/display/DisplayMode.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
+#include "shell/GameControl.h"
+#include "shell/GameInfo.h"
 #include "shell/GameSettings.h"
 #include "shell/ShellGlobals.h"
 #include "shell/ShellResources.h"
@@ -171,7 +173,13 @@ bool GameNameDialogProc(Dialog& dialog, const DialogMessage& message) {
             return true;
         }
         std::size_t size = 0;
-        char* buffer = Links().gameNameBuffer ? Links().gameNameBuffer(size) : nullptr;
+        char* buffer = nullptr;
+        if (Links().gameNameBuffer) {
+            buffer = Links().gameNameBuffer(size);
+        } else if (currentGameInfo && currentGameInfo->Name()) {
+            buffer = currentGameInfo->NameBuffer();
+            size = GAME_NAME_SIZE;
+        }
         if (!buffer) FatalError("SetGameName called before gameName allocated");
         const std::size_t length = std::min(text.size(), size > 0 ? size - 1 : 0);
         std::memcpy(buffer, text.data(), length);
@@ -204,7 +212,12 @@ bool HandicapDialogProc(Dialog& dialog, const DialogMessage& message) {
         if (RunDialog(DIALOG_END_GAME, &dialog, ConfirmDialogProc) != 1) return true;
         TakeHandicap(dialog);
         if (Links().stopMovie) Links().stopMovie();
-        if (Links().restartCurrentLevel) Links().restartCurrentLevel();
+        if (Links().restartCurrentLevel) {
+            Links().restartCurrentLevel();
+        } else if (gGameControl) {
+            const std::int32_t scene = gGameControl->CurrentScene();
+            gGameControl->SetScene(scene, scene == 0 ? 2 : 0);
+        }
         EndDialog(dialog, 1);
         return true;
     }

@@ -238,6 +238,14 @@ void UserInterface::ShowControl(int id, bool shown) {
     }
 }
 
+void UserInterface::RemoveControl(int id) {
+    const auto gone = std::remove_if(buttons.begin(), buttons.end(),
+                                     [id](const auto& button) { return button->id == id; });
+    if (gone == buttons.end()) return;
+    buttons.erase(gone, buttons.end());
+    settled = false;
+}
+
 bool UserInterface::IsControlShown(int id) const {
     for (const auto& button : buttons)
         if (button->id == id) return button->shown;

@@ -266,6 +266,8 @@ public:
     void AddPushButton(int id, const std::string& caption, const ControlRect& rect,
                        std::uint32_t letter = 0);
     void ShowControl(int id, bool shown);
+    // Destroys a child push button; nothing for an unknown id.
+    void RemoveControl(int id);
     bool IsControlShown(int id) const;
     // False for an unknown id.
     bool ControlRectOf(int id, ControlRect& rect) const;
