@@ -1,7 +1,9 @@
 // tvek-fuzz-seeds DIR: writes a small seed corpus for every fuzz target into DIR/<target>, each
 // file made by the game's own writers (containers, models, key sets, converters, the registry),
-// by lib3ds for the artists' scenes, or, for the hand-written control files, the content tables
-// and the artists' bitmaps, typed as a person would.
+// by lib3ds for the artists' scenes, by the content's Smacker writer for the movies, or, for the
+// hand-written control files, the content tables and the artists' bitmaps, typed as a person
+// would.
+#include "content/movies/StandInMovie.h"
 #include "content/scenes/Scene3DS.h"
 #include "data/collision/BSPBuilder.h"
 #include "data/files/BinaryFileOutStream.h"
@@ -290,6 +292,23 @@ void Registry() {
 
 } // namespace
 
+// Movies by the content's Smacker writer: a stand-in, and a short one of every kind of block.
+void Movies() {
+    Seed("movie", "m_logo", {}, MakeStandInMovie("m_logo"));
+    std::vector<SmackerFrame> frames(3);
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        for (int i = 0; i < 256; ++i)
+            frames[f].palette[static_cast<std::size_t>(i)] = {
+                static_cast<std::uint8_t>(i % 64), static_cast<std::uint8_t>((i + f) % 64), 7};
+        frames[f].pixels.assign(320 * 240, 20);
+        for (std::size_t at = 0; at < 320 * 80; ++at)
+            frames[f].pixels[at] = static_cast<std::uint8_t>(at * 7 + f); // many colours a block
+        for (std::size_t at = 320 * 80; at < 320 * 160; ++at)
+            frames[f].pixels[at] = at % 3 ? 30 : 31; // two colours a block
+    }
+    Seed("movie", "blocks", {}, WriteSmacker(320, 240, 100, frames));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: tvek-fuzz-seeds DIR\n");
@@ -311,6 +330,7 @@ int main(int argc, char** argv) {
     StudioScenes();
     Images();
     Registry();
+    Movies();
     fs::current_path(out);
     fs::remove_all(work);
     return 0;

@@ -2,11 +2,13 @@
 // display test picture or a model file.
 //
 //   tvek-display [--mode WxHxBITS] [--render WxH] [--display WxH] [--windowed | --fullscreen]
-//                [--system-memory] [--scene 3d|test | --model NAME [--animation NAME STEPS]]
-//                [--frames N] [--screenshot FILE.png]
+//                [--system-memory] [--scene 3d|test | --model NAME [--animation NAME STEPS]
+//                | --movie NAME] [--frames N] [--screenshot FILE.png]
 //
-// --model shows the model NAME_NAME.ful (or .sim) of the data directory, playing the keyframe
-// animation NAME_ANIMATION.anm of a full model when one is named.
+// --movie plays the movie NAME.smk of the video directory as the game does, frame by frame on
+// its own clock, until it ends (or N frames of it with --frames). --model shows the model
+// NAME_NAME.ful (or .sim) of the data directory, playing the keyframe animation NAME_ANIMATION.anm
+// of a full model when one is named.
 //
 // Sizes are the game's: 640x480, 512x384, 320x240, 640x300. Without --frames it runs until the
 // window is closed, Escape is pressed or Ctrl+C comes. With --screenshot it writes the game's
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "ModelView.h"
+#include "MoviePlayer.h"
 #include "Scene3D.h"
 #include "TestPicture.h"
 #include "platform/clock/Clock.h"
@@ -39,15 +42,17 @@ bool quitting = false;
 constexpr const char* USAGE =
     "usage: tvek-display [--mode WxHxBITS] [--render WxH] [--display WxH]\n"
     "                    [--windowed | --fullscreen] [--system-memory]\n"
-    "                    [--scene 3d|test | --model NAME [--animation NAME STEPS]]\n"
-    "                    [--frames N] [--screenshot FILE.png]\n"
+    "                    [--scene 3d|test | --model NAME [--animation NAME STEPS]\n"
+    "                    | --movie NAME] [--frames N] [--screenshot FILE.png]\n"
     "Opens the game's window and shows the 3D test scene (the default), the display test\n"
-    "picture (--scene test) or a model of the data directory (--model).\n"
+    "picture (--scene test), a model of the data directory (--model) or a movie of the\n"
+    "video directory (--movie), which plays to its end.\n"
     "  --mode WxHxBITS   screen size and depth: 640x480, 512x384, 320x240 or 640x300, 8 or 16\n"
     "                    bits (default 640x480x16; 8 bits need full screen, the default there)\n"
     "  --render WxH      size of the rendered picture, one of the sizes above\n"
     "  --display WxH     size of the shown area of the screen, one of the sizes above\n"
-    "  --frames N        draw N frames, 1 to 100000, without waiting, then stop\n"
+    "  --frames N        draw N frames, 1 to 100000, without waiting, then stop (of a\n"
+    "                    movie: its first N frames, each at its time)\n"
     "  --screenshot FILE write the game's picture after the last frame as a PNG file\n"
     "  --animation NAME STEPS  play NAME_ANIMATION.anm of STEPS steps, 1 to 65535\n"
     "  -h, --help        this text\n"
@@ -89,7 +94,7 @@ int main(int argc, char** argv) {
     int bits = 16, frames = -1, kind = 0;
     bool systemMemory = false;
     bool scene3d = true, sceneGiven = false;
-    std::string modelName, animationName;
+    std::string modelName, animationName, movieName;
     unsigned animationSteps = 0;
     std::string screenshot;
     const auto sizeMistake = [&](std::string_view option, std::string_view text, bool depth) {
@@ -126,6 +131,10 @@ int main(int argc, char** argv) {
             const auto value = reader.Value(arg);
             if (!value) return tool::EXIT_USAGE;
             modelName = *value;
+        } else if (arg == "--movie") {
+            const auto value = reader.Value(arg);
+            if (!value) return tool::EXIT_USAGE;
+            movieName = *value;
         } else if (arg == "--animation") {
             const auto name = reader.Value(arg);
             if (!name) return tool::EXIT_USAGE;
@@ -146,8 +155,8 @@ int main(int argc, char** argv) {
     }
     if (!animationName.empty() && modelName.empty())
         return line.Mistake("--animation plays a model's animation: it needs --model");
-    if (sceneGiven && !modelName.empty())
-        return line.Mistake("--scene and --model each choose what to show: give one");
+    if ((sceneGiven ? 1 : 0) + (modelName.empty() ? 0 : 1) + (movieName.empty() ? 0 : 1) > 1)
+        return line.Mistake("--scene, --model and --movie each choose what to show: give one");
     // The desktop has 16 bits: an 8-bit screen needs full screen.
     if (kind == 0) kind = bits == 8 ? 2 : 1;
     if (kind == 1 && bits == 8) return line.Mistake("8-bit screens need --fullscreen");
@@ -174,7 +183,10 @@ int main(int argc, char** argv) {
     Globals().window = window.get();
     std::unique_ptr<Scene3D> scene;
     std::unique_ptr<ModelView> view;
-    if (!modelName.empty())
+    std::unique_ptr<MoviePlayer> movie;
+    if (!movieName.empty())
+        movie = std::make_unique<MoviePlayer>(movieName);
+    else if (!modelName.empty())
         view = std::make_unique<ModelView>(*window, modelName, animationName, animationSteps);
     else if (scene3d)
         scene = std::make_unique<Scene3D>(*window);
@@ -186,8 +198,14 @@ int main(int argc, char** argv) {
                 CalculateScreenSizeWidth(screen), CalculateScreenSizeHeight(screen), bits,
                 kind == 1 ? "windowed" : "full screen", dd.UpdateMethod());
     std::fflush(stdout); // a script watching the output knows the window is up
+    if (movie) movie->Report();
     for (int frame = 0; (frames < 0 || frame < frames) && !quitting; ++frame) {
         const std::int64_t start = platform::Milliseconds();
+        if (movie) {
+            // One movie frame a turn, at its time; the end of the movie ends the run.
+            if (!movie->ShowNextFrame(*window->Handle(), quitting)) break;
+            continue;
+        }
         if (view) {
             view->Draw(frame);
         } else if (scene) {
@@ -214,6 +232,7 @@ int main(int argc, char** argv) {
             std::printf("tvek-display: wrote %s (%dx%d)\n", screenshot.c_str(), width, height);
         }
     }
+    movie.reset();
     view.reset();
     scene.reset();
     Globals().window = nullptr;
