@@ -213,6 +213,8 @@ void RunState(std::int32_t state, std::int32_t previousState) {
 void InstallShellLinks() {
     Links().stopMovie = [] { StopMovie(*gGameSettings); };
     Links().exitGame = [](int code) { ExitGame(code); };
+    SetMovieAdvance([] { Control().Advance(); });
+    SetMusicLevelSource([] { return Control().CurrentScene(); });
 }
 
 } // namespace
@@ -333,6 +335,7 @@ void WinMain(const std::string& commandLine) {
     gameLoopRunning = 1;
     SetDataScreenMode({mode.bitDepth, mode.textureLevel, static_cast<std::uint8_t>(mode.shading)});
     InitializeClassIDs();
+    RegisterMusicBoxClass();
     gGameControl = new GameControl;
     InstallShellLinks();
     InitSoundSystem();

@@ -164,7 +164,7 @@ TEST_F(GameProgramTest, AMissingMovieIsFatal) {
 
 TEST_F(GameProgramTest, ADamagedBaseDataFileIsFatal) {
     const fs::path data = CopyFolder("Data");
-    std::ofstream(data / "icons" / "ic_pause.wmg", std::ios::binary | std::ios::trunc) << "TVK";
+    std::ofstream(data / "ic_pause_ic_pause.wmg", std::ios::binary | std::ios::trunc) << "TVK";
     const ToolResult run = Run("state 14\nbutton 2\n", {"-noMovies"});
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.err.find("Fatal error in Tolvek Bugs: "), std::string::npos) << run.err;
