@@ -219,7 +219,7 @@ const char* GameControl::SceneMovieName() const {
 }
 
 void GameControl::ShowLevelMap() {
-    DrawWholeDisplay(LevelMapImage(currentScene));
+    DrawPictureOnce(LevelMapImage(currentScene));
     NextStep();
 }
 

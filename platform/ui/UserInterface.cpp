@@ -262,6 +262,12 @@ bool UserInterface::ControlRectOf(int id, ControlRect& rect) const {
     return false;
 }
 
+std::string UserInterface::ControlCaption(int id) const {
+    for (const auto& button : buttons)
+        if (button->id == id) return Utf8ToWindows1252(button->caption);
+    return {};
+}
+
 bool UserInterface::IsControlPushed(int id) const {
     for (const auto& button : buttons)
         if (button->id == id) return button->shown && button->pushed;

@@ -271,6 +271,8 @@ public:
     bool IsControlShown(int id) const;
     // False for an unknown id.
     bool ControlRectOf(int id, ControlRect& rect) const;
+    // The push button's caption (Windows-1252); empty for an unknown id.
+    std::string ControlCaption(int id) const;
     // Whether the control is drawn pushed in (the mouse holds it).
     bool IsControlPushed(int id) const;
 

@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include "framework/sound/MusicControl.h"
 #include "shell/GameControl.h"
@@ -39,6 +40,12 @@ protected:
         gGameControl = new GameControl;
         currentGameInfo = new GameInfo;
         std::strcpy(currentGameInfo->NameBuffer(), name);
+    }
+    // The install tree's data files in place of the scratch tree's (read only).
+    void UseGameData() {
+        std::filesystem::remove_all(*tree / "Data");
+        std::filesystem::create_directory_symlink(std::string(TVEK_GAME_DIR) + "/Data",
+                                                  *tree / "Data");
     }
     std::string State() const {
         std::string text = std::to_string(gGameControl->GameState());

@@ -164,6 +164,22 @@ TEST(ToolArgumentsTest, MistakesAreSaidPlainlyWithExitCode2) {
         {SHELL, {"dialog", "111", "--keys", "joy:256"}, "--keys: no key 'joy:256'"},
         {SHELL, {"dialog", "111", "--screenshot"}, "--screenshot needs a value"},
         {SHELL, {"options-dump"}, "options-dump needs one FILE"},
+        {SHELL,
+         {"script-walk", "--scene", "8", "--win"},
+         "--scene takes a whole number from 0 to 7, not '8'"},
+        {SHELL,
+         {"script-walk", "--scene", "1"},
+         "script-walk needs --scene N and --win or --lose K"},
+        {SHELL, {"script-walk", "--lose", "4"}, "--lose takes a whole number from 1 to 3, not '4'"},
+        {SHELL, {"sav-dump"}, "sav-dump needs one FILE"},
+        {SHELL, {"hiscore-dump", "a", "b"}, "hiscore-dump needs one FILE"},
+        {SHELL,
+         {"screen", "map8", "--screenshot", "x.png"},
+         "no screen 'map8' (title, map0-7, cashout0-7, highscores, highscores0-7, about0-3)"},
+        {SHELL, {"screen", "title"}, "screen needs --screenshot FILE.png"},
+        {SHELL,
+         {"screen", "title", "--size", "800x600"},
+         "--size is 640x480 or 320x240, not '800x600'"},
     };
     for (const auto& c : cases) {
         // No display either: a mistake is found before a window is looked for.
