@@ -212,7 +212,13 @@ void InstallTestHooks() {
 void RunTestScriptTurn() {
     TestScript& script = TheScript();
     platform::MainWindow* window = Globals().windowHandle;
-    if (!script.running || script.steps.empty() || !window || window->HasPostedMessages()) return;
+    if (!script.running || !window || window->HasPostedMessages()) return;
+    const platform::BoxView* box = gUserInterface ? gUserInterface->OpenBox() : nullptr;
+    if (box && box->icon == platform::BoxIcon::Error) {
+        window->Post({MessageId::KeyDown, 0x0D, 0, 0});
+        return;
+    }
+    if (script.steps.empty()) return;
     if (script.waiting > 0) {
         --script.waiting;
         return;

@@ -21,6 +21,8 @@
 //     state N           waits until the game state is N; after 3000 turns the program ends with
 //                       a line on standard error and exit code 3
 //   A line the hook does not understand ends the program the same way before the game starts.
+//   The fatal box, drawn in the window while a script runs, is closed by the script at once, as a
+//   person would close it, whatever the script's next step: the game then ends with code 1.
 // TVEK_SEED=N       the random generator's seed, in place of the clock's milliseconds.
 // TVEK_TRACE=1      a trace on standard error (platform/trace): the game states the main loop
 //                   enters, the movies it starts, the sounds, the files written, the exit code.

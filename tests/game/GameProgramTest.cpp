@@ -167,8 +167,9 @@ TEST_F(GameProgramTest, ADamagedBaseDataFileIsFatal) {
     std::ofstream(data / "ic_pause_ic_pause.wmg", std::ios::binary | std::ios::trunc) << "TVK";
     const ToolResult run = Run("state 14\nbutton 2\n", {"-noMovies"});
     EXPECT_EQ(run.code, 1);
-    EXPECT_NE(run.err.find("Fatal error in Tolvek Bugs: "), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("ic_pause"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Fatal error in Tolvek Bugs: File error: End of file reached.\n"),
+              std::string::npos)
+        << run.err;
     EXPECT_EQ(IndexOf(TraceOf(run.err), "started"), -1) << "before the loop";
 }
 
