@@ -175,13 +175,11 @@ std::unique_ptr<UserInterface> UserInterface::Attach(MainWindow& window) {
         [self](const WindowMessage& message) { self->DefaultHandler(message); });
     attached = self;
     // The fatal box is drawn in the window like every other box, so that it keeps the focus where
-    // the player is; only on the thread that drives the window, and only when a person (or a test
-    // watching the nested loops) is there to close it.
+    // the player is; only on the thread that drives the window, and only where a person sees it.
     previousPresenter = new ErrorBoxPresenter(SetErrorBoxPresenter(
         [self, thread = std::this_thread::get_id()](const std::string& title,
                                                     const std::string& text) {
-            if (attached == self && std::this_thread::get_id() == thread &&
-                (HasRealDisplay() || ui::Observer())) {
+            if (attached == self && std::this_thread::get_id() == thread && HasRealDisplay()) {
                 self->MessageBox(text, title, BoxButtons::Ok, BoxIcon::Error);
                 return true;
             }
