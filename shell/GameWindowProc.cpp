@@ -354,8 +354,12 @@ void GameWindowProc(platform::MainWindow& window, const WindowMessage& message) 
         }
         return;
     case MessageId::NonClientLeftButtonDown:
-    case MessageId::InitMenu:
         if (!PauseForMenu(window, message)) window.DefaultProcedure(message);
+        return;
+    case MessageId::InitMenu:
+        if (PauseForMenu(window, message)) return;
+        platform::Trace("menu opened");
+        window.DefaultProcedure(message);
         return;
     case MessageId::KeyDown:
         OnKeyDown(window, message);

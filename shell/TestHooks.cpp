@@ -156,7 +156,9 @@ bool Run(const Step& step, platform::MainWindow& window) {
         window.Post({MessageId::Command, static_cast<std::uint32_t>(step.a), 0, 0});
         return true;
     case Step::MENUBAR:
-        window.Post({MessageId::NonClientLeftButtonDown, 0, 8, -platform::MENU_STRIP_HEIGHT / 2});
+        // Windowed the bar lies above the client area; in full screen over the picture's top.
+        window.Post({MessageId::NonClientLeftButtonDown, 0, 8,
+                     (window.IsFullScreen() ? 1 : -1) * platform::MENU_STRIP_HEIGHT / 2});
         return true;
     case Step::CLOSE:
         window.Post({MessageId::Close, 0, 0, 0});

@@ -128,6 +128,35 @@ TEST_F(GameProgramTest, ANewGamePlayedPausedAndQuitWithoutMovies) {
     EXPECT_TRUE(fs::exists(Exe() / "options"));
 }
 
+// A menu opened during play pauses the game; the first paused turn posts the menu's message again,
+// once, and the menu opens over the paused picture. A later pause without a menu posts nothing.
+TEST_F(GameProgramTest, AMenuOpenedDuringPlayPausesAndOpensOnce) {
+    const ToolResult run = Run("state 14\nbutton 0\nwait 3\ntype abc\nkey enter\nwait 3\n"
+                               "key enter\n"
+                               "state 1\n"
+                               "menubar\n"
+                               "state 2\n"
+                               "wait 5\n"
+                               "key escape\n" // the menu closes
+                               "wait 3\n"
+                               "click 300 200\n" // a click in the picture resumes
+                               "state 1\n"
+                               "key escape\n" // a pause of its own
+                               "state 2\n"
+                               "wait 5\n"
+                               "menu 40093\nwait 3\nkey enter\n",
+                               {"-noMovies"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> trace = TraceOf(run.err);
+    EXPECT_EQ(Matching(trace, "menu message posted again").size(), 1u) << run.err;
+    EXPECT_EQ(Matching(trace, "menu opened").size(), 1u) << run.err;
+    EXPECT_EQ(Matching(trace, "state "),
+              (std::vector<std::string>{"state 3 movie", "state 14 start screen", "state 3 movie",
+                                        "state 15 level map", "state 1 play", "state 2 paused",
+                                        "state 1 play", "state 2 paused"}))
+        << run.err;
+}
+
 // The close box asks first, except while the window is minimised.
 TEST_F(GameProgramTest, TheCloseBoxAsksUnlessMinimised) {
     struct Case {
