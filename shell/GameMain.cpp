@@ -59,11 +59,22 @@ GameControl& Control() {
 }
 
 const char* StateName(std::int32_t state) {
-    static const char* const NAMES[] = {
-        "uninitialised", "play",         "paused",           "movie",
-        "restart movie", "g_alb movie",  "g_gnat movie",     "level score",
-        "level high scores", "cumulative high scores", "game finished", "quit",
-        "next level",    "movie queue",  "start screen",     "level map"};
+    static const char* const NAMES[] = {"uninitialised",
+                                        "play",
+                                        "paused",
+                                        "movie",
+                                        "restart movie",
+                                        "g_alb movie",
+                                        "g_gnat movie",
+                                        "level score",
+                                        "level high scores",
+                                        "cumulative high scores",
+                                        "game finished",
+                                        "quit",
+                                        "next level",
+                                        "movie queue",
+                                        "start screen",
+                                        "level map"};
     return state >= 0 && state <= 15 ? NAMES[state] : "unknown";
 }
 
@@ -134,7 +145,7 @@ void PlayMovie(std::int32_t state) {
         HideMenuIfFullScreen();
         ClearScreens();
         const char* name = state == GAME_MOVIE || state == GAME_MOVIE_QUEUE ? Control().MovieName()
-                                                                              : ChooseMovie(state);
+                                                                            : ChooseMovie(state);
         if (!name) FatalError("null movieToPlay string");
         platform::Trace(std::string("movie ") + name);
         LoadAMovie(name, *gGameSettings);
@@ -311,7 +322,8 @@ void WinMain(const std::string& commandLine) {
 
     CreateGlobalInterfaces(Globals());
     mainMenu = LoadMainMenu(switches);
-    const std::vector<platform::Accelerator>& accelerators = LoadGameAccelerators(MAIN_ACCELERATORS);
+    const std::vector<platform::Accelerator>& accelerators =
+        LoadGameAccelerators(MAIN_ACCELERATORS);
     EnumerateDisplayModes(Globals().directDraw.get());
     EnumerateD3DDrivers();
     gUserInput = new UserInput;

@@ -4,8 +4,8 @@
 #include "audio/music/MusicBox.h"
 #include "platform/trace/Trace.h"
 #include "platform/ui/UserInterface.h"
-#include "render/window/Window.h"
 #include "render/display/GlobalInterfaces.h"
+#include "render/window/Window.h"
 #include "shell/Dialogs.h"
 #include "shell/GameControl.h"
 #include "shell/GameInfo.h"
@@ -109,15 +109,24 @@ bool IsPlayerOrLevelCheat(std::uint32_t id) {
 // The level-jump commands of the back menu: scene by identifier (40105 is not a level).
 int SceneOfJump(std::uint32_t id) {
     switch (id) {
-    case 40101: return 0;
-    case 40102: return 1;
-    case 40103: return 2;
-    case 40104: return 3;
-    case 40106: return 4;
-    case 40107: return 5;
-    case 40108: return 6;
-    case 40109: return 7;
-    default: return -1;
+    case 40101:
+        return 0;
+    case 40102:
+        return 1;
+    case 40103:
+        return 2;
+    case 40104:
+        return 3;
+    case 40106:
+        return 4;
+    case 40107:
+        return 5;
+    case 40108:
+        return 6;
+    case 40109:
+        return 7;
+    default:
+        return -1;
     }
 }
 
@@ -374,7 +383,8 @@ void GameWindowProc(platform::MainWindow& window, const WindowMessage& message) 
         AskToQuit(window.IsMinimized());
         return;
     case MessageId::Timer:
-        if (Window* w = Globals().window; w && w->OnCursorTimer(message.value, State() == GAME_PLAY))
+        if (Window* w = Globals().window;
+            w && w->OnCursorTimer(message.value, State() == GAME_PLAY))
             return;
         window.DefaultProcedure(message);
         return;

@@ -22,7 +22,7 @@ void GameWindowProc(platform::MainWindow& window, const platform::WindowMessage&
 bool DoMenuCommand(platform::MainWindow& window, const platform::WindowMessage& message);
 
 // Menu and accelerator identifiers the program names.
-inline constexpr std::uint32_t COMMAND_PAUSE = 40131;    // F3
+inline constexpr std::uint32_t COMMAND_PAUSE = 40131;        // F3
 inline constexpr std::uint32_t COMMAND_NEW_GAME_KEY = 40132; // F2
 inline constexpr std::uint32_t COMMAND_NEW_GAME = 40091;
 inline constexpr std::uint32_t COMMAND_LOAD_GAME = 40092;

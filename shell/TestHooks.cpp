@@ -24,8 +24,21 @@ namespace {
 constexpr int STATE_WAIT_LIMIT = 3000;
 
 struct Step {
-    enum Kind { KEY, TYPE, CLICK, BUTTON, CONTROL, MENU, MENUBAR, CLOSE, MINIMIZE, ACTIVATE, WAIT,
-                STATE, MARK } kind;
+    enum Kind {
+        KEY,
+        TYPE,
+        CLICK,
+        BUTTON,
+        CONTROL,
+        MENU,
+        MENUBAR,
+        CLOSE,
+        MINIMIZE,
+        ACTIVATE,
+        WAIT,
+        STATE,
+        MARK
+    } kind;
     std::string text;
     int a = 0;
     int b = 0;
@@ -90,7 +103,9 @@ Step ParseLine(const std::string& text, int line) {
         step.kind = Step::CLICK;
         ok = ReadNumber(in, step.a) && ReadNumber(in, step.b);
     } else if (verb == "button" || verb == "control" || verb == "menu") {
-        step.kind = verb == "button" ? Step::BUTTON : verb == "control" ? Step::CONTROL : Step::MENU;
+        step.kind = verb == "button"    ? Step::BUTTON
+                    : verb == "control" ? Step::CONTROL
+                                        : Step::MENU;
         ok = ReadNumber(in, step.a);
     } else if (verb == "menubar") {
         step.kind = Step::MENUBAR;

@@ -101,8 +101,10 @@ Run RunProgram(const Tree& tree, const std::string& script, std::vector<std::str
         for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
             const std::string line = pending.substr(0, end);
             pending.erase(0, end + 1);
-            if (line.rfind("trace: ", 0) == 0) run.at.emplace(line.substr(7), ms);
-            else std::fprintf(stderr, "%s\n", line.c_str());
+            if (line.rfind("trace: ", 0) == 0)
+                run.at.emplace(line.substr(7), ms);
+            else
+                std::fprintf(stderr, "%s\n", line.c_str());
         }
     }
     ::close(pipeFds[0]);
@@ -145,7 +147,8 @@ int main(int argc, char** argv) {
     const std::string n = std::to_string(turns);
     const std::string script = "state 14\nbutton 0\nwait 3\ntype bench\nkey enter\nwait 3\n"
                                "key enter\nstate 1\nwait 30\nmark play\nwait " +
-                               n + "\nmark played\nkey escape\nstate 2\nwait 30\nmark pause\nwait " +
+                               n +
+                               "\nmark played\nkey escape\nstate 2\nwait 30\nmark pause\nwait " +
                                n + "\nmark paused\nmenu 40093\nwait 3\nkey enter\n";
     const Run run = RunProgram(tree, script, {"TVEK_FRAME_MS=20"});
     const auto span = [&](const char* from, const char* to) {

@@ -29,8 +29,7 @@ const Level LEVELS[] = {
      "Escortez les larves transporteuses jusqu'à la porte du nid et repoussez les vagues de "
      "robots.",
      "Les conduites sont étroites : freinez avant les virages."},
-    {"L'atelier",
-     "Portez le fromage jusqu'à la porte du nid et éliminez les ennemis désignés.",
+    {"L'atelier", "Portez le fromage jusqu'à la porte du nid et éliminez les ennemis désignés.",
      "Les établis cachent de la nourriture : mangez pour reprendre des forces."},
     {"Le salon",
      "Libérez ou distrayez le personnage que les robots retiennent, puis gagnez la porte du nid.",
@@ -41,11 +40,9 @@ const Level LEVELS[] = {
     {"La cuisine",
      "Apportez les allumettes à la porte du nid malgré le placard de maman et son aérosol.",
      "Restez loin de l'aérosol : son nuage fait perdre une vie."},
-    {"Le vestibule du puantilateur",
-     "Arrêtez le puantilateur et atteignez la porte du nid.",
+    {"Le vestibule du puantilateur", "Arrêtez le puantilateur et atteignez la porte du nid.",
      "Le puantilateur souffle par à-coups : passez entre deux bouffées."},
-    {"Le grenier",
-     "Battez les méchants du grenier pour finir le jeu.",
+    {"Le grenier", "Battez les méchants du grenier pour finir le jeu.",
      "Gardez vos zings pour le dernier combat."},
 };
 

@@ -176,9 +176,9 @@ std::unique_ptr<UserInterface> UserInterface::Attach(MainWindow& window) {
     attached = self;
     // The fatal box is drawn in the window like every other box, so that it keeps the focus where
     // the player is; only on the thread that drives the window, and only where a person sees it.
-    previousPresenter = new ErrorBoxPresenter(SetErrorBoxPresenter(
-        [self, thread = std::this_thread::get_id()](const std::string& title,
-                                                    const std::string& text) {
+    previousPresenter = new ErrorBoxPresenter(
+        SetErrorBoxPresenter([self, thread = std::this_thread::get_id()](const std::string& title,
+                                                                         const std::string& text) {
             if (attached == self && std::this_thread::get_id() == thread && HasRealDisplay()) {
                 self->MessageBox(text, title, BoxButtons::Ok, BoxIcon::Error);
                 return true;

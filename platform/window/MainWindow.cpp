@@ -205,16 +205,16 @@ void InstallErrorBox() {
     auto& registry = Registry();
     if (registry.errorBoxInstalled) return;
     registry.errorBoxInstalled = true;
-    SetErrorBoxPresenter([thread = std::this_thread::get_id()](const std::string& title,
-                                                               const std::string& text) {
-        if (!HasRealDisplay()) return false;
-        // Only the windows' own thread may hand one to the box as its owner.
-        auto& windows = Registry().sdlWindows;
-        SDL_Window* owner =
-            windows.empty() || std::this_thread::get_id() != thread ? nullptr : windows.back();
-        return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Windows1252ToUtf8(title).c_str(),
-                                        Windows1252ToUtf8(text).c_str(), owner) == 0;
-    });
+    SetErrorBoxPresenter(
+        [thread = std::this_thread::get_id()](const std::string& title, const std::string& text) {
+            if (!HasRealDisplay()) return false;
+            // Only the windows' own thread may hand one to the box as its owner.
+            auto& windows = Registry().sdlWindows;
+            SDL_Window* owner =
+                windows.empty() || std::this_thread::get_id() != thread ? nullptr : windows.back();
+            return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Windows1252ToUtf8(title).c_str(),
+                                            Windows1252ToUtf8(text).c_str(), owner) == 0;
+        });
 }
 
 void KeepRunningWhenLastWindowCloses() {
@@ -226,10 +226,9 @@ std::unique_ptr<MainWindow> MainWindow::Create(const std::string& className,
                                                int clientHeight) {
     if (!IsWindowClassRegistered(className) || !NoDisplayReason().empty()) return nullptr;
     InstallErrorBox();
-    SDL_Window* window =
-        SDL_CreateWindow(Windows1252ToUtf8(title).c_str(), SDL_WINDOWPOS_UNDEFINED,
-                         SDL_WINDOWPOS_UNDEFINED, clientWidth, clientHeight,
-                         SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    SDL_Window* window = SDL_CreateWindow(Windows1252ToUtf8(title).c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                          SDL_WINDOWPOS_UNDEFINED, clientWidth, clientHeight,
+                                          SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!window) return nullptr;
     // Without a display the picture stays in memory: the offscreen driver's OpenGL surfaces keep
     // the size the window was made with, its plain framebuffer follows the window.

@@ -97,7 +97,7 @@ TEST_F(GameProgramTest, TheLogoPlaysAndAKeyGoesToTheTitle) {
 
 TEST_F(GameProgramTest, ANewGamePlayedPausedAndQuitWithoutMovies) {
     const ToolResult run = Run("state 14\n"
-                               "button 0\n"  // Nouveau: the game's name
+                               "button 0\n" // Nouveau: the game's name
                                "wait 3\n"
                                "type abc\n"
                                "key enter\n"

@@ -377,8 +377,9 @@ TEST_F(UiTest, TheFatalBoxIsDrawnInTheWindowOnlyFromItsThread) {
     });
     testing::internal::CaptureStderr();
     platform::ShowErrorBox("Fatal error in Tolvek Bugs", "on the window's thread");
-    std::thread([] { platform::ShowErrorBox("Fatal error in Tolvek Bugs", "from a timer"); })
-        .join();
+    std::thread([] {
+        platform::ShowErrorBox("Fatal error in Tolvek Bugs", "from a timer");
+    }).join();
     const std::string err = testing::internal::GetCapturedStderr();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].title, "Fatal error in Tolvek Bugs");
