@@ -312,6 +312,8 @@ void WinMain(const std::string& commandLine) {
     // fatal error, the install paths (the current directory becomes the game's own).
     platform::InstallErrorBox();
     platform::KeepRunningWhenLastWindowCloses();
+    // Said plainly, before anything is made: the window cannot exist without a display.
+    if (const std::string reason = platform::NoDisplayReason(); !reason.empty()) Fatal(reason);
     InstallTestHooks();
     FindInstallPaths();
 

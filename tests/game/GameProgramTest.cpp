@@ -202,6 +202,17 @@ TEST_F(GameProgramTest, ADamagedBaseDataFileIsFatal) {
     EXPECT_EQ(IndexOf(TraceOf(run.err), "started"), -1) << "before the loop";
 }
 
+TEST_F(GameProgramTest, WithoutADisplayTheGameSaysSoAndEnds) {
+    ToolEnvironment environment;
+    environment.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    environment.set = {"TVEK_REGISTRY=" + (scratch.path / "registry").string(), "TVEK_TRACE=1"};
+    const ToolResult run = RunTool(PROGRAM, {}, Exe(), environment);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(
+        run.err,
+        "Fatal error in Tolvek Bugs: no display: neither DISPLAY nor WAYLAND_DISPLAY is set\n");
+}
+
 TEST_F(GameProgramTest, AScriptTheProgramCannotReadEndsIt) {
     const ToolResult run = Run("jump 3\n");
     EXPECT_EQ(run.code, 3);
