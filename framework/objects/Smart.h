@@ -120,5 +120,6 @@ T* FindThe() {
     auto& instances = T::Instances();
     if (instances.CountInScene() != 1)
         ReportFindTheFailure("FindThe found 0 or more than 1 of:", T::ClassId());
-    return Smart<T>(instances.HeadInScene()).Get();
+    // The list may be a class member's, whose entries are the class's own base part.
+    return Smart<T>(static_cast<T*>(instances.HeadInScene())).Get();
 }

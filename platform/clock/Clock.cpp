@@ -1,6 +1,7 @@
 #include "platform/clock/Clock.h"
 
 #include <chrono>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -19,6 +20,10 @@ std::uint32_t randState = 1;
 std::int64_t Milliseconds() { return clockSource ? clockSource() : SteadyMilliseconds(); }
 
 void SetClockSource(ClockSource source) { clockSource = source; }
+
+void SleepMilliseconds(std::int64_t milliseconds) {
+    if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
 
 void Srand(std::uint32_t seed) { randState = seed; }
 

@@ -1,14 +1,19 @@
 // tvek-display run as a person or a script runs it: the pictures it writes hold the whole
-// screen in every kind of screen; without a display it stops at once and says what to do; Ctrl+C
-// and SIGTERM end it the orderly way.
+// screen in every kind of screen; the play scene is seen and heard; without a display it stops at
+// once and says what to do; Ctrl+C and SIGTERM end it the orderly way.
 #include "ToolRun.h"
+#include "content/sounds/StandInWave.h"
 #include "render/display/Color.h"
+#include "tests/audio/MixSearch.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -119,6 +124,110 @@ TEST(TvekDisplayTest, The3DSceneIsWholeInEveryKindOfScreen) {
     }
 }
 
+// The play scene after 30 frames of the game's tick: the room (its chequered floor and far wall),
+// balls of all four colours, sprites and the crate's texture are in the picture, and a second run
+// draws the same picture.
+TEST(TvekDisplayTest, ThePlaySceneShowsTheRoomAndTheThingsInIt) {
+    const ScratchDirectory dir("tvek-display-play");
+    RgbPicture first, again;
+    for (RgbPicture* picture : {&first, &again}) {
+        const ToolResult run =
+            Show({"--scene", "play", "--frames", "30"}, dir.path / "play.png", *picture);
+        ASSERT_EQ(run.code, 0) << run.err;
+        ASSERT_EQ(picture->width, 640);
+        ASSERT_EQ(picture->height, 480);
+    }
+    EXPECT_EQ(first.rgb, again.rgb);
+
+    // The texels as the scene writes them; the balls by their hue, lit.
+    const Color floorLight(200 / 255.0f, 200 / 255.0f, 196 / 255.0f, 0),
+        floorDark(96 / 255.0f, 96 / 255.0f, 104 / 255.0f, 0), farWall(0.35f, 0.45f, 0.60f, 0),
+        star(1.0f, 230 / 255.0f, 40 / 255.0f, 0), heart(230 / 255.0f, 30 / 255.0f, 60 / 255.0f, 0),
+        crate(230 / 255.0f, 120 / 255.0f, 20 / 255.0f, 0);
+    const struct {
+        const char* name;
+        std::function<bool(const std::uint8_t*)> is;
+        int least;
+    } parts[] = {
+        {"light floor squares", [&](const std::uint8_t* p) { return Near(p, floorLight); }, 20000},
+        {"dark floor squares", [&](const std::uint8_t* p) { return Near(p, floorDark); }, 20000},
+        {"far wall", [&](const std::uint8_t* p) { return Near(p, farWall); }, 5000},
+        {"stars", [&](const std::uint8_t* p) { return Near(p, star); }, 300},
+        {"hearts", [&](const std::uint8_t* p) { return Near(p, heart); }, 50},
+        {"crate", [&](const std::uint8_t* p) { return Near(p, crate); }, 50},
+        {"red balls",
+         [](const std::uint8_t* p) { return p[0] > 120 && p[0] > 3 * p[1] && p[0] > 3 * p[2]; },
+         1000},
+        {"green balls",
+         [](const std::uint8_t* p) { return p[1] > 100 && p[1] > 2 * p[0] && p[1] > 2 * p[2]; },
+         1000},
+        {"blue balls",
+         [](const std::uint8_t* p) { return p[2] > 100 && p[2] > 2 * p[0] && 2 * p[2] > 3 * p[1]; },
+         1000},
+        {"yellow balls",
+         [&](const std::uint8_t* p) {
+             return p[0] > 120 && p[1] > 120 && 3 * p[2] < p[0] && !Near(p, star);
+         },
+         1000},
+    };
+    for (const auto& part : parts) {
+        int count = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                count += part.is(first.At(x, y)) ? 1 : 0;
+        EXPECT_GE(count, part.least) << part.name;
+    }
+}
+
+// The play scene heard: 90 frames at the game's pace, the card's output written by SDL's disk
+// driver (8-bit stereo at 22050 Hz). Both ears hold the balls' ping, the stars' zing (a chirp,
+// looked for at two points of its octave) and the crate's whirr, each far louder than a frequency
+// nothing in the scene plays.
+TEST(TvekDisplayTest, ThePlaySceneIsHeardThroughTheDiskDriver) {
+    const ScratchDirectory dir("tvek-display-heard");
+    const fs::path capture = dir.path / "capture.raw";
+    const ToolResult run =
+        RunTool(TVEK_DISPLAY_TOOL, {"--scene", "play", "--frames", "90", "--paced"}, dir.path,
+                {{},
+                 {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=disk",
+                  "SDL_DISKAUDIOFILE=" + capture.string()}});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::ifstream file(capture, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)),
+                                  std::istreambuf_iterator<char>());
+    // The frames alone take a second and a half.
+    ASSERT_GT(bytes.size(), 2u * 22050);
+    Channel ears[2];
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+        for (int ear = 0; ear < 2; ++ear)
+            ears[ear].push_back(static_cast<std::uint8_t>(bytes[i + ear]) - 128.0);
+
+    const StandInShape ping = DescribeStandIn("ping"), zing = DescribeStandIn("zing"),
+                       whirr = DescribeStandIn("whirr");
+    ASSERT_EQ(ping.kind, StandInShape::TONE);
+    ASSERT_EQ(whirr.kind, StandInShape::TONE);
+    ASSERT_EQ(zing.kind, StandInShape::CHIRP);
+    ASSERT_TRUE(zing.rising);
+    // A tone of amplitude 20 has a power of 100; the quiet frequency stays below a tenth of that.
+    constexpr double HEARD = 100.0, UNHEARD = 10.0;
+    constexpr std::size_t FRAME = 735, SHORT = 256; // a chirp moves on within a frame
+    const struct {
+        const char* name;
+        double frequency;
+        std::size_t window;
+    } heard[] = {
+        {"ping", ping.frequency, FRAME},
+        {"whirr", whirr.frequency, FRAME},
+        {"zing, a third up", zing.frequency * std::pow(2.0, 1.0 / 3.0), SHORT},
+        {"zing, two thirds up", zing.frequency * std::pow(2.0, 2.0 / 3.0), SHORT},
+    };
+    for (const Channel& ear : ears) {
+        for (const auto& sound : heard)
+            EXPECT_GT(Loudest(ear, sound.frequency, sound.window), HEARD) << sound.name;
+        EXPECT_LT(Loudest(ear, 2500.0, FRAME), UNHEARD);
+    }
+}
+
 // No display at all, or one that cannot be opened: it stops at once, says why and what to do,
 // and opens nothing.
 TEST(TvekDisplayTest, WithoutADisplayItStopsAndSaysWhatToDo) {
@@ -149,14 +258,20 @@ TEST(TvekDisplayTest, WithoutADisplayItStopsAndSaysWhatToDo) {
 }
 
 // Ctrl+C quits as Escape and the close box do, even when started from a script with SIGINT
-// ignored; so does SIGTERM. The orderly end still writes the screenshot.
+// ignored; so does SIGTERM. The orderly end still writes the screenshot. The same holds for the
+// play scene, paced by the game's own tick.
 TEST(TvekDisplayTest, InterruptAndTerminateQuitInOrder) {
     const ScratchDirectory dir("tvek-display-signal");
-    for (const int number : {SIGINT, SIGTERM}) {
+    const struct {
+        int number;
+        const char* scene;
+    } cases[] = {{SIGINT, "3d"}, {SIGTERM, "3d"}, {SIGINT, "play"}};
+    for (const auto [number, scene] : cases) {
         const fs::path shot = dir.path / ("signal-" + std::to_string(number) + ".png");
         ToolEnvironment environment;
         environment.ignoreInterrupt = true;
-        RunningTool tool(TVEK_DISPLAY_TOOL, {"--screenshot", shot.string()}, dir.path, environment);
+        RunningTool tool(TVEK_DISPLAY_TOOL, {"--scene", scene, "--screenshot", shot.string()},
+                         dir.path, environment);
         ASSERT_TRUE(tool.Started());
         ASSERT_TRUE(tool.WaitForOutput("tvek-display: 640x480", std::chrono::seconds(30)));
         tool.Signal(number);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -302,3 +303,100 @@ TEST(TvekSimTest, MusicScenarioStartsTheTracksInThePhasesOrder) {
 }
 
 } // namespace
+
+// Each step of the tick as it begins, with what the things, the camera and the installed calls
+// say between the steps: the listener at the camera before the state pass, where a thing built
+// is dispatched at once; the three polls; the picture drawn after the force pass and before any
+// motion (the first of a shared pose posed while culling, the second after the scene); the
+// camera's own states after the others', its place after the collision pass; the clock last.
+TEST(TvekSimTest, TickOrderScenarioPrintsEachStepAndTheCallsBetweenThem) {
+    const SimRun run = Sim({"tick-order"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string expected[] = {
+        "tick 1 clock 0 ms\n"
+        "  step 1 begin\n"
+        "  step 2 scene and viewport checked\n"
+        "  step 3 camera found\n"
+        "  step 4 listener placed\n"
+        "  step 5 buttons polled\n"
+        "    buttons: poll 1\n"
+        "  step 6 state pass\n"
+        "    A dispatched, moving (20, 0, 0), the listener centred at (0, 0, 1)\n"
+        "    B dispatched, moving (-20, 0, 0)\n"
+        "    B builds C\n"
+        "    C dispatched, moving (0, 0, 0)\n"
+        "  step 7 force pass\n"
+        "    A force handler\n"
+        "    B force handler\n"
+        "    C force handler\n"
+        "  step 8 buttons polled\n"
+        "    buttons: poll 2\n"
+        "  step 9 render\n"
+        "   render: cull\n"
+        "    A posed and drawn\n"
+        "    C posed and drawn\n"
+        "   render: food textures\n"
+        "    food: textures animated\n"
+        "   render: room Hall\n"
+        "   render: scene\n"
+        "   render: on its own B\n"
+        "    B posed and drawn\n"
+        "   render: present\n"
+        "  step 10 sound tick\n"
+        "    sound: tick\n"
+        "  step 11 frame timing\n"
+        "  step 12 forces applied with dt 0.1\n"
+        "  step 13 snapshots\n"
+        "  step 14 camera states\n"
+        "    Camera dispatched\n"
+        "    Camera force handler\n"
+        "  step 15 motion\n"
+        "    A moved to (-1.5, 0, 5)\n"
+        "    B moved to (1.5, 0, 5)\n"
+        "    C moved to (0, 5, 20)\n"
+        "  step 16 buttons polled\n"
+        "    buttons: poll 3\n"
+        "  step 17 collisions\n"
+        "  step 18 camera view\n"
+        "    Camera view computed: placed directly\n"
+        "    Camera moved to (0, 0, 0)\n"
+        "  step 19 clock\n"
+        "tick 2 clock 100 ms\n",
+        // A and B meet: the pass moves them back to their contact and on after the exchange.
+        "  step 12 forces applied with dt 0.033\n",
+        "  step 17 collisions\n    A moved to (-1, 0, 5)\n    B moved to (1, 0, 5)\n",
+        "  step 19 clock\ntick 3 clock 133 ms\n",
+        // Told in the next tick's state pass, before their own states run.
+        "  step 6 state pass\n    A told it bounced off B\n    A dispatched, moving (-12.8, 0, 0)",
+        "after tick 3: clock 166 ms, dt 0.033\n",
+    };
+    std::size_t at = 0;
+    for (const std::string& lines : expected) {
+        const std::size_t found = run.out.find(lines, at);
+        ASSERT_NE(found, std::string::npos) << lines << "\nafter " << at << " in\n" << run.out;
+        at = found + lines.size();
+    }
+}
+
+// The tick's checks: 250 visible things are drawn, 251 are fatal, and so are a scene without a
+// camera and one with two; the message of the game follows what the scenario printed.
+TEST(TvekSimTest, TheTicksChecksEndTheScenariosWithTheGamesMessages) {
+    const SimRun most = Sim({"visible-250"});
+    EXPECT_EQ(most.code, 0);
+    EXPECT_EQ(most.out, "scenario visible-250\nvisible things 250\ntick done\n");
+    // The messages as patterns; none of their other characters is special in one.
+    const struct {
+        std::string_view scenario;
+        std::string printed, message;
+    } cases[] = {
+        {"visible-251", "visible things 251",
+         "rendering algorithm cannot support more than 250 VisibleThings!!!#@%!!"},
+        {"no-camera", "cameras 0", "FindThe found 0 or more than 1 of: <ITEM:Camera [0-9]+>"},
+        {"two-cameras", "cameras 2", "FindThe found 0 or more than 1 of: <ITEM:Camera [0-9]+>"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(RunSim({c.scenario}, std::cerr, std::cerr), testing::ExitedWithCode(1),
+                    c.printed + "\nFatal error in Tolvek Bugs: " + c.message + "\n$")
+            << c.scenario;
+    }
+}

@@ -1,9 +1,9 @@
-// tvek-display: opens the game's window in a screen mode and shows the 3D test scene, the
-// display test picture or a model file.
+// tvek-display: opens the game's window in a screen mode and shows the 3D test scene, the play
+// scene, the display test picture or a model file.
 //
 //   tvek-display [--mode WxHxBITS] [--render WxH] [--display WxH] [--windowed | --fullscreen]
-//                [--system-memory] [--scene 3d|test | --model NAME [--animation NAME STEPS]
-//                | --movie NAME] [--frames N] [--screenshot FILE.png]
+//                [--system-memory] [--scene 3d|play|test | --model NAME [--animation NAME STEPS]
+//                | --movie NAME] [--frames N [--paced]] [--screenshot FILE.png]
 //
 // --movie plays the movie NAME.smk of the video directory as the game does, frame by frame on
 // its own clock, until it ends (or N frames of it with --frames). --model shows the model
@@ -13,6 +13,10 @@
 // Sizes are the game's: 640x480, 512x384, 320x240, 640x300. Without --frames it runs until the
 // window is closed, Escape is pressed or Ctrl+C comes. With --screenshot it writes the game's
 // picture after the last frame. With no display it stops at once and says what to do.
+//
+// The play scene runs on the game's own tick, paced as the game is (at most 60 frames a second);
+// with --frames it runs unpaced, every frame 33 ms of game time, so a run's pictures are always
+// the same, unless --paced keeps the game's pace (so that its sounds are heard as they come).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,35 +28,43 @@
 
 #include "ModelView.h"
 #include "MoviePlayer.h"
+#include "PlayScene.h"
 #include "Scene3D.h"
 #include "TestPicture.h"
+#include "framework/time/FramePacing.h"
 #include "platform/clock/Clock.h"
 #include "platform/window/MainWindow.h"
 #include "render/display/DisplayMode.h"
-#include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
 #include "render/window/WindowProc.h"
 #include "tools/common/CommandLine.h"
 #include "tools/common/PngFile.h"
+#include "tools/common/ToolWindow.h"
 
 namespace {
 
 bool quitting = false;
 
+// The game time of each frame of the play scene when a number of frames is asked for.
+constexpr int PLAY_FRAME_MS = 33;
+
 constexpr const char* USAGE =
     "usage: tvek-display [--mode WxHxBITS] [--render WxH] [--display WxH]\n"
     "                    [--windowed | --fullscreen] [--system-memory]\n"
-    "                    [--scene 3d|test | --model NAME [--animation NAME STEPS]\n"
-    "                    | --movie NAME] [--frames N] [--screenshot FILE.png]\n"
-    "Opens the game's window and shows the 3D test scene (the default), the display test\n"
-    "picture (--scene test), a model of the data directory (--model) or a movie of the\n"
-    "video directory (--movie), which plays to its end.\n"
+    "                    [--scene 3d|play|test | --model NAME [--animation NAME STEPS]\n"
+    "                    | --movie NAME] [--frames N [--paced]] [--screenshot FILE.png]\n"
+    "Opens the game's window and shows the 3D test scene (the default), a room of things\n"
+    "run by the game's own tick (--scene play), the display test picture (--scene test), a\n"
+    "model of the data directory (--model) or a movie of the video directory (--movie),\n"
+    "which plays to its end.\n"
     "  --mode WxHxBITS   screen size and depth: 640x480, 512x384, 320x240 or 640x300, 8 or 16\n"
     "                    bits (default 640x480x16; 8 bits need full screen, the default there)\n"
     "  --render WxH      size of the rendered picture, one of the sizes above\n"
     "  --display WxH     size of the shown area of the screen, one of the sizes above\n"
-    "  --frames N        draw N frames, 1 to 100000, without waiting, then stop (of a\n"
-    "                    movie: its first N frames, each at its time)\n"
+    "  --frames N        draw N frames, 1 to 100000, without waiting, then stop (the play\n"
+    "                    scene: each frame 33 ms of game time; a movie: its first N frames,\n"
+    "                    each at its time)\n"
+    "  --paced           the play scene with --frames: at the game's pace, as without it\n"
     "  --screenshot FILE write the game's picture after the last frame as a PNG file\n"
     "  --animation NAME STEPS  play NAME_ANIMATION.anm of STEPS steps, 1 to 65535\n"
     "  -h, --help        this text\n"
@@ -92,8 +104,9 @@ int main(int argc, char** argv) {
     if (tool::CommandLine::AsksForHelp(args)) return line.Help();
     ScreenSize screen = 1, display = 0, render = 0;
     int bits = 16, frames = -1, kind = 0;
-    bool systemMemory = false;
-    bool scene3d = true, sceneGiven = false;
+    bool systemMemory = false, paced = false;
+    std::string sceneName = "3d";
+    bool sceneGiven = false;
     std::string modelName, animationName, movieName;
     unsigned animationSteps = 0;
     std::string screenshot;
@@ -123,9 +136,11 @@ int main(int argc, char** argv) {
         } else if (arg == "--scene") {
             const auto value = reader.Value(arg);
             if (!value) return tool::EXIT_USAGE;
-            if (*value != "test" && *value != "3d")
-                return line.Mistake("--scene takes 3d or test, not '" + std::string(*value) + "'");
-            scene3d = *value == "3d";
+            if (*value != "test" && *value != "3d" && *value != "play") {
+                return line.Mistake("--scene takes 3d, play or test, not '" + std::string(*value) +
+                                    "'");
+            }
+            sceneName = *value;
             sceneGiven = true;
         } else if (arg == "--model") {
             const auto value = reader.Value(arg);
@@ -149,10 +164,15 @@ int main(int argc, char** argv) {
             kind = wanted;
         } else if (arg == "--system-memory") {
             systemMemory = true;
+        } else if (arg == "--paced") {
+            paced = true;
         } else {
             return line.Mistake("unknown argument '" + std::string(arg) + "'");
         }
     }
+    if (paced && (frames < 0 || sceneName != "play" || !modelName.empty()))
+        return line.Mistake("--paced paces the frames of the play scene: it needs --scene play "
+                            "and --frames");
     if (!animationName.empty() && modelName.empty())
         return line.Mistake("--animation plays a model's animation: it needs --model");
     if ((sceneGiven ? 1 : 0) + (modelName.empty() ? 0 : 1) + (movieName.empty() ? 0 : 1) > 1)
@@ -171,27 +191,29 @@ int main(int argc, char** argv) {
                             "--frames N --screenshot FILE.png");
     }
 
-    CreateGlobalInterfaces(Globals());
-    EnumerateDisplayModes(Globals().directDraw.get());
-    if (kind == 2 && !IsScreenModeAvailable(screen, bits)) {
-        FreeDisplayModes();
-        ReleaseGlobalInterfaces(Globals());
-        return line.Mistake("the display does not offer that mode");
-    }
     const ScreenMode mode(kind, bits, screen, display, render, 0, true, false, 1, systemMemory);
-    auto window = std::make_unique<Window>(mode, 0, false, Procedure);
-    Globals().window = window.get();
+    ToolWindow opened(mode, Procedure);
+    if (!opened.Get()) return line.Mistake("the display does not offer that mode");
+    Window* window = opened.Get();
     std::unique_ptr<Scene3D> scene;
+    std::unique_ptr<PlayScene> play;
     std::unique_ptr<ModelView> view;
     std::unique_ptr<MoviePlayer> movie;
-    if (!movieName.empty())
+    if (!movieName.empty()) {
         movie = std::make_unique<MoviePlayer>(movieName);
-    else if (!modelName.empty())
+    } else if (!modelName.empty()) {
         view = std::make_unique<ModelView>(*window, modelName, animationName, animationSteps);
-    else if (scene3d)
+    } else if (sceneName == "3d") {
         scene = std::make_unique<Scene3D>(*window);
-    else
+    } else if (sceneName == "play") {
+        if (frames < 0 || paced)
+            CapFrameRate();
+        else
+            UseFixedFrameTime(PLAY_FRAME_MS);
+        play = std::make_unique<PlayScene>(*window);
+    } else {
         PrepareTestPicture(*window);
+    }
 
     DirectDraw& dd = *window->GetDirectDraw();
     std::printf("tvek-display: %dx%d, %d bits, %s, update method %d\n",
@@ -210,13 +232,15 @@ int main(int argc, char** argv) {
             view->Draw(frame);
         } else if (scene) {
             scene->Draw(frame);
+        } else if (play) {
+            play->Draw(frame); // the tick paces itself
         } else {
             DrawTestPicture(*window, frame);
             dd.UpdateScreen(window->ScreenRect(), window->RenderRect(), window->DisplayRect());
         }
         if (!window->Handle()->PumpMessages()) quitting = true;
         // About 30 frames a second when a person watches, sleeping between looks at the queue.
-        while (frames < 0 && !quitting && platform::Milliseconds() - start < 33) {
+        while (frames < 0 && !play && !quitting && platform::Milliseconds() - start < 33) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             if (!window->Handle()->PumpMessages()) quitting = true;
         }
@@ -235,10 +259,7 @@ int main(int argc, char** argv) {
     movie.reset();
     view.reset();
     scene.reset();
-    Globals().window = nullptr;
-    window.reset();
-    Globals().windowHandle = nullptr;
-    FreeDisplayModes();
-    ReleaseGlobalInterfaces(Globals());
+    play.reset();
+    CapFrameRate();
     return status;
 }

@@ -1,6 +1,7 @@
 #include "tools/tvek-sim/Scenario.h"
 
 #include "tools/tvek-sim/CollisionScenarios.h"
+#include "tools/tvek-sim/TickScenarios.h"
 
 #include "framework/objects/InitializeClassIDs.h"
 #include "platform/clock/Clock.h"
@@ -76,6 +77,13 @@ const std::vector<Scenario>& Scenarios() {
         {"music", SEED | LEVEL | COUNT,
          "a level's room music: the first N tracks in the order the timer starts them",
          RunMusicScenario},
+        {"tick-order", FRAME_MS, "three ticks: each step as it begins, and the calls between steps",
+         RunTickOrderScenario},
+        {"visible-250", 0, "a tick of a scene of 250 visible things, the most it may hold",
+         RunVisible250Scenario},
+        {"visible-251", 0, "a tick of a scene of 251 visible things: fatal", RunVisible251Scenario},
+        {"no-camera", 0, "a tick of a scene without a camera: fatal", RunNoCameraScenario},
+        {"two-cameras", 0, "a tick of a scene with two cameras: fatal", RunTwoCamerasScenario},
     };
     return table;
 }

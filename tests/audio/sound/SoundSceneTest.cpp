@@ -11,6 +11,7 @@
 #include "framework/things/Agent.h"
 
 #include "SoundFixture.h"
+#include "tests/audio/MixSearch.h"
 
 #include <algorithm>
 #include <chrono>
@@ -37,24 +38,9 @@ constexpr int FRAMES = 45;
 constexpr int WHISTLE_FROM = 12, BELL_AT = 15, WHISTLE_DELETED = 30;
 constexpr float SEPARATION = 60.96f;
 
-// One stereo channel of a mix, as numbers around 0.
-using Channel = std::vector<double>;
-
 struct Mix {
     Channel left, right;
 };
-
-// The power of one frequency in samples [from, from + count) of a channel.
-double Power(const Channel& channel, std::size_t from, std::size_t count, double frequency) {
-    const double w = 2.0 * std::numbers::pi * frequency / 22050.0;
-    double s1 = 0.0, s2 = 0.0;
-    for (std::size_t i = from; i < from + count && i < channel.size(); ++i) {
-        const double s = channel[i] + 2.0 * std::cos(w) * s1 - s2;
-        s2 = s1;
-        s1 = s;
-    }
-    return (s1 * s1 + s2 * s2 - 2.0 * std::cos(w) * s1 * s2) / static_cast<double>(count * count);
-}
 
 double Energy(const Channel& channel, std::size_t from, std::size_t count) {
     double sum = 0.0;
@@ -147,14 +133,6 @@ protected:
         EXPECT_EQ(BestLag(mix, start, burst), 196);
         return start;
     }
-
-    // The loudest a frequency gets in a channel, over windows of a frame.
-    static double Loudest(const Channel& channel, double frequency) {
-        double loudest = 0.0;
-        for (std::size_t at = 0; at + FRAME <= channel.size(); at += FRAME / 2)
-            loudest = std::max(loudest, Power(channel, at, FRAME, frequency));
-        return loudest;
-    }
 };
 
 const double WHISTLE = DescribeStandIn("whistle").frequency;
@@ -214,8 +192,8 @@ TEST_F(SoundSceneTest, TheSceneIsHeardThroughTheDiskDriver) {
     // The device pulls at its own pace, at most in real time: look for each sound, not at a time.
     ExpectTheBurst(mix);
     for (const Channel* ear : {&mix.left, &mix.right}) {
-        EXPECT_GT(Loudest(*ear, WHISTLE), HEARD);
-        EXPECT_GT(Loudest(*ear, BELL), HEARD);
+        EXPECT_GT(Loudest(*ear, WHISTLE, FRAME), HEARD);
+        EXPECT_GT(Loudest(*ear, BELL, FRAME), HEARD);
         // A looping whistle would go on to the scene's end, where the sounds are cleared and the
         // capture ends: its thing's deletion stopped it.
         EXPECT_LT(Power(*ear, ear->size() - 3 * 1024, 2 * 1024, WHISTLE), UNHEARD);
