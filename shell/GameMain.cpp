@@ -289,8 +289,7 @@ void ExitGame(int code) {
     gameLoopRunning = 0;
     ClearAllSounds();
     if (gGameSettings) StopMovie(*gGameSettings);
-    while (Scene* scene = Scene::Current())
-        delete scene;
+    ReleaseLevel();
     delete gHighScoreBoard; // writes "hiscore"
     FreeDisplayModes();
     ShutdownSoundSystem();
@@ -350,6 +349,7 @@ void WinMain(const std::string& commandLine) {
     SetDataScreenMode({mode.bitDepth, mode.textureLevel, static_cast<std::uint8_t>(mode.shading)});
     InitializeClassIDs();
     RegisterMusicBoxClass();
+    StartPlay();
     gGameControl = new GameControl;
     InstallShellLinks();
     InitSoundSystem();
