@@ -1,5 +1,7 @@
-// The program's command line and the menu bar it makes of it.
+// The program's command line, the menu bar it makes of it, and the help topics it opens.
 #include "shell/GameMain.h"
+#include "platform/files/Files.h"
+#include "shell/HelpFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,38 @@ TEST(GameMainTest, TheCheatMenusStayOnlyWithTheirSwitches) {
     for (const platform::MenuItem& item : level->Items()[5].popup->Items())
         if (!item.separator) ids.push_back(item.id);
     EXPECT_EQ(ids, (std::vector<int>{40192, 40193}));
+}
+
+} // namespace
+
+namespace {
+
+// The topics of a help file as the help viewer splits them.
+std::vector<std::string> Topics(const std::string& gamePath) {
+    std::string text;
+    const std::string name = gamePath.substr(gamePath.find_last_of('\\') + 1);
+    if (!platform::ReadTextFile(std::string(TVEK_GAME_DIR) + "/help/" + name, text)) return {};
+    std::vector<std::string> topics;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\f', start)) != std::string::npos; start = end + 1)
+        topics.push_back(text.substr(start, end - start));
+    topics.push_back(text.substr(start));
+    return topics;
+}
+
+// Every help file and context the menus and the title screen open has its topic in the tree.
+TEST(GameMainTest, EveryHelpTopicTheGameOpensIsInTheTree) {
+    const std::vector<std::string> game = Topics(GAME_HELP_FILE);
+    ASSERT_EQ(game.size(), static_cast<std::size_t>(GAME_HELP_CONTEXTS));
+    EXPECT_EQ(game[2].rfind("Contr\xF4les\n", 0), 0u) << game[2]; // Windows-1252, as the menus
+    for (int scene = 0; scene < 8; ++scene) {
+        const std::vector<std::string> level = Topics(LevelHelpFile(scene));
+        ASSERT_EQ(level.size(), static_cast<std::size_t>(LEVEL_HELP_CONTEXTS)) << scene;
+        EXPECT_EQ(level[HELP_CONTEXT_MISSION].rfind("Mission - Que faire ?\n", 0), 0u) << scene;
+        EXPECT_EQ(level[HELP_CONTEXT_HINTS].rfind("Astuces de Dozovo\n", 0), 0u) << scene;
+    }
+    EXPECT_EQ(LevelHelpFile(8), nullptr);
+    EXPECT_EQ(LevelHelpFile(-1), nullptr);
 }
 
 } // namespace
