@@ -7,7 +7,9 @@
 // "state 14"), N runs (5), the median and the spread.
 // frames: a new game played unpaced (TVEK_FRAME_MS: no turn waits for its frame time), the mean
 // time of a turn of the running loop (state 1) and of the paused loop (state 2), over N turns
-// (300) each, timed between marks of the test script.
+// (300) each, timed between marks of the test script: the wall-clock time and the program's
+// processor time (all its threads; on a busy machine the wall-clock time also holds the waits for
+// a core).
 //
 // It runs the program of the build's install tree on a scratch copy of its Exe folder and
 // registry, the tree's other folders read through links, as the end-to-end tests do.
@@ -24,7 +26,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,11 +53,29 @@ struct Tree {
     fs::path path;
 };
 
-// The time each trace line arrived, from the launch, by its text (the first of each).
+// The time each trace line arrived, from the launch, by its text (the first of each), and the
+// processor time the program had used by then (user and system, in clock ticks' resolution).
 struct Run {
     std::map<std::string, double> at;
+    std::map<std::string, double> cpu;
     int code = -1;
 };
+
+// The processor time of a process so far, in milliseconds.
+double ProcessorMs(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) return 0.0;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    double user = 0, system = 0;
+    for (int n = 3; n <= 15 && fields >> field; ++n) {
+        if (n == 14) user = std::atof(field.c_str());
+        if (n == 15) system = std::atof(field.c_str());
+    }
+    return (user + system) * 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
 
 Run RunProgram(const Tree& tree, const std::string& script, std::vector<std::string> extraEnv) {
     std::ofstream(tree.path / "script") << script;
@@ -101,10 +123,12 @@ Run RunProgram(const Tree& tree, const std::string& script, std::vector<std::str
         for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
             const std::string line = pending.substr(0, end);
             pending.erase(0, end + 1);
-            if (line.rfind("trace: ", 0) == 0)
+            if (line.rfind("trace: ", 0) == 0) {
                 run.at.emplace(line.substr(7), ms);
-            else
+                run.cpu.emplace(line.substr(7), ProcessorMs(pid));
+            } else {
                 std::fprintf(stderr, "%s\n", line.c_str());
+            }
         }
     }
     ::close(pipeFds[0]);
@@ -151,19 +175,25 @@ int main(int argc, char** argv) {
                                "\nmark played\nkey escape\nstate 2\nwait 30\nmark pause\nwait " +
                                n + "\nmark paused\nmenu 40093\nwait 3\nkey enter\n";
     const Run run = RunProgram(tree, script, {"TVEK_FRAME_MS=20"});
-    const auto span = [&](const char* from, const char* to) {
-        const auto a = run.at.find(std::string("mark ") + from);
-        const auto b = run.at.find(std::string("mark ") + to);
-        return a == run.at.end() || b == run.at.end() ? -1.0 : (b->second - a->second) / turns;
+    const auto spanOf = [&](const std::map<std::string, double>& times, const char* from,
+                            const char* to) {
+        const auto a = times.find(std::string("mark ") + from);
+        const auto b = times.find(std::string("mark ") + to);
+        return a == times.end() || b == times.end() ? -1.0 : (b->second - a->second) / turns;
     };
+    const auto span = [&](const char* from, const char* to) { return spanOf(run.at, from, to); };
+    const auto cpu = [&](const char* from, const char* to) { return spanOf(run.cpu, from, to); };
     if (run.code != 0 || span("play", "played") < 0 || span("pause", "paused") < 0) {
         std::fprintf(stderr, "shell_ProgramBench: the frames run did not finish (exit %d)\n",
                      run.code);
         return 1;
     }
-    std::printf("a turn of the running loop (state 1), unpaced: %.3f ms over %d turns\n",
-                span("play", "played"), turns);
-    std::printf("a turn of the paused loop (state 2), unpaced: %.3f ms over %d turns\n",
-                span("pause", "paused"), turns);
+    std::printf(
+        "a turn of the running loop (state 1), unpaced: %.3f ms, %.3f ms of processor time, "
+        "over %d turns\n",
+        span("play", "played"), cpu("play", "played"), turns);
+    std::printf("a turn of the paused loop (state 2), unpaced: %.3f ms, %.3f ms of processor time, "
+                "over %d turns\n",
+                span("pause", "paused"), cpu("pause", "paused"), turns);
     return 0;
 }
