@@ -1,8 +1,8 @@
 // tvek-fuzz-seeds DIR: writes a small seed corpus for every fuzz target into DIR/<target>, each
-// file made by the game's own writers (containers, models, key sets, converters, the registry),
-// by lib3ds for the artists' scenes, by the content's Smacker writer for the movies, or, for the
-// hand-written control files, the content tables and the artists' bitmaps, typed as a person
-// would.
+// file made by the game's own writers (containers, models, key sets, converters, the registry,
+// saved games, high scores), by lib3ds for the artists' scenes, by the content's Smacker writer
+// for the movies, or, for the hand-written control files, the content tables and the artists'
+// bitmaps, typed as a person would.
 #include "content/movies/StandInMovie.h"
 #include "content/scenes/Scene3DS.h"
 #include "data/collision/BSPBuilder.h"
@@ -16,12 +16,15 @@
 #include "render/images/WindowImage.h"
 #include "render/models/KeySet.h"
 #include "render/models/ModelFile.h"
+#include "shell/GameInfo.h"
+#include "shell/HighScores.h"
 #include "tests/data/BspFile.h"
 #include "tests/render/ImageFiles.h"
 #include "tests/render/ModelFiles.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -290,6 +293,47 @@ void Registry() {
     SeedFile("registry", "installed", "registry");
 }
 
+// A saved game just named, one well on its way, and a finished one; the high scores of a few wins.
+void GameRecords() {
+    GameInfo fresh;
+    std::strcpy(fresh.NameBuffer(), "abc.sav");
+    Seed("saved-game", "new", {}, fresh.Write());
+    GameInfo playing;
+    std::strcpy(playing.NameBuffer(), "ma partie.sav");
+    playing.currentLevel = 4;
+    playing.lastLevelAchieved = 5;
+    for (int level = 0; level < 5; ++level) {
+        playing.numberOfCurrentLives[level] = 3;
+        playing.numberOfLivesLost[level] = level;
+        playing.timeOfLevelCompletion[level] = 60.5f * static_cast<float>(level + 1);
+        playing.numberOfRobobugsDefeated[level] = 10 * level;
+    }
+    Seed("saved-game", "playing", {}, playing.Write());
+    playing.lastLevelAchieved = 8;
+    playing.gameFinished = 1;
+    playing.currentLevel = 0;
+    Seed("saved-game", "finished", {}, playing.Write());
+
+    HighScoreBoard board;
+    board.LoadBytes({});
+    Seed("high-scores", "empty", {}, board.Bytes());
+    for (int win = 0; win < 11; ++win) {
+        playing.currentLevel = win % 8;
+        for (HighScores* table : {board.Table(win % 8), board.Table(CUMULATIVE_TABLE)}) {
+            Score* score = table == board.Table(CUMULATIVE_TABLE)
+                               ? CalculateScore(&playing, win % 8)
+                               : CalculateLevelScore(&playing, win % 8);
+            score->completionTime += static_cast<float>(win);
+            if (table->IsAHighScore(score)) {
+                table->AddToList(score);
+            } else {
+                delete score;
+            }
+        }
+    }
+    Seed("high-scores", "wins", {}, board.Bytes());
+}
+
 } // namespace
 
 // Movies by the content's Smacker writer: a stand-in, and a short one of every kind of block.
@@ -331,6 +375,7 @@ int main(int argc, char** argv) {
     Images();
     Registry();
     Movies();
+    GameRecords();
     fs::current_path(out);
     fs::remove_all(work);
     return 0;

@@ -165,7 +165,8 @@ bool GameInfo::Read(const std::vector<std::uint8_t>& bytes, std::string& fault) 
     const std::string file = LastComponent(stored);
     const std::string name = SavedGameName(file);
     if (stored.find('\0') != std::string::npos ||
-        file.find_first_of(FORBIDDEN_NAME_CHARACTERS) != std::string::npos || name.empty())
+        file.find_first_of(FORBIDDEN_NAME_CHARACTERS) != std::string::npos || name.empty() ||
+        name.size() > MAX_NAME_LENGTH)
         return BadValue(fault, "game name");
     if (!r.Get(currentLevel)) return ReadFailed(fault, "currentLevel");
     if (currentLevel < 0 || currentLevel > 7) return BadValue(fault, "currentLevel");

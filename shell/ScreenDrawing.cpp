@@ -16,12 +16,12 @@ const ScreenMode* Mode() {
 
 int DisplayWidth() {
     const ScreenMode* mode = Mode();
-    return mode ? CalculateScreenSizeWidth(mode->screenSize) : 640;
+    return mode ? CalculateScreenSizeWidth(mode->displaySize) : 640;
 }
 
 int DisplayHeight() {
     const ScreenMode* mode = Mode();
-    return mode ? CalculateScreenSizeHeight(mode->screenSize) : 480;
+    return mode ? CalculateScreenSizeHeight(mode->displaySize) : 480;
 }
 
 int ScaleX(int x) {

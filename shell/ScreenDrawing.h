@@ -2,8 +2,9 @@
 // Drawing the shell's full-display pictures and texts on screen surface 0.
 //
 // Layouts of the shell's screens are given on a 640 by 480 display: x and widths are multiplied
-// by W / 640 and y and heights by H / 480 (W and H the size of the window's screen mode, 640 by
-// 480 without a window), each truncated towards zero. Without a window nothing is drawn.
+// by W / 640 and y and heights by H / 480 (W and H the display size of the window's screen mode,
+// 640 by 480 without a window), each truncated towards zero; every screen, the high-score tables
+// included, is laid out so. Without a window nothing is drawn.
 #include <cstdint>
 #include <string>
 

@@ -91,6 +91,13 @@ void StaticScreen::SetImages(WindowImage* screen, WindowImage* releasedLook,
     pressedImage = pressedLook;
 }
 
+void StaticScreen::TakeScreen(WindowImage* screen, WindowImage* releasedLook,
+                              WindowImage* pressedLook, int x, int y, int width, int height) {
+    SetImages(screen, releasedLook, pressedLook);
+    SetButton(x, y, width, height);
+    LoadImages();
+}
+
 void StaticScreen::LoadImages() {
     for (WindowImage* image : {screenImage, releasedImage, pressedImage})
         if (image) image->ForceLoad();
@@ -164,11 +171,10 @@ CashOutScreen::CashOutScreen(std::int32_t level, GameSettings& settings)
     : StaticScreen(settings, 0, 0, 0, 0, nullptr, nullptr, nullptr), level(level) {
     if (level < 0 || level > 7) FatalError("CashOutScreen constructor called with invalid level");
     ScreenImages& images = cashOutScreens[level];
-    SetImages(&images.screen, &images.released, &images.pressed);
-    SetButton(images.x, images.y, images.width, images.height);
     colorA = CASH_OUT_COLORS[level][0];
     colorB = CASH_OUT_COLORS[level][1];
-    LoadImages();
+    TakeScreen(&images.screen, &images.released, &images.pressed, images.x, images.y, images.width,
+               images.height);
 }
 
 CashOutScreen::~CashOutScreen() {
@@ -219,9 +225,8 @@ AboutScreen::AboutScreen(std::int32_t page, GameSettings& settings)
     : StaticScreen(settings, 0, 0, 0, 0, nullptr, nullptr, nullptr), page(page) {
     if (page < 0 || page > 3) FatalError("AboutScreen constructor called with invalid whichScreen");
     ScreenImages& images = aboutScreens[page];
-    SetImages(&images.screen, &images.released, &images.pressed);
-    SetButton(images.x, images.y, images.width, images.height);
-    LoadImages();
+    TakeScreen(&images.screen, &images.released, &images.pressed, images.x, images.y, images.width,
+               images.height);
 }
 
 AboutScreen::~AboutScreen() {

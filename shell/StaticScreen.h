@@ -49,6 +49,9 @@ public:
 protected:
     void SetButton(int x, int y, int width, int height);
     void SetImages(WindowImage* screen, WindowImage* releasedImage, WindowImage* pressedImage);
+    // The pictures and the button a subclass chose after the base was made, loaded now.
+    void TakeScreen(WindowImage* screen, WindowImage* releasedImage, WindowImage* pressedImage,
+                    int x, int y, int width, int height);
     void LoadImages();
     void FreeImages();
     bool Inside(int x, int y) const;

@@ -196,6 +196,8 @@ TEST_F(GameInfoTest, ADamagedSavedGameIsRefusedAndTheGameStays) {
         {"a name ending in a separator", named("C:/jeux/"),
          "Bad value in saved game file: game name"},
         {"a forbidden character", named("a*b.sav"), "Bad value in saved game file: game name"},
+        {"a name too long with its \".sav\"", named(std::string(259, 'a')),
+         "Bad value in saved game file: game name"},
         {"level 8", with(9, {8}), "Bad value in saved game file: currentLevel"},
         {"level -1", with(9, {0xFF, 0xFF, 0xFF, 0xFF}),
          "Bad value in saved game file: currentLevel"},

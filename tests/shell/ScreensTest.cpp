@@ -11,11 +11,11 @@ constexpr std::uint32_t VK_RETURN = 0x0D, VK_ESCAPE = 0x1B;
 
 class ScreensTest : public GameFixture {
 protected:
-    void Open(ScreenSize size = 1, int desktopHeight = 768) {
+    void Open(ScreenSize size = 1, int desktopHeight = 768, ScreenSize displaySize = 0) {
         UseGameData();
         Display(16);
         Start(false);
-        OpenWindow(size);
+        OpenWindow(size, displaySize);
         // The window takes the desktop's size from the system: a small desktop stands in here.
         Globals().directDraw->SetDesktopSize(desktopHeight * 4 / 3, desktopHeight);
         NewRecord();
@@ -172,6 +172,26 @@ TEST_F(ScreensTest, ClosingAScreenAdvancesTheScriptOrResumes) {
     delete gGameControl;
     gGameControl = nullptr;
     EXPECT_EQ(openStaticScreens, 0) << "game control deletes its screens";
+}
+
+TEST_F(ScreensTest, TheHighScoreTableIsLaidOutInTheDisplaySize) {
+    // A 640 by 480 screen showing a 320 by 240 display: the table follows the display, as the
+    // picture and the button do.
+    Open(1, 768, 3);
+    gGameControl->OpenHighScoreScreen(-1, *settings);
+    gGameControl->OpenHighScore()->Draw();
+    EXPECT_EQ(gGameControl->OpenHighScore()->ButtonX(), 92);
+    std::vector<std::uint16_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(window->Handle()->ReadScreen(pixels, width, height));
+    ASSERT_EQ(width, 640);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (pixels[static_cast<std::size_t>(y) * width + x] == 0x07E0) // pure green
+                ++(x < 320 && y < 240 ? inside : outside);
+    EXPECT_GT(inside, 50) << "the title and the column heads";
+    EXPECT_EQ(outside, 0);
 }
 
 TEST_F(ScreensTest, ScreenFatalChecks) {

@@ -102,10 +102,11 @@ protected:
         gGameSettings = settings.get();
     }
 
-    // The game's window, windowed at 640 x 480 (or another screen size), with its menu and user
-    // interface.
-    void OpenWindow(ScreenSize size = 1) {
-        const ScreenMode mode(1, 16, size, size, size, 0, true, false, 1, false);
+    // The game's window, windowed at 640 x 480 (or another screen size, with a display and render
+    // size of its own when one is given), with its menu and user interface.
+    void OpenWindow(ScreenSize size = 1, ScreenSize displaySize = 0) {
+        const ScreenSize display = displaySize ? displaySize : size;
+        const ScreenMode mode(1, 16, size, display, display, 0, true, false, 1, false);
         window = std::make_unique<Window>(
             mode, 122, true,
             [this](platform::MainWindow& handle, const platform::WindowMessage& message) {

@@ -127,8 +127,11 @@ TEST(TvekShellTest, SavAndHiscoreDumps) {
 
 TEST(TvekShellTest, ScreenDrawsFromTheInstallTree) {
     ScratchDirectory dir("tvek-shell-screen");
-    const ToolResult run = RunTool(
-        TOOL, {"screen", "cashout0", "--size", "320x240", "--screenshot", "shot.png"}, dir.path);
+    // The build's own tree, whatever registry the user has.
+    const ToolEnvironment tree{{}, {std::string("TVEK_REGISTRY=") + TVEK_GAME_DIR + "/registry"}};
+    const ToolResult run =
+        RunTool(TOOL, {"screen", "cashout0", "--size", "320x240", "--screenshot", "shot.png"},
+                dir.path, tree);
     ASSERT_EQ(run.code, 0) << run.err;
     RgbPicture picture;
     ASSERT_TRUE(ReadToolPng(dir.path / "shot.png", picture));

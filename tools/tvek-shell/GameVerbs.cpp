@@ -1,5 +1,7 @@
 #include "tools/tvek-shell/GameVerbs.h"
 
+#include "tools/tvek-shell/ShellWindow.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -256,17 +258,8 @@ int ScreenShot(const tool::CommandLine& line, tool::ArgumentReader& args) {
     for (int position : {7, 6, 5})
         menu->RemoveByPosition(position);
     gGameSettings = new GameSettings(menu.get());
-    const ScreenMode mode(1, 16, size, size, size, 0, true, false, 1, false);
-    auto window = std::make_unique<Window>(
-        mode, 122, true, [](platform::MainWindow& handle, const platform::WindowMessage& m) {
-            WindowProc(handle, m);
-            handle.DefaultProcedure(m);
-        });
-    Globals().window = window.get();
-    auto ui = platform::UserInterface::Attach(*window->Handle());
-    if (!ui) return line.Failure("cannot draw the screen (no window or no font)");
-    gUserInterface = ui.get();
-    ui->SetMenu(menu.get());
+    ShellWindow shell = OpenShellWindow(size, menu.get());
+    if (!shell.ui) return line.Failure("cannot draw the screen (no window or no font)");
 
     MakeRecord("ecran.sav");
     if (!savBytes.empty()) {
@@ -292,10 +285,10 @@ int ScreenShot(const tool::CommandLine& line, tool::ArgumentReader& args) {
         control->OpenAboutScreen(number, *gGameSettings);
         control->OpenAbout()->Draw();
     }
-    ui->Update();
+    shell.ui->Update();
     std::vector<std::uint16_t> pixels;
     int width = 0, height = 0;
-    if (!window->Handle()->ReadWindow(pixels, width, height) ||
+    if (!shell.window->Handle()->ReadWindow(pixels, width, height) ||
         !WritePng565(screenshot, pixels, width, height))
         return line.Failure("cannot write the screenshot " + screenshot);
     std::printf("%s %dx%d: %s\n", name.c_str(), width, height, screenshot.c_str());

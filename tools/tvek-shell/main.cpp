@@ -50,6 +50,7 @@
 #include "tools/common/CommandLine.h"
 #include "tools/common/PngFile.h"
 #include "tools/tvek-shell/GameVerbs.h"
+#include "tools/tvek-shell/ShellWindow.h"
 
 namespace {
 
@@ -222,17 +223,9 @@ int RunOneDialog(const tool::CommandLine& line, tool::ArgumentReader& args) {
     };
     Links().playTestSound = [](float power) { std::printf("test sound %.1f\n", power); };
 
-    const ScreenMode mode(1, 16, 1, 1, 1, 0, true, false, 1, false);
-    auto window = std::make_unique<Window>(
-        mode, 122, true, [](platform::MainWindow& handle, const platform::WindowMessage& m) {
-            WindowProc(handle, m);
-            handle.DefaultProcedure(m);
-        });
-    Globals().window = window.get();
-    auto ui = platform::UserInterface::Attach(*window->Handle());
-    if (!ui) return line.Failure("cannot draw the dialog (no window or no font)");
-    gUserInterface = ui.get();
-    ui->SetMenu(menu.get());
+    ShellWindow shell = OpenShellWindow(1, menu.get());
+    if (!shell.ui) return line.Failure("cannot draw the dialog (no window or no font)");
+    Window* window = shell.window.get();
 
     bool shot = false;
     bool failed = false;
@@ -302,10 +295,7 @@ int RunOneDialog(const tool::CommandLine& line, tool::ArgumentReader& args) {
                     requested->shading ? 1 : 0, requested->hardware ? 1 : 0,
                     requested->systemMemory ? 1 : 0);
     }
-    gUserInterface = nullptr;
-    ui.reset();
-    Globals().window = nullptr;
-    window.reset();
+    CloseShellWindow(shell);
     platform::InstallJoystick(nullptr);
     if (failed) return line.Failure("cannot write the screenshot " + screenshot);
     if (!screenshot.empty() && !shot)
