@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TVEK_WIDE_VECTORS 1
+#endif
 
 namespace platform {
 namespace {
@@ -19,13 +23,18 @@ struct Gradient {
     float dx = 0.0f, dy = 0.0f;
 };
 
+// std::clamp without branches (NaN passes through, as with std::clamp).
+float Clamp(float value, float low, float high) {
+    return std::min(std::max(value, low), high);
+}
+
 // The longest stretch of a perspective run between two exact texture positions.
 constexpr int CHUNK = 16;
 
 // The first pixel whose centre is at or right of (below) the edge: ceil(edge - 0.5), without a
 // library call. Edges lie within the clip rectangle give or take a little.
 int FirstCentre(float edge) {
-    const float at = std::clamp(edge - 0.5f, -1.0e6f, 1.0e6f);
+    const float at = Clamp(edge - 0.5f, -1.0e6f, 1.0e6f);
     const int whole = static_cast<int>(at);
     return static_cast<float>(whole) < at ? whole + 1 : whole;
 }
@@ -45,7 +54,7 @@ std::uint32_t ToFixed(float value) {
 
 // A step in 16.16 fixed point, saturated to what 32 bits hold.
 std::uint32_t ToFixedStep(float value) {
-    const float scaled = std::clamp(value * FIXED_ONE, -2147483520.0f, 2147483520.0f);
+    const float scaled = Clamp(value * FIXED_ONE, -2147483520.0f, 2147483520.0f);
     return static_cast<std::uint32_t>(static_cast<std::int32_t>(scaled == scaled ? scaled : 0.0f));
 }
 
@@ -58,8 +67,7 @@ struct EdgeWalk {
         const float dy = bottom.y - top.y;
         // Steeper than any edge on the screen can be, a slope changes nothing and stays finite.
         const float slope =
-            dy != 0.0f ? std::clamp((bottom.x - top.x) / dy, -COORDINATE_LIMIT, COORDINATE_LIMIT)
-                       : 0.0f;
+            dy != 0.0f ? Clamp((bottom.x - top.x) / dy, -COORDINATE_LIMIT, COORDINATE_LIMIT) : 0.0f;
         const float x = top.x + (static_cast<float>(row) + 0.5f - top.y) * slope;
         return {static_cast<std::int64_t>(x * FIXED_ONE),
                 static_cast<std::int64_t>(slope * FIXED_ONE)};
@@ -81,6 +89,59 @@ struct Plane {
     void NextRow() { row += dy; }
     std::uint32_t At(int x) const { return row + static_cast<std::uint32_t>(x) * dx; }
 };
+
+#if defined(__SSE2__)
+// Four planes at once, lane k for attribute k, by the same steps as one plane alone (so with the
+// same values): its corners' values a0, a1, a2 and the offset added at the reference pixel.
+struct FourPlanes {
+    float a0[4], a1[4], a2[4], offset[4];
+
+    void Compute(float x10, float y10, float x20, float y20, float inverseArea, float rx, float ry,
+                 Plane* out) const {
+        const __m128 first = _mm_loadu_ps(a0);
+        const __m128 d10 = _mm_sub_ps(_mm_loadu_ps(a1), first);
+        const __m128 d20 = _mm_sub_ps(_mm_loadu_ps(a2), first);
+        const __m128 inverse = _mm_set1_ps(inverseArea);
+        const __m128 dx = _mm_mul_ps(
+            _mm_sub_ps(_mm_mul_ps(d10, _mm_set1_ps(y20)), _mm_mul_ps(d20, _mm_set1_ps(y10))),
+            inverse);
+        const __m128 dy = _mm_mul_ps(
+            _mm_sub_ps(_mm_mul_ps(d20, _mm_set1_ps(x10)), _mm_mul_ps(d10, _mm_set1_ps(x20))),
+            inverse);
+        const __m128 at = _mm_add_ps(_mm_add_ps(_mm_add_ps(first, _mm_mul_ps(dx, _mm_set1_ps(rx))),
+                                                _mm_mul_ps(dy, _mm_set1_ps(ry))),
+                                     _mm_loadu_ps(offset));
+        const __m128 one = _mm_set1_ps(FIXED_ONE);
+        // Values: the 32-bit conversion gives what ToFixed gives for lanes within 32 bits once
+        // those from 2^31 up are taken down by 2^32 (exactly: they are whole numbers); any
+        // other lane takes the long way.
+        const __m128 scaled = _mm_mul_ps(at, one);
+        const __m128 upper = _mm_cmpge_ps(scaled, _mm_set1_ps(2147483648.0f));
+        const __m128 lowered = _mm_sub_ps(scaled, _mm_and_ps(upper, _mm_set1_ps(4294967296.0f)));
+        const __m128 inRange = _mm_and_ps(_mm_cmplt_ps(lowered, _mm_set1_ps(2147483648.0f)),
+                                          _mm_cmpge_ps(lowered, _mm_set1_ps(-2147483648.0f)));
+        alignas(16) std::uint32_t values[4], xSteps[4], ySteps[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(values), _mm_cvttps_epi32(lowered));
+        if (_mm_movemask_ps(inRange) != 0xF) {
+            alignas(16) float exact[4];
+            _mm_store_ps(exact, at);
+            for (int k = 0; k < 4; ++k)
+                values[k] = ToFixed(exact[k]);
+        }
+        // Steps: saturated, NaN as 0, as ToFixedStep does.
+        auto step = [&](__m128 gradient) {
+            __m128 s = _mm_mul_ps(gradient, one);
+            s = _mm_and_ps(s, _mm_cmpord_ps(s, s));
+            s = _mm_min_ps(_mm_max_ps(s, _mm_set1_ps(-2147483520.0f)), _mm_set1_ps(2147483520.0f));
+            return _mm_cvttps_epi32(s);
+        };
+        _mm_store_si128(reinterpret_cast<__m128i*>(xSteps), step(dx));
+        _mm_store_si128(reinterpret_cast<__m128i*>(ySteps), step(dy));
+        for (int k = 0; k < 4; ++k)
+            out[k] = Plane{values[k], xSteps[k], ySteps[k]};
+    }
+};
+#endif
 
 // 1/k for the steps between the ends of a perspective run.
 constexpr auto STEP_INVERSES = [] {
@@ -111,10 +172,167 @@ bool IsPowerOfTwo(int n) {
     return (n & (n - 1)) == 0;
 }
 
+// Eight 32-bit lanes (AVX2) where the processor has them; chosen once, at start.
+bool HasWideVectors() {
+#if defined(TVEK_WIDE_VECTORS)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+const bool wideVectorsPresent = HasWideVectors();
+bool wideVectorsUsed = wideVectorsPresent;
+
+#if defined(TVEK_WIDE_VECTORS)
+// The rows of an untextured, shaded triangle with the depth test and write on: the edges and
+// planes as the general loop has them at its first row. 16-bit targets: the channels r, g, b;
+// 8-bit: the shade in r, whose entries run on by one from the first.
+struct ShadedRows {
+    int top, bottom, middleRow;
+    std::int64_t xLong, longStep, xShort, shortStep, lowerX, lowerStep;
+    bool longLeft;
+    int clipLeft, clipRight, rowWidth;
+    std::uint8_t* pixelRow;
+    std::uint16_t* depthRow;
+    std::size_t pitch, width;
+    Plane z, r, g, b;
+    std::uint8_t firstEntry;
+    std::uint32_t maxShade;
+};
+
+// Lanes 0 to n - 1 of a run of eight set: the eight words from LIVE_LANES + 8 - n.
+constexpr std::uint16_t LIVE_LANES[16] = {
+    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0, 0, 0, 0, 0, 0, 0, 0};
+
+std::uint16_t Gouraud565(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    return static_cast<std::uint16_t>((r >> 16 & 0xF800u) | (g >> 21 & 0x07E0u) | b >> 27);
+}
+
+// Eight pixels at a time in one vector per attribute; the same pixels as the general loop.
+// No lambdas here: their bodies would not get the wider instructions.
+template <bool Indexed>
+__attribute__((target("avx2"))) void DrawShadedRowsWide(const ShadedRows& s) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i zLanes = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(s.z.dx)), lanes);
+    const __m256i rLanes = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(s.r.dx)), lanes);
+    const __m256i gLanes = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(s.g.dx)), lanes);
+    const __m256i bLanes = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(s.b.dx)), lanes);
+    const __m256i zEight = _mm256_set1_epi32(static_cast<int>(s.z.dx * 8));
+    const __m256i rEight = _mm256_set1_epi32(static_cast<int>(s.r.dx * 8));
+    const __m256i gEight = _mm256_set1_epi32(static_cast<int>(s.g.dx * 8));
+    const __m256i bEight = _mm256_set1_epi32(static_cast<int>(s.b.dx * 8));
+    const __m256i five = _mm256_set1_epi32(0xF800), six = _mm256_set1_epi32(0x07E0);
+    const __m256i base = _mm256_set1_epi32(s.firstEntry);
+    std::int64_t xLong = s.xLong, xShort = s.xShort, shortStep = s.shortStep;
+    std::uint8_t* pixelRow = s.pixelRow;
+    std::uint16_t* depthRow = s.depthRow;
+    // The four planes side by side: their values at x = 0 on the row and their steps.
+    __m128i rowValues = _mm_setr_epi32(static_cast<int>(s.z.row), static_cast<int>(s.r.row),
+                                       static_cast<int>(s.g.row), static_cast<int>(s.b.row));
+    const __m128i rowSteps = _mm_setr_epi32(static_cast<int>(s.z.dy), static_cast<int>(s.r.dy),
+                                            static_cast<int>(s.g.dy), static_cast<int>(s.b.dy));
+    const __m128i xSteps = _mm_setr_epi32(static_cast<int>(s.z.dx), static_cast<int>(s.r.dx),
+                                          static_cast<int>(s.g.dx), static_cast<int>(s.b.dx));
+    const __m256i one = _mm256_set1_epi32(1), two = _mm256_set1_epi32(2),
+                  three = _mm256_set1_epi32(3);
+    for (int j = s.top; j < s.bottom; ++j, xLong += s.longStep, xShort += shortStep,
+             rowValues = _mm_add_epi32(rowValues, rowSteps), pixelRow += s.pitch,
+             depthRow += s.width) {
+        if (j == s.middleRow) {
+            xShort = s.lowerX;
+            shortStep = s.lowerStep;
+        }
+        const std::int64_t xLeft = s.longLeft ? xLong : xShort;
+        const std::int64_t xRight = s.longLeft ? xShort : xLong;
+        const int first = std::max(EdgeWalk::FirstCentre(xLeft), s.clipLeft);
+        const int last = std::min(EdgeWalk::FirstCentre(xRight), s.clipRight);
+        if (first >= last) continue;
+        auto* row16 = reinterpret_cast<std::uint16_t*>(pixelRow);
+        // The planes at the run's first pixel, then each across eight lanes.
+        const __m256i at = _mm256_castsi128_si256(
+            _mm_add_epi32(rowValues, _mm_mullo_epi32(_mm_set1_epi32(first), xSteps)));
+        __m256i z = _mm256_add_epi32(_mm256_broadcastd_epi32(_mm256_castsi256_si128(at)), zLanes);
+        __m256i r = _mm256_add_epi32(_mm256_permutevar8x32_epi32(at, one), rLanes);
+        __m256i g = _mm256_setzero_si256(), b = g;
+        if constexpr (!Indexed) {
+            g = _mm256_add_epi32(_mm256_permutevar8x32_epi32(at, two), gLanes);
+            b = _mm256_add_epi32(_mm256_permutevar8x32_epi32(at, three), bLanes);
+        }
+        int x = first;
+        // The lanes past the run's end keep what they hold; eight must stay on the row.
+        const int wideEnd = std::min(last, s.rowWidth - 7);
+        for (; x < wideEnd; x += 8) {
+            const __m256i depth = _mm256_srli_epi32(z, 16);
+            __m256i colour;
+            if constexpr (Indexed)
+                colour = _mm256_add_epi32(_mm256_srli_epi32(r, 16), base);
+            else
+                colour = _mm256_or_si256(
+                    _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(r, 16), five),
+                                    _mm256_and_si256(_mm256_srli_epi32(g, 21), six)),
+                    _mm256_srli_epi32(b, 27));
+            // Depths in the low half, colours in the high one, each in pixel order.
+            const __m256i words =
+                _mm256_permute4x64_epi64(_mm256_packus_epi32(depth, colour), 0xD8);
+            const __m128i depths = _mm256_castsi256_si128(words);
+            auto* zAt = reinterpret_cast<__m128i*>(depthRow + x);
+            const __m128i stored = _mm_loadu_si128(zAt);
+            // Passes where the depth is at most the stored one, in the run.
+            const __m128i live = _mm_loadu_si128(
+                reinterpret_cast<const __m128i*>(LIVE_LANES + 8 - std::min(last - x, 8)));
+            const __m128i mask =
+                _mm_and_si128(_mm_cmpeq_epi16(_mm_min_epu16(depths, stored), depths), live);
+            _mm_storeu_si128(zAt, _mm_blendv_epi8(stored, depths, mask));
+            const __m128i pixels = _mm256_extracti128_si256(words, 1);
+            if constexpr (Indexed) {
+                auto* at = reinterpret_cast<__m128i*>(pixelRow + x);
+                _mm_storel_epi64(at, _mm_blendv_epi8(_mm_loadl_epi64(at),
+                                                     _mm_packus_epi16(pixels, pixels),
+                                                     _mm_packs_epi16(mask, mask)));
+            } else {
+                auto* at = reinterpret_cast<__m128i*>(row16 + x);
+                _mm_storeu_si128(at, _mm_blendv_epi8(_mm_loadu_si128(at), pixels, mask));
+            }
+            z = _mm256_add_epi32(z, zEight);
+            r = _mm256_add_epi32(r, rEight);
+            if constexpr (!Indexed) {
+                g = _mm256_add_epi32(g, gEight);
+                b = _mm256_add_epi32(b, bEight);
+            }
+        }
+        if (x >= last) continue;
+        // Near the target's right side: pixel by pixel.
+        alignas(16) std::uint32_t rowAt[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(rowAt), rowValues);
+        const Plane pz{0, s.z.dx, 0, rowAt[0]}, pr{0, s.r.dx, 0, rowAt[1]},
+            pg{0, s.g.dx, 0, rowAt[2]}, pb{0, s.b.dx, 0, rowAt[3]};
+        for (; x < last; ++x) {
+            const auto depth = static_cast<std::uint16_t>(pz.At(x) >> 16);
+            if (depth > depthRow[x]) continue;
+            depthRow[x] = depth;
+            if constexpr (Indexed)
+                pixelRow[x] =
+                    static_cast<std::uint8_t>(s.firstEntry + std::min(pr.At(x) >> 16, s.maxShade));
+            else
+                row16[x] = Gouraud565(pr.At(x), pg.At(x), pb.At(x));
+        }
+    }
+}
+#endif
+
 } // namespace
 
 Rasterizer::Rasterizer(const RenderTarget& target, std::uint16_t* zBuffer)
     : target(target), zBuffer(zBuffer), clip{0, 0, target.width, target.height} {}
+
+bool Rasterizer::WideVectorsPresent() {
+    return wideVectorsPresent;
+}
+
+void Rasterizer::UseWideVectors(bool use) {
+    wideVectorsUsed = use && wideVectorsPresent;
+}
 
 void Rasterizer::ClearZ(const ClipRect& rect) {
     const int left = std::max(rect.left, 0), right = std::min(rect.right, target.width);
@@ -124,25 +342,45 @@ void Rasterizer::ClearZ(const ClipRect& rect) {
                   zBuffer + static_cast<std::size_t>(y) * target.width + right, 0xFFFF);
 }
 
+void Rasterizer::DrawFarTriangle(const RasterVertex& a, const RasterVertex& b,
+                                 const RasterVertex& c, const TriangleStyle& style, float uShift,
+                                 float vShift) {
+    RasterVertex near[3] = {a, b, c};
+    for (RasterVertex& corner : near) {
+        if (!std::isfinite(corner.x) || !std::isfinite(corner.y)) return;
+        corner.x = std::clamp(corner.x, -COORDINATE_LIMIT, COORDINATE_LIMIT);
+        corner.y = std::clamp(corner.y, -COORDINATE_LIMIT, COORDINATE_LIMIT);
+    }
+    DrawNearTriangle(near[0], near[1], near[2], style, uShift, vShift);
+}
+
 void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
                               const TriangleStyle& style, float uShift, float vShift) {
     // Positions far off the screen are brought nearer, which changes nothing on it; the
     // corners are used where they are otherwise.
-    RasterVertex near[3];
     const RasterVertex* v[3] = {&a, &b, &c};
-    for (int i = 0; i < 3; ++i) {
-        const RasterVertex& corner = *v[i];
-        if (std::fabs(corner.x) < COORDINATE_LIMIT && std::fabs(corner.y) < COORDINATE_LIMIT)
-            continue;
-        if (!std::isfinite(corner.x) || !std::isfinite(corner.y)) return;
-        near[i] = corner;
-        near[i].x = std::clamp(corner.x, -COORDINATE_LIMIT, COORDINATE_LIMIT);
-        near[i].y = std::clamp(corner.y, -COORDINATE_LIMIT, COORDINATE_LIMIT);
-        v[i] = &near[i];
-    }
-    if (v[1]->y < v[0]->y) std::swap(v[0], v[1]);
-    if (v[2]->y < v[1]->y) std::swap(v[1], v[2]);
-    if (v[1]->y < v[0]->y) std::swap(v[0], v[1]);
+    for (const RasterVertex* corner : v)
+        if (!(std::fabs(corner->x) < COORDINATE_LIMIT && std::fabs(corner->y) < COORDINATE_LIMIT)) {
+            DrawFarTriangle(a, b, c, style, uShift, vShift);
+            return;
+        }
+    DrawNearTriangle(a, b, c, style, uShift, vShift);
+}
+
+void Rasterizer::DrawNearTriangle(const RasterVertex& a, const RasterVertex& b,
+                                  const RasterVertex& c, const TriangleStyle& style, float uShift,
+                                  float vShift) {
+    const RasterVertex* v[3] = {&a, &b, &c};
+    // Down the screen, without branches the order of the corners would make hard to foresee.
+    auto order = [](const RasterVertex*& upper, const RasterVertex*& lower) {
+        const bool swap = lower->y < upper->y;
+        const RasterVertex* first = swap ? lower : upper;
+        lower = swap ? upper : lower;
+        upper = first;
+    };
+    order(v[0], v[1]);
+    order(v[1], v[2]);
+    order(v[0], v[1]);
     const Corners corners{{v[0], v[1], v[2]}, uShift, vShift};
 
     const bool textured = style.texture != nullptr;
@@ -214,12 +452,16 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
     // Attributes: depth, then what the style needs. With perspective, u and v are carried
     // divided by z and 1/z with them.
     // Depths inside the triangle are blends of these, so they stay in range too.
-    const float depth[3] = {std::clamp(v[0]->depth, 0.0f, 65535.0f),
-                            std::clamp(v[1]->depth, 0.0f, 65535.0f),
-                            std::clamp(v[2]->depth, 0.0f, 65535.0f)};
-    const Gradient gz = gradient(depth[0], depth[1], depth[2]);
-    Plane pz = plane(depth[0], gz, 0.0f);
-    const std::uint32_t fdz = pz.dx;
+    const float depth[3] = {Clamp(v[0]->depth, 0.0f, 65535.0f), Clamp(v[1]->depth, 0.0f, 65535.0f),
+                            Clamp(v[2]->depth, 0.0f, 65535.0f)};
+    // Shaded without texels, depth and shading are set up together, four planes at once.
+#if defined(__SSE2__)
+    constexpr bool fourAtOnce = !Textured && Shaded;
+#else
+    constexpr bool fourAtOnce = false;
+#endif
+    Plane pz;
+    if constexpr (!fourAtOnce) pz = plane(depth[0], gradient(depth[0], depth[1], depth[2]), 0.0f);
     float u[3] = {}, w[3] = {};
     Gradient gu, gv, gq;
     const TextureMap* texture = style.texture;
@@ -272,7 +514,7 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
     // 2^11 for 5 bits, 2^10 for 6), where a shift and a mask take it to its place in the pixel.
     float channelScale[3] = {31.0f * 2048.0f, 63.0f * 1024.0f, 31.0f * 2048.0f};
     if constexpr (Textured && !Indexed) channelScale[0] = channelScale[1] = channelScale[2] = 1.0f;
-    if constexpr (Shaded) {
+    if constexpr (Shaded && !fourAtOnce) {
         if constexpr (Indexed) {
             const float s = static_cast<float>(maxShade);
             gi = gradient(v[0]->intensity * s, v[1]->intensity * s, v[2]->intensity * s);
@@ -292,7 +534,40 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
                                Textured ? 1.0f / 1024.0f : 512.0f,
                                Textured ? 1.0f / 1024.0f : 1024.0f};
     Plane pr, pg, pb, pi;
-    if constexpr (Shaded) {
+#if defined(__SSE2__)
+    if constexpr (fourAtOnce) {
+        FourPlanes four{};
+        float* corners[3] = {four.a0, four.a1, four.a2};
+        for (int i = 0; i < 3; ++i) {
+            corners[i][0] = depth[i];
+            if constexpr (Indexed) {
+                corners[i][1] = v[i]->intensity * static_cast<float>(maxShade);
+            } else {
+                corners[i][1] = v[i]->colour.red * channelScale[0];
+                corners[i][2] = v[i]->colour.green * channelScale[1];
+                corners[i][3] = v[i]->colour.blue * channelScale[2];
+            }
+        }
+        if constexpr (Indexed) {
+            four.offset[1] = 0.5f;
+        } else {
+            four.offset[1] = rounding[0];
+            four.offset[2] = rounding[1];
+            four.offset[3] = rounding[2];
+        }
+        Plane out[4];
+        four.Compute(x10, y10, x20, y20, inverseArea, rx, ry, out);
+        pz = out[0];
+        if constexpr (Indexed) {
+            pi = out[1];
+        } else {
+            pr = out[1];
+            pg = out[2];
+            pb = out[3];
+        }
+    }
+#endif
+    if constexpr (Shaded && !fourAtOnce) {
         if constexpr (Indexed) {
             pi = plane(v[0]->intensity * static_cast<float>(maxShade), gi, 0.5f);
         } else {
@@ -301,7 +576,7 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
             pb = plane(v[0]->colour.blue * channelScale[2], gb, rounding[2]);
         }
     }
-    const std::uint32_t fdr = pr.dx, fdg = pg.dx, fdb = pb.dx, fdi = pi.dx;
+    const std::uint32_t fdz = pz.dx, fdr = pr.dx, fdg = pg.dx, fdb = pb.dx, fdi = pi.dx;
     // Linear texture positions on textures of sides of powers of two wrap as planes too.
     Plane pu, pv;
     if constexpr (Textured && !Perspective) {
@@ -345,22 +620,6 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
     const std::size_t width = static_cast<std::size_t>(target.width);
     const int clipLeft = clip.left, clipRight = clip.right;
     const int rowWidth = target.width;
-#if defined(__SSE2__)
-    // The steps of lanes 0 to 3 and 4 to 7 of a run of eight, and of the run itself.
-    struct LaneSteps {
-        __m128i low, high, eight;
-        explicit LaneSteps(std::uint32_t step)
-            : low(_mm_setr_epi32(0, static_cast<int>(step), static_cast<int>(step * 2),
-                                 static_cast<int>(step * 3))),
-              high(_mm_add_epi32(low, _mm_set1_epi32(static_cast<int>(step * 4)))),
-              eight(_mm_set1_epi32(static_cast<int>(step * 8))) {}
-    };
-    // Only what the pixels use: the rest stay zero.
-    constexpr bool laneColours = !Textured && Shaded && !Indexed;
-    constexpr bool laneShades = !Textured && Shaded && Indexed;
-    const LaneSteps zLanes(Textured ? 0 : fdz), rLanes(laneColours ? fdr : 0),
-        gLanes(laneColours ? fdg : 0), bLanes(laneColours ? fdb : 0), iLanes(laneShades ? fdi : 0);
-#endif
 
     std::int64_t xLong = longEdge.At(top, firstRow);
     std::int64_t xShort =
@@ -389,6 +648,54 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
     };
     std::uint8_t* pixelRow = pixels + static_cast<std::size_t>(top) * pitch;
     std::uint16_t* depthRow = depths + static_cast<std::size_t>(top) * width;
+#if defined(TVEK_WIDE_VECTORS)
+    if constexpr (!Textured && Shaded) {
+        if (zTest && zWrite && wideVectorsUsed && (!Indexed || consecutive)) {
+            const std::uint8_t firstEntry = Indexed ? entries[0] : 0;
+            const ShadedRows rows{top,
+                                  bottom,
+                                  middleRow,
+                                  xLong,
+                                  longEdge.step,
+                                  xShort,
+                                  shortStep,
+                                  lowerEdge.x,
+                                  lowerEdge.step,
+                                  longLeft,
+                                  clipLeft,
+                                  clipRight,
+                                  rowWidth,
+                                  pixelRow,
+                                  depthRow,
+                                  pitch,
+                                  width,
+                                  pz,
+                                  Indexed ? pi : pr,
+                                  pg,
+                                  pb,
+                                  firstEntry,
+                                  maxLevel};
+            DrawShadedRowsWide<Indexed>(rows);
+            return;
+        }
+    }
+#endif
+#if defined(__SSE2__)
+    // The steps of lanes 0 to 3 and 4 to 7 of a run of eight, and of the run itself.
+    struct LaneSteps {
+        __m128i low, high, eight;
+        explicit LaneSteps(std::uint32_t step)
+            : low(_mm_setr_epi32(0, static_cast<int>(step), static_cast<int>(step * 2),
+                                 static_cast<int>(step * 3))),
+              high(_mm_add_epi32(low, _mm_set1_epi32(static_cast<int>(step * 4)))),
+              eight(_mm_set1_epi32(static_cast<int>(step * 8))) {}
+    };
+    // Only what the pixels use: the rest stay zero.
+    constexpr bool laneColours = !Textured && Shaded && !Indexed;
+    constexpr bool laneShades = !Textured && Shaded && Indexed;
+    const LaneSteps zLanes(Textured ? 0 : fdz), rLanes(laneColours ? fdr : 0),
+        gLanes(laneColours ? fdg : 0), bLanes(laneColours ? fdb : 0), iLanes(laneShades ? fdi : 0);
+#endif
     for (int j = top; j < bottom; ++j, xLong += longEdge.step, xShort += shortStep, nextRow(),
              pixelRow += pitch, depthRow += width) {
         if (j == middleRow) {

@@ -68,12 +68,24 @@ public:
                    const std::uint8_t* entries = nullptr);
     void ClearZ(const ClipRect& rect);
 
+    // Whether the processor has the wider vectors some fills use (the pixels are the same
+    // either way), and the switch to use them or not, for comparing the two; on by default
+    // where present.
+    static bool WideVectorsPresent();
+    static void UseWideVectors(bool use);
+
 private:
     // The corners in order down the screen.
     struct Corners {
         const RasterVertex* v[3];
         float uShift, vShift;
     };
+    // Every corner within a million pixels of the screen's origin.
+    void DrawNearTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                          const TriangleStyle& style, float uShift, float vShift);
+    // A triangle with a corner further (or not finite: then nothing is drawn).
+    void DrawFarTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                         const TriangleStyle& style, float uShift, float vShift);
     template <bool Indexed, bool Textured, bool Shaded, bool Perspective>
     void Fill(const Corners& corners, const TriangleStyle& style);
 

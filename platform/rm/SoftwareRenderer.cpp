@@ -177,13 +177,6 @@ void SoftwareRenderer::DrawGroup(const MeshGroup& group, const Matrix4& world,
     screenVertices.resize(count);
     outcodes.resize(count);
     if (placed) worldPositions.resize(count);
-    if (lit && smooth) {
-        if (litAt.size() < count) litAt.resize(count, 0);
-        if (++litMark == 0) {
-            std::fill(litAt.begin(), litAt.end(), 0);
-            litMark = 1;
-        }
-    }
     const Rgb unlit = Clamped(group.colour);
     const float unlitIntensity = group.texture ? Mean(unlit) : 1.0f;
     const Matrix4 inverse = lit ? world.AffineInverse() : Matrix4{};
@@ -201,6 +194,32 @@ void SoftwareRenderer::DrawGroup(const MeshGroup& group, const Matrix4& world,
         out.colour = unlit;
         out.intensity = unlitIntensity;
         if (placed) worldPositions[i] = world.TransformPoint(vertex.position);
+    }
+
+    // The faces to draw: in front, and not wholly outside one plane. Only their vertices are
+    // lit and projected, in one pass after the culling.
+    frontFaces.clear();
+    used.assign(count, 0);
+    for (std::size_t f = 0; f + 2 < group.indices.size(); f += 3) {
+        const unsigned i0 = group.indices[f], i1 = group.indices[f + 1], i2 = group.indices[f + 2];
+        if ((outcodes[i0] & outcodes[i1] & outcodes[i2]) != 0) continue;
+        const Point3 p0 = viewVertices[i0].position, p1 = viewVertices[i1].position,
+                     p2 = viewVertices[i2].position;
+        // Clockwise as seen is the front: its normal points back at the eye.
+        if (Dot(Cross(p2 - p1, p0 - p1), p0) >= 0.0f) continue;
+        frontFaces.push_back(static_cast<unsigned>(f));
+        used[i0] = used[i1] = used[i2] = 1;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!used[i]) continue;
+        ViewVertex& out = viewVertices[i];
+        if (lit && smooth) {
+            const Point3 normal = TransformNormal(inverse, group.vertices[i].normal);
+            if (indexed)
+                out.intensity = Intensity(normal, group);
+            else
+                out.colour = Lighting(specular ? worldPositions[i] : Point3{}, normal, group);
+        }
         if (outcodes[i] == 0) Project(out, screenVertices[i]);
     }
 
@@ -222,33 +241,11 @@ void SoftwareRenderer::DrawGroup(const MeshGroup& group, const Matrix4& world,
                 style.consecutive = style.consecutive && style.entries[k] == style.entries[0] + k;
         }
     }
-    // Lights a vertex the first time a face in front uses it.
-    auto light = [&](unsigned i) {
-        if (litAt[i] == litMark) return;
-        litAt[i] = litMark;
-        const Point3 normal = TransformNormal(inverse, group.vertices[i].normal);
-        if (indexed)
-            screenVertices[i].intensity = viewVertices[i].intensity = Intensity(normal, group);
-        else
-            screenVertices[i].colour = viewVertices[i].colour =
-                Lighting(specular ? worldPositions[i] : Point3{}, normal, group);
-    };
 
     const int texW = texture ? texture->Width() : 1, texH = texture ? texture->Height() : 1;
     ViewVertex polygon[MAX_POLYGON];
-    for (std::size_t f = 0; f + 2 < group.indices.size(); f += 3) {
+    for (const unsigned f : frontFaces) {
         const unsigned i0 = group.indices[f], i1 = group.indices[f + 1], i2 = group.indices[f + 2];
-        // Wholly outside one plane: nothing to draw.
-        if ((outcodes[i0] & outcodes[i1] & outcodes[i2]) != 0) continue;
-        const Point3 p0 = viewVertices[i0].position, p1 = viewVertices[i1].position,
-                     p2 = viewVertices[i2].position;
-        // Clockwise as seen is the front: its normal points back at the eye.
-        if (Dot(Cross(p2 - p1, p0 - p1), p0) >= 0.0f) continue;
-        if (lit && smooth) {
-            light(i0);
-            light(i1);
-            light(i2);
-        }
         const bool crossing = (outcodes[i0] | outcodes[i1] | outcodes[i2]) != 0;
         // A face lit as a whole has one colour for its corners.
         bool faceLit = false;
@@ -280,18 +277,25 @@ void SoftwareRenderer::DrawGroup(const MeshGroup& group, const Matrix4& world,
         // Wholly inside: the corners were projected with their vertices.
         const RasterVertex* corners[3] = {&screenVertices[i0], &screenVertices[i1],
                                           &screenVertices[i2]};
-        RasterVertex faceCorners[3];
-        if (faceLit)
+        if (faceLit) {
+            RasterVertex faceCorners[3] = {*corners[0], *corners[1], *corners[2]};
             for (int k = 0; k < 3; ++k) {
-                faceCorners[k] = *corners[k];
                 faceCorners[k].colour = faceColour;
                 faceCorners[k].intensity = faceIntensity;
                 corners[k] = &faceCorners[k];
             }
-        float uShift = 0.0f, vShift = 0.0f;
-        if (texture) TextureShift(corners, 3, texW, texH, uShift, vShift);
-        rasterizer.DrawTriangle(*corners[0], *corners[1], *corners[2], style, uShift, vShift);
+            DrawCorners(corners, style, texW, texH);
+            continue;
+        }
+        DrawCorners(corners, style, texW, texH);
     }
+}
+
+void SoftwareRenderer::DrawCorners(const RasterVertex* const* corners, const TriangleStyle& style,
+                                   int texWidth, int texHeight) {
+    float uShift = 0.0f, vShift = 0.0f;
+    if (style.texture) TextureShift(corners, 3, texWidth, texHeight, uShift, vShift);
+    rasterizer.DrawTriangle(*corners[0], *corners[1], *corners[2], style, uShift, vShift);
 }
 
 int SoftwareRenderer::ClipPolygon(ViewVertex* polygon, int count, ViewVertex* scratch) const {

@@ -58,6 +58,9 @@ private:
     // Crossing: some corner is outside a view plane, so the polygon is clipped first.
     void DrawPolygon(ViewVertex* polygon, int count, bool crossing, const TriangleStyle& style,
                      int texWidth, int texHeight);
+    // A triangle inside every view plane, its corners projected.
+    void DrawCorners(const RasterVertex* const* corners, const TriangleStyle& style, int texWidth,
+                     int texHeight);
     int ClipPolygon(ViewVertex* polygon, int count, ViewVertex* scratch) const;
     void Project(const ViewVertex& view, RasterVertex& screen) const;
     static void TextureShift(const RasterVertex* const* corners, int count, int texWidth,
@@ -72,9 +75,8 @@ private:
     std::vector<RasterVertex> screenVertices; // of the viewVertices inside every view plane
     std::vector<std::uint8_t> outcodes;       // of viewVertices
     std::vector<Point3> worldPositions;
-    // Vertices are lit when a face in front first uses them: litAt[i] == litMark then.
-    std::vector<std::uint32_t> litAt;
-    std::uint32_t litMark = 0;
+    std::vector<unsigned> frontFaces; // of the group drawn: its faces to draw, by first index
+    std::vector<std::uint8_t> used;   // of viewVertices: by a face to draw
     Matrix4 view;
     Point3 eye;
     float scale = 1.0f; // pixels per unit at unit distance

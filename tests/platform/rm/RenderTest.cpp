@@ -4,6 +4,7 @@
 #include "platform/rm/Frame.h"
 #include "platform/rm/Material.h"
 #include "platform/rm/Mesh.h"
+#include "platform/rm/Rasterizer.h"
 #include "platform/rm/RenderDevice.h"
 #include "platform/rm/TextureMap.h"
 #include "platform/rm/Viewport.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <set>
@@ -195,7 +197,8 @@ TEST(RenderTest, FarTexturePositionsWrap) {
 
 // A sliver seen almost edge-on, from just past the front plane to far away, with texture
 // positions far out: its depth changes by thousands per pixel and its texture steps are huge.
-// Every depth written lies between those of its corners and every pixel is a texel's colour.
+// Every depth written lies between those of its corners and every pixel is a texel's colour
+// (or, untextured, its own).
 TEST(RenderTest, ASteepSliverKeepsItsDepthsInRange) {
     // Lying along a row, then along a column (so that depth changes fastest across x).
     const Point3 slivers[][3] = {
@@ -203,7 +206,8 @@ TEST(RenderTest, ASteepSliverKeepsItsDepthsInRange) {
         {{-0.01f, -0.4f, 1.0001f}, {-0.01f, 0.5f, 1.0001f}, {-0.00001f, 0.3f, 90.0f}},
     };
     for (const auto& corners : slivers)
-        for (const int mapping : {platform::MAPPING_PERSPECTIVE, 0}) {
+        // Mapping -1: no texture, the colour red (set up with the shading planes).
+        for (const int mapping : {platform::MAPPING_PERSPECTIVE, 0, -1}) {
             SCOPED_TRACE(testing::Message() << corners[0].x << " mapping " << mapping);
             Stage stage;
             auto image = rmtest::Checker(8, 1);
@@ -211,9 +215,10 @@ TEST(RenderTest, ASteepSliverKeepsItsDepthsInRange) {
             const MeshVertex vertices[] = {{corners[0], {}, -4.0e8f, 3.0e8f},
                                            {corners[1], {}, 1.0e9f, 1.0e9f},
                                            {corners[2], {}, 4.0e8f, -3.0e8f}};
-            auto sliver = Triangle(corners[0], corners[1], corners[2], {1, 1, 1});
+            auto sliver = Triangle(corners[0], corners[1], corners[2],
+                                   mapping < 0 ? platform::Rgb{1, 0, 0} : platform::Rgb{1, 1, 1});
             sliver->SetVertices(0, 0, 3, vertices);
-            Texture(*sliver, texture.get(), mapping);
+            if (mapping >= 0) Texture(*sliver, texture.get(), mapping);
             stage.scene->AddVisual(sliver.get());
             stage.Draw();
             const float depthScale = 65535.0f / (1.0f - 1.0f / 101.0f);
@@ -232,6 +237,39 @@ TEST(RenderTest, ASteepSliverKeepsItsDepthsInRange) {
                 }
             EXPECT_GT(drawn, 3);
         }
+}
+
+// Without a texture, depth is set up along with the shading: the same depths as with one, also
+// at the outline, where the depth planes run far out at the pixels they are set up from.
+TEST(RenderTest, ABallHasTheSameDepthsWithAndWithoutTexture) {
+    std::vector<std::uint16_t> depths[2];
+    for (const bool textured : {false, true}) {
+        Stage stage;
+        auto image = rmtest::Checker(8, 1);
+        auto texture = Texture(*image);
+        auto sphere = Sphere(8, 12);
+        sphere->SetGroupQuality(0, platform::QUALITY_GOURAUD);
+        sphere->SetGroupColour(0, {0.25f, 0.75f, 1.0f});
+        if (textured) Texture(*sphere, texture.get(), 0);
+        // Small balls: their outlines have the steepest depths.
+        std::vector<std::unique_ptr<Frame>> balls;
+        for (int i = 0; i < 3; ++i) {
+            balls.push_back(
+                stage.Place(stage.scene.get(), Matrix4::Scale(0.6f, 0.6f, 0.6f) *
+                                                   Matrix4::Translation((i - 1) * 1.4f, 0, 4)));
+            balls.back()->AddVisual(sphere.get());
+        }
+        auto lamp = stage.Place(stage.world.get(), {});
+        ASSERT_TRUE(lamp->SetOrientation(nullptr, {1, -1, 1}, {0, 1, 0}));
+        auto light = platform::DirectionalLight::Create({1, 1, 1});
+        lamp->AddLight(light.get());
+        stage.Draw();
+        depths[textured].assign(stage.device->ZBuffer(), stage.device->ZBuffer() + WIDTH * HEIGHT);
+    }
+    EXPECT_EQ(depths[0], depths[1]);
+    EXPECT_GT(std::count_if(depths[0].begin(), depths[0].end(),
+                            [](std::uint16_t d) { return d != 0xFFFF; }),
+              WIDTH * HEIGHT / 8);
 }
 
 TEST(RenderTest, GouraudLitMesh) {
@@ -260,6 +298,54 @@ TEST(RenderTest, GouraudLitMesh) {
     EXPECT_EQ(bright >> 5 & 63, 63);
     EXPECT_EQ(bright & 31, 31);
     EXPECT_GT(bright >> 11, (dim >> 11) * 4);
+}
+
+// Shaded rows go eight pixels to a vector where the processor has the wider vectors: the same
+// pixels and depths as the portable loop in both depths, also where rows meet the picture's
+// right side and where two meshes overlap.
+TEST(RenderTest, WideVectorsDrawTheSamePixels) {
+    if (!platform::Rasterizer::WideVectorsPresent()) GTEST_SKIP() << "no wider vectors here";
+    for (const bool indexed : {false, true}) {
+        SCOPED_TRACE(indexed ? "8-bit" : "16-bit");
+        Stage stage(indexed);
+        ASSERT_TRUE(stage.device->SetShades(8));
+        auto sphere = Sphere(8, 12);
+        sphere->SetGroupQuality(0, platform::QUALITY_GOURAUD);
+        sphere->SetGroupColour(0, {0.25f, 0.75f, 1.0f});
+        auto nearBall = stage.Place(stage.scene.get(), Matrix4::Translation(1.1f, 0.1f, 3));
+        auto farBall = stage.Place(stage.scene.get(), Matrix4::Translation(0.2f, -0.3f, 3.6f));
+        nearBall->AddVisual(sphere.get());
+        farBall->AddVisual(sphere.get());
+        auto lamp = stage.Place(stage.world.get(), {});
+        ASSERT_TRUE(lamp->SetOrientation(nullptr, {1, -1, 1}, {0, 1, 0}));
+        auto light = platform::DirectionalLight::Create({1, 1, 1});
+        lamp->AddLight(light.get());
+
+        struct Drawn {
+            std::vector<std::uint8_t> pixels;
+            std::vector<std::uint16_t> depths;
+        };
+        auto draw = [&](bool wide) {
+            platform::Rasterizer::UseWideVectors(wide);
+            std::fill(stage.picture.pixels.begin(), stage.picture.pixels.end(), 0);
+            stage.Draw();
+            const std::uint16_t* depths = stage.device->ZBuffer();
+            return Drawn{stage.picture.pixels, {depths, depths + WIDTH * HEIGHT}};
+        };
+        const Drawn portable = draw(false);
+        const Drawn wide = draw(true);
+        platform::Rasterizer::UseWideVectors(true);
+        EXPECT_EQ(wide.pixels, portable.pixels);
+        EXPECT_EQ(wide.depths, portable.depths);
+        int rightSide = 0, drawn = 0;
+        for (int y = 0; y < HEIGHT; ++y) {
+            rightSide += wide.depths[y * WIDTH + WIDTH - 1] != 0xFFFF;
+            for (int x = 0; x < WIDTH; ++x)
+                drawn += wide.depths[y * WIDTH + x] != 0xFFFF;
+        }
+        EXPECT_GT(rightSide, 10);
+        EXPECT_GT(drawn, WIDTH * HEIGHT / 3);
+    }
 }
 
 TEST(RenderTest, LightsShineOnlyUnderTheirOwnRoot) {
