@@ -435,11 +435,11 @@ int main(int argc, char** argv) {
     StudioScenes();
     Images();
     Registry();
-    Movies();
-    GameRecords();
     Waves();
     LauncherPictures();
     CommandLines();
+    Movies();
+    GameRecords();
     fs::current_path(out);
     fs::remove_all(work);
     return 0;

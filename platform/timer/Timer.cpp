@@ -79,8 +79,10 @@ private:
                 continue;
             }
             const auto first = queue.begin();
-            if (first->first > Clock::now()) {
-                wake.wait_until(lock, first->first);
+            // A copy: while this thread waits, a kill may erase the entry.
+            const Clock::time_point deadline = first->first;
+            if (deadline > Clock::now()) {
+                wake.wait_until(lock, deadline);
                 continue;
             }
             Pending due = std::move(first->second);

@@ -76,6 +76,20 @@ TEST(TimerTest, KillingAPendingTimerStopsItAndStaleIdsNameNothing) {
         EXPECT_TRUE(KillTimer(each));
 }
 
+// The timer thread sleeps until the first deadline; killing that timer under it must leave the
+// thread a deadline of its own (a freed one is a use after free under the sanitizer), and the
+// next timer still fires on time.
+TEST(TimerTest, KillingTheTimerTheThreadWaitsForLeavesItServing) {
+    const TimerId far = SetOneShotTimer(5000, [](TimerId) {});
+    std::this_thread::sleep_for(30ms); // the thread now waits for `far`
+    ASSERT_TRUE(KillTimer(far));
+    std::promise<void> fired;
+    const auto start = Steady::now();
+    SetOneShotTimer(10, [&](TimerId) { fired.set_value(); });
+    ASSERT_EQ(fired.get_future().wait_for(2s), std::future_status::ready);
+    EXPECT_LT(Steady::now() - start, 2s);
+}
+
 TEST(TimerTest, KillWaitsForARunningCallback) {
     std::promise<void> entered;
     std::atomic<bool> finished{false};

@@ -32,7 +32,7 @@ TEST(TvekDisplayMovieTest, AMoviePlaysToTheFrameAskedInEachDepth) {
         const ToolResult run = RunTool(TVEK_DISPLAY_TOOL,
                                        {"--mode", mode, "--movie", "m_prolog", "--frames", "12",
                                         "--screenshot", shot.string()},
-                                       exe, {{}, {"SDL_VIDEODRIVER=offscreen"}});
+                                       exe, {{}, {"SDL_VIDEODRIVER=dummy"}});
         ASSERT_EQ(run.code, 0) << run.err;
         EXPECT_NE(run.out.find("movie m_prolog, 45 frames at 15.0 frames a second"),
                   std::string::npos)
@@ -51,7 +51,7 @@ TEST(TvekDisplayMovieTest, AMoviePlaysToTheFrameAskedInEachDepth) {
     }
     // A movie the video folder does not hold: the player's message and the file.
     const ToolResult missing = RunTool(TVEK_DISPLAY_TOOL, {"--movie", "m_none", "--frames", "1"},
-                                       exe, {{}, {"SDL_VIDEODRIVER=offscreen"}});
+                                       exe, {{}, {"SDL_VIDEODRIVER=dummy"}});
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.err.find("Fatal error in Tolvek Bugs: Unable to open Video file.  Please "
                                "make sure the Tolvek Bug CD is in the drive."),

@@ -113,13 +113,11 @@ TEST(TvekSimTest, HelpListsTheScenariosAligned) {
         EXPECT_NE(run.out.find("  clock        [--frame-ms N]                      frame timing"),
                   std::string::npos)
             << run.out;
-        EXPECT_NE(
-            run.out.find("  scans        [--seed S]                          class-list scans"),
-            std::string::npos)
+        EXPECT_NE(run.out.find("  scans        [--seed S]                          class-list scans"),
+                  std::string::npos)
             << run.out;
-        EXPECT_NE(
-            run.out.find("  letters      [--frame-ms N]                      characters sending"),
-            std::string::npos)
+        EXPECT_NE(run.out.find("  letters      [--frame-ms N]                      characters sending"),
+                  std::string::npos)
             << run.out;
         EXPECT_NE(run.out.find("  music        [--seed S] [--level L] [--count N]  a level's room"),
                   std::string::npos)

@@ -1,5 +1,5 @@
 // tvek-display: opens the game's window in a screen mode and shows the 3D test scene, the play
-// scene, the display test picture or a model file.
+// scene, the display test picture, a model file or a movie.
 //
 //   tvek-display [--mode WxHxBITS] [--render WxH] [--display WxH] [--windowed | --fullscreen]
 //                [--system-memory] [--scene 3d|play|test | --model NAME [--animation NAME STEPS]
@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "ModelView.h"
-#include "MoviePlayer.h"
 #include "PlayScene.h"
+#include "MoviePlayer.h"
 #include "Scene3D.h"
 #include "TestPicture.h"
 #include "framework/time/FramePacing.h"

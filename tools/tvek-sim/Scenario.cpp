@@ -74,9 +74,6 @@ const std::vector<Scenario>& Scenarios() {
          "a ball dropped on a room's floor comes to rest there, over 10,000 frames",
          RunFallScenario},
         {"sight", 0, "a robot bug's line of sight to the hero across furniture", RunSightScenario},
-        {"music", SEED | LEVEL | COUNT,
-         "a level's room music: the first N tracks in the order the timer starts them",
-         RunMusicScenario},
         {"tick-order", FRAME_MS, "three ticks: each step as it begins, and the calls between steps",
          RunTickOrderScenario},
         {"visible-250", 0, "a tick of a scene of 250 visible things, the most it may hold",
@@ -84,6 +81,9 @@ const std::vector<Scenario>& Scenarios() {
         {"visible-251", 0, "a tick of a scene of 251 visible things: fatal", RunVisible251Scenario},
         {"no-camera", 0, "a tick of a scene without a camera: fatal", RunNoCameraScenario},
         {"two-cameras", 0, "a tick of a scene with two cameras: fatal", RunTwoCamerasScenario},
+        {"music", SEED | LEVEL | COUNT,
+         "a level's room music: the first N tracks in the order the timer starts them",
+         RunMusicScenario},
     };
     return table;
 }
