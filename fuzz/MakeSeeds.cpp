@@ -1,9 +1,9 @@
 // tvek-fuzz-seeds DIR: writes a small seed corpus for every fuzz target into DIR/<target>, each
 // file made by the game's own writers (containers, models, key sets, converters, the registry,
-// saved games, high scores, the stand-in sounds, the launcher's pictures and the installer), by
-// lib3ds for the artists' scenes, by the content's Smacker writer for the movies, or, for the
-// hand-written control files, the content tables and the artists' bitmaps, typed as a person
-// would.
+// the stand-in sounds, the launcher's pictures, the installer, the settings, saved games and high
+// scores), by lib3ds for the artists' scenes, by the content's Smacker writer for the movies, or,
+// for the hand-written control files, the content tables and the artists' bitmaps, typed as a
+// person would.
 #include "content/movies/StandInMovie.h"
 #include "content/scenes/Scene3DS.h"
 #include "content/sounds/StandInWave.h"
@@ -12,6 +12,7 @@
 #include "data/files/InstallPaths.h"
 #include "data/files/ParameterBlocks.h"
 #include "framework/math/Matrix4D.h"
+#include "fuzz/OptionsMachine.h"
 #include "launcher/Launcher.h"
 #include "platform/files/Files.h"
 #include "platform/process/Process.h"
@@ -338,61 +339,109 @@ void GameRecords() {
         }
     }
     Seed("high-scores", "wins", {}, board.Bytes());
-}
-
-// Runs one of the project's programs to its end, its output hidden; the seeds cannot be made
-// without it.
-void RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
-    int id = 0, error = 0, status = -1;
-    std::fflush(stdout);
-    const int output = ::dup(STDOUT_FILENO);
-    const int nowhere = ::open("/dev/null", O_WRONLY);
-    ::dup2(nowhere, STDOUT_FILENO);
-    const bool started = platform::StartProgram(program, arguments, "", id, error);
-    ::dup2(output, STDOUT_FILENO);
-    ::close(output);
-    ::close(nowhere);
-    if (!started || !platform::WaitForProgram(id, -1, status) || status != 0) {
-        std::fprintf(stderr, "tvek-fuzz-seeds: %s failed (error %d, status %d)\n", program.c_str(),
-                     error, status);
-        std::exit(1);
+    // Runs one of the project's programs to its end, its output hidden; the seeds cannot be made
+    // without it.
+    void RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
+        int id = 0, error = 0, status = -1;
+        std::fflush(stdout);
+        const int output = ::dup(STDOUT_FILENO);
+        const int nowhere = ::open("/dev/null", O_WRONLY);
+        ::dup2(nowhere, STDOUT_FILENO);
+        const bool started = platform::StartProgram(program, arguments, "", id, error);
+        ::dup2(output, STDOUT_FILENO);
+        ::close(output);
+        ::close(nowhere);
+        if (!started || !platform::WaitForProgram(id, -1, status) || status != 0) {
+            std::fprintf(stderr, "tvek-fuzz-seeds: %s failed (error %d, status %d)\n",
+                         program.c_str(), error, status);
+            std::exit(1);
+        }
     }
-}
 
-// Wave files as the stand-in sounds are made (one of each kind the names give), a stereo one,
-// and the first byte that chooses the buffer they load into: 0 one channel, 1 two, 2 a pair.
-void Waves() {
-    for (const char* name : {"tick", "buzz", "door", "whirr"})
-        Seed("wave-file", std::string("mono-") + name, {0}, MakeStandInWave(name));
-    Seed("wave-file", "pair-tick", {2}, MakeStandInWave("tick"));
-    Bytes stereo;
-    for (int i = 0; i < 600; ++i)
-        stereo.push_back(static_cast<std::uint8_t>(128 + (i % 2 ? 40 : -40) * ((i / 20) % 2)));
-    Seed("wave-file", "stereo", {1}, WaveFileBytes(stereo, 2));
-}
+    // Wave files as the stand-in sounds are made (one of each kind the names give), a stereo one,
+    // and the first byte that chooses the buffer they load into: 0 one channel, 1 two, 2 a pair.
+    void Waves() {
+        for (const char* name : {"tick", "buzz", "door", "whirr"})
+            Seed("wave-file", std::string("mono-") + name, {0}, MakeStandInWave(name));
+        Seed("wave-file", "pair-tick", {2}, MakeStandInWave("tick"));
+        Bytes stereo;
+        for (int i = 0; i < 600; ++i)
+            stereo.push_back(static_cast<std::uint8_t>(128 + (i % 2 ? 40 : -40) * ((i / 20) % 2)));
+        Seed("wave-file", "stereo", {1}, WaveFileBytes(stereo, 2));
+    }
 
-// The launcher's pictures as the disc has them, and small ones of the same form read bottom-up
-// and top-down.
-void LauncherPictures() {
-    fs::create_directories("pictures");
-    RunProgram(TVEK_LAUNCHER_PICTURES, {"--seed", "1", "pictures"});
-    SeedFile("launcher-picture", "main", "pictures/main.bmp");
-    using imagefiles::Bmp;
-    for (const Bmp& b : {Bmp{.width = 5, .height = 3}, Bmp{.width = 7, .height = -2}})
-        Seed("launcher-picture", "small-" + std::to_string(b.width), {}, imagefiles::Encode(b));
-}
+    // The launcher's pictures as the disc has them, and small ones of the same form read bottom-up
+    // and top-down.
+    void LauncherPictures() {
+        fs::create_directories("pictures");
+        RunProgram(TVEK_LAUNCHER_PICTURES, {"--seed", "1", "pictures"});
+        SeedFile("launcher-picture", "main", "pictures/main.bmp");
+        using imagefiles::Bmp;
+        for (const Bmp& b : {Bmp{.width = 5, .height = 3}, Bmp{.width = 7, .height = -2}})
+            Seed("launcher-picture", "small-" + std::to_string(b.width), {}, imagefiles::Encode(b));
+    }
 
-// The uninstall command line the installer registers, and lines typed by hand.
-void CommandLines() {
-    ::setenv("TVEK_REGISTRY", "setup-registry", 1);
-    fs::create_directories("Tolvek Bug/install");
-    fs::copy_file(TVEK_SETUP_PROGRAM, "Tolvek Bug/install/setup");
-    RunProgram("./Tolvek Bug/install/setup", {});
-    std::string line;
-    if (!platform::RegistryReadValue(UNINSTALL_KEY, "UninstallString", line)) std::exit(1);
-    Seed("command-line", "setup", {}, Text(line));
-    Seed("command-line", "typed", {}, Text("  run\t-x \"a b\"c \"\" $HOME;ls  "));
-    Seed("command-line", "unclosed", {}, Text("\"/opt/Tolvek Bug/setup --uninstall"));
+    // The uninstall command line the installer registers, and lines typed by hand.
+    void CommandLines() {
+        ::setenv("TVEK_REGISTRY", "setup-registry", 1);
+        fs::create_directories("Tolvek Bug/install");
+        fs::copy_file(TVEK_SETUP_PROGRAM, "Tolvek Bug/install/setup");
+        RunProgram("./Tolvek Bug/install/setup", {});
+        std::string line;
+        if (!platform::RegistryReadValue(UNINSTALL_KEY, "UninstallString", line)) std::exit(1);
+        Seed("command-line", "setup", {}, Text(line));
+        Seed("command-line", "typed", {}, Text("  run\t-x \"a b\"c \"\" $HOME;ls  "));
+        Seed("command-line", "unclosed", {}, Text("\"/opt/Tolvek Bug/setup --uninstall"));
+    }
+
+// "options" as the settings save it when they end: the defaults of three machines, and settings
+// changed as a player would, each behind the byte of the machine it was saved on.
+void Options() {
+    const struct {
+        const char* name;
+        unsigned machine;
+        void (*change)(GameSettings&);
+    } states[] = {
+        {"default-16", 0, [](GameSettings&) {}},
+        {"default-8-joystick", 1 | 4, [](GameSettings&) {}},
+        {"default-32-few-modes", 2 | 8, [](GameSettings&) {}},
+        {"joystick-letterbox", 4,
+         [](GameSettings& s) {
+             s.SetTexturesSome();
+             s.SetControlJoystick();
+             s.SetFireButton(9);
+             s.SetPlaneButton(14);
+             s.SetSystemMemoryOn();
+             s.SetShadingLow();
+             s.SetMusicVolume(25);
+             s.SetFullScreen(false);
+             s.SetWindowSmall(false);
+             s.SetWindowLetterbox(true);
+             s.SetWindowHighRes(false);
+             s.SetLevelsAvailable(8);
+             s.SetHandicapMedium();
+         }},
+        {"window-low-easy", 0,
+         [](GameSettings& s) {
+             s.SetTexturesNone();
+             s.SetAcceleratorOn();
+             s.SetFullScreen(false);
+             s.SetWindowSmall(false);
+             s.SetWindowLowRes(true);
+             s.SetElevatorButton(6);
+             s.SetMusicVolume(15);
+             s.SetHandicapEasy();
+         }},
+    };
+    for (const auto& state : states) {
+        fuzz::SetMachine(state.machine);
+        {
+            const fuzz::Start start;
+            state.change(*start.settings);
+        }
+        fuzz::EndMachine();
+        SeedFile("options", state.name, OPTIONS_FILE, {static_cast<std::uint8_t>(state.machine)});
+    }
 }
 
 } // namespace
@@ -438,8 +487,9 @@ int main(int argc, char** argv) {
     Waves();
     LauncherPictures();
     CommandLines();
-    Movies();
     GameRecords();
+    Movies();
+    Options();
     fs::current_path(out);
     fs::remove_all(work);
     return 0;

@@ -13,6 +13,7 @@
 #include "render/window/Window.h"
 #include "shell/GameControl.h"
 #include "shell/GameInfo.h"
+#include "shell/GameMovies.h"
 #include "shell/GameSettings.h"
 #include "shell/ShellGlobals.h"
 #include "shell/ShellResources.h"
@@ -213,7 +214,7 @@ bool HandicapDialogProc(Dialog& dialog, const DialogMessage& message) {
     if (IsCommand(message, RESTART_LEVEL) && dialog.HasControl(RESTART_LEVEL)) {
         if (RunDialog(DIALOG_END_GAME, &dialog, ConfirmDialogProc) != 1) return true;
         TakeHandicap(dialog);
-        if (Links().stopMovie) Links().stopMovie();
+        StopGameMovie();
         if (Links().restartCurrentLevel) {
             Links().restartCurrentLevel();
         } else if (gGameControl) {

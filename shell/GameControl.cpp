@@ -4,6 +4,7 @@
 #include "framework/sound/MusicControl.h"
 #include "render/images/WindowImage.h"
 #include "shell/GameInfo.h"
+#include "shell/GameMovies.h"
 #include "shell/ScreenDrawing.h"
 #include "shell/ShellGlobals.h"
 #include "shell/StartScreen.h"
@@ -45,10 +46,6 @@ const ScriptStep ATTIC[] = {{GAME_MOVIE, "m_end2"},
                             {GAME_FINISHED, nullptr}};
 // Scenes 1 to 6 differ only in their opening movie.
 const char* const LEVEL_MOVIES[] = {"m_dozovo", "m_end1", "m_dad", "m_davur", "m_mom", "m_stink"};
-
-void StopTheMovie() {
-    if (Links().stopMovie) Links().stopMovie();
-}
 
 } // namespace
 
@@ -190,7 +187,7 @@ void GameControl::Advance() {
     case GAME_VUDADE_LOSS_MOVIE:
     case GAME_VOZIRIZA_LOSS_MOVIE:
         gameState = GAME_RESTART_MOVIE;
-        StopTheMovie();
+        StopGameMovie();
         return;
     case GAME_MOVIE_QUEUE:
         ++queueIndex;
@@ -199,7 +196,7 @@ void GameControl::Advance() {
             TheMusicControl().SetTimerCallback();
             return;
         }
-        StopTheMovie();
+        StopGameMovie();
         movieNames[0] = movieNames[queueIndex];
         movieNames[queueIndex] = nullptr;
         return;

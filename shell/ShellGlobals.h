@@ -6,10 +6,11 @@
 // dialog procedure raises it when it starts and lowers it when it ends); startScreenDialogOpen is
 // set by the title screen before it opens a dialog and cleared by every dialog that ends.
 //
-// ShellLinks: each slot is a call into a part not built yet (movies, the level's Director and
-// hero, the exit), or lets a test or tool stand in for one that is; an empty slot does nothing,
-// except: exitGame ends the process with the code; gameNameBuffer and restartCurrentLevel use
-// the current game record and GameControl; levelEnd answers that the scene has no Director.
+// ShellLinks: each slot is a call into a part not built yet (the level's Director and hero, the
+// exit), or lets a test or tool stand in for one that is; an empty slot does nothing, except:
+// exitGame ends the process with the code; stopMovie, gameNameBuffer and restartCurrentLevel use
+// the movie manager, the current game record and GameControl; levelEnd answers that the scene
+// has no Director.
 // playTestSound lets a program without the game's data stand in for the music dialog's "test"
 // sound; empty, the dialog plays the sound itself.
 #include <cstddef>

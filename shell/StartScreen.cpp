@@ -6,6 +6,7 @@
 #include "shell/Dialogs.h"
 #include "shell/GameControl.h"
 #include "shell/GameInfo.h"
+#include "shell/GameMovies.h"
 #include "shell/GameSettings.h"
 #include "shell/ScreenDrawing.h"
 #include "shell/ShellGlobals.h"
@@ -38,10 +39,6 @@ const StartButton BUTTONS[START_BUTTONS] = {{"Nouveau", 1, 10, 440, 100},
 constexpr int BUTTON_HEIGHT = 38;
 
 constexpr std::uint32_t KEY_ENTER = 0x0D;
-
-void StopTheMovie() {
-    if (Links().stopMovie) Links().stopMovie();
-}
 
 } // namespace
 
@@ -172,7 +169,7 @@ bool StartScreen::DoCommand(std::uint32_t command) {
         startScreenDialogOpen = 1;
         const std::int32_t level = LoadGame(gGameSettings);
         if (level != -1) {
-            StopTheMovie();
+            StopGameMovie();
             if (gGameControl) {
                 if (level == 0 || level == 8) {
                     gGameControl->SetScene(0, 2);
@@ -210,7 +207,7 @@ bool StartScreen::DoCommand(std::uint32_t command) {
         startScreenDialogOpen = 0;
         break;
     case 7:
-        StopTheMovie();
+        StopGameMovie();
         if (gGameControl) gGameControl->SetScene(0, 2);
         DestroyButtons();
         break;
