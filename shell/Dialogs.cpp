@@ -7,6 +7,7 @@
 #include "framework/core/FatalError.h"
 #include "framework/sound/MusicControl.h"
 #include "platform/input/Input.h"
+#include "platform/trace/Trace.h"
 #include "render/display/DisplayMode.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
@@ -107,6 +108,7 @@ void TakeHandicap(Dialog& dialog) {
 
 int RunDialog(int id, Dialog* owner, const platform::DialogProcedure& procedure) {
     if (!gUserInterface) return 0;
+    platform::Trace("dialog " + std::to_string(id));
     return gUserInterface->DialogBox(GameDialogTemplate(id), owner, procedure);
 }
 

@@ -5,7 +5,10 @@
 //
 // Attaching: one UserInterface per process, on one MainWindow (Attach gives nullptr for a
 // second one, or when the user-interface font is missing). It hooks the window's message filter
-// and overlay, and lets them go when destroyed; the window must outlive it.
+// and overlay, and lets them go when destroyed; the window must outlive it. While attached it
+// also shows the fatal box (platform/fatal) as one of its own message boxes, with the error icon,
+// in the window: on the thread that attached it, on a real display (HasRealDisplay); otherwise the
+// box goes where it went before.
 //
 // Units: client-area pixels of the game's picture, (0, 0) at the client area's top-left corner
 // (below the menu strip), as the mouse messages give them whatever the window's scale; a rect is
