@@ -7,7 +7,9 @@
 #include "framework/groups/ObjectGroups.h"
 #include "rooms/RoomTables.h"
 
+class Room;
 struct FurnitureKind;
+struct RoomKind;
 
 class Furniture : public AllFurniture {
 public:
@@ -34,3 +36,8 @@ struct FurnitureKind {
 const FurnitureKind& FurnitureKindOf(int level, int row);
 // By registered name; null when no furniture class is so named.
 const FurnitureKind* FindFurnitureKind(const char* className);
+
+// A room at the origin with one piece of each of its furniture classes standing in a ring round
+// its middle, facing in: what shows a room until a level's layout places its furniture. The
+// room's data group must be loaded. The ring keeps to half the room.
+Room* PlaceRoomWithFurniture(RoomKind& room);

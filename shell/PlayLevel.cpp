@@ -1,5 +1,6 @@
 #include "shell/PlayLevel.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "characters/Camera.h"
@@ -13,6 +14,8 @@
 #include "render/display/GlobalInterfaces.h"
 #include "render/lights/Light.h"
 #include "render/window/Window.h"
+#include "rooms/Furniture.h"
+#include "rooms/Room.h"
 #include "shell/GameControl.h"
 #include "shell/ShellGlobals.h"
 #include "shell/UserInput.h"
@@ -27,6 +30,7 @@ Smart<Camera> levelCamera;
 void StartPlay() {
     RegisterCameraClass();
     RegisterLightClass();
+    RegisterRoomClasses();
     LoadCameraParameters();
     TheTickHooks().pollButtons = [] {
         if (gUserInput) gUserInput->PollButtons();
@@ -39,18 +43,25 @@ void StartPlay() {
     }
 }
 
-void BuildLevel(GameControl& /*control*/) {
+void BuildLevel(GameControl& control) {
     // The viewport hangs on the old camera's frame, which goes with the old scene.
     if (Window* window = Globals().window) window->ReleaseViewport();
     delete Scene::Current();
     new Scene; // the current scene from now on; deleted by the next build or the exit
     RestoreRequestCounts();
+    // What a level holds until its layout is read: its room with one piece of each of its
+    // furniture classes, two lights, and the camera at eye height in the room's middle, looking
+    // north and a little down.
+    RoomKind& room = RoomKindOf(control.CurrentScene());
+    RequestGroup(room.table.Group());
     SyncGameData();
-    // What a level holds until the scene builders come: a light and the camera, high at one end
-    // of where the room will stand, looking down the room.
     new Light(Position(), Orientation(Direction(0.4f, -1.0f, 0.6f)));
+    new Light(Position(), Orientation(Direction(-0.8f, -0.5f, -0.3f)));
+    PlaceRoomWithFurniture(room);
+    constexpr float PITCH = -0.3f;
     levelCamera = Smart<Camera>(
-        new Camera(Position(0.0f, 8.0f, -18.0f), Orientation(Direction(0.0f, -0.3f, 1.0f))));
+        new Camera(Position(0.0f, 100.0f, 0.0f),
+                   Orientation(Direction(Vector(0.0f, std::sin(PITCH), std::cos(PITCH))), UP)));
     StartFrameTiming();
 }
 

@@ -10,9 +10,7 @@
 #include "render/window/Window.h"
 #include "rooms/Furniture.h"
 #include "rooms/Room.h"
-#include "rooms/RoomAssets.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -54,24 +52,8 @@ RoomView::RoomView(Window& window_, RoomKind& room_, int textureLevel)
     camera = new Camera(Position(0.0f, EYE_HEIGHT, 0.0f), Looking(0.0f, PITCH));
     new Light(Position(), Orientation(Direction(0.4f, -1.0f, 0.6f)));
     new Light(Position(), Orientation(Direction(-0.8f, -0.5f, -0.3f)));
-    new Room(room, Position(0.0f, 0.0f, 0.0f), Orientation(), 0.5f, 0.5f);
-
-    // The ring: the pieces side by side round it, but never beyond half the room.
-    RoomAssets& assets = AssetsOfRoom(room.table.level);
+    PlaceRoomWithFurniture(room);
     pieces = static_cast<int>(room.table.furniture.size());
-    float around = 0.0f;
-    for (int i = 0; i < pieces; ++i)
-        around += 2.0f * assets.FurnitureModel(i).GetRadius();
-    const float roomRadius = assets.Model().GetRadius();
-    const float radius =
-        std::clamp(around / (2.0f * std::numbers::pi_v<float>), 60.0f, roomRadius * 0.5f);
-    for (int i = 0; i < pieces; ++i) {
-        const float angle =
-            2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(pieces);
-        const Position at(radius * std::sin(angle), 0.0f, radius * std::cos(angle));
-        new Furniture(FurnitureKindOf(room.table.level, i), at,
-                      Orientation(Direction(Vector(-at.x, 0.0f, -at.z)), UP), 0.5f, 0.5f);
-    }
 }
 
 RoomView::~RoomView() {
