@@ -14,6 +14,7 @@
 #include "framework/time/FrameTiming.h"
 #include "platform/files/Files.h"
 #include "render/display/GlobalInterfaces.h"
+#include "tools/common/ScratchTree.h"
 #include "tools/tvek-sim/Scenario.h"
 
 #include <chrono>
@@ -25,32 +26,10 @@ namespace {
 
 constexpr int SAMPLES_PER_MS = 22050 / 1000;
 
-// The scratch install tree of the run: the current directory is its Exe while it lives.
-class ScratchTree {
-public:
-    ScratchTree() {
-        namespace fs = std::filesystem;
-        root = fs::temp_directory_path() / ("tvek-sim-music-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        for (const char* dir : {"Exe", "Data", "Control"})
-            fs::create_directories(root / dir);
-        before = fs::current_path();
-        fs::current_path(root / "Exe");
-    }
-    ~ScratchTree() {
-        std::error_code error;
-        std::filesystem::current_path(before, error);
-        std::filesystem::remove_all(root, error);
-    }
-
-private:
-    std::filesystem::path root, before;
-};
-
 } // namespace
 
 void RunMusicScenario(const SimOptions& options, std::ostream& out) {
-    const ScratchTree tree;
+    const tool::ScratchTree tree("tvek-sim-music-");
     const int level = options.level;
     for (int track = 0; track < TRACKS_PER_LEVEL; ++track) {
         std::vector<std::uint8_t> samples = StandInTrackSamples(DescribeStandInTrack(level, track));
