@@ -223,7 +223,11 @@ TEST_F(MusicBoxTest, TheTimerThreadSkipsATrackThatIsNoLongerLoaded) {
     ASSERT_TRUE(first.Release());
     ASSERT_FALSE(first.IsLoaded());
     MusicBox::SetTimerCallback();
-    std::this_thread::sleep_for(30ms);
+    // The timer is due at once; a loaded machine may take a while to run its thread.
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (MusicBox::CurrentStatus().pending && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(30ms); // and nothing else comes of it
     const MusicBox::Status status = MusicBox::CurrentStatus();
     EXPECT_FALSE(first.IsLoaded()) << "the timer thread loaded a track";
     EXPECT_EQ(status.pending, nullptr);
