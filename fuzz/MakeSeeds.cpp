@@ -1,8 +1,10 @@
 // tvek-fuzz-seeds DIR: writes a small seed corpus for every fuzz target into DIR/<target>, each
 // file made by the game's own writers (containers, models, key sets, converters, the registry,
-// the stand-in sounds, the launcher's pictures and the installer), by lib3ds for the artists'
-// scenes, or, for the hand-written control files, the content tables and the artists' bitmaps,
-// typed as a person would.
+// the stand-in sounds, the launcher's pictures, the installer, the settings, saved games and high
+// scores), by lib3ds for the artists' scenes, by the content's Smacker writer for the movies, or,
+// for the hand-written control files, the content tables and the artists' bitmaps, typed as a
+// person would.
+#include "content/movies/StandInMovie.h"
 #include "content/scenes/Scene3DS.h"
 #include "content/sounds/StandInWave.h"
 #include "data/collision/BSPBuilder.h"
@@ -10,6 +12,7 @@
 #include "data/files/InstallPaths.h"
 #include "data/files/ParameterBlocks.h"
 #include "framework/math/Matrix4D.h"
+#include "fuzz/OptionsMachine.h"
 #include "launcher/Launcher.h"
 #include "platform/files/Files.h"
 #include "platform/process/Process.h"
@@ -18,12 +21,15 @@
 #include "render/images/WindowImage.h"
 #include "render/models/KeySet.h"
 #include "render/models/ModelFile.h"
+#include "shell/GameInfo.h"
+#include "shell/HighScores.h"
 #include "tests/data/BspFile.h"
 #include "tests/render/ImageFiles.h"
 #include "tests/render/ModelFiles.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -294,6 +300,47 @@ void Registry() {
     SeedFile("registry", "installed", "registry");
 }
 
+// A saved game just named, one well on its way, and a finished one; the high scores of a few wins.
+void GameRecords() {
+    GameInfo fresh;
+    std::strcpy(fresh.NameBuffer(), "abc.sav");
+    Seed("saved-game", "new", {}, fresh.Write());
+    GameInfo playing;
+    std::strcpy(playing.NameBuffer(), "ma partie.sav");
+    playing.currentLevel = 4;
+    playing.lastLevelAchieved = 5;
+    for (int level = 0; level < 5; ++level) {
+        playing.numberOfCurrentLives[level] = 3;
+        playing.numberOfLivesLost[level] = level;
+        playing.timeOfLevelCompletion[level] = 60.5f * static_cast<float>(level + 1);
+        playing.numberOfRobobugsDefeated[level] = 10 * level;
+    }
+    Seed("saved-game", "playing", {}, playing.Write());
+    playing.lastLevelAchieved = 8;
+    playing.gameFinished = 1;
+    playing.currentLevel = 0;
+    Seed("saved-game", "finished", {}, playing.Write());
+
+    HighScoreBoard board;
+    board.LoadBytes({});
+    Seed("high-scores", "empty", {}, board.Bytes());
+    for (int win = 0; win < 11; ++win) {
+        playing.currentLevel = win % 8;
+        for (HighScores* table : {board.Table(win % 8), board.Table(CUMULATIVE_TABLE)}) {
+            Score* score = table == board.Table(CUMULATIVE_TABLE)
+                               ? CalculateScore(&playing, win % 8)
+                               : CalculateLevelScore(&playing, win % 8);
+            score->completionTime += static_cast<float>(win);
+            if (table->IsAHighScore(score)) {
+                table->AddToList(score);
+            } else {
+                delete score;
+            }
+        }
+    }
+    Seed("high-scores", "wins", {}, board.Bytes());
+}
+
 // Runs one of the project's programs to its end, its output hidden; the seeds cannot be made
 // without it.
 void RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
@@ -349,7 +396,74 @@ void CommandLines() {
     Seed("command-line", "unclosed", {}, Text("\"/opt/Tolvek Bug/setup --uninstall"));
 }
 
+// "options" as the settings save it when they end: the defaults of three machines, and settings
+// changed as a player would, each behind the byte of the machine it was saved on.
+void Options() {
+    const struct {
+        const char* name;
+        unsigned machine;
+        void (*change)(GameSettings&);
+    } states[] = {
+        {"default-16", 0, [](GameSettings&) {}},
+        {"default-8-joystick", 1 | 4, [](GameSettings&) {}},
+        {"default-32-few-modes", 2 | 8, [](GameSettings&) {}},
+        {"joystick-letterbox", 4,
+         [](GameSettings& s) {
+             s.SetTexturesSome();
+             s.SetControlJoystick();
+             s.SetFireButton(9);
+             s.SetPlaneButton(14);
+             s.SetSystemMemoryOn();
+             s.SetShadingLow();
+             s.SetMusicVolume(25);
+             s.SetFullScreen(false);
+             s.SetWindowSmall(false);
+             s.SetWindowLetterbox(true);
+             s.SetWindowHighRes(false);
+             s.SetLevelsAvailable(8);
+             s.SetHandicapMedium();
+         }},
+        {"window-low-easy", 0,
+         [](GameSettings& s) {
+             s.SetTexturesNone();
+             s.SetAcceleratorOn();
+             s.SetFullScreen(false);
+             s.SetWindowSmall(false);
+             s.SetWindowLowRes(true);
+             s.SetElevatorButton(6);
+             s.SetMusicVolume(15);
+             s.SetHandicapEasy();
+         }},
+    };
+    for (const auto& state : states) {
+        fuzz::SetMachine(state.machine);
+        {
+            const fuzz::Start start;
+            state.change(*start.settings);
+        }
+        fuzz::EndMachine();
+        SeedFile("options", state.name, OPTIONS_FILE, {static_cast<std::uint8_t>(state.machine)});
+    }
+}
+
 } // namespace
+
+// Movies by the content's Smacker writer: a stand-in, and a short one of every kind of block.
+void Movies() {
+    Seed("movie", "m_logo", {}, MakeStandInMovie("m_logo"));
+    std::vector<SmackerFrame> frames(3);
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        for (int i = 0; i < 256; ++i)
+            frames[f].palette[static_cast<std::size_t>(i)] = {
+                static_cast<std::uint8_t>(i % 64), static_cast<std::uint8_t>((i + f) % 64), 7};
+        frames[f].pixels.assign(320 * 240, 20);
+        for (std::size_t at = 0; at < 320 * 80; ++at)
+            frames[f].pixels[at] = static_cast<std::uint8_t>(at * 7 + f); // many colours a block
+        for (std::size_t at = 320 * 80; at < 320 * 160; ++at)
+            frames[f].pixels[at] = at % 3 ? 30 : 31; // two colours a block
+    }
+    Seed("movie", "blocks", {}, WriteSmacker(320, 240, 100, frames));
+}
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -375,6 +489,9 @@ int main(int argc, char** argv) {
     Waves();
     LauncherPictures();
     CommandLines();
+    GameRecords();
+    Movies();
+    Options();
     fs::current_path(out);
     fs::remove_all(work);
     return 0;

@@ -7,9 +7,13 @@
 #include "framework/core/FatalError.h"
 #include "framework/sound/MusicControl.h"
 #include "platform/input/Input.h"
+#include "platform/trace/Trace.h"
 #include "render/display/DisplayMode.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
+#include "shell/GameControl.h"
+#include "shell/GameInfo.h"
+#include "shell/GameMovies.h"
 #include "shell/GameSettings.h"
 #include "shell/ShellGlobals.h"
 #include "shell/ShellResources.h"
@@ -104,6 +108,7 @@ void TakeHandicap(Dialog& dialog) {
 
 int RunDialog(int id, Dialog* owner, const platform::DialogProcedure& procedure) {
     if (!gUserInterface) return 0;
+    platform::Trace("dialog " + std::to_string(id));
     return gUserInterface->DialogBox(GameDialogTemplate(id), owner, procedure);
 }
 
@@ -171,7 +176,13 @@ bool GameNameDialogProc(Dialog& dialog, const DialogMessage& message) {
             return true;
         }
         std::size_t size = 0;
-        char* buffer = Links().gameNameBuffer ? Links().gameNameBuffer(size) : nullptr;
+        char* buffer = nullptr;
+        if (Links().gameNameBuffer) {
+            buffer = Links().gameNameBuffer(size);
+        } else if (currentGameInfo && currentGameInfo->Name()) {
+            buffer = currentGameInfo->NameBuffer();
+            size = GAME_NAME_SIZE;
+        }
         if (!buffer) FatalError("SetGameName called before gameName allocated");
         const std::size_t length = std::min(text.size(), size > 0 ? size - 1 : 0);
         std::memcpy(buffer, text.data(), length);
@@ -203,8 +214,13 @@ bool HandicapDialogProc(Dialog& dialog, const DialogMessage& message) {
     if (IsCommand(message, RESTART_LEVEL) && dialog.HasControl(RESTART_LEVEL)) {
         if (RunDialog(DIALOG_END_GAME, &dialog, ConfirmDialogProc) != 1) return true;
         TakeHandicap(dialog);
-        if (Links().stopMovie) Links().stopMovie();
-        if (Links().restartCurrentLevel) Links().restartCurrentLevel();
+        StopGameMovie();
+        if (Links().restartCurrentLevel) {
+            Links().restartCurrentLevel();
+        } else if (gGameControl) {
+            const std::int32_t scene = gGameControl->CurrentScene();
+            gGameControl->SetScene(scene, scene == 0 ? 2 : 0);
+        }
         EndDialog(dialog, 1);
         return true;
     }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/movies/MovieManager.h"
 #include "render/display/ScreenMode.h"
 #include "shell/GameSettingItem.h"
 
@@ -27,7 +28,7 @@ class Menu;
 inline constexpr std::size_t OPTIONS_SIZE = 34;
 inline constexpr const char* OPTIONS_FILE = "options";
 
-class GameSettings {
+class GameSettings final : public MovieSettings {
 public:
     explicit GameSettings(platform::Menu* menu);
     ~GameSettings();
@@ -37,8 +38,8 @@ public:
     GameSettingItem* FindGameSettingItem(int identifier);
     bool IsChecked(int identifier);
     void ApplyAll();
-    void DisableAll();
-    void EnableAll();
+    void DisableAll() override;
+    void EnableAll() override;
 
     void SetTexturesAll();
     void SetTexturesSome();

@@ -6,11 +6,13 @@
 // dialog procedure raises it when it starts and lowers it when it ends); startScreenDialogOpen is
 // set by the title screen before it opens a dialog and cleared by every dialog that ends.
 //
-// ShellLinks: each slot is a call into a part not built yet (game control, movies, the game
-// record, the exit); an empty slot does nothing, except exitGame, which ends the process with the
-// code, and gameNameBuffer, which answers that no game record exists. playTestSound lets a
-// program without the game's data stand in for the music dialog's "test" sound; empty, the
-// dialog plays the sound itself.
+// ShellLinks: each slot is a call into a part not built yet (the level's Director and hero, the
+// exit), or lets a test or tool stand in for one that is; an empty slot does nothing, except:
+// exitGame ends the process with the code; stopMovie, gameNameBuffer and restartCurrentLevel use
+// the movie manager, the current game record and GameControl; levelEnd answers that the scene
+// has no Director.
+// playTestSound lets a program without the game's data stand in for the music dialog's "test"
+// sound; empty, the dialog plays the sound itself.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -27,6 +29,22 @@ extern platform::UserInterface* gUserInterface;
 extern std::uint16_t openDialogCount;
 extern std::uint8_t startScreenDialogOpen;
 
+// What the end of a won level reads from the scene: its newest Director (the level's time in
+// seconds and the robot bugs defeated) and its newest hero (this level's lives lost, zings and
+// zaps gained, and its present lives, zings and zaps).
+struct LevelEndReport {
+    bool directorValid = false;
+    bool heroValid = false;
+    float levelTime = 0.0f;
+    std::int32_t robobugsDefeated = 0;
+    std::uint16_t livesLost = 0;
+    std::uint16_t zingsGained = 0;
+    std::uint16_t zapsGained = 0;
+    std::int32_t lives = 0;
+    std::int32_t zings = 0;
+    std::int32_t zaps = 0;
+};
+
 struct ShellLinks {
     // StopMovie with the game settings (it also re-enables the menus).
     std::function<void()> stopMovie;
@@ -38,6 +56,8 @@ struct ShellLinks {
     std::function<void(float power)> playTestSound;
     // ExitGame with the code.
     std::function<void(int code)> exitGame;
+    // The scene's Director and hero when a level is won.
+    std::function<LevelEndReport()> levelEnd;
 };
 
 ShellLinks& Links();

@@ -5,6 +5,7 @@
 #include "audio/sound/SoundVolume.h"
 #include "audio/sound/SpacialSoundBuffer.h"
 #include "framework/core/FatalError.h"
+#include "platform/trace/Trace.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ SoundHandle Sound::Play(Start start, float leftDistance, float rightDistance, in
     else
         audible = ComputeVolume(effective, (leftDistance + rightDistance) * 0.5f, left, right);
     if (!audible) return SoundHandle();
+    if (platform::TraceOn()) platform::Trace(std::string("sound ") + Name());
 
     SoundBuffer* copy;
     if (mono) {

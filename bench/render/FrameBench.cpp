@@ -10,7 +10,6 @@
 // frame. A scene run by the tick also reports, per frame, the time of the render pass (culling,
 // room, scene, things drawn on their own, present) and of the rest of the tick.
 #include <benchmark/benchmark.h>
-#include <sched.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +22,7 @@
 
 #include "PlayScene.h"
 #include "Scene3D.h"
+#include "bench/OneCore.h"
 #include "framework/tick/TickHooks.h"
 #include "framework/time/FramePacing.h"
 #include "render/window/Window.h"
@@ -141,18 +141,7 @@ int main(int argc, char** argv) {
     }
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // One core, the last this process may use.
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    sched_getaffinity(0, sizeof allowed, &allowed);
-    for (int c = CPU_SETSIZE - 1; c >= 0; --c)
-        if (CPU_ISSET(c, &allowed)) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(c, &one);
-            sched_setaffinity(0, sizeof one, &one);
-            break;
-        }
+    PinToOneCore();
     int count = static_cast<int>(rest.size());
     benchmark::Initialize(&count, rest.data());
     benchmark::RegisterBenchmark(("WholeFrame/" + sceneName + "/" + std::to_string(bits)).c_str(),

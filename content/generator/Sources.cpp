@@ -1,6 +1,10 @@
 #include "content/generator/Sources.h"
 
+#include "audio/movies/MovieNames.h"
+#include "audio/music/MusicTracks.h"
 #include "audio/sound/Sound.h"
+#include "content/movies/StandInMovie.h"
+#include "content/music/StandInMusic.h"
 #include "content/pictures/Painters.h"
 #include "content/scenes/Figures.h"
 #include "content/scenes/Scene3DS.h"
@@ -67,6 +71,7 @@ std::vector<std::uint8_t> Scene(const DeclaredSource& source, const Recipe& reci
     o.legs = recipe.Integer("legs", 0, 0, 6);
     o.upright = recipe.Flag("upright", false);
     o.furnish = recipe.Integer("furnish", 3, 0, 16);
+    o.flat = recipe.Flag("flat", false);
     // Files that must come out alike (a room and its collision shape) share a seed.
     o.seed = recipe.Has("seed") ? static_cast<std::uint64_t>(recipe.Integer("seed", 0, 0, 1 << 30))
                                 : seed;
@@ -190,20 +195,36 @@ std::vector<std::uint8_t> ControlText(const Recipe& recipe, const std::string& f
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-// A sound is made from its name alone (the first declaration's, as the file is named).
+// A sound is made from its name alone (the first declaration's, as the file is named); a room
+// track is the tune of its level and track.
 std::vector<std::uint8_t> SoundWave(const DeclaredSource& source, const Recipe& recipe) {
-    if (recipe.Builder() != "sound")
-        recipe.Fail("a sound is made by sound, not " + recipe.Builder());
+    if (recipe.Builder() != "sound" && recipe.Builder() != "music")
+        recipe.Fail("a sound is made by sound or music, not " + recipe.Builder());
     for (GameData* asset : source.assets)
         if (!dynamic_cast<Sound*>(asset)) recipe.Fail(Printed(*asset) + " cannot read a wave file");
+    if (recipe.Builder() == "sound") {
+        recipe.CheckAllRead();
+        return MakeStandInWave(source.assets.front()->File());
+    }
+    if (!recipe.Has("level") || !recipe.Has("track")) recipe.Fail("music needs level= and track=");
+    const int level = recipe.Integer("level", 0, 0, MUSIC_LEVELS - 1);
+    const int track = recipe.Integer("track", 0, 0, TRACKS_PER_LEVEL - 1);
     recipe.CheckAllRead();
-    return MakeStandInWave(source.assets.front()->File());
+    return MakeStandInTrack(level, track);
+}
+
+std::vector<std::uint8_t> MovieFile(const DeclaredSource& source, const Recipe& recipe) {
+    if (recipe.Builder() != "movie")
+        recipe.Fail("a movie is made by movie, not " + recipe.Builder());
+    recipe.CheckAllRead();
+    return MakeStandInMovie(source.movie);
 }
 
 } // namespace
 
 std::string DeclaredSource::Names() const {
     if (!controlFile.empty()) return "control file " + controlFile;
+    if (!movie.empty()) return "movie " + movie;
     std::string names;
     for (GameData* asset : assets)
         names += (names.empty() ? "" : ", ") + Printed(*asset);
@@ -218,13 +239,18 @@ std::vector<DeclaredSource> DeclaredSources() {
         const std::string relative =
             std::string(x->Directory()) + "\\" + x->File() + x->SourceExtension();
         const auto [at, added] = byKey.emplace(Lower(relative), sources.size());
-        if (added) sources.push_back({Lower(x->SourceExtension()), relative, {}, {}});
+        if (added) sources.push_back({Lower(x->SourceExtension()), relative, {}, {}, {}});
         sources[at->second].assets.push_back(x);
     }
     for (const ControlFileName* c = ControlFileName::First(); c; c = c->Next()) {
         const std::string relative = std::string("ControlFiles\\") + c->Name() + ".txt";
         if (byKey.emplace(Lower(relative), sources.size()).second)
-            sources.push_back({".txt", relative, {}, c->Name()});
+            sources.push_back({".txt", relative, {}, c->Name(), {}});
+    }
+    for (const char* name : AllMovieNames()) {
+        const std::string relative = std::string("Video\\") + name + ".smk";
+        if (byKey.emplace(Lower(relative), sources.size()).second)
+            sources.push_back({".smk", relative, {}, {}, name});
     }
     return sources;
 }
@@ -232,6 +258,7 @@ std::vector<DeclaredSource> DeclaredSources() {
 std::vector<std::uint8_t> BuildSource(const DeclaredSource& source, const Recipe& recipe,
                                       const std::string& recipesFolder, std::uint64_t seed) {
     if (!source.controlFile.empty()) return ControlText(recipe, recipesFolder);
+    if (!source.movie.empty()) return MovieFile(source, recipe);
     if (source.extension == ".3ds") return Scene(source, recipe, seed);
     if (source.extension == ".mbm") return RenderPictures(source, recipe, seed);
     if (source.extension == ".bmp") return WindowPicture(source, recipe, seed);

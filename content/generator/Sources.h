@@ -13,8 +13,11 @@
 //   .mbm  one picture of a texture pattern per image of the render image (Painters.h)
 //   .bmp  a window picture, or a texture pattern, at the window image's size
 //   .txt  a control file: "copy" (file=, under the recipes folder) or "text" (lines=)
-//   .wav  a sound's stand-in wave, made from its name by "sound" (content/sounds)
-// Movies get their kind with the movie player.
+//   .wav  a sound's stand-in wave, made from its name by "sound" (content/sounds), or a room
+//         track's tune by "music level=L track=T" (both from 0, content/music)
+//   .smk  a movie the game names, written straight into the video folder by "movie": its name
+//         as a title card, a bouncing ball, changing colours (content/movies); nothing converts
+//         it
 #include "content/generator/RecipeTable.h"
 
 #include <cstdint>
@@ -25,12 +28,17 @@ class GameData;
 
 struct DeclaredSource {
     std::string extension; // lower case, with the dot
-    std::string relative;  // under "..\Assets", as the first declaration writes it
+    // Under "..\Assets", as the first declaration writes it; a movie's is "Video\<name>.smk",
+    // under the tree.
+    std::string relative;
     std::vector<GameData*> assets;
     std::string controlFile; // the name, for a control file
+    std::string movie;       // the name, for a movie
 
-    std::string GamePath() const { return "..\\Assets\\" + relative; }
-    // "SimpleModel:x, FullAnimation:y", or "control file x".
+    std::string GamePath() const {
+        return movie.empty() ? "..\\Assets\\" + relative : "..\\" + relative;
+    }
+    // "SimpleModel:x, FullAnimation:y", "control file x" or "movie x".
     std::string Names() const;
 };
 

@@ -1,5 +1,6 @@
 #include "content/generator/TreeChecks.h"
 
+#include "audio/movies/MovieNames.h"
 #include "audio/sound/SoundSystem.h"
 #include "content/generator/ContentTree.h"
 #include "data/files/BinaryFileStream.h"
@@ -8,6 +9,7 @@
 #include "data/files/InstallPaths.h"
 #include "data/files/ParameterBlocks.h"
 #include "platform/files/Files.h"
+#include "platform/video/Movie.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
 #include "render/window/WindowProc.h"
@@ -68,6 +70,12 @@ std::string WaveFault(const std::string& path) {
         std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return "unreadable: not a wave file";
     return "";
+}
+
+// A movie: a Smacker file the player opens (decoding its frames is the fuzzer's business).
+std::string MovieFault(const std::string& path) {
+    if (!platform::FileExists(path)) return "missing";
+    return platform::Movie::OpenFile(path) ? "" : "unreadable: not a Smacker movie";
 }
 
 } // namespace
@@ -140,6 +148,10 @@ std::vector<std::string> CheckContent(const std::string& tree) {
         const std::string gamePath =
             std::string(CONTROL_FILES_DIRECTORY) + "\\" + c->Name() + ".txt";
         check(gamePath, PlainFault(TreeFile(tree, gamePath)), "control file");
+    }
+    for (const char* name : AllMovieNames()) {
+        const std::string gamePath = std::string(DEFAULT_VIDEO_DIRECTORY) + "\\" + name + ".smk";
+        check(gamePath, MovieFault(TreeFile(tree, gamePath)), "movie");
     }
     return faults;
 }

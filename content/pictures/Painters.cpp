@@ -173,6 +173,33 @@ void Icon(Picture& p, const PaintOptions& o) {
     }
 }
 
+// A screen's background under text the game draws itself: the screen's name small, top right.
+void Backdrop(Picture& p, const PaintOptions& o) {
+    Gradient(p, 0, 0.15f, 0.6f);
+    Frame(p, std::max(2, p.width / 100), Shade(1, 0.8f));
+    if (!o.lines.empty()) {
+        const int size = std::max(6, p.height / 32);
+        DrawText(p, o.lines[0], p.width * 5 / 6, p.width / 100 + 4, size, true, o.colours[2], true);
+    }
+}
+
+// A push button with its label, raised, or pushed in (darker, the label a little down and right).
+void Button(Picture& p, const PaintOptions& o, bool pushed) {
+    p.Fill(Shade(0, pushed ? 0.35f : 0.6f));
+    const int bevel = std::max(2, std::min(p.width, p.height) / 16);
+    const std::uint8_t light = Shade(0, 0.95f), dark = Shade(0, 0.1f);
+    p.FillRect(0, 0, p.width, bevel, pushed ? dark : light);
+    p.FillRect(0, 0, bevel, p.height, pushed ? dark : light);
+    p.FillRect(0, p.height - bevel, p.width, p.height, pushed ? light : dark);
+    p.FillRect(p.width - bevel, 0, p.width, p.height, pushed ? light : dark);
+    if (!o.lines.empty()) {
+        const int size = std::max(6, p.height / 3);
+        const int shift = pushed ? std::max(1, bevel / 2) : 0;
+        DrawText(p, o.lines[0], p.width / 2 + shift, (p.height - size) / 2 + shift, size, true,
+                 o.colours[2], true);
+    }
+}
+
 void Map(Picture& p, const PaintOptions& o) {
     p.Fill(Shade(0, 0.3f));
     const int count = std::max<int>(1, static_cast<int>(o.lines.size()));
@@ -204,7 +231,8 @@ const std::vector<std::string>& TexturePatterns() {
 }
 
 const std::vector<std::string>& WindowPictures() {
-    static const std::vector<std::string> names{"title", "panel", "icon", "map"};
+    static const std::vector<std::string> names{"title",    "panel",  "icon",   "map",
+                                                "backdrop", "button", "pressed"};
     return names;
 }
 
@@ -250,6 +278,10 @@ Picture PaintWindow(const std::string& kind, int width, int height, const PaintO
         Icon(p, o);
     else if (kind == "map")
         Map(p, o);
+    else if (kind == "backdrop")
+        Backdrop(p, o);
+    else if (kind == "button" || kind == "pressed")
+        Button(p, o, kind == "pressed");
     else
         throw std::runtime_error("unknown window picture " + kind);
     return p;

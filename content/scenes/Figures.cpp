@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -41,23 +42,36 @@ struct Palette {
             options.textures.empty()
                 ? ""
                 : options.textures[static_cast<std::size_t>(index) % options.textures.size()];
-        return scene.Material(name, colour, texture);
+        return scene.Material(name, colour, texture, options.flat);
     }
     int Main() { return Role(0, "main", options.colour); }
     int Trim() { return Role(1, "trim", options.trim); }
     int Accent() { return Role(2, "accent", options.accent); }
+    // Main, trim, accent, then one role for each further texture, coloured between them.
+    std::vector<int> Roles() {
+        std::vector<int> roles{Main(), Trim(), Accent()};
+        for (std::size_t i = 3; i < options.textures.size(); ++i) {
+            const float t = static_cast<float>(i - 2) / static_cast<float>(options.textures.size());
+            std::array<float, 3> c{};
+            for (std::size_t k = 0; k < 3; ++k)
+                c[k] = options.colour[k] * (1 - t) + options.accent[k] * t;
+            roles.push_back(Role(static_cast<int>(i), "part" + std::to_string(i), Shade(c, 0.9f)));
+        }
+        return roles;
+    }
 };
 
 // Furniture standing on y = 0, centred on x and z, `size` wide, high and deep. Its blocks never
 // overlap, and each is a quarter of a centimetre smaller on every side than the space it fills,
 // so no two faces touch, not even the floor: a collision tree built from them has no face that
-// claims the inside of a neighbour for empty space.
+// claims the inside of a neighbour for empty space. Each block names a role, an index into
+// `roles` (wrapping round): 0 the main material, 1 the trim, 2 the accent, then the others.
 //
 // Its front is +z; `turns` quarter turns about the vertical take +z to +x, then -z, then -x.
 void AddFurniture(ShapeMesh& mesh, const std::string& style, const Vector& size, const Vector& at,
-                  int main, int trim, int accent, int turns = 0) {
+                  const std::vector<int>& roles, int turns = 0) {
     const float w = size.x / 2, h = size.y, d = size.z / 2;
-    auto box = [&](float x0, float y0, float z0, float x1, float y1, float z1, int material) {
+    auto box = [&](float x0, float y0, float z0, float x1, float y1, float z1, int role) {
         constexpr float GAP = 0.25f;
         for (int t = 0; t < turns % 4; ++t) {
             // (x, z) -> (z, -x) for both corners, then ordered again.
@@ -68,57 +82,127 @@ void AddFurniture(ShapeMesh& mesh, const std::string& style, const Vector& size,
         mesh.AddBox(at + Vector((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2),
                     Vector(std::max(0.1f, (x1 - x0) / 2 - GAP), std::max(0.1f, (y1 - y0) / 2 - GAP),
                            std::max(0.1f, (z1 - z0) / 2 - GAP)),
-                    material);
+                    roles[static_cast<std::size_t>(role) % roles.size()]);
     };
     const float leg = std::max(1.0f, std::min(w, d) * 0.12f);
-    auto legs = [&](float top, int material) {
+    auto legs = [&](float top, int role) {
         for (float sx : {-1.0f, 1.0f})
             for (float sz : {-1.0f, 1.0f})
                 box(sx * (w - leg) - leg, 0, sz * (d - leg) - leg, sx * (w - leg) + leg, top,
-                    sz * (d - leg) + leg, material);
+                    sz * (d - leg) + leg, role);
     };
     if (style == "table") {
-        legs(h * 0.92f, trim);
-        box(-w, h * 0.92f, -d, w, h, d, main);
+        legs(h * 0.92f, 1);
+        box(-w, h * 0.92f, -d, w, h, d, 0);
     } else if (style == "cabinet") {
-        box(-w, 0, -d, w, h * 0.06f, d, trim);
-        box(-w, h * 0.06f, -d, w, h, d, main);
-        box(-w * 0.1f, h * 0.55f, d, w * 0.1f, h * 0.62f, d + leg, accent);
+        box(-w, 0, -d, w, h * 0.06f, d, 1);
+        box(-w, h * 0.06f, -d, w, h, d, 0);
+        box(-w * 0.1f, h * 0.55f, d, w * 0.1f, h * 0.62f, d + leg, 2);
     } else if (style == "shelf") {
-        box(-w, 0, -d, -w + leg, h, d, trim);
-        box(w - leg, 0, -d, w, h, d, trim);
+        box(-w, 0, -d, -w + leg, h, d, 1);
+        box(w - leg, 0, -d, w, h, d, 1);
         for (int i = 0; i < 4; ++i) {
             const float y = h * static_cast<float>(i) / 3.0f;
-            box(-w + leg, std::max(0.0f, y - leg), -d, w - leg, std::max(leg, y), d, main);
+            box(-w + leg, std::max(0.0f, y - leg), -d, w - leg, std::max(leg, y), d, 0);
         }
     } else if (style == "chair") {
-        legs(h * 0.45f, trim);
-        box(-w, h * 0.45f, -d, w, h * 0.5f, d, main);
-        box(-w, h * 0.5f, -d, w, h, -d + leg * 1.5f, main);
+        legs(h * 0.45f, 1);
+        box(-w, h * 0.45f, -d, w, h * 0.5f, d, 0);
+        box(-w, h * 0.5f, -d, w, h, -d + leg * 1.5f, 0);
     } else if (style == "bed") {
-        box(-w, 0, -d, w, h * 0.45f, d, trim);
-        box(-w, h * 0.45f, -d + leg * 1.5f, w, h * 0.75f, d, main);
-        box(-w, h * 0.45f, -d, w, h, -d + leg * 1.5f, trim);
-        box(-w * 0.6f, h * 0.75f, -d + leg * 2, w * 0.6f, h * 0.85f, -d + d * 0.5f, accent);
+        box(-w, 0, -d, w, h * 0.45f, d, 1);
+        box(-w, h * 0.45f, -d + leg * 1.5f, w, h * 0.75f, d, 0);
+        box(-w, h * 0.45f, -d, w, h, -d + leg * 1.5f, 1);
+        box(-w * 0.6f, h * 0.75f, -d + leg * 2, w * 0.6f, h * 0.85f, -d + d * 0.5f, 2);
     } else if (style == "counter") {
-        box(-w, 0, -d, w, h * 0.94f, d, main);
-        box(-w, h * 0.94f, -d, w, h, d, trim);
-        box(-w * 0.3f, h, -d * 0.4f, w * 0.3f, h + h * 0.05f, d * 0.4f, accent);
+        box(-w, 0, -d, w, h * 0.94f, d, 0);
+        box(-w, h * 0.94f, -d, w, h, d, 1);
+        box(-w * 0.3f, h, -d * 0.4f, w * 0.3f, h + h * 0.05f, d * 0.4f, 2);
     } else if (style == "lamp") {
-        box(-w * 0.5f, 0, -d * 0.5f, w * 0.5f, h * 0.05f, d * 0.5f, trim);
-        box(-leg, h * 0.05f, -leg, leg, h * 0.75f, leg, trim);
-        box(-w, h * 0.75f, -d, w, h, d, accent);
+        box(-w * 0.5f, 0, -d * 0.5f, w * 0.5f, h * 0.05f, d * 0.5f, 1);
+        box(-leg, h * 0.05f, -leg, leg, h * 0.75f, leg, 1);
+        box(-w, h * 0.75f, -d, w, h, d, 2);
     } else if (style == "crate") {
-        box(-w, 0, -d, w, h * 0.85f, d, main);
-        box(-w, h * 0.85f, -d, w, h, d, trim);
+        box(-w, 0, -d, w, h * 0.85f, d, 0);
+        box(-w, h * 0.85f, -d, w, h, d, 1);
+    } else if (style == "car") {
+        // Body, wheels, grille, headlights, hood, roof, trunk, windows, trim and plate: one role
+        // each, the order of a car's ten textures.
+        box(-w * 0.85f, h * 0.15f, -d, w * 0.85f, h * 0.55f, d, 0);
+        for (float sx : {-1.0f, 1.0f})
+            for (float sz : {-1.0f, 1.0f}) {
+                const float x0 = sx < 0 ? -w : w * 0.85f, z0 = sz < 0 ? -d * 0.85f : d * 0.55f;
+                box(x0, 0, z0, x0 + w * 0.15f, h * 0.35f, z0 + d * 0.3f, 1);
+            }
+        box(-w * 0.5f, h * 0.2f, d, w * 0.5f, h * 0.45f, d + leg, 2);
+        for (float sx : {-1.0f, 1.0f})
+            box(sx < 0 ? -w * 0.8f : w * 0.6f, h * 0.3f, d, sx < 0 ? -w * 0.6f : w * 0.8f,
+                h * 0.45f, d + leg, 3);
+        box(-w * 0.8f, h * 0.55f, d * 0.35f, w * 0.8f, h * 0.6f, d, 4);
+        box(-w * 0.7f, h * 0.9f, -d * 0.45f, w * 0.7f, h, d * 0.25f, 5);
+        box(-w * 0.8f, h * 0.55f, -d, w * 0.8f, h * 0.6f, -d * 0.55f, 6);
+        box(-w * 0.75f, h * 0.55f, -d * 0.5f, w * 0.75f, h * 0.9f, d * 0.3f, 7);
+        for (float sx : {-1.0f, 1.0f})
+            box(sx < 0 ? -w * 0.9f : w * 0.85f, h * 0.35f, -d * 0.5f,
+                sx < 0 ? -w * 0.85f : w * 0.9f, h * 0.45f, d * 0.5f, 8);
+        box(-w * 0.25f, h * 0.2f, -d - leg, w * 0.25f, h * 0.35f, -d, 9);
+    } else if (style == "bench") {
+        // A work bench: a thick top on four legs, a shelf low between them.
+        legs(h * 0.85f, 1);
+        box(-w, h * 0.85f, -d, w, h, d, 0);
+        box(-w + 2 * leg, h * 0.2f, -d + 2 * leg, w - 2 * leg, h * 0.25f, d - 2 * leg, 2);
+    } else if (style == "sofa") {
+        box(-w, 0, -d, w, h * 0.4f, d, 1);
+        box(-w, h * 0.4f, -d, w, h, -d * 0.6f, 0);
+        for (float sx : {-1.0f, 1.0f})
+            box(sx < 0 ? -w : w * 0.85f, h * 0.4f, -d * 0.6f, sx < 0 ? -w * 0.85f : w, h * 0.7f, d,
+                2);
+        box(-w * 0.85f, h * 0.4f, -d * 0.6f, 0, h * 0.55f, d, 3);
+        box(0, h * 0.4f, -d * 0.6f, w * 0.85f, h * 0.55f, d, 4);
+    } else if (style == "barrel") {
+        box(-w * 0.85f, 0, -d * 0.85f, w * 0.85f, h * 0.1f, d * 0.85f, 1);
+        box(-w, h * 0.1f, -d, w, h * 0.9f, d, 0);
+        box(-w * 0.85f, h * 0.9f, -d * 0.85f, w * 0.85f, h, d * 0.85f, 1);
+        box(-w * 0.15f, h, -d * 0.15f, w * 0.15f, h * 1.05f, d * 0.15f, 2);
+    } else if (style == "stairs") {
+        // Four steps rising towards the back.
+        for (int k = 0; k < 4; ++k) {
+            const float z0 = d - 2 * d * static_cast<float>(k + 1) / 4.0f;
+            box(-w, 0, z0, w, h * static_cast<float>(k + 1) / 4.0f, z0 + d / 2, k % 2);
+        }
+    } else if (style == "tv") {
+        // Stand, case, knobs, two antennas, speaker and, in front, the screen.
+        box(-w * 0.8f, 0, -d * 0.8f, w * 0.8f, h * 0.35f, d * 0.8f, 1);
+        box(-w, h * 0.35f, -d, w, h * 0.9f, d * 0.8f, 0);
+        box(w * 0.65f, h * 0.45f, d * 0.8f, w * 0.95f, h * 0.8f, d, 2);
+        for (float sx : {-1.0f, 1.0f})
+            box(sx * w * 0.3f - leg * 0.3f, h * 0.9f, -leg * 0.3f, sx * w * 0.3f + leg * 0.3f, h,
+                leg * 0.3f, sx < 0 ? 3 : 4);
+        box(-w * 0.6f, h * 0.1f, d * 0.8f, w * 0.6f, h * 0.25f, d * 0.8f + leg, 5);
+        box(-w * 0.6f, h * 0.42f, d * 0.8f, w * 0.6f, h * 0.85f, d, 6);
+    } else if (style == "plant") {
+        box(-w * 0.5f, 0, -d * 0.5f, w * 0.5f, h * 0.35f, d * 0.5f, 1);
+        box(-leg, h * 0.35f, -leg, leg, h * 0.6f, leg, 2);
+        box(-w, h * 0.6f, -d, w, h, d, 0);
+    } else if (style == "dog") {
+        // Lying along z, the head in front.
+        box(-w * 0.35f, h * 0.35f, -d * 0.6f, w * 0.35f, h * 0.7f, d * 0.5f, 0);
+        box(-w * 0.3f, h * 0.55f, d * 0.55f, w * 0.3f, h, d, 0);
+        for (float sx : {-1.0f, 1.0f})
+            for (float sz : {-1.0f, 1.0f})
+                box(sx < 0 ? -w * 0.35f : w * 0.2f, 0, sz < 0 ? -d * 0.55f : d * 0.3f,
+                    sx < 0 ? -w * 0.2f : w * 0.35f, h * 0.35f, sz < 0 ? -d * 0.35f : d * 0.5f, 1);
+        box(-w * 0.05f, h * 0.6f, -d, w * 0.05f, h * 0.65f, -d * 0.65f, 2);
     } else {
         throw std::runtime_error("unknown furniture style " + style);
     }
 }
 
+// The room builder's own pieces come from the first six.
 const std::vector<std::string>& FurnitureStyles() {
-    static const std::vector<std::string> styles{"table", "cabinet", "shelf", "chair",
-                                                 "bed",   "counter", "lamp",  "crate"};
+    static const std::vector<std::string> styles{
+        "table", "cabinet", "shelf", "chair",  "bed",    "counter", "lamp",  "crate",
+        "car",   "bench",   "sofa",  "barrel", "stairs", "tv",      "plant", "dog"};
     return styles;
 }
 
@@ -178,8 +262,7 @@ ShapeScene Ball(const ShapeOptions& o) {
 ShapeScene Furniture(const ShapeOptions& o) {
     return Assemble(o, o.size.y, std::max({o.size.x, o.size.y, o.size.z}),
                     [&](ShapeMesh& mesh, Palette& p) {
-                        const int main = p.Main(), trim = p.Trim(), accent = p.Accent();
-                        AddFurniture(mesh, o.style, o.size, Vector(), main, trim, accent);
+                        AddFurniture(mesh, o.style, o.size, Vector(), p.Roles());
                     });
 }
 
@@ -190,11 +273,39 @@ ShapeScene Room(const ShapeOptions& o) {
         const int floor = p.Role(0, "floor", Shade(o.colour, 0.6f));
         const int wall = p.Role(1, "wall", o.colour);
         const int ceiling = p.Role(2, "ceiling", Shade(o.colour, 1.3f));
-        const int main = p.Role(3, "main", o.trim);
-        const int trim = p.Role(4, "trim", Shade(o.trim, 0.6f));
-        const int accent = p.Role(5, "accent", o.accent);
         mesh.AddBox(Vector(0, half.y, 0), half, {wall, wall, floor, ceiling, wall, wall}, true,
                     100.0f);
+        // A panel a centimetre off the walls for each texture beyond the first three, the walls
+        // in turn (north, south, east, west), spread along the middle 80 % of each. Drawn after
+        // the walls and never behind another face, they look right in mesh order too.
+        const int panels = o.textures.size() > 3 ? static_cast<int>(o.textures.size()) - 3 : 0;
+        for (int i = 0; i < panels; ++i) {
+            const int material = p.Role(3 + i, "panel" + std::to_string(3 + i),
+                                        Shade(o.accent, 0.6f + 0.15f * static_cast<float>(i % 4)));
+            const int wallIndex = i % 4;
+            const int onWall = (panels - wallIndex + 3) / 4;
+            const bool alongX = wallIndex < 2;
+            const float length = alongX ? o.size.x : o.size.z;
+            const float slot = length * 0.8f / static_cast<float>(onWall);
+            const float centre = -length * 0.4f + slot * (static_cast<float>(i / 4) + 0.5f);
+            const float w = std::min(slot * 0.35f, length * 0.1f);
+            const float y0 = o.size.y * 0.2f, y1 = o.size.y * 0.75f;
+            const float sign = wallIndex % 2 ? -1.0f : 1.0f;
+            if (alongX) {
+                const float z = sign * (half.z - 1.0f);
+                mesh.AddQuad(Vector(centre - w, y0, z), Vector(centre + w, y0, z),
+                             Vector(centre + w, y1, z), Vector(centre - w, y1, z),
+                             Vector(0, 0, -sign), material);
+            } else {
+                const float x = sign * (half.x - 1.0f);
+                mesh.AddQuad(Vector(x, y0, centre - w), Vector(x, y0, centre + w),
+                             Vector(x, y1, centre + w), Vector(x, y1, centre - w),
+                             Vector(-sign, 0, 0), material);
+            }
+        }
+        const int main = o.furnish ? p.Role(3, "main", o.trim) : 0;
+        const int trim = o.furnish ? p.Role(4, "trim", Shade(o.trim, 0.6f)) : 0;
+        const int accent = o.furnish ? p.Role(5, "accent", o.accent) : 0;
         // Furniture along the walls, a gap from each: at most a fifth of a wall wide and
         // 15 % of the room deep, centred within the middle 40 % of its wall, so that pieces
         // never meet, on one wall or in a corner.
@@ -221,7 +332,7 @@ ShapeScene Room(const ShapeOptions& o) {
             static constexpr int TURNS[4] = {2, 0, 3, 1};
             const float a = SIDE[wallIndex][0] * along, o2 = SIDE[wallIndex][1] * off;
             const Vector at = alongX ? Vector(a, 0, o2) : Vector(o2, 0, a);
-            AddFurniture(mesh, style, Vector(width, height, depth), at, main, trim, accent,
+            AddFurniture(mesh, style, Vector(width, height, depth), at, {main, trim, accent},
                          TURNS[wallIndex]);
         }
     });

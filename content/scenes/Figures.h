@@ -4,9 +4,11 @@
 //   box        one box about the origin, `size` wide, high and deep (props, collision shapes)
 //   ball       a ball of diameter `size` about the origin (food, spits, sparkles)
 //   furniture  a `style` of blocky furniture standing on the origin: table, cabinet, shelf,
-//              chair, bed, counter, lamp or crate
+//              chair, bed, counter, lamp, crate, car, bench, sofa, barrel, stairs, tv, plant
+//              or dog
 //   room       a room of `size` whose floor centre is the origin, seen from inside, with
-//              `furnish` pieces of furniture along its walls
+//              `furnish` pieces of furniture along its walls and, when it has more than three
+//              textures, a panel on the walls for each further one (a door, a window, a spot)
 //   figure     a small figure about the origin facing north: a body, a head and `wings`, `arms`
 //              and `legs` (upright: a standing person `size` tall; else a bug `size` long)
 //
@@ -14,7 +16,9 @@
 // with the copy's number: the visuals of a simple model) and `parts` (movable pieces on top of
 // the shape, each its own part: the subframes of a full model). Materials are named by role
 // (main, trim, accent, and floor, wall, ceiling in rooms); with textures, role i shows texture i
-// of the list, wrapping around.
+// of the list, wrapping around. Furniture with more than three textures gives each further one
+// a role of its own, so that every texture of its set shows on some block. `flat` makes every
+// material unlit: drawn in its full colour or texture whatever the lights.
 #include "content/scenes/Shapes.h"
 
 #include <array>
@@ -36,6 +40,7 @@ struct ShapeOptions {
     bool upright = false;
     int furnish = 3;
     std::uint64_t seed = 1;
+    bool flat = false;
     std::vector<std::string> textures;
 };
 

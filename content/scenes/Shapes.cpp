@@ -139,10 +139,10 @@ float ShapeMesh::Radius() const {
 }
 
 int ShapeScene::Material(const std::string& name, std::array<float, 3> colour,
-                         const std::string& texture) {
+                         const std::string& texture, bool flat) {
     for (std::size_t i = 0; i < materials.size(); ++i)
         if (materials[i].name == name) return static_cast<int>(i);
-    materials.push_back({name, colour, texture});
+    materials.push_back({name, colour, texture, flat});
     return static_cast<int>(materials.size() - 1);
 }
 
@@ -165,7 +165,7 @@ Vector ShapeScene::WorldOffset(int part) const {
 void ShapeScene::Write(Scene3DS& scene, const std::vector<SceneAnimation>& animations,
                        bool fullModel) const {
     for (const ShapeMaterial& m : materials)
-        scene.Material(m.name, 2, 0.0f, m.texture.empty() ? "" : m.texture + ".BMP",
+        scene.Material(m.name, m.flat ? 1 : 2, 0.0f, m.texture.empty() ? "" : m.texture + ".BMP",
                        {m.colour[0], m.colour[1], m.colour[2]});
 
     // Names fix the order: lib3ds sorts meshes and siblings by name; meshes come out in name

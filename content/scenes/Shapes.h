@@ -68,6 +68,8 @@ struct ShapeMaterial {
     std::array<float, 3> colour;
     // The texture map's name without extension, empty for a plain colour.
     std::string texture;
+    // Unlit: drawn in its full colour or texture whatever the lights.
+    bool flat = false;
 };
 
 // How a part moves in the animations: it swings about its own origin and, at the root, bobs.
@@ -95,7 +97,7 @@ struct SceneAnimation {
 class ShapeScene {
 public:
     int Material(const std::string& name, std::array<float, 3> colour,
-                 const std::string& texture = "");
+                 const std::string& texture = "", bool flat = false);
     // Returns the part's index. A part without a parent is a root; more than one root get a
     // common parent from the converter.
     int Part(const std::string& name, int parent, const Vector& offset, ShapeMesh mesh,

@@ -8,15 +8,6 @@ namespace {
 
 constexpr int RATE = 22050;
 
-std::uint32_t Hash(std::string_view name) {
-    std::uint32_t h = 2166136261u;
-    for (char c : name) {
-        h ^= static_cast<std::uint8_t>(c);
-        h *= 16777619u;
-    }
-    return h;
-}
-
 // Writes little-endian fields one after another.
 class Writer {
 public:
@@ -42,8 +33,17 @@ private:
 
 } // namespace
 
+std::uint32_t StandInHash(std::string_view name) {
+    std::uint32_t h = 2166136261u;
+    for (char c : name) {
+        h ^= static_cast<std::uint8_t>(c);
+        h *= 16777619u;
+    }
+    return h;
+}
+
 StandInShape DescribeStandIn(std::string_view name) {
-    const std::uint32_t h = Hash(name);
+    const std::uint32_t h = StandInHash(name);
     StandInShape shape;
     shape.kind = static_cast<StandInShape::Kind>(h % 3);
     shape.frequency = 220.0 + static_cast<double>((h >> 4) % 661); // 220 to 880 Hz

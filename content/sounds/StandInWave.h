@@ -18,6 +18,9 @@ struct StandInShape {
     std::uint32_t seed;
 };
 
+// FNV-1a of the name: what every stand-in made from a name draws its choices from.
+std::uint32_t StandInHash(std::string_view name);
+
 StandInShape DescribeStandIn(std::string_view name);
 // The samples alone, 128 being silence.
 std::vector<std::uint8_t> StandInSamples(const StandInShape& shape);

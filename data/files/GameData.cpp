@@ -198,7 +198,6 @@ bool GameData::ForceLoad() {
 }
 
 void GameData::Demand() {
-    // The music timer thread comes here for tracks that are loaded: it only tests the flag.
     if (loaded) return;
     ForceLoad();
 }

@@ -7,6 +7,7 @@
 // requirement tree) and loadRequests (loaded assets that list this one as a requirement). An
 // asset is needed while either is non-zero. Requirements are loaded before the asset that needs
 // them and freed after it. A requirement cycle is fatal ("cyclical requirements in GameData:").
+#include <atomic>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -88,7 +89,8 @@ private:
     const char* file = nullptr;
     const char* name = nullptr;
     std::int32_t group = 0;
-    std::uint8_t loaded = 0;
+    // Read by the music timer thread, which never loads: it plays a track only when it is loaded.
+    std::atomic<std::uint8_t> loaded = 0;
     std::int16_t userRequests = 0;
     std::int16_t loadRequests = 0;
     std::int16_t savedUserRequests = 0;

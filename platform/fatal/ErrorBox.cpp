@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -25,7 +26,9 @@ ErrorBoxState& State() {
 
 } // namespace
 
-void SetErrorBoxPresenter(ErrorBoxPresenter presenter) { State().presenter = std::move(presenter); }
+ErrorBoxPresenter SetErrorBoxPresenter(ErrorBoxPresenter presenter) {
+    return std::exchange(State().presenter, std::move(presenter));
+}
 
 int AddErrorBoxPreparation(std::function<void()> prepare) {
     auto& s = State();
@@ -42,6 +45,9 @@ void ShowErrorBox(const std::string& title, const std::string& text) {
     auto& s = State();
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     std::fflush(stderr);
+    // Re-entrant for the thread showing the box: a failure while it is up only writes its line.
+    static std::recursive_mutex showLock;
+    const std::lock_guard<std::recursive_mutex> hold(showLock);
     // A failure inside a preparation or the presenter must not recurse into another box.
     if (s.showing) return;
     s.showing = true;

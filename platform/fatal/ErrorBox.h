@@ -3,7 +3,10 @@
 //
 // ShowErrorBox always writes "<title>: <text>" and a line feed to standard error, so that a run
 // without a display (tests, CI) still shows what ended it. When a display module has installed a
-// presenter, the box is also shown there, modally; the call returns when the box is closed.
+// presenter, the box is also shown there, modally; the call returns when the box is closed. Any
+// thread may call it: one box is shown at a time, and a second thread waits for the first box to
+// close (after which the first thread normally ends the process). Presenters and preparations
+// that touch a window check the calling thread themselves.
 // ExitProcess ends the process at once: it flushes the standard streams, then no static
 // destructor and no exit handler runs.
 //
@@ -19,7 +22,8 @@ namespace platform {
 // Shows the box on the display. Returns false when no box could be shown.
 using ErrorBoxPresenter = std::function<bool(const std::string& title, const std::string& text)>;
 
-void SetErrorBoxPresenter(ErrorBoxPresenter presenter);
+// Returns the presenter it replaces, so that a module can hand on what it cannot show.
+ErrorBoxPresenter SetErrorBoxPresenter(ErrorBoxPresenter presenter);
 
 // Runs just before the box is shown: the display modules use it to bring the desktop back and
 // show the mouse cursor. Several can be installed; they run newest first. The returned key

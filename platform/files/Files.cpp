@@ -1,5 +1,7 @@
 #include "platform/files/Files.h"
 
+#include "platform/trace/Trace.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -143,6 +145,7 @@ bool WriteFileAtomic(std::string_view path, const void* data, std::size_t size) 
         ::unlink(temp.c_str());
         return false;
     }
+    Trace("write " + std::string(path));
     // The rename lives in the directory: until it is on disk a crash may bring the old file back.
     const std::size_t slash = target.rfind('/');
     const std::string directory =

@@ -13,7 +13,8 @@
 // where a good one was. A new file gets read and write permissions for all under the process's
 // file-creation mask, which is never changed. False when anything failed: before the rename the
 // old file is kept; when only the final sync of the directory failed the new contents are in
-// place but may not survive a crash.
+// place but may not survive a crash. A write that reached its place is traced ("write <path>",
+// platform/trace).
 #include <cstddef>
 #include <cstdint>
 #include <string>

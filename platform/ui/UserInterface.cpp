@@ -10,8 +10,11 @@
 #include <cfloat>
 #include <cstdio>
 #include <cstring>
+#include <thread>
+#include <utility>
 
 #include "platform/clock/Clock.h"
+#include "platform/fatal/ErrorBox.h"
 #include "platform/surfaces/TextPainter.h"
 #include "platform/surfaces/Windows1252.h"
 #include "platform/ui/UiShared.h"
@@ -29,6 +32,9 @@ namespace {
 using namespace ui;
 
 UserInterface* attached = nullptr;
+// What showed the fatal box before a user interface was attached; it still shows what the
+// attached one cannot.
+ErrorBoxPresenter* previousPresenter = nullptr;
 
 constexpr ImGuiWindowFlags CONTROL_FLAGS =
     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
@@ -168,12 +174,27 @@ std::unique_ptr<UserInterface> UserInterface::Attach(MainWindow& window) {
     window.SetDefaultHandler(
         [self](const WindowMessage& message) { self->DefaultHandler(message); });
     attached = self;
+    // The fatal box is drawn in the window like every other box, so that it keeps the focus where
+    // the player is; only on the thread that drives the window, and only where a person sees it.
+    previousPresenter = new ErrorBoxPresenter(
+        SetErrorBoxPresenter([self, thread = std::this_thread::get_id()](const std::string& title,
+                                                                         const std::string& text) {
+            if (attached == self && std::this_thread::get_id() == thread && HasRealDisplay()) {
+                self->MessageBox(text, title, BoxButtons::Ok, BoxIcon::Error);
+                return true;
+            }
+            return *previousPresenter ? (*previousPresenter)(title, text) : false;
+        }));
     return ui;
 }
 
 UserInterface::UserInterface(MainWindow& window) : window(window), lastFrame(Milliseconds()) {}
 
 UserInterface::~UserInterface() {
+    if (previousPresenter) {
+        SetErrorBoxPresenter(std::move(*previousPresenter));
+        delete std::exchange(previousPresenter, nullptr);
+    }
     window.SetMessageFilter(nullptr);
     window.SetOverlay(nullptr);
     window.SetDefaultHandler(nullptr);
@@ -215,6 +236,14 @@ void UserInterface::ShowControl(int id, bool shown) {
     }
 }
 
+void UserInterface::RemoveControl(int id) {
+    const auto gone = std::remove_if(buttons.begin(), buttons.end(),
+                                     [id](const auto& button) { return button->id == id; });
+    if (gone == buttons.end()) return;
+    buttons.erase(gone, buttons.end());
+    settled = false;
+}
+
 bool UserInterface::IsControlShown(int id) const {
     for (const auto& button : buttons)
         if (button->id == id) return button->shown;
@@ -229,6 +258,12 @@ bool UserInterface::ControlRectOf(int id, ControlRect& rect) const {
         }
     }
     return false;
+}
+
+std::string UserInterface::ControlCaption(int id) const {
+    for (const auto& button : buttons)
+        if (button->id == id) return Utf8ToWindows1252(button->caption);
+    return {};
 }
 
 bool UserInterface::IsControlPushed(int id) const {

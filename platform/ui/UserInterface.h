@@ -5,7 +5,10 @@
 //
 // Attaching: one UserInterface per process, on one MainWindow (Attach gives nullptr for a
 // second one, or when the user-interface font is missing). It hooks the window's message filter
-// and overlay, and lets them go when destroyed; the window must outlive it.
+// and overlay, and lets them go when destroyed; the window must outlive it. While attached it
+// also shows the fatal box (platform/fatal) as one of its own message boxes, with the error icon,
+// in the window: on the thread that attached it, on a real display (HasRealDisplay); otherwise the
+// box goes where it went before.
 //
 // Units: client-area pixels of the game's picture, (0, 0) at the client area's top-left corner
 // (below the menu strip), as the mouse messages give them whatever the window's scale; a rect is
@@ -263,9 +266,13 @@ public:
     void AddPushButton(int id, const std::string& caption, const ControlRect& rect,
                        std::uint32_t letter = 0);
     void ShowControl(int id, bool shown);
+    // Destroys a child push button; nothing for an unknown id.
+    void RemoveControl(int id);
     bool IsControlShown(int id) const;
     // False for an unknown id.
     bool ControlRectOf(int id, ControlRect& rect) const;
+    // The push button's caption (Windows-1252); empty for an unknown id.
+    std::string ControlCaption(int id) const;
     // Whether the control is drawn pushed in (the mouse holds it).
     bool IsControlPushed(int id) const;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <thread>
 
 #include "platform/clock/Clock.h"
 #include "platform/fatal/ErrorBox.h"
@@ -204,13 +205,20 @@ void InstallErrorBox() {
     auto& registry = Registry();
     if (registry.errorBoxInstalled) return;
     registry.errorBoxInstalled = true;
-    SetErrorBoxPresenter([](const std::string& title, const std::string& text) {
-        if (!HasRealDisplay()) return false;
-        auto& windows = Registry().sdlWindows;
-        SDL_Window* owner = windows.empty() ? nullptr : windows.back();
-        return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Windows1252ToUtf8(title).c_str(),
-                                        Windows1252ToUtf8(text).c_str(), owner) == 0;
-    });
+    SetErrorBoxPresenter(
+        [thread = std::this_thread::get_id()](const std::string& title, const std::string& text) {
+            if (!HasRealDisplay()) return false;
+            // Only the windows' own thread may hand one to the box as its owner.
+            auto& windows = Registry().sdlWindows;
+            SDL_Window* owner =
+                windows.empty() || std::this_thread::get_id() != thread ? nullptr : windows.back();
+            return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Windows1252ToUtf8(title).c_str(),
+                                            Windows1252ToUtf8(text).c_str(), owner) == 0;
+        });
+}
+
+void KeepRunningWhenLastWindowCloses() {
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
 }
 
 std::unique_ptr<MainWindow> MainWindow::Create(const std::string& className,
@@ -218,9 +226,9 @@ std::unique_ptr<MainWindow> MainWindow::Create(const std::string& className,
                                                int clientHeight) {
     if (!IsWindowClassRegistered(className) || !NoDisplayReason().empty()) return nullptr;
     InstallErrorBox();
-    SDL_Window* window =
-        SDL_CreateWindow(Windows1252ToUtf8(title).c_str(), SDL_WINDOWPOS_UNDEFINED,
-                         SDL_WINDOWPOS_UNDEFINED, clientWidth, clientHeight, SDL_WINDOW_SHOWN);
+    SDL_Window* window = SDL_CreateWindow(Windows1252ToUtf8(title).c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                          SDL_WINDOWPOS_UNDEFINED, clientWidth, clientHeight,
+                                          SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!window) return nullptr;
     // Without a display the picture stays in memory: the offscreen driver's OpenGL surfaces keep
     // the size the window was made with, its plain framebuffer follows the window.
@@ -245,7 +253,9 @@ MainWindow::MainWindow(std::string className, SDL_Window* window, SDL_Renderer* 
     ClientOrigin(reportedX, reportedY);
     ChoosePictureFormat();
     // The box must be seen: leave full screen and bring the pointer back first.
-    preparationKey = AddErrorBoxPreparation([window] {
+    preparationKey = AddErrorBoxPreparation([window, thread = std::this_thread::get_id()] {
+        // Another thread (the music timer's) must not touch the window: its box comes on top.
+        if (std::this_thread::get_id() != thread) return;
         SDL_SetWindowFullscreen(window, 0);
         SDL_ShowCursor(SDL_ENABLE);
     });
@@ -378,6 +388,12 @@ void MainWindow::SetFullScreen(bool on) {
     ReportMove();
 }
 
+void MainWindow::Minimize() {
+    SDL_MinimizeWindow(window);
+    // Drivers without a desktop (dummy, offscreen) never report it.
+    minimized = true;
+}
+
 void MainWindow::SetTimer(std::uint32_t id, std::uint32_t intervalMs) {
     timers[id] = Timer{intervalMs, Milliseconds() + intervalMs};
 }
@@ -429,10 +445,16 @@ void MainWindow::Translate(const void* raw) {
                    event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             message.id = MessageId::ActivateApp;
             message.value = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+        } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                   event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            shownVersion = ~0ull;
+            message.id = MessageId::Paint;
         } else {
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                shownVersion = ~0ull;
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) minimized = true;
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                event.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
+                event.window.event == SDL_WINDOWEVENT_SHOWN) {
+                minimized = false;
             }
             return;
         }

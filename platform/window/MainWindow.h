@@ -42,9 +42,16 @@
 // next PumpMessages sends Close and returns false. That holds even when the shell started the
 // program with SIGINT ignored. A second signal before that pump ends the process at once.
 //
-// Creating the first window installs the fatal box (InstallErrorBox): an SDL message box over
-// the window when a real display exists; under the dummy or offscreen drivers stderr alone. A
-// window also registers a preparation for the box that leaves full screen and shows the cursor.
+// Creating the first window installs the fatal box (InstallErrorBox; a program may install it
+// earlier, so that a failure before its window exists reaches a person too): an SDL message box
+// over the window when a real display exists; under the dummy or offscreen drivers stderr alone.
+// A window also registers a preparation for the box that leaves full screen and shows the cursor.
+// Both touch the windows only from the thread that made them: from another thread (the music
+// timer's) the box has no owner and comes on top as it is.
+//
+// Windowed, the person can resize the window: the picture is scaled to it as above. Minimize and
+// the system's own minimising both make IsMinimized true until the window is shown again. Paint
+// comes when the system shows the window's pixels again (exposed, resized).
 //
 // Moving the window, and attaching or detaching the menu strip, sends Move when the client
 // area's corner changes, whether or not the video driver reports the move itself.
@@ -90,6 +97,9 @@ PixelRect FitPicture(int pictureWidth, int pictureHeight, int areaWidth, int are
 // The desktop's size in pixels (starts SDL's video if needed); 0 x 0 when there is none.
 void DesktopSize(int& width, int& height);
 void InstallErrorBox();
+// The close box of the last window then only sends Close, and leaves the program running, so
+// that the procedure can ask the person first; call before the first window is made.
+void KeepRunningWhenLastWindowCloses();
 
 class MainWindow {
 public:
@@ -115,6 +125,8 @@ public:
     bool HasMenuStrip() const { return menuStrip; }
     void SetFullScreen(bool fullScreen);
     bool IsFullScreen() const { return fullScreen; }
+    void Minimize();
+    bool IsMinimized() const { return minimized; }
 
     void SetTimer(std::uint32_t id, std::uint32_t intervalMs);
     void KillTimer(std::uint32_t id);
@@ -180,6 +192,7 @@ private:
     int clientHeight;
     bool menuStrip = false;
     bool fullScreen = false;
+    bool minimized = false;
     bool quit = false;
     const PixelSurface* screen = nullptr;
     ScreenPlacement placement = ScreenPlacement::Desktop;

@@ -10,16 +10,19 @@
 // control that sends it (a push button that was clicked, a menu item chosen), x its notification
 // code (0; 1 for an accelerator). Char: value one Windows-1252 character typed. NonClientLeft-
 // ButtonDown: a press on the menu bar, x, y in client coordinates. SysCommand: value the system
-// command (SC_KEYMENU 0xF100: the menu bar asked for from the keyboard). InitMenu: a menu is about
+// command (SC_KEYMENU 0xF100: the menu bar asked for from the keyboard; SC_MOUSEMENU 0xF090 with
+// the mouse). Paint: the picture must be drawn again. InitMenu: a menu is about
 // to open. HScroll: value the scroll code, x the id of the track bar that sends it.
 #include <cstdint>
 
 namespace platform {
 
 inline constexpr std::uint32_t SC_KEYMENU = 0xF100;
+inline constexpr std::uint32_t SC_MOUSEMENU = 0xF090;
 
 enum class MessageId : std::uint32_t {
     Move = 0x0003,
+    Paint = 0x000F,
     Close = 0x0010,
     ActivateApp = 0x001C,
     NonClientMouseMove = 0x00A0,
@@ -37,6 +40,8 @@ enum class MessageId : std::uint32_t {
     LeftButtonUp = 0x0202,
     RightButtonDown = 0x0204,
     RightButtonUp = 0x0205,
+    MiddleButtonDown = 0x0207,
+    MiddleButtonUp = 0x0208,
 };
 
 struct WindowMessage {

@@ -16,6 +16,7 @@
 #include "render/display/ScreenMode.h"
 #include "render/display/ScreenPoint.h"
 #include "render/display/Surface.h"
+#include "render/display/VideoFrame.h"
 
 namespace platform {
 class MainWindow;
@@ -63,7 +64,10 @@ public:
     void SetPaletteEntries(const std::array<RgbQuad, 256>& colors);
     void Blit(int n, const Rect& destination, platform::PixelSurface& source,
               const Rect& sourceRect, bool transparent);
-    // BlitVideo (n, video, point), the movie player's frame copy, joins here with the player.
+    // The movie player's frame copy onto surface n, at the point: a new palette first, then
+    // every changed rectangle until one answers to stop. Fatal "Couldn't get DC for Blit" when
+    // the surface is lost.
+    void BlitVideo(int n, VideoFrame& video, const ScreenPoint& point);
     void PrintText(int n, const std::string& text, const ScreenPoint& point, const Color& color,
                    std::int32_t height, const std::string& faceName, std::int32_t weight,
                    bool italic, std::int32_t boxWidth, std::int32_t boxHeight);

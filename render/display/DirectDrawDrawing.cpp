@@ -78,6 +78,14 @@ void DirectDraw::Blit(int n, const Rect& destination, platform::PixelSurface& so
     target.Blit(to, source, from, transparent);
 }
 
+void DirectDraw::BlitVideo(int n, VideoFrame& video, const ScreenPoint& point) {
+    platform::PixelSurface& surface = GetSurface(n).Raw();
+    if (surface.IsLost()) FatalError("Couldn't get DC for Blit");
+    if (video.CheckPalette()) SetPaletteEntries(video.Palette());
+    while (video.GrabNextRect())
+        if ((video.Blit(surface, point.x, point.y) & 0xFFFF) != 0) break;
+}
+
 void DirectDraw::PrintText(int n, const std::string& text, const ScreenPoint& point,
                            const Color& color, std::int32_t height, const std::string& faceName,
                            std::int32_t weight, bool italic, std::int32_t boxWidth,

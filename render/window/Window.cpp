@@ -304,6 +304,11 @@ void Window::Blit(int n, const Rect& destination, WindowImage& image, const Rect
     directDraw->Blit(n, to, source, sourceRect, image.IsTransparent());
 }
 
+void Window::BlitVideo(int n, VideoFrame& video, int x, int y) {
+    if (!directDraw) return;
+    directDraw->BlitVideo(n, video, ScreenPoint(x + displayRect.left, y + displayRect.top));
+}
+
 void Window::PrintText(int n, const std::string& text, const ScreenPoint& point, const Color& color,
                        std::int32_t height, const std::string& faceName, std::int32_t weight,
                        bool italic, std::int32_t boxWidth, std::int32_t boxHeight) {

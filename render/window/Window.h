@@ -70,6 +70,8 @@ public:
     void Blit(int n, const Rect& destination, platform::PixelSurface& source,
               const Rect& sourceRect);
     void Blit(int n, const Rect& destination, WindowImage& image, const Rect& sourceRect);
+    // The movie player's frame onto surface n at (x, y) within the display rect.
+    void BlitVideo(int n, VideoFrame& video, int x, int y);
     void PrintText(int n, const std::string& text, const ScreenPoint& point, const Color& color,
                    std::int32_t height, const std::string& faceName, std::int32_t weight,
                    bool italic, std::int32_t boxWidth, std::int32_t boxHeight);

@@ -2,8 +2,10 @@
 // tree through the game's own converters, which the game's own loaders read back.
 #include "content/generator/ContentTree.h"
 #include "TestGame.h"
+#include "audio/movies/MovieNames.h"
 #include "content/generator/TableText.h"
 #include "content/generator/TreeChecks.h"
+#include "content/movies/StandInMovie.h"
 #include "content/sounds/StandInWave.h"
 #include "data/files/ControlFile.h"
 #include "render/models/ModelFile.h"
@@ -89,10 +91,17 @@ ContentReport ContentTreeTest::first;
 
 TEST_F(ContentTreeTest, EveryDeclaredFileIsWrittenAndServes) {
     EXPECT_EQ(first.blocks, 40);
-    EXPECT_EQ(first.sources, 16);
+    EXPECT_EQ(first.sources, 16 + 26); // the test declarations, and every movie the game names
     EXPECT_EQ(first.dataFiles, 20);
     EXPECT_EQ(first.converted, 20);
     EXPECT_EQ(CheckContent(tree.string()), std::vector<std::string>{});
+    // Movies land in the video folder as written, for the game to read them there.
+    for (const char* movie : AllMovieNames()) {
+        const std::vector<std::uint8_t> bytes = MakeStandInMovie(movie);
+        EXPECT_EQ(Slurp(tree / "Video" / (std::string(movie) + ".smk")),
+                  std::string(bytes.begin(), bytes.end()))
+            << movie;
+    }
     for (const char* dir : {"Exe", "Data", "Control", "Assets/ControlFiles", "Video", "help"})
         EXPECT_TRUE(fs::is_directory(tree / dir)) << dir;
     EXPECT_NE(Slurp(tree / "registry").find("Exe=" + (tree / "Exe").string()), std::string::npos);
@@ -255,6 +264,13 @@ TEST_F(ContentTreeTest, ADamagedDataFileIsListedAndEndsInTheFatalPath) {
     ASSERT_EQ(three.size(), 3u);
     EXPECT_EQ(three[2], "unreadable: not a wave file: ..\\Data\\tt_chime_tt_chime.wav "
                         "(MonoSound:tt_chime)");
+    const std::string movie = Slurp(damaged / "Video/m_dad.smk");
+    std::ofstream(damaged / "Video/m_dad.smk", std::ios::binary) << movie.substr(0, 40);
+    fs::remove(damaged / "Video/m_out.smk");
+    const std::vector<std::string> five = CheckContent(damaged.string());
+    ASSERT_EQ(five.size(), 5u);
+    EXPECT_EQ(five[3], "unreadable: not a Smacker movie: ..\\Video\\m_dad.smk (movie)");
+    EXPECT_EQ(five[4], "missing: ..\\Video\\m_out.smk (movie)");
 
     InExe exe(damaged);
     for (const int group : {ROOM_GROUP, SCREEN_GROUP})
@@ -310,17 +326,32 @@ TEST(ContentTreeFaultTest, FaultsOfTheTablesStopTheRunByName) {
         {"an option the sound builder does not read", "th_buzz.wav      sound",
          "th_buzz.wav      sound pitch=440", "the sound builder takes no option pitch"},
         {"a sound made by another builder", "th_buzz.wav      sound", "th_buzz.wav      ball",
-         "a sound is made by sound, not ball"},
+         "a sound is made by sound or music, not ball"},
+        {"a tune without its track", "th_buzz.wav      sound", "th_buzz.wav      music level=1",
+         "music needs level= and track="},
+        {"a tune of no level", "th_buzz.wav      sound", "th_buzz.wav      music level=8 track=0",
+         "level must be a whole number from 0 to 7"},
+        {"a movie without a recipe", "Video\\m_out.smk", "# gone",
+         " for:\n  Video\\m_out.smk (movie m_out)"},
+        {"a movie made by another builder", "m_logo.smk    movie", "m_logo.smk    box",
+         "a movie is made by movie, not box"},
+        {"an option the movie builder does not read", "m_dad.smk     movie",
+         "m_dad.smk     movie frames=9", "the movie builder takes no option frames"},
     };
     for (const Case& c : cases) {
         const fs::path recipes = Scratch("faults"), tree = Scratch("fault-tree");
         fs::copy(TVEK_TEST_RECIPES, recipes, fs::copy_options::recursive);
-        std::string text = Slurp(recipes / "game.txt");
+        // The table that holds the text (appended rows go to the test declarations' table).
+        fs::path table = recipes / "game.txt";
+        for (const char* name : {"game.txt", "movies.txt"})
+            if (*c.find && Slurp(recipes / name).find(c.find) != std::string::npos)
+                table = recipes / name;
+        std::string text = Slurp(table);
         if (*c.find)
             text.replace(text.find(c.find), std::string(c.find).size(), c.replace);
         else
             text += c.replace;
-        std::ofstream(recipes / "game.txt", std::ios::binary) << text;
+        std::ofstream(table, std::ios::binary) << text;
         std::string message;
         try {
             BuildContentTree(Options(tree, recipes.string()));

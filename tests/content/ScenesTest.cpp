@@ -37,7 +37,7 @@ TEST(ScenesTest, BuildersRefuseWhatTheirShapesCannotTake) {
         const char* message;
     } cases[] = {
         {"blob", [](ShapeOptions&) {}, "unknown shape blob"},
-        {"furniture", [](ShapeOptions& o) { o.style = "sofa"; }, "unknown furniture style sofa"},
+        {"furniture", [](ShapeOptions& o) { o.style = "futon"; }, "unknown furniture style futon"},
         {"box", [](ShapeOptions& o) { o.variants = 0; }, "variants must be 1 to 16"},
         {"box", [](ShapeOptions& o) { o.parts = 17; }, "parts must be 1 to 16"},
         {"ball", [](ShapeOptions& o) { o.variants = 2, o.parts = 2; }, "either variants or"},

@@ -6,8 +6,10 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/fatal/ErrorBox.h"
 #include "platform/surfaces/PixelSurface.h"
 
 namespace {
@@ -361,3 +363,37 @@ TEST_F(UiTest, ALongTextScrollsInsideTheClientArea) {
 }
 
 } // namespace
+
+// The fatal box is one of the window's own boxes, with the error icon, on the window's thread;
+// from another thread (the music timer's) it never touches the window. Only where a person sees
+// it: the test runs on a virtual X display.
+TEST_F(UiTest, TheFatalBoxIsDrawnInTheWindowOnlyFromItsThread) {
+    if (!platform::HasRealDisplay()) GTEST_SKIP() << "no real display";
+    std::vector<platform::BoxView> seen;
+    UserInterface::SetNestedLoopObserver([&](UserInterface& u) {
+        if (!u.OpenBox()) return;
+        seen.push_back(*u.OpenBox());
+        u.Window().Post(Message(MessageId::KeyDown, 0, 0, 0x0D));
+    });
+    testing::internal::CaptureStderr();
+    platform::ShowErrorBox("Fatal error in Tolvek Bugs", "on the window's thread");
+    std::thread([] {
+        platform::ShowErrorBox("Fatal error in Tolvek Bugs", "from a timer");
+    }).join();
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].title, "Fatal error in Tolvek Bugs");
+    EXPECT_EQ(seen[0].text, "on the window's thread");
+    EXPECT_EQ(seen[0].icon, BoxIcon::Error);
+    EXPECT_EQ(seen[0].buttons, BoxButtons::Ok);
+    EXPECT_EQ(err, "Fatal error in Tolvek Bugs: on the window's thread\n"
+                   "Fatal error in Tolvek Bugs: from a timer\n");
+    EXPECT_EQ(ui->OpenBox(), nullptr);
+    // Detached, the box goes back to standard error alone.
+    UserInterface::SetNestedLoopObserver(nullptr);
+    ui.reset();
+    testing::internal::CaptureStderr();
+    platform::ShowErrorBox("Fatal error in Tolvek Bugs", "no window's box");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Fatal error in Tolvek Bugs: no window's box\n");
+}

@@ -102,9 +102,11 @@ protected:
         gGameSettings = settings.get();
     }
 
-    // The game's window, windowed at 640 x 480, with its menu and user interface.
-    void OpenWindow() {
-        const ScreenMode mode(1, 16, 1, 1, 1, 0, true, false, 1, false);
+    // The game's window, windowed at 640 x 480 (or another screen size, with a display and render
+    // size of its own when one is given), with its menu and user interface.
+    void OpenWindow(ScreenSize size = 1, ScreenSize displaySize = 0) {
+        const ScreenSize display = displaySize ? displaySize : size;
+        const ScreenMode mode(1, 16, size, display, display, 0, true, false, 1, false);
         window = std::make_unique<Window>(
             mode, 122, true,
             [this](platform::MainWindow& handle, const platform::WindowMessage& message) {

@@ -283,3 +283,42 @@ TEST_F(TvekDataTest, UnpackOfAClaimTheFileCannotBackIsQuickAndSmall) {
 }
 
 } // namespace
+
+namespace {
+
+// A room's listing needs no file: its classes as they register, each set's textures marked
+// drawn (+) or shown in material colours (-) at the level, then the textures drawn there.
+TEST(TvekDataRoomTest, RoomListsItsClassesAndTheTexturesDrawnAtALevel) {
+    const fs::path here = fs::temp_directory_path();
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{"room", "Hallway"},
+         {"Hallway, data group 16, texture level 0\n",
+          "HL_CEIL+ HL_DOOR+ HL_LGHT+ HL_SPOT1+ HL_SPOT2+ HL_SPOT3+ HL_STAR2+ HL_FLOOR+\n",
+          "BARREL, proxy BARR_PRXY: ST_METAL+\n",
+          "drawn at texture level 0: HL_CEIL HL_DOOR HL_LGHT HL_SPOT1 HL_SPOT2 HL_SPOT3 HL_STAR2 "
+          "HL_FLOOR ST_METAL\n"}},
+        {{"room", "Workshop", "--texture-level", "2"},
+         {"Workshop, data group 12, texture level 2\n", "<ITEM:Workshop ",
+          "<ICON:WorkshopTableTop1 ", "WR_TOP1, proxy WX_TOP1: WR_TOP1- WR_BPRNT+\n",
+          "drawn at texture level 2: WR_BPRNT\n"}},
+        {{"room", "LivingRoom", "--texture-level", "1"},
+         {"LR_DOG, proxy LX_DOG: (no textures: material colours)\n", "<ICON:LivingroomFireplace ",
+          "drawn at texture level 1: LR_CARPT LR_DOOR LR_WINDW LR_VGRD1 LR_STATC\n"}},
+    };
+    for (const auto& c : cases) {
+        const Result r = Tool(here, c.args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        for (const std::string& line : c.lines)
+            EXPECT_NE(r.out.find(line), std::string::npos) << line << " in\n" << r.out;
+    }
+    // The furniture lines follow the room's, one per class in the order they register.
+    const Result garage = Tool(here, {"room", "Garage"});
+    EXPECT_EQ(std::count(garage.out.begin(), garage.out.end(), '\n'), 1 + 1 + 15 + 1);
+    EXPECT_LT(garage.out.find("<ITEM:Garage "), garage.out.find("<ICON:GarageBench "));
+    EXPECT_LT(garage.out.find("<ICON:GarageCar "), garage.out.find("<ICON:GarageTire "));
+}
+
+} // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -77,6 +79,64 @@ TEST(TvekShellTest, OptionsDumpDecodesAndJudgesTheFile) {
     const ToolResult none = RunTool(TOOL, {"options-dump", "absent"}, dir.path);
     EXPECT_EQ(none.code, 1);
     EXPECT_EQ(none.err, "tvek-shell: cannot read absent\n");
+}
+
+TEST(TvekShellTest, ScriptWalkPrintsTheStatesAndMovies) {
+    ScratchDirectory dir("tvek-shell-walk");
+    const ToolResult kitchen =
+        RunTool(TOOL, {"script-walk", "--scene", "5", "--lose", "2"}, dir.path);
+    ASSERT_EQ(kitchen.code, 0) << kitchen.err;
+    EXPECT_TRUE(Has(kitchen.out,
+                    "scene 5 step 2: state 1 play\n  the level ends: lost to Voziriza\n"
+                    "scene 5 step 0: state 6 loss movie \"g_gnat\"\n"
+                    "scene 5 step 0: state 4 restart movie (drawn at random)\n"
+                    "scene 5 step 0: state 3 movie \"m_mom\"\n"))
+        << kitchen.out;
+    EXPECT_TRUE(Has(kitchen.out, "scene 5 step 5: state 12 next level: save\n"));
+    const ToolResult attic = RunTool(TOOL, {"script-walk", "--scene", "7", "--win"}, dir.path);
+    ASSERT_EQ(attic.code, 0) << attic.err;
+    EXPECT_TRUE(Has(attic.out, "scene 7 step 9: state 10 game finished"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path)) << "nothing written";
+}
+
+TEST(TvekShellTest, SavAndHiscoreDumps) {
+    ScratchDirectory dir("tvek-shell-dumps");
+    std::vector<char> sav(274, 0);
+    sav[0] = 7;
+    std::memcpy(&sav[2], "abc.sav", 7);
+    sav[9] = 3;  // currentLevel
+    sav[13] = 8; // lastLevelAchieved
+    std::ofstream(dir.path / "abc.sav", std::ios::binary).write(sav.data(), 274);
+    const ToolResult good = RunTool(TOOL, {"sav-dump", "abc.sav"}, dir.path);
+    ASSERT_EQ(good.code, 0) << good.err;
+    EXPECT_TRUE(Has(good.out, "274 bytes\ngameName \"abc.sav\"\ncurrentLevel 3\n"
+                              "lastLevelAchieved 8\ngameFinished 0\n"))
+        << good.out;
+    sav[9] = 9;
+    std::ofstream(dir.path / "bad.sav", std::ios::binary).write(sav.data(), 274);
+    const ToolResult bad = RunTool(TOOL, {"sav-dump", "bad.sav"}, dir.path);
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_EQ(bad.err, "tvek-shell: bad.sav: Bad value in saved game file: currentLevel\n");
+
+    std::ofstream(dir.path / "hiscore", std::ios::binary).write("short", 5);
+    const ToolResult scores = RunTool(TOOL, {"hiscore-dump", "hiscore"}, dir.path);
+    ASSERT_EQ(scores.code, 0) << scores.err;
+    EXPECT_TRUE(Has(scores.out, "table 0 (level): 0 entries\n"));
+    EXPECT_TRUE(Has(scores.out, "table 8 (whole game): 0 entries\n5 bytes\n"));
+}
+
+TEST(TvekShellTest, ScreenDrawsFromTheInstallTree) {
+    ScratchDirectory dir("tvek-shell-screen");
+    // The build's own tree, whatever registry the user has.
+    const ToolEnvironment tree{{}, {std::string("TVEK_REGISTRY=") + TVEK_GAME_DIR + "/registry"}};
+    const ToolResult run =
+        RunTool(TOOL, {"screen", "cashout0", "--size", "320x240", "--screenshot", "shot.png"},
+                dir.path, tree);
+    ASSERT_EQ(run.code, 0) << run.err;
+    RgbPicture picture;
+    ASSERT_TRUE(ReadToolPng(dir.path / "shot.png", picture));
+    EXPECT_EQ(picture.width, 320);
+    EXPECT_GT(picture.height, 240) << "the menu strip above the picture";
 }
 
 } // namespace

@@ -110,15 +110,20 @@ TEST(TvekSimTest, HelpListsTheScenariosAligned) {
         const SimRun run = Sim({"clock", help});
         EXPECT_EQ(run.code, 0);
         EXPECT_EQ(run.err, "");
-        EXPECT_NE(run.out.find("  clock        [--frame-ms N]  frame timing"), std::string::npos)
-            << run.out;
-        EXPECT_NE(run.out.find("  scans        [--seed S]      class-list scans"),
+        EXPECT_NE(run.out.find("  clock        [--frame-ms N]                      frame timing"),
                   std::string::npos)
             << run.out;
-        EXPECT_NE(run.out.find("  letters      [--frame-ms N]  characters sending"),
+        EXPECT_NE(run.out.find("  scans        [--seed S]                          class-list scans"),
                   std::string::npos)
             << run.out;
-        EXPECT_NE(run.out.find("  groups                       group members"), std::string::npos)
+        EXPECT_NE(run.out.find("  letters      [--frame-ms N]                      characters sending"),
+                  std::string::npos)
+            << run.out;
+        EXPECT_NE(run.out.find("  music        [--seed S] [--level L] [--count N]  a level's room"),
+                  std::string::npos)
+            << run.out;
+        EXPECT_NE(run.out.find("  groups                                           group members"),
+                  std::string::npos)
             << run.out;
     }
 }
@@ -276,6 +281,25 @@ TEST(TvekSimTest, SightScenarioTriesTheRememberedPieceFirst) {
         at = found + step.size();
     }
     EXPECT_EQ(at, run.out.size());
+}
+
+// The timer thread starts the tracks; their order is the music box's, the same for a seed.
+TEST(TvekSimTest, MusicScenarioStartsTheTracksInThePhasesOrder) {
+    const SimRun run = Sim({"music", "--level", "6", "--count", "13", "--seed", "2"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::string expected = "scenario music seed 2 level 6 count 13\n";
+    const int tracks[] = {1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4};
+    for (int i = 0; i < 11; ++i)
+        expected +=
+            "track " + std::to_string(i + 1) + " hl_mus0" + std::to_string(tracks[i]) + "\n";
+    ASSERT_EQ(run.out.substr(0, expected.size()), expected);
+    // Then one of tracks 5 to 7, and track 4 again.
+    const std::string rest = run.out.substr(expected.size());
+    EXPECT_TRUE(rest == "track 12 hl_mus05\ntrack 13 hl_mus04\n" ||
+                rest == "track 12 hl_mus06\ntrack 13 hl_mus04\n" ||
+                rest == "track 12 hl_mus07\ntrack 13 hl_mus04\n")
+        << rest;
+    EXPECT_EQ(Sim({"music", "--level", "6", "--count", "13", "--seed", "2"}).out, run.out);
 }
 
 } // namespace

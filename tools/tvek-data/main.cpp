@@ -9,9 +9,13 @@
 #include "data/files/ControlFile.h"
 #include "data/files/InstallPaths.h"
 #include "data/files/ParameterBlocks.h"
+#include "framework/objects/InitializeClassIDs.h"
 #include "platform/files/Files.h"
 #include "render/models/KeySet.h"
 #include "render/models/ModelFile.h"
+#include "rooms/Furniture.h"
+#include "rooms/Room.h"
+#include "rooms/RoomAssets.h"
 #include "tools/common/CommandLine.h"
 
 #include <cctype>
@@ -19,6 +23,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -314,6 +319,63 @@ int CheckContentCommand(const CommandLine& line, const Arguments& args) {
     return faults.empty() ? 0 : tool::EXIT_FAILED;
 }
 
+// The names of a set's textures, each marked '+' when drawn at the level, '-' when its faces show
+// their material colour.
+std::string SetText(TextureSet* set, int level) {
+    if (!set) return " (no textures: material colours)";
+    std::string text;
+    for (unsigned i = 0; i < set->Count(); ++i) {
+        const Texture& t = *set->GetTexture(i);
+        text += std::string(" ") + t.Name() + (IsDrawnAtLevel(t, level) ? "+" : "-");
+    }
+    return text;
+}
+
+// room NAME [--texture-level 0|1|2]: the room's class, then its furniture classes, as they
+// register, each with its model and its textures at the level, then the textures drawn there.
+int RoomCommand(const CommandLine& line, const Arguments& args) {
+    if (args.empty()) return line.Mistake("room needs a room class NAME");
+    const RoomTable* table = FindRoomTable(std::string(args[0]).c_str());
+    if (!table) {
+        return line.Mistake("room takes Garage, NidWalls, Workshop, LivingRoom, BobRoom, Kitchen, "
+                            "Hallway or Attic, not '" +
+                            std::string(args[0]) + "'");
+    }
+    int level = 0;
+    if (args.size() == 3 && args[1] == "--texture-level") {
+        const auto value = tool::ParseInteger(args[2], 0, 2);
+        if (!value)
+            return line.Mistake("--texture-level takes 0, 1 or 2, not '" + std::string(args[2]) +
+                                "'");
+        level = static_cast<int>(*value);
+    } else if (args.size() != 1) {
+        return line.Mistake("room takes NAME [--texture-level 0|1|2]");
+    }
+    InitializeClassIDs();
+    RegisterRoomClasses();
+    RoomAssets& assets = AssetsOfRoom(table->level);
+    const RoomKind& room = RoomKindOf(table->level);
+    const auto id = [](const ClassID& c) {
+        std::ostringstream text;
+        text << c;
+        return text.str();
+    };
+    std::printf("%s, data group %d, texture level %d\n", table->className, table->Group(), level);
+    std::printf("  %-28s %s\\%s, proxy %s:%s\n", id(room.id).c_str(), table->roomDirectory,
+                table->model, table->proxy, SetText(&assets.Set(0), level).c_str());
+    for (int row = 0; row < static_cast<int>(table->furniture.size()); ++row) {
+        const FurnitureRow& f = table->furniture[static_cast<std::size_t>(row)];
+        std::printf("  %-28s %s, proxy %s:%s\n", id(FurnitureKindOf(table->level, row).id).c_str(),
+                    f.model, f.proxy,
+                    SetText(f.set == NO_TEXTURE_SET ? nullptr : &assets.Set(f.set), level).c_str());
+    }
+    std::string drawn;
+    for (const Texture* t : TexturesOfRoom(table->level))
+        if (IsDrawnAtLevel(*t, level)) drawn += std::string(" ") + t->Name();
+    std::printf("drawn at texture level %d:%s\n", level, drawn.empty() ? " none" : drawn.c_str());
+    return 0;
+}
+
 struct Subcommand {
     const char* name;
     int (*run)(const CommandLine&, const Arguments&);
@@ -334,6 +396,8 @@ constexpr Subcommand SUBCOMMANDS[] = {
      "load-groups GROUP... | --all      load and free data groups of the installed tree"},
     {"check-content", CheckContentCommand,
      "check-content TREE                list the declared files a tree lacks"},
+    {"room", RoomCommand,
+     "room NAME [--texture-level 0|1|2] a room's classes and the textures drawn at the level"},
 };
 
 std::string Usage() {

@@ -18,6 +18,7 @@
 #include "platform/files/Files.h"
 #include "render/lights/Light.h"
 #include "render/window/Window.h"
+#include "tools/common/ScratchTree.h"
 #include "tools/common/BoxTrees.h"
 
 #include <array>
@@ -324,28 +325,6 @@ void WriteSound(const Sound& sound) {
               static_cast<std::streamsize>(bytes.size()));
 }
 
-// A scratch install tree under the system's temporary folder, whose Exe is the current directory
-// while it lives.
-class ScratchTree {
-public:
-    ScratchTree() {
-        namespace fs = std::filesystem;
-        root = fs::temp_directory_path() / ("tvek-play-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        for (const char* dir : {"Exe", "Data", "Control"})
-            fs::create_directories(root / dir);
-        before = fs::current_path();
-        fs::current_path(root / "Exe");
-    }
-    ~ScratchTree() {
-        std::filesystem::current_path(before);
-        std::filesystem::remove_all(root);
-    }
-
-private:
-    std::filesystem::path root, before;
-};
-
 } // namespace
 
 PlayScene::PlayScene(Window& window, std::uint32_t seed) : window(window) {
@@ -364,7 +343,7 @@ PlayScene::PlayScene(Window& window, std::uint32_t seed) : window(window) {
     roomProxy.radius = (ROOM_CENTRE + ROOM_HALF).Length();
 
     InitSoundSystem();
-    const ScratchTree tree;
+    const tool::ScratchTree tree("tvek-play-");
     WriteAssets();
     LoadCameraParameters();
     for (Sound* sound :

@@ -1,12 +1,18 @@
 // tvek-display: opens the game's window in a screen mode and shows the 3D test scene, the play
-// scene, the display test picture or a model file.
+// scene, the display test picture, a model file, a movie or a room of the install tree.
 //
 //   tvek-display [--mode WxHxBITS] [--render WxH] [--display WxH] [--windowed | --fullscreen]
-//                [--system-memory] [--scene 3d|play|test | --model NAME [--animation NAME STEPS]]
-//                [--frames N [--paced]] [--screenshot FILE.png]
+//                [--system-memory] [--scene 3d|play|test | --model NAME [--animation NAME STEPS]
+//                | --movie NAME | --room NAME [--texture-level 0|1|2]] [--frames N [--paced]]
+//                [--screenshot FILE.png]
 //
-// --model shows the model NAME_NAME.ful (or .sim) of the data directory, playing the keyframe
-// animation NAME_ANIMATION.anm of a full model when one is named.
+// --room shows the room class NAME ("Garage", "BobRoom", ...) with one piece of each of its
+// furniture classes, from a camera flying in its middle, its data loaded at the texture level.
+//
+// --movie plays the movie NAME.smk of the video directory as the game does, frame by frame on
+// its own clock, until it ends (or N frames of it with --frames). --model shows the model
+// NAME_NAME.ful (or .sim) of the data directory, playing the keyframe animation NAME_ANIMATION.anm
+// of a full model when one is named.
 //
 // Sizes are the game's: 640x480, 512x384, 320x240, 640x300. Without --frames it runs until the
 // window is closed, Escape is pressed or Ctrl+C comes. With --screenshot it writes the game's
@@ -25,7 +31,9 @@
 #include <vector>
 
 #include "ModelView.h"
+#include "MoviePlayer.h"
 #include "PlayScene.h"
+#include "RoomView.h"
 #include "Scene3D.h"
 #include "TestPicture.h"
 #include "framework/time/FramePacing.h"
@@ -34,6 +42,7 @@
 #include "render/display/DisplayMode.h"
 #include "render/window/Window.h"
 #include "render/window/WindowProc.h"
+#include "rooms/Room.h"
 #include "tools/common/CommandLine.h"
 #include "tools/common/PngFile.h"
 #include "tools/common/ToolWindow.h"
@@ -48,20 +57,27 @@ constexpr int PLAY_FRAME_MS = 33;
 constexpr const char* USAGE =
     "usage: tvek-display [--mode WxHxBITS] [--render WxH] [--display WxH]\n"
     "                    [--windowed | --fullscreen] [--system-memory]\n"
-    "                    [--scene 3d|play|test | --model NAME [--animation NAME STEPS]]\n"
+    "                    [--scene 3d|play|test | --model NAME [--animation NAME STEPS]\n"
+    "                    | --movie NAME | --room NAME [--texture-level 0|1|2]]\n"
     "                    [--frames N [--paced]] [--screenshot FILE.png]\n"
     "Opens the game's window and shows the 3D test scene (the default), a room of things\n"
-    "run by the game's own tick (--scene play), the display test picture (--scene test) or a\n"
-    "model of the data directory (--model).\n"
+    "run by the game's own tick (--scene play), the display test picture (--scene test), a\n"
+    "model of the data directory (--model), a movie of the video directory (--movie), which\n"
+    "plays to its end, or one of the game's rooms with its furniture (--room), from the data\n"
+    "directory of the current one (an install tree's Exe).\n"
     "  --mode WxHxBITS   screen size and depth: 640x480, 512x384, 320x240 or 640x300, 8 or 16\n"
     "                    bits (default 640x480x16; 8 bits need full screen, the default there)\n"
     "  --render WxH      size of the rendered picture, one of the sizes above\n"
     "  --display WxH     size of the shown area of the screen, one of the sizes above\n"
     "  --frames N        draw N frames, 1 to 100000, without waiting, then stop (the play\n"
-    "                    scene: each frame 33 ms of game time)\n"
+    "                    scene: each frame 33 ms of game time; a movie: its first N frames,\n"
+    "                    each at its time)\n"
     "  --paced           the play scene with --frames: at the game's pace, as without it\n"
     "  --screenshot FILE write the game's picture after the last frame as a PNG file\n"
     "  --animation NAME STEPS  play NAME_ANIMATION.anm of STEPS steps, 1 to 65535\n"
+    "  --room NAME       a room class: Garage, NidWalls, Workshop, LivingRoom, BobRoom,\n"
+    "                    Kitchen, Hallway or Attic, seen from a camera flying in its middle\n"
+    "  --texture-level L the screen mode's texture level, 0 (every texture) to 2 (fewest)\n"
     "  -h, --help        this text\n"
     "Without a display: SDL_VIDEODRIVER=offscreen tvek-display --frames N --screenshot FILE.png\n";
 
@@ -102,7 +118,8 @@ int main(int argc, char** argv) {
     bool systemMemory = false, paced = false;
     std::string sceneName = "3d";
     bool sceneGiven = false;
-    std::string modelName, animationName;
+    std::string modelName, animationName, movieName, roomName;
+    int textureLevel = -1;
     unsigned animationSteps = 0;
     std::string screenshot;
     const auto sizeMistake = [&](std::string_view option, std::string_view text, bool depth) {
@@ -141,6 +158,23 @@ int main(int argc, char** argv) {
             const auto value = reader.Value(arg);
             if (!value) return tool::EXIT_USAGE;
             modelName = *value;
+        } else if (arg == "--movie") {
+            const auto value = reader.Value(arg);
+            if (!value) return tool::EXIT_USAGE;
+            movieName = *value;
+        } else if (arg == "--room") {
+            const auto value = reader.Value(arg);
+            if (!value) return tool::EXIT_USAGE;
+            if (!FindRoomTable(std::string(*value).c_str())) {
+                return line.Mistake("--room takes Garage, NidWalls, Workshop, LivingRoom, BobRoom, "
+                                    "Kitchen, Hallway or Attic, not '" +
+                                    std::string(*value) + "'");
+            }
+            roomName = *value;
+        } else if (arg == "--texture-level") {
+            const auto value = reader.Integer(arg, 0, 2);
+            if (!value) return tool::EXIT_USAGE;
+            textureLevel = static_cast<int>(*value);
         } else if (arg == "--animation") {
             const auto name = reader.Value(arg);
             if (!name) return tool::EXIT_USAGE;
@@ -166,8 +200,15 @@ int main(int argc, char** argv) {
                             "and --frames");
     if (!animationName.empty() && modelName.empty())
         return line.Mistake("--animation plays a model's animation: it needs --model");
-    if (sceneGiven && !modelName.empty())
-        return line.Mistake("--scene and --model each choose what to show: give one");
+    if ((sceneGiven ? 1 : 0) + (modelName.empty() ? 0 : 1) + (movieName.empty() ? 0 : 1) +
+            (roomName.empty() ? 0 : 1) >
+        1) {
+        return line.Mistake(
+            "--scene, --model, --movie and --room each choose what to show: give one");
+    }
+    if (textureLevel >= 0 && roomName.empty())
+        return line.Mistake("--texture-level sets the level a room is shown at: it needs --room");
+    if (textureLevel < 0) textureLevel = 0;
     // The desktop has 16 bits: an 8-bit screen needs full screen.
     if (kind == 0) kind = bits == 8 ? 2 : 1;
     if (kind == 1 && bits == 8) return line.Mistake("8-bit screens need --fullscreen");
@@ -182,14 +223,25 @@ int main(int argc, char** argv) {
                             "--frames N --screenshot FILE.png");
     }
 
-    const ScreenMode mode(kind, bits, screen, display, render, 0, true, false, 1, systemMemory);
+    const ScreenMode mode(kind, bits, screen, display, render, textureLevel, true, false, 1,
+                          systemMemory);
     ToolWindow opened(mode, Procedure);
     if (!opened.Get()) return line.Mistake("the display does not offer that mode");
     Window* window = opened.Get();
     std::unique_ptr<Scene3D> scene;
     std::unique_ptr<PlayScene> play;
     std::unique_ptr<ModelView> view;
-    if (!modelName.empty()) {
+    std::unique_ptr<MoviePlayer> movie;
+    std::unique_ptr<RoomView> room;
+    if (!movieName.empty()) {
+        movie = std::make_unique<MoviePlayer>(movieName);
+    } else if (!roomName.empty()) {
+        if (frames < 0)
+            CapFrameRate();
+        else
+            UseFixedFrameTime(PLAY_FRAME_MS);
+        room = std::make_unique<RoomView>(*window, *FindRoomKind(roomName.c_str()), textureLevel);
+    } else if (!modelName.empty()) {
         view = std::make_unique<ModelView>(*window, modelName, animationName, animationSteps);
     } else if (sceneName == "3d") {
         scene = std::make_unique<Scene3D>(*window);
@@ -208,21 +260,29 @@ int main(int argc, char** argv) {
                 CalculateScreenSizeWidth(screen), CalculateScreenSizeHeight(screen), bits,
                 kind == 1 ? "windowed" : "full screen", dd.UpdateMethod());
     std::fflush(stdout); // a script watching the output knows the window is up
+    if (movie) movie->Report();
     for (int frame = 0; (frames < 0 || frame < frames) && !quitting; ++frame) {
         const std::int64_t start = platform::Milliseconds();
+        if (movie) {
+            // One movie frame a turn, at its time; the end of the movie ends the run.
+            if (!movie->ShowNextFrame(*window->Handle(), quitting)) break;
+            continue;
+        }
         if (view) {
             view->Draw(frame);
         } else if (scene) {
             scene->Draw(frame);
         } else if (play) {
             play->Draw(frame); // the tick paces itself
+        } else if (room) {
+            room->Draw(frame);
         } else {
             DrawTestPicture(*window, frame);
             dd.UpdateScreen(window->ScreenRect(), window->RenderRect(), window->DisplayRect());
         }
         if (!window->Handle()->PumpMessages()) quitting = true;
         // About 30 frames a second when a person watches, sleeping between looks at the queue.
-        while (frames < 0 && !play && !quitting && platform::Milliseconds() - start < 33) {
+        while (frames < 0 && !play && !room && !quitting && platform::Milliseconds() - start < 33) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             if (!window->Handle()->PumpMessages()) quitting = true;
         }
@@ -238,7 +298,9 @@ int main(int argc, char** argv) {
             std::printf("tvek-display: wrote %s (%dx%d)\n", screenshot.c_str(), width, height);
         }
     }
+    movie.reset();
     view.reset();
+    room.reset();
     scene.reset();
     play.reset();
     CapFrameRate();

@@ -3,6 +3,10 @@
 //     tvek-shell menu-dump [--levels N] [--settings]
 //     tvek-shell dialog ID [--keys K,K,...] [--screenshot FILE.png]
 //     tvek-shell options-dump FILE
+//     tvek-shell script-walk --scene N (--win | --lose K)
+//     tvek-shell sav-dump FILE
+//     tvek-shell hiscore-dump FILE
+//     tvek-shell screen NAME --screenshot FILE.png [--size 640x480|320x240] [--sav FILE]
 //
 // menu-dump prints the menu bar as the game starts without its cheat switches; with --settings
 // the settings model has applied its states (read from "options" in the current directory, or
@@ -16,7 +20,8 @@
 // still open then is left with Escape. It prints the result and the settings as they stand.
 // Neither verb writes the options file.
 //
-// options-dump prints the fields of an options file and whether the game would take it.
+// options-dump prints the fields of an options file and whether the game would take it. The
+// game's course and records: GameVerbs.h.
 #include <SDL.h>
 
 #include <cstdio>
@@ -44,6 +49,8 @@
 #include "shell/UserInput.h"
 #include "tools/common/CommandLine.h"
 #include "tools/common/PngFile.h"
+#include "tools/tvek-shell/GameVerbs.h"
+#include "tools/tvek-shell/ShellWindow.h"
 
 namespace {
 
@@ -51,8 +58,14 @@ constexpr const char* USAGE =
     "usage: tvek-shell menu-dump [--levels N] [--settings]\n"
     "       tvek-shell dialog ID [--keys K,K,...] [--screenshot FILE.png]\n"
     "       tvek-shell options-dump FILE\n"
+    "       tvek-shell script-walk --scene N (--win | --lose K)\n"
+    "       tvek-shell sav-dump FILE\n"
+    "       tvek-shell hiscore-dump FILE\n"
+    "       tvek-shell screen NAME --screenshot FILE.png [--size 640x480|320x240] [--sav FILE]\n"
     "Prints the game's menu bar, runs one of its dialogs driven by keys (click:ID, type:TEXT,\n"
-    "key:NAME, joy:MASK, deactivate, wait:N), or decodes an options file.\n";
+    "key:NAME, joy:MASK, deactivate, wait:N), or decodes an options file; walks a level's script\n"
+    "(K: 1 lost, 2 lost to Voziriza, 3 lost to Vudade), decodes a saved game or a high-score\n"
+    "file, or draws a screen (title, map0-7, cashout0-7, highscores, highscores0-7, about0-3).\n";
 
 // The joystick of the dialog verb: present, with the buttons the keys hold.
 class ScriptedJoystick : public platform::JoystickDevice {
@@ -210,17 +223,9 @@ int RunOneDialog(const tool::CommandLine& line, tool::ArgumentReader& args) {
     };
     Links().playTestSound = [](float power) { std::printf("test sound %.1f\n", power); };
 
-    const ScreenMode mode(1, 16, 1, 1, 1, 0, true, false, 1, false);
-    auto window = std::make_unique<Window>(
-        mode, 122, true, [](platform::MainWindow& handle, const platform::WindowMessage& m) {
-            WindowProc(handle, m);
-            handle.DefaultProcedure(m);
-        });
-    Globals().window = window.get();
-    auto ui = platform::UserInterface::Attach(*window->Handle());
-    if (!ui) return line.Failure("cannot draw the dialog (no window or no font)");
-    gUserInterface = ui.get();
-    ui->SetMenu(menu.get());
+    ShellWindow shell = OpenShellWindow(1, menu.get());
+    if (!shell.ui) return line.Failure("cannot draw the dialog (no window or no font)");
+    Window* window = shell.window.get();
 
     bool shot = false;
     bool failed = false;
@@ -290,10 +295,7 @@ int RunOneDialog(const tool::CommandLine& line, tool::ArgumentReader& args) {
                     requested->shading ? 1 : 0, requested->hardware ? 1 : 0,
                     requested->systemMemory ? 1 : 0);
     }
-    gUserInterface = nullptr;
-    ui.reset();
-    Globals().window = nullptr;
-    window.reset();
+    CloseShellWindow(shell);
     platform::InstallJoystick(nullptr);
     if (failed) return line.Failure("cannot write the screenshot " + screenshot);
     if (!screenshot.empty() && !shot)
@@ -364,5 +366,9 @@ int main(int argc, char** argv) {
     if (verb == "menu-dump") return MenuDump(line, reader);
     if (verb == "dialog") return RunOneDialog(line, reader);
     if (verb == "options-dump") return OptionsDump(line, reader);
+    if (verb == "script-walk") return ScriptWalk(line, reader);
+    if (verb == "sav-dump") return SavDump(line, reader);
+    if (verb == "hiscore-dump") return HiscoreDump(line, reader);
+    if (verb == "screen") return ScreenShot(line, reader);
     return line.Mistake("unknown command '" + std::string(verb) + "'");
 }

@@ -16,7 +16,12 @@ namespace {
 std::string OptionsOf(const Scenario& s) {
     std::string options;
     if (s.options & FRAME_MS) options += "[--frame-ms N]";
-    if (s.options & SEED) options += std::string(options.empty() ? "" : " ") + "[--seed S]";
+    const auto add = [&](const char* option) {
+        options += std::string(options.empty() ? "" : " ") + option;
+    };
+    if (s.options & SEED) add("[--seed S]");
+    if (s.options & LEVEL) add("[--level L]");
+    if (s.options & COUNT) add("[--count N]");
     return options;
 }
 
@@ -27,9 +32,10 @@ std::string Usage() {
         nameWidth = std::max(nameWidth, std::string_view(s.name).size());
         optionsWidth = std::max(optionsWidth, OptionsOf(s).size());
     }
-    std::string text = "usage: tvek-sim SCENARIO [--frame-ms N] [--seed S]\n"
-                       "Runs game objects without a display and prints what happens.\n"
-                       "scenarios:\n";
+    std::string text =
+        "usage: tvek-sim SCENARIO [--frame-ms N] [--seed S] [--level L] [--count N]\n"
+        "Runs game objects without a display and prints what happens.\n"
+        "scenarios:\n";
     for (const Scenario& s : Scenarios()) {
         std::string name = s.name, options = OptionsOf(s);
         name.resize(nameWidth, ' ');
@@ -39,6 +45,8 @@ std::string Usage() {
     text += "options:\n"
             "  --frame-ms N  frame time in milliseconds, 0 to 60000 (default 33)\n"
             "  --seed S      random seed, 0 to 4294967295 (default 1)\n"
+            "  --level L     the level, 0 to 7 (default 0)\n"
+            "  --count N     how many, 1 to 1000 (default 40)\n"
             "  -h, --help    this text\n";
     return text;
 }
@@ -73,6 +81,9 @@ const std::vector<Scenario>& Scenarios() {
         {"visible-251", 0, "a tick of a scene of 251 visible things: fatal", RunVisible251Scenario},
         {"no-camera", 0, "a tick of a scene without a camera: fatal", RunNoCameraScenario},
         {"two-cameras", 0, "a tick of a scene with two cameras: fatal", RunTwoCamerasScenario},
+        {"music", SEED | LEVEL | COUNT,
+         "a level's room music: the first N tracks in the order the timer starts them",
+         RunMusicScenario},
     };
     return table;
 }
@@ -98,6 +109,10 @@ int RunSim(const std::vector<std::string_view>& args, std::ostream& out, std::os
             which = FRAME_MS;
         } else if (option == "--seed") {
             which = SEED;
+        } else if (option == "--level") {
+            which = LEVEL;
+        } else if (option == "--count") {
+            which = COUNT;
         } else {
             return line.Mistake("unknown option '" + std::string(option) + "'");
         }
@@ -106,10 +121,16 @@ int RunSim(const std::vector<std::string_view>& args, std::ostream& out, std::os
                                 std::string(option));
         }
         const auto value = which == FRAME_MS ? reader.Integer(option, 0, 60000)
+                           : which == LEVEL  ? reader.Integer(option, 0, 7)
+                           : which == COUNT  ? reader.Integer(option, 1, 1000)
                                              : reader.Integer(option, 0, 4294967295LL);
         if (!value) return tool::EXIT_USAGE;
         if (which == FRAME_MS)
             options.frameMs = static_cast<int>(*value);
+        else if (which == LEVEL)
+            options.level = static_cast<int>(*value);
+        else if (which == COUNT)
+            options.count = static_cast<int>(*value);
         else
             options.seed = static_cast<std::uint32_t>(*value);
     }
@@ -120,6 +141,8 @@ int RunSim(const std::vector<std::string_view>& args, std::ostream& out, std::os
     out << "scenario " << scenario->name;
     if (scenario->options & FRAME_MS) out << " frame-ms " << options.frameMs;
     if (scenario->options & SEED) out << " seed " << options.seed;
+    if (scenario->options & LEVEL) out << " level " << options.level;
+    if (scenario->options & COUNT) out << " count " << options.count;
     out << '\n';
     scenario->run(options, out);
     return 0;

@@ -10,10 +10,12 @@
 struct SimOptions {
     int frameMs = 33;
     std::uint32_t seed = 1;
+    int level = 0;
+    int count = 40;
 };
 
 // The options a scenario reads; the others are refused on its command line.
-enum SimOption : unsigned { FRAME_MS = 1, SEED = 2 };
+enum SimOption : unsigned { FRAME_MS = 1, SEED = 2, LEVEL = 4, COUNT = 8 };
 
 struct Scenario {
     const char* name;
@@ -26,8 +28,8 @@ struct Scenario {
 const std::vector<Scenario>& Scenarios();
 const Scenario* FindScenario(std::string_view name);
 
-// The command line "SCENARIO [--frame-ms N] [--seed S]": 0 after a run or --help, 2 for a bad
-// command line (what was wrong and the usage on err).
+// The command line "SCENARIO [--frame-ms N] [--seed S] [--level L] [--count N]": 0 after a run or
+// --help, 2 for a bad command line (what was wrong and the usage on err).
 int RunSim(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err);
 
 void RunClockScenario(const SimOptions& options, std::ostream& out);
@@ -35,3 +37,4 @@ void RunScansScenario(const SimOptions& options, std::ostream& out);
 void RunLettersScenario(const SimOptions& options, std::ostream& out);
 void RunMotionScenario(const SimOptions& options, std::ostream& out);
 void RunGroupsScenario(const SimOptions& options, std::ostream& out);
+void RunMusicScenario(const SimOptions& options, std::ostream& out);

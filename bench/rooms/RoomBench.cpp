@@ -1,0 +1,101 @@
+// The eight rooms from the build's install tree, pinned to one core, in a 640 x 480 16-bit window
+// under the SDL video driver in force (dummy unless set):
+//
+//   LoadGroup/LEVEL   requesting the room's data group and loading it (every picture, texture,
+//                     model and collision tree of the room and the shared textures its sets
+//                     name), then releasing and freeing it: what a level's start costs for its room
+//   Frame/LEVEL       one simulation tick of the room with one piece of each furniture class and
+//                     the camera in its middle, turning (tvek-display --room), then the window's
+//                     message pump; "render us" is the tick's render pass alone
+//
+//   rooms_RoomBench [benchmark flags...]
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "RoomView.h"
+#include "bench/OneCore.h"
+#include "data/files/GameData.h"
+#include "framework/tick/TickHooks.h"
+#include "framework/time/FramePacing.h"
+#include "render/window/Window.h"
+#include "render/window/WindowProc.h"
+#include "rooms/Room.h"
+#include "rooms/RoomAssets.h"
+#include "tools/common/ToolWindow.h"
+
+namespace {
+
+const ScreenMode MODE(1, 16, 1, 1, 1, 0, true, false, 1, false);
+
+void LoadGroup(benchmark::State& state) {
+    const ToolWindow opened(MODE, WindowProc);
+    SetDataScreenMode({16, 0, 1});
+    const int group = RoomTableOf(static_cast<int>(state.range(0))).Group();
+    for (auto _ : state) {
+        RequestGroup(group);
+        SyncGameData();
+        ReleaseGroup(group);
+        SyncGameData();
+    }
+}
+
+using Clock = std::chrono::steady_clock;
+Clock::time_point renderStart;
+double renderSeconds = 0.0;
+long ticks = 0;
+
+void TimeRender(TickStep step, const Thing*) {
+    if (step == TickStep::RENDER) {
+        renderStart = Clock::now();
+        ++ticks;
+    } else if (step == TickStep::SOUND) {
+        renderSeconds += std::chrono::duration<double>(Clock::now() - renderStart).count();
+    }
+}
+
+void Frame(benchmark::State& state) {
+    const ToolWindow opened(MODE, WindowProc);
+    Window* window = opened.Get();
+    UseFixedFrameTime(33);
+    {
+        RoomView view(*window, RoomKindOf(static_cast<int>(state.range(0))), 0);
+        TheTickHooks().observe = TimeRender;
+        renderSeconds = 0.0;
+        ticks = 0;
+        int frame = 0;
+        for (auto _ : state) {
+            view.Draw(frame++);
+            window->Handle()->PumpMessages();
+        }
+        TheTickHooks().observe = nullptr;
+        if (ticks > 0)
+            state.counters["render us"] = renderSeconds * 1e6 / static_cast<double>(ticks);
+        state.counters["pieces"] = view.FurnitureCount();
+    }
+    CapFrameRate();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
+    PinToOneCore();
+    benchmark::Initialize(&argc, argv);
+    for (int level = 0; level < ROOM_COUNT; ++level) {
+        const std::string name = RoomTableOf(level).className;
+        benchmark::RegisterBenchmark(("LoadGroup/" + name).c_str(), LoadGroup)
+            ->Arg(level)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Frame/" + name).c_str(), Frame)
+            ->Arg(level)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,199 @@
+// The game program timed from outside, as a player starts it, under the SDL video driver in force
+// (dummy unless set):
+//
+//   shell_ProgramBench [--runs N] [--turns N]
+//
+// start-up: from launching the program with "-noMovies" to the title screen (the trace's first
+// "state 14"), N runs (5), the median and the spread.
+// frames: a new game played unpaced (TVEK_FRAME_MS: no turn waits for its frame time), the mean
+// time of a turn of the running loop (state 1) and of the paused loop (state 2), over N turns
+// (300) each, timed between marks of the test script: the wall-clock time and the program's
+// processor time (all its threads; on a busy machine the wall-clock time also holds the waits for
+// a core).
+//
+// It runs the program of the build's install tree on a scratch copy of its Exe folder and
+// registry, the tree's other folders read through links, as the end-to-end tests do.
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Tree {
+    Tree() : path(fs::temp_directory_path() / ("tvek-bench-" + std::to_string(::getpid()))) {
+        fs::remove_all(path);
+        fs::create_directories(path / "Exe");
+        for (const char* folder : {"Data", "Control", "Assets", "Video", "help"})
+            fs::create_directory_symlink(fs::path(TVEK_GAME_DIR) / folder, path / folder);
+        std::ofstream(path / "registry")
+            << "[SOFTWARE\\Corvane, Inc.\\Tolvek Bug\\Directory]\nExe=" << (path / "Exe").string()
+            << "\n[SOFTWARE\\Corvane, Inc.\\Tolvek Bug\\INSTALL OPTIONS]\n1=1\n2=1\n";
+    }
+    ~Tree() { fs::remove_all(path); }
+    fs::path path;
+};
+
+// The time each trace line arrived, from the launch, by its text (the first of each), and the
+// processor time the program had used by then (user and system, in clock ticks' resolution).
+struct Run {
+    std::map<std::string, double> at;
+    std::map<std::string, double> cpu;
+    int code = -1;
+};
+
+// The processor time of a process so far, in milliseconds.
+double ProcessorMs(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) return 0.0;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    double user = 0, system = 0;
+    for (int n = 3; n <= 15 && fields >> field; ++n) {
+        if (n == 14) user = std::atof(field.c_str());
+        if (n == 15) system = std::atof(field.c_str());
+    }
+    return (user + system) * 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+Run RunProgram(const Tree& tree, const std::string& script, std::vector<std::string> extraEnv) {
+    std::ofstream(tree.path / "script") << script;
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    env.push_back("TVEK_REGISTRY=" + (tree.path / "registry").string());
+    env.push_back("TVEK_SCRIPT=" + (tree.path / "script").string());
+    env.push_back("TVEK_TRACE=1");
+    for (const std::string& extra : extraEnv)
+        env.push_back(extra);
+    if (!std::getenv("SDL_VIDEODRIVER")) env.push_back("SDL_VIDEODRIVER=dummy");
+    if (!std::getenv("SDL_AUDIODRIVER")) env.push_back("SDL_AUDIODRIVER=dummy");
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string program = TVEK_PROGRAM, noMovies = "-noMovies";
+    char* argv[] = {program.data(), noMovies.data(), nullptr};
+
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addchdir_np(&actions, (tree.path / "Exe").c_str());
+    pid_t pid = -1;
+    const Clock::time_point start = Clock::now();
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    Run run;
+    if (spawned != 0) {
+        ::close(pipeFds[0]);
+        return run;
+    }
+    std::string pending;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        pending.append(buffer, static_cast<std::size_t>(n));
+        for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
+            const std::string line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            if (line.rfind("trace: ", 0) == 0) {
+                run.at.emplace(line.substr(7), ms);
+                run.cpu.emplace(line.substr(7), ProcessorMs(pid));
+            } else {
+                std::fprintf(stderr, "%s\n", line.c_str());
+            }
+        }
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int runs = 5, turns = 300;
+    for (int n = 1; n + 1 < argc; n += 2) {
+        if (std::strcmp(argv[n], "--runs") == 0) runs = std::max(1, std::atoi(argv[n + 1]));
+        if (std::strcmp(argv[n], "--turns") == 0) turns = std::max(1, std::atoi(argv[n + 1]));
+    }
+    const Tree tree;
+
+    std::vector<double> startUp;
+    for (int n = 0; n < runs; ++n) {
+        const Run run = RunProgram(tree, "state 14\nbutton 2\n", {});
+        const auto title = run.at.find("state 14 start screen");
+        if (run.code != 0 || title == run.at.end()) {
+            std::fprintf(stderr, "shell_ProgramBench: the program did not reach its title\n");
+            return 1;
+        }
+        startUp.push_back(title->second);
+    }
+    std::printf("start-up to the title screen (-noMovies), %d runs: median %.1f ms, "
+                "min %.1f ms, max %.1f ms\n",
+                runs, Median(startUp), *std::min_element(startUp.begin(), startUp.end()),
+                *std::max_element(startUp.begin(), startUp.end()));
+
+    const std::string n = std::to_string(turns);
+    const std::string script = "state 14\nbutton 0\nwait 3\ntype bench\nkey enter\nwait 3\n"
+                               "key enter\nstate 1\nwait 30\nmark play\nwait " +
+                               n +
+                               "\nmark played\nkey escape\nstate 2\nwait 30\nmark pause\nwait " +
+                               n + "\nmark paused\nmenu 40093\nwait 3\nkey enter\n";
+    const Run run = RunProgram(tree, script, {"TVEK_FRAME_MS=20"});
+    const auto spanOf = [&](const std::map<std::string, double>& times, const char* from,
+                            const char* to) {
+        const auto a = times.find(std::string("mark ") + from);
+        const auto b = times.find(std::string("mark ") + to);
+        return a == times.end() || b == times.end() ? -1.0 : (b->second - a->second) / turns;
+    };
+    const auto span = [&](const char* from, const char* to) { return spanOf(run.at, from, to); };
+    const auto cpu = [&](const char* from, const char* to) { return spanOf(run.cpu, from, to); };
+    if (run.code != 0 || span("play", "played") < 0 || span("pause", "paused") < 0) {
+        std::fprintf(stderr, "shell_ProgramBench: the frames run did not finish (exit %d)\n",
+                     run.code);
+        return 1;
+    }
+    std::printf(
+        "a turn of the running loop (state 1), unpaced: %.3f ms, %.3f ms of processor time, "
+        "over %d turns\n",
+        span("play", "played"), cpu("play", "played"), turns);
+    std::printf("a turn of the paused loop (state 2), unpaced: %.3f ms, %.3f ms of processor time, "
+                "over %d turns\n",
+                span("pause", "paused"), cpu("pause", "paused"), turns);
+    return 0;
+}

@@ -1,0 +1,38 @@
+// tvek-help-content FOLDER: writes the stand-in help file of every help file the game opens into
+// FOLDER (the game tree's help folder), rewriting only those whose bytes changed.
+#include "content/help/HelpTopics.h"
+#include "platform/files/Files.h"
+#include "tools/common/CommandLine.h"
+
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+namespace {
+
+constexpr const char* USAGE = "usage: tvek-help-content FOLDER\n"
+                              "Writes a stand-in help file for every help file the game opens\n"
+                              "into FOLDER.\n"
+                              "  -h, --help  this text\n";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const tool::Arguments args = tool::ArgumentsOf(argc, argv);
+    const tool::CommandLine line("tvek-help-content", USAGE, std::cout, std::cerr);
+    if (tool::CommandLine::AsksForHelp(args)) return line.Help();
+    if (args.size() != 1 || args[0].starts_with("-"))
+        return line.Mistake(args.empty() ? "no FOLDER given" : "one FOLDER only");
+    const std::string folder(args[0]);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    for (const StandInHelpFile& file : StandInHelpFiles()) {
+        const std::string path = folder + "/" + file.name;
+        const std::string bytes = HelpFileBytes(file);
+        std::vector<std::uint8_t> old;
+        if (platform::ReadFile(path, old) && std::string(old.begin(), old.end()) == bytes) continue;
+        if (!platform::WriteFileAtomic(path, bytes.data(), bytes.size()))
+            return line.Failure("cannot write " + path);
+    }
+    return 0;
+}

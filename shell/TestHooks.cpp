@@ -1,0 +1,253 @@
+#include "shell/TestHooks.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <sstream>
+#include <string>
+
+#include "platform/clock/Clock.h"
+#include "platform/fatal/ErrorBox.h"
+#include "platform/files/Files.h"
+#include "platform/surfaces/Windows1252.h"
+#include "platform/trace/Trace.h"
+#include "platform/ui/UserInterface.h"
+#include "render/display/GlobalInterfaces.h"
+#include "shell/GameControl.h"
+#include "shell/ShellGlobals.h"
+
+using platform::MessageId;
+using platform::WindowMessage;
+
+namespace {
+
+constexpr int STATE_WAIT_LIMIT = 3000;
+
+struct Step {
+    enum Kind {
+        KEY,
+        TYPE,
+        CLICK,
+        BUTTON,
+        CONTROL,
+        MENU,
+        MENUBAR,
+        CLOSE,
+        MINIMIZE,
+        ACTIVATE,
+        WAIT,
+        STATE,
+        MARK
+    } kind;
+    std::string text;
+    int a = 0;
+    int b = 0;
+    int line = 0;
+};
+
+struct TestScript {
+    std::deque<Step> steps;
+    int waiting = 0; // turns left of a wait
+    int stateTurns = 0;
+    bool running = false; // a script was read
+};
+
+TestScript& TheScript() {
+    static auto* script = new TestScript;
+    return *script;
+}
+
+[[noreturn]] void Stop(const std::string& why) {
+    std::fprintf(stderr, "tvek: test script: %s\n", why.c_str());
+    platform::ExitProcess(3);
+}
+
+std::uint32_t KeyCode(const std::string& name) {
+    static const std::pair<const char*, std::uint32_t> KEYS[] = {
+        {"enter", 0x0D}, {"escape", 0x1B}, {"space", 0x20}, {"tab", 0x09}, {"backspace", 0x08}};
+    for (const auto& [word, code] : KEYS)
+        if (name == word) return code;
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'f') {
+        const int n = std::atoi(name.c_str() + 1);
+        if (n >= 1 && n <= 12) return 0x70 + static_cast<std::uint32_t>(n - 1);
+    }
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return name[0] - 'a' + 'A';
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return name[0];
+    return 0;
+}
+
+bool ReadNumber(std::istringstream& in, int& value) {
+    return static_cast<bool>(in >> value);
+}
+
+Step ParseLine(const std::string& text, int line) {
+    std::istringstream in(text);
+    std::string verb;
+    in >> verb;
+    Step step{Step::WAIT, {}, 0, 0, line};
+    bool ok = true;
+    if (verb == "key") {
+        std::string name;
+        in >> name;
+        step.kind = Step::KEY;
+        step.a = static_cast<int>(KeyCode(name));
+        ok = step.a != 0;
+    } else if (verb == "mark") {
+        step.kind = Step::MARK;
+        std::getline(in >> std::ws, step.text);
+    } else if (verb == "type") {
+        step.kind = Step::TYPE;
+        std::getline(in >> std::ws, step.text);
+        step.text = platform::Utf8ToWindows1252(step.text);
+    } else if (verb == "click") {
+        step.kind = Step::CLICK;
+        ok = ReadNumber(in, step.a) && ReadNumber(in, step.b);
+    } else if (verb == "button" || verb == "control" || verb == "menu") {
+        step.kind = verb == "button"    ? Step::BUTTON
+                    : verb == "control" ? Step::CONTROL
+                                        : Step::MENU;
+        ok = ReadNumber(in, step.a);
+    } else if (verb == "menubar") {
+        step.kind = Step::MENUBAR;
+    } else if (verb == "close") {
+        step.kind = Step::CLOSE;
+    } else if (verb == "minimize") {
+        step.kind = Step::MINIMIZE;
+    } else if (verb == "activate") {
+        step.kind = Step::ACTIVATE;
+        ok = ReadNumber(in, step.a) && (step.a == 0 || step.a == 1);
+    } else if (verb == "wait") {
+        step.kind = Step::WAIT;
+        ok = ReadNumber(in, step.a) && step.a > 0;
+    } else if (verb == "state") {
+        step.kind = Step::STATE;
+        ok = ReadNumber(in, step.a);
+    } else {
+        ok = false;
+    }
+    if (!ok) Stop("line " + std::to_string(line) + ": cannot read \"" + text + "\"");
+    return step;
+}
+
+void ClickAt(platform::MainWindow& window, int x, int y) {
+    window.Post({MessageId::MouseMove, 0, x, y});
+    window.Post({MessageId::LeftButtonDown, 0, x, y});
+    window.Post({MessageId::LeftButtonUp, 0, x, y});
+}
+
+void ClickRect(platform::MainWindow& window, const platform::ControlRect& rect, const Step& step) {
+    if (rect.width <= 0) Stop("line " + std::to_string(step.line) + ": no such control");
+    ClickAt(window, rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
+
+// True when the step is done; false to run it again next turn.
+bool Run(const Step& step, platform::MainWindow& window) {
+    TestScript& script = TheScript();
+    switch (step.kind) {
+    case Step::KEY:
+        window.Post({MessageId::KeyDown, static_cast<std::uint32_t>(step.a), 0, 0});
+        window.Post({MessageId::KeyUp, static_cast<std::uint32_t>(step.a), 0, 0});
+        return true;
+    case Step::TYPE:
+        for (char c : step.text)
+            window.Post({MessageId::Char, static_cast<unsigned char>(c), 0, 0});
+        return true;
+    case Step::CLICK:
+        ClickAt(window, step.a, step.b);
+        return true;
+    case Step::BUTTON: {
+        platform::ControlRect rect;
+        if (!gUserInterface || !gUserInterface->ControlRectOf(step.a, rect)) return false;
+        ClickRect(window, rect, step);
+        return true;
+    }
+    case Step::CONTROL: {
+        platform::Dialog* dialog = gUserInterface ? gUserInterface->OpenDialog() : nullptr;
+        if (!dialog) return false;
+        ClickRect(window, dialog->ControlRectOf(step.a), step);
+        return true;
+    }
+    case Step::MENU:
+        window.Post({MessageId::Command, static_cast<std::uint32_t>(step.a), 0, 0});
+        return true;
+    case Step::MENUBAR:
+        // Windowed the bar lies above the client area; in full screen over the picture's top.
+        window.Post({MessageId::NonClientLeftButtonDown, 0, 8,
+                     (window.IsFullScreen() ? 1 : -1) * platform::MENU_STRIP_HEIGHT / 2});
+        return true;
+    case Step::CLOSE:
+        window.Post({MessageId::Close, 0, 0, 0});
+        return true;
+    case Step::MINIMIZE:
+        window.Minimize();
+        return true;
+    case Step::ACTIVATE:
+        window.Post({MessageId::ActivateApp, static_cast<std::uint32_t>(step.a), 0, 0});
+        return true;
+    case Step::WAIT:
+        script.waiting = step.a - 1;
+        return true;
+    case Step::MARK:
+        platform::Trace("mark " + step.text);
+        return true;
+    case Step::STATE:
+        if (gGameControl && gGameControl->GameState() == step.a) {
+            script.stateTurns = 0;
+            return true;
+        }
+        if (++script.stateTurns > STATE_WAIT_LIMIT) {
+            Stop("line " + std::to_string(step.line) + ": state " + std::to_string(step.a) +
+                 " not reached (state " +
+                 std::to_string(gGameControl ? gGameControl->GameState() : -1) + ")");
+        }
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void InstallTestHooks() {
+    const char* path = std::getenv("TVEK_SCRIPT");
+    if (!path || !*path) return;
+    std::string text;
+    if (!platform::ReadTextFile(path, text)) Stop(std::string("cannot read ") + path);
+    TestScript& script = TheScript();
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        const std::size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        script.steps.push_back(ParseLine(line, number));
+    }
+    script.running = true;
+    platform::UserInterface::SetNestedLoopObserver(
+        [](platform::UserInterface&) { RunTestScriptTurn(); });
+}
+
+void RunTestScriptTurn() {
+    TestScript& script = TheScript();
+    platform::MainWindow* window = Globals().windowHandle;
+    if (!script.running || !window || window->HasPostedMessages()) return;
+    const platform::BoxView* box = gUserInterface ? gUserInterface->OpenBox() : nullptr;
+    if (box && box->icon == platform::BoxIcon::Error) {
+        window->Post({MessageId::KeyDown, 0x0D, 0, 0});
+        return;
+    }
+    if (script.steps.empty()) return;
+    if (script.waiting > 0) {
+        --script.waiting;
+        return;
+    }
+    // A step that opens a modal loop (a dialog, a box) runs the next steps from inside it.
+    const Step step = script.steps.front();
+    script.steps.pop_front();
+    if (!Run(step, *window)) script.steps.push_front(step);
+}
+
+std::uint32_t RandomSeed() {
+    const char* seed = std::getenv("TVEK_SEED");
+    if (seed && *seed) return static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 10));
+    return static_cast<std::uint32_t>(platform::Milliseconds());
+}

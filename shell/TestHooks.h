@@ -1,0 +1,36 @@
+#pragma once
+// Hooks that let a test drive the real program without a person. Each is an environment variable;
+// unset, it changes nothing.
+//
+// TVEK_SCRIPT=FILE  a script of input, one step a line ('#' starts a comment), run one step a turn
+//                   of the main loop or of any modal loop (dialogs, message boxes, menus), after
+//                   the messages the step before posted have been handled:
+//     key NAME          a key pressed and released: enter, escape, space, tab, backspace, f1 to
+//                       f12, a letter or a digit
+//     type TEXT         the characters typed (the rest of the line)
+//     click X Y         the left button pressed and released at a point of the picture
+//     button ID         a click on the middle of push button ID (the title screen's)
+//     control ID        a click on the middle of control ID of the open dialog
+//     menu ID           menu command ID, as if chosen from the menu bar
+//     menubar           a press on the menu bar's first entry
+//     close             the window's close box
+//     minimize          the window minimised
+//     activate 0|1      the application switched away from (0) or back to (1)
+//     wait N            N turns
+//     mark TEXT         "mark TEXT" in the trace (benchmarks time the turns between two marks)
+//     state N           waits until the game state is N; after 3000 turns the program ends with
+//                       a line on standard error and exit code 3
+//   A line the hook does not understand ends the program the same way before the game starts.
+//   The fatal box, drawn in the window while a script runs, is closed by the script at once, as a
+//   person would close it, whatever the script's next step: the game then ends with code 1.
+// TVEK_SEED=N       the random generator's seed, in place of the clock's milliseconds.
+// TVEK_TRACE=1      a trace on standard error (platform/trace): the game states the main loop
+//                   enters, the movies it starts, the sounds, the files written, the exit code.
+#include <cstdint>
+
+// Reads the script (before the game starts) and hooks it into the modal loops.
+void InstallTestHooks();
+// One step of the script, if one is due; the main loop calls it once a turn.
+void RunTestScriptTurn();
+// TVEK_SEED, else the clock.
+std::uint32_t RandomSeed();
