@@ -91,6 +91,32 @@ struct Plane {
 };
 
 #if defined(__SSE2__)
+// ToFixed of four values: the 32-bit conversion gives what ToFixed gives for lanes within 32
+// bits once those from 2^31 up are taken down by 2^32 (exactly: they are whole numbers); any
+// other lane takes the long way.
+void ToFixedLanes(__m128 values, std::uint32_t* out) {
+    const __m128 scaled = _mm_mul_ps(values, _mm_set1_ps(FIXED_ONE));
+    const __m128 upper = _mm_cmpge_ps(scaled, _mm_set1_ps(2147483648.0f));
+    const __m128 lowered = _mm_sub_ps(scaled, _mm_and_ps(upper, _mm_set1_ps(4294967296.0f)));
+    const __m128 inRange = _mm_and_ps(_mm_cmplt_ps(lowered, _mm_set1_ps(2147483648.0f)),
+                                      _mm_cmpge_ps(lowered, _mm_set1_ps(-2147483648.0f)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_cvttps_epi32(lowered));
+    if (_mm_movemask_ps(inRange) != 0xF) {
+        alignas(16) float exact[4];
+        _mm_store_ps(exact, values);
+        for (int k = 0; k < 4; ++k)
+            out[k] = ToFixed(exact[k]);
+    }
+}
+
+// ToFixedStep of four values: saturated, NaN as 0.
+__m128i ToFixedStepLanes(__m128 values) {
+    __m128 s = _mm_mul_ps(values, _mm_set1_ps(FIXED_ONE));
+    s = _mm_and_ps(s, _mm_cmpord_ps(s, s));
+    s = _mm_min_ps(_mm_max_ps(s, _mm_set1_ps(-2147483520.0f)), _mm_set1_ps(2147483520.0f));
+    return _mm_cvttps_epi32(s);
+}
+
 // Four planes at once, lane k for attribute k, by the same steps as one plane alone (so with the
 // same values): its corners' values a0, a1, a2 and the offset added at the reference pixel.
 struct FourPlanes {
@@ -111,32 +137,10 @@ struct FourPlanes {
         const __m128 at = _mm_add_ps(_mm_add_ps(_mm_add_ps(first, _mm_mul_ps(dx, _mm_set1_ps(rx))),
                                                 _mm_mul_ps(dy, _mm_set1_ps(ry))),
                                      _mm_loadu_ps(offset));
-        const __m128 one = _mm_set1_ps(FIXED_ONE);
-        // Values: the 32-bit conversion gives what ToFixed gives for lanes within 32 bits once
-        // those from 2^31 up are taken down by 2^32 (exactly: they are whole numbers); any
-        // other lane takes the long way.
-        const __m128 scaled = _mm_mul_ps(at, one);
-        const __m128 upper = _mm_cmpge_ps(scaled, _mm_set1_ps(2147483648.0f));
-        const __m128 lowered = _mm_sub_ps(scaled, _mm_and_ps(upper, _mm_set1_ps(4294967296.0f)));
-        const __m128 inRange = _mm_and_ps(_mm_cmplt_ps(lowered, _mm_set1_ps(2147483648.0f)),
-                                          _mm_cmpge_ps(lowered, _mm_set1_ps(-2147483648.0f)));
         alignas(16) std::uint32_t values[4], xSteps[4], ySteps[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(values), _mm_cvttps_epi32(lowered));
-        if (_mm_movemask_ps(inRange) != 0xF) {
-            alignas(16) float exact[4];
-            _mm_store_ps(exact, at);
-            for (int k = 0; k < 4; ++k)
-                values[k] = ToFixed(exact[k]);
-        }
-        // Steps: saturated, NaN as 0, as ToFixedStep does.
-        auto step = [&](__m128 gradient) {
-            __m128 s = _mm_mul_ps(gradient, one);
-            s = _mm_and_ps(s, _mm_cmpord_ps(s, s));
-            s = _mm_min_ps(_mm_max_ps(s, _mm_set1_ps(-2147483520.0f)), _mm_set1_ps(2147483520.0f));
-            return _mm_cvttps_epi32(s);
-        };
-        _mm_store_si128(reinterpret_cast<__m128i*>(xSteps), step(dx));
-        _mm_store_si128(reinterpret_cast<__m128i*>(ySteps), step(dy));
+        ToFixedLanes(at, values);
+        _mm_store_si128(reinterpret_cast<__m128i*>(xSteps), ToFixedStepLanes(dx));
+        _mm_store_si128(reinterpret_cast<__m128i*>(ySteps), ToFixedStepLanes(dy));
         for (int k = 0; k < 4; ++k)
             out[k] = Plane{values[k], xSteps[k], ySteps[k]};
     }
@@ -150,6 +154,82 @@ constexpr auto STEP_INVERSES = [] {
         inverses[k] = 1.0f / static_cast<float>(k);
     return inverses;
 }();
+
+#if defined(__SSE2__)
+// The runs of a perspective row from first to last on a texture that wraps by masks: each run's
+// texture positions at its ends worked out four runs at a time, by the same operations on the
+// same values as one run at a time, then run(x, end, u, v, u step, v step) for each.
+template <typename Run>
+void PerspectiveRuns(int first, int last, float su, float sv, float sq, float du, float dv,
+                     float dq, Run& run) {
+    constexpr int BATCH = 32;
+    alignas(16) float u[BATCH], v[BATCH], q[BATCH], steps[BATCH], inverses[BATCH];
+    alignas(16) std::uint32_t fu[BATCH], fv[BATCH], fdu[BATCH], fdv[BATCH];
+    for (int x = first; x < last;) {
+        int count = 0;
+        const int start = x;
+        while (x < last && count < BATCH) {
+            const int n = std::min(CHUNK, last - x);
+            u[count] = su;
+            v[count] = sv;
+            q[count] = sq;
+            steps[count] = static_cast<float>(n - 1);
+            inverses[count] = STEP_INVERSES[n - 1];
+            ++count;
+            x += n;
+            if (x < last) {
+                const auto whole = static_cast<float>(n);
+                sq += dq * whole;
+                su += du * whole;
+                sv += dv * whole;
+            }
+        }
+        // Lanes past the batch's runs repeat its last run.
+        for (int k = count; k % 4 != 0; ++k) {
+            u[k] = u[count - 1];
+            v[k] = v[count - 1];
+            q[k] = q[count - 1];
+            steps[k] = steps[count - 1];
+            inverses[k] = inverses[count - 1];
+        }
+        const __m128 uStep = _mm_set1_ps(du), vStep = _mm_set1_ps(dv), qStep = _mm_set1_ps(dq);
+        for (int k = 0; k < count; k += 4) {
+            const __m128 lu = _mm_load_ps(u + k), lv = _mm_load_ps(v + k), lq = _mm_load_ps(q + k);
+            const __m128 n = _mm_load_ps(steps + k);
+            // One division gives both ends: 1/a = b/(ab) and 1/b = a/(ab).
+            const __m128 endQ = _mm_add_ps(lq, _mm_mul_ps(qStep, n));
+            const __m128 both = _mm_div_ps(_mm_set1_ps(1.0f), _mm_mul_ps(lq, endQ));
+            const __m128 tu = _mm_mul_ps(_mm_mul_ps(lu, endQ), both);
+            const __m128 tv = _mm_mul_ps(_mm_mul_ps(lv, endQ), both);
+            const __m128 inverse = _mm_load_ps(inverses + k);
+            auto endOf = [&](__m128 at, __m128 step) {
+                return _mm_mul_ps(_mm_mul_ps(_mm_add_ps(at, _mm_mul_ps(step, n)), lq), both);
+            };
+            ToFixedLanes(tu, fu + k);
+            ToFixedLanes(tv, fv + k);
+            _mm_store_si128(
+                reinterpret_cast<__m128i*>(fdu + k),
+                ToFixedStepLanes(_mm_mul_ps(_mm_sub_ps(endOf(lu, uStep), tu), inverse)));
+            _mm_store_si128(
+                reinterpret_cast<__m128i*>(fdv + k),
+                ToFixedStepLanes(_mm_mul_ps(_mm_sub_ps(endOf(lv, vStep), tv), inverse)));
+        }
+        int at = start;
+        for (int k = 0; k < count; ++k) {
+            const int n = std::min(CHUNK, last - at);
+            if (n == 1) {
+                // A run of one pixel: its position alone.
+                const float distance = 1.0f / q[k];
+                fu[k] = ToFixed(u[k] * distance);
+                fv[k] = ToFixed(v[k] * distance);
+                fdu[k] = fdv[k] = 0;
+            }
+            run(at, at + n, fu[k], fv[k], fdu[k], fdv[k]);
+            at += n;
+        }
+    }
+}
+#endif
 
 // The start of the repeat of period that holds position (position >= 0 after it).
 float RepeatStart(float position, float period) {
@@ -398,7 +478,18 @@ void Rasterizer::DrawNearTriangle(const RasterVertex& a, const RasterVertex& b,
         }
         if (extent * (qMax - qMin) < 2.0f * qMin) perspective = false;
     }
-    const bool shaded = style.coloured && (!target.indexed || style.shades > 1);
+    bool shaded = style.coloured && (!target.indexed || style.shades > 1);
+    // 16-bit, a face of one colour in range throughout (the walls, unlit faces) takes the flat
+    // fill: its channels' steps would all be zero, so it gives the same pixels for less work.
+    if (shaded && !textured && !target.indexed) {
+        const Rgb& c = v[0]->colour;
+        auto same = [&](const RasterVertex* p) {
+            return p->colour.red == c.red && p->colour.green == c.green && p->colour.blue == c.blue;
+        };
+        auto inRange = [](float channel) { return channel >= 0.0f && channel <= 1.0f; };
+        if (same(v[1]) && same(v[2]) && inRange(c.red) && inRange(c.green) && inRange(c.blue))
+            shaded = false;
+    }
     const int selector =
         (target.indexed ? 8 : 0) | (textured ? 4 : 0) | (shaded ? 2 : 0) | (perspective ? 1 : 0);
     switch (selector) {
@@ -950,6 +1041,12 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
             float sq = v[0]->invZ + gq.dx * ox + gq.dy * oy;
             // The texture position is exact at both ends of each run of up to CHUNK pixels and
             // linear between them.
+#if defined(__SSE2__)
+            if (masked) {
+                PerspectiveRuns(first, last, su, sv, sq, gu.dx, gv.dx, gq.dx, run);
+                continue;
+            }
+#endif
             for (int x = first; x < last;) {
                 const int n = std::min(CHUNK, last - x);
                 float tu, tv, du = 0.0f, dv = 0.0f;
@@ -1003,14 +1100,20 @@ void Rasterizer::DrawDecal(const TextureMap& texture, float left, float top, flo
     auto column = [](float offset, float scale, int size) {
         return std::clamp(static_cast<int>(std::clamp(offset * scale, 0.0f, 1.0e9f)), 0, size - 1);
     };
+    if (x1 <= x0) return;
+    // The texel column of each pixel column, the same for every row.
+    columns.resize(static_cast<std::size_t>(x1 - x0));
+    for (int x = x0; x < x1; ++x)
+        columns[static_cast<std::size_t>(x - x0)] =
+            column(static_cast<float>(x) + 0.5f - left, uScale, texWidth);
+    const int* columnAt = columns.data() - x0;
     for (int y = y0; y < y1; ++y) {
         const int tv = column(static_cast<float>(y) + 0.5f - top, vScale, texHeight);
         const std::uint8_t* texels = texture.Texels() + static_cast<std::size_t>(tv) * texWidth;
         std::uint8_t* row = target.pixels + static_cast<std::size_t>(y) * target.pitch;
         std::uint16_t* zRow = zBuffer + static_cast<std::size_t>(y) * target.width;
         for (int x = x0; x < x1; ++x) {
-            const int tu = column(static_cast<float>(x) + 0.5f - left, uScale, texWidth);
-            const std::uint8_t index = texels[tu];
+            const std::uint8_t index = texels[columnAt[x]];
             if (keyed && texture.IsKeyed(index)) continue;
             if (zTest && z > zRow[x]) continue;
             if (target.indexed)

@@ -18,6 +18,7 @@
 #include "platform/rm/Rgb.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -92,6 +93,7 @@ private:
     const RenderTarget& target;
     std::uint16_t* zBuffer;
     ClipRect clip;
+    std::vector<int> columns; // a decal's texel columns, kept between decals
 };
 
 } // namespace platform

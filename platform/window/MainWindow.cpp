@@ -251,6 +251,7 @@ MainWindow::MainWindow(std::string className, SDL_Window* window, SDL_Renderer* 
     Registry().sdlWindows.push_back(window);
     UpdateWindowSize();
     ClientOrigin(reportedX, reportedY);
+    ChoosePictureFormat();
     // The box must be seen: leave full screen and bring the pointer back first.
     preparationKey = AddErrorBoxPreparation([window, thread = std::this_thread::get_id()] {
         // Another thread (the music timer's) must not touch the window: its box comes on top.
@@ -258,6 +259,34 @@ MainWindow::MainWindow(std::string className, SDL_Window* window, SDL_Renderer* 
         SDL_SetWindowFullscreen(window, 0);
         SDL_ShowCursor(SDL_ENABLE);
     });
+}
+
+void MainWindow::ChoosePictureFormat() {
+    // The software renderer blits the picture into the window's surface, converting it there
+    // when the formats differ. Widened by us in the same pass that copies it, with SDL's own
+    // values, the picture is the same and the blit a plain copy.
+    pictureFormat = SDL_PIXELFORMAT_RGB565;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return;
+    // The window's own format (its surface's, asked without making one: the renderer owns it).
+    const std::uint32_t format = SDL_GetWindowPixelFormat(window);
+    if (SDL_BYTESPERPIXEL(format) != 4) return;
+    static std::uint32_t knownFormat = SDL_PIXELFORMAT_UNKNOWN;
+    static bool known = false;
+    static Rgb565Widening knownWidening;
+    if (format != knownFormat) {
+        std::vector<std::uint16_t> every(65536);
+        for (std::size_t p = 0; p < every.size(); ++p)
+            every[p] = static_cast<std::uint16_t>(p);
+        std::vector<std::uint32_t> wide(65536);
+        known = SDL_ConvertPixels(65536, 1, SDL_PIXELFORMAT_RGB565, every.data(), 65536 * 2, format,
+                                  wide.data(), 65536 * 4) == 0 &&
+                Rgb565Widening::Match(wide.data(), knownWidening);
+        knownFormat = format;
+    }
+    if (!known) return;
+    pictureFormat = format;
+    widening = knownWidening;
 }
 
 MainWindow::~MainWindow() {
@@ -539,7 +568,7 @@ void MainWindow::SetScreen(const PixelSurface* primary, ScreenPlacement where) {
     shownVersion = ~0ull;
 }
 
-void MainWindow::CopyScreen(std::uint8_t* bytes, int pitch) const {
+void MainWindow::CopyScreen(std::uint8_t* bytes, int pitch, bool wide) const {
     // What the client area covers of the primary; the rest of the client area is black.
     int ox = 0, oy = 0;
     if (!fullScreen && placement == ScreenPlacement::Desktop) ClientOrigin(ox, oy);
@@ -548,13 +577,24 @@ void MainWindow::CopyScreen(std::uint8_t* bytes, int pitch) const {
                           std::min(oy + clientHeight, screen->Height())};
     const bool whole = cover.left == ox && cover.top == oy && cover.right == ox + clientWidth &&
                        cover.bottom == oy + clientHeight;
-    if (!whole) std::memset(bytes, 0, static_cast<std::size_t>(pitch) * clientHeight);
+    if (!whole) {
+        std::memset(bytes, 0, static_cast<std::size_t>(pitch) * clientHeight);
+        if (wide) {
+            const std::uint32_t black = widening.Widen(0);
+            for (int y = 0; y < clientHeight; ++y) {
+                auto* row =
+                    reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::size_t>(y) * pitch);
+                std::fill(row, row + clientWidth, black);
+            }
+        }
+    }
     if (cover.right > cover.left && cover.bottom > cover.top) {
-        ConvertToRgb565(*screen, cover,
-                        reinterpret_cast<std::uint16_t*>(
-                            bytes + static_cast<std::size_t>(cover.top - oy) * pitch +
-                            static_cast<std::size_t>(cover.left - ox) * 2),
-                        pitch);
+        std::uint8_t* at = bytes + static_cast<std::size_t>(cover.top - oy) * pitch +
+                           static_cast<std::size_t>(cover.left - ox) * (wide ? 4 : 2);
+        if (wide)
+            ConvertToWide(*screen, cover, widening, reinterpret_cast<std::uint32_t*>(at), pitch);
+        else
+            ConvertToRgb565(*screen, cover, reinterpret_cast<std::uint16_t*>(at), pitch);
     }
 }
 
@@ -562,10 +602,16 @@ void MainWindow::Draw() {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer, &width, &height);
     SDL_RenderSetViewport(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
     const int strip = StripHeight();
     const PixelRect shown = FitPicture(clientWidth, clientHeight + strip, width, height);
+    // The bars around a picture that does not fill the output are black; a picture (opaque)
+    // that fills it needs no clearing first.
+    const bool filled = screen && picture.handle && shown.left == 0 && shown.top == 0 &&
+                        shown.right == width && shown.bottom == height;
+    if (!filled) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
     const int stripShown = static_cast<int>(static_cast<std::int64_t>(strip) * shown.Height() /
                                             (clientHeight + strip));
     if (screen && picture.handle) {
@@ -611,13 +657,14 @@ SDL_Texture* MainWindow::Fit(Texture& texture, std::uint32_t format, int access,
 
 void MainWindow::Present() {
     if (screen) {
-        SDL_Texture* texture = Fit(picture, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                   clientWidth, clientHeight);
+        SDL_Texture* texture =
+            Fit(picture, pictureFormat, SDL_TEXTUREACCESS_STREAMING, clientWidth, clientHeight);
         // Converted straight into the texture: one pass over the picture.
         void* pixels = nullptr;
         int pitch = 0;
         if (texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-            CopyScreen(static_cast<std::uint8_t*>(pixels), pitch);
+            CopyScreen(static_cast<std::uint8_t*>(pixels), pitch,
+                       pictureFormat != SDL_PIXELFORMAT_RGB565);
             SDL_UnlockTexture(texture);
         }
         shownVersion = screen->Version();
@@ -629,7 +676,7 @@ void MainWindow::Present() {
 bool MainWindow::ReadScreen(std::vector<std::uint16_t>& pixels, int& width, int& height) {
     if (!screen) return false;
     pixels.assign(static_cast<std::size_t>(clientWidth) * clientHeight, 0);
-    CopyScreen(reinterpret_cast<std::uint8_t*>(pixels.data()), clientWidth * 2);
+    CopyScreen(reinterpret_cast<std::uint8_t*>(pixels.data()), clientWidth * 2, false);
     width = clientWidth;
     height = clientHeight;
     return true;

@@ -63,6 +63,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/surfaces/FrameConversion.h"
 #include "platform/surfaces/PixelSurface.h"
 #include "platform/window/WindowMessage.h"
 
@@ -160,8 +161,12 @@ private:
     void UpdateWindowSize();
     void DesktopBounds(int& x, int& y, int& width, int& height) const;
     int StripHeight() const { return menuStrip && !fullScreen ? MENU_STRIP_HEIGHT : 0; }
-    // The client's part of the primary, converted to 5-6-5 rows `pitch` bytes apart.
-    void CopyScreen(std::uint8_t* bytes, int pitch) const;
+    // The client's part of the primary, converted to rows `pitch` bytes apart: 5-6-5, or wide,
+    // the picture's 32-bit format.
+    void CopyScreen(std::uint8_t* bytes, int pitch, bool wide) const;
+    // The picture's format: the window surface's when the software renderer draws and the
+    // widening to it is known, else 5-6-5.
+    void ChoosePictureFormat();
     // Clears the output and draws the picture, the strip and the overlay, scaled; not yet
     // presented.
     void Draw();
@@ -181,6 +186,8 @@ private:
     SDL_Window* window;
     SDL_Renderer* renderer;
     Texture picture;
+    std::uint32_t pictureFormat = 0; // an SDL_PIXELFORMAT_...
+    Rgb565Widening widening;
     int clientWidth;
     int clientHeight;
     bool menuStrip = false;

@@ -153,6 +153,60 @@ TEST(FrameConversion, IndexedPixelsBecome565ThroughThePalette) {
     EXPECT_EQ(same[1], 0x1234);
 }
 
+// A widening with a different, uneven byte for every channel value, so that a value looked up
+// in the wrong table or the wrong sixteen shows.
+std::vector<std::uint32_t> UnevenWidening() {
+    std::vector<std::uint32_t> wide(65536);
+    for (std::uint32_t p = 0; p < wide.size(); ++p) {
+        const std::uint32_t r = p >> 11, g = p >> 5 & 63, b = p & 31;
+        wide[p] = 0xFF000000u | (r * 7 + 3) % 256 << 16 | (g * 5 + 1) % 256 << 8 | (255 - b * 3);
+    }
+    return wide;
+}
+
+TEST(FrameConversion, WideningIsFoundOnlyWhereItWorksChannelByChannel) {
+    std::vector<std::uint32_t> wide = UnevenWidening();
+    platform::Rgb565Widening widening;
+    ASSERT_TRUE(platform::Rgb565Widening::Match(wide.data(), widening));
+    EXPECT_EQ(widening.Widen(0xFFFF), wide[0xFFFF]);
+    // One pixel that does not follow its channels spoils it.
+    wide[0x1234] ^= 0x100;
+    platform::Rgb565Widening other;
+    EXPECT_FALSE(platform::Rgb565Widening::Match(wide.data(), other));
+}
+
+// Every 16-bit value, in rows whose lengths leave ends shorter than a vector, widened as the
+// table says; an 8-bit surface through its palette.
+TEST(FrameConversion, EveryPixelIsWidenedAsItsTableSays) {
+    const std::vector<std::uint32_t> wide = UnevenWidening();
+    platform::Rgb565Widening widening;
+    ASSERT_TRUE(platform::Rgb565Widening::Match(wide.data(), widening));
+    const int w = 263, h = 65536 / 263 + 1;
+    auto colour = Make16(w, h);
+    for (int i = 0; i < w * h; ++i)
+        colour.SetPixelAt(i % w, i / w, static_cast<std::uint32_t>(i % 65536));
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h + 1, 0xDEADBEEFu);
+    // From the second column: the rows start off the vectors' alignment.
+    platform::ConvertToWide(colour, {1, 0, w, h}, widening, out.data(), w * 4);
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 1; x < w; ++x)
+            wrong += out[static_cast<std::size_t>(y) * w + x - 1] != wide[(y * w + x) % 65536];
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(out[static_cast<std::size_t>(w) - 1], 0xDEADBEEFu); // the rows' ends untouched
+
+    PixelSurface indexed(platform::SurfaceRole::Primary, platform::Placement::Video, 2, 1,
+                         platform::FORMAT_INDEXED8);
+    auto palette = std::make_shared<platform::SurfacePalette>();
+    palette->colors[9] = {0x84, 0x86, 0x88, 0};
+    indexed.SetPalette(palette);
+    indexed.SetPixelAt(1, 0, 9);
+    std::uint32_t two[2] = {};
+    platform::ConvertToWide(indexed, indexed.Bounds(), widening, two, 8);
+    EXPECT_EQ(two[0], wide[0]);
+    EXPECT_EQ(two[1], wide[(0x84 >> 3) << 11 | (0x86 >> 2) << 5 | (0x88 >> 3)]);
+}
+
 TEST(DisplayDevice, PlacesSurfacesWhileVideoMemoryLasts) {
     platform::DisplaySettings settings;
     settings.videoMemoryBytes = platform::SurfaceBytes(100, 100, platform::FORMAT_RGB565);
