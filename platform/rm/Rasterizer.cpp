@@ -158,10 +158,11 @@ constexpr auto STEP_INVERSES = [] {
 #if defined(__SSE2__)
 // The runs of a perspective row from first to last on a texture that wraps by masks: each run's
 // texture positions at its ends worked out four runs at a time, by the same operations on the
-// same values as one run at a time, then run(x, end, u, v, u step, v step) for each.
-template <typename Run>
+// same values as one run at a time, then runs(start, count, u, v, u steps, v steps) for each
+// batch of them: run k of the batch from start + k CHUNK to CHUNK pixels on or to last.
+template <typename Runs>
 void PerspectiveRuns(int first, int last, float su, float sv, float sq, float du, float dv,
-                     float dq, Run& run) {
+                     float dq, Runs& runs) {
     constexpr int BATCH = 32;
     alignas(16) float u[BATCH], v[BATCH], q[BATCH], steps[BATCH], inverses[BATCH];
     alignas(16) std::uint32_t fu[BATCH], fv[BATCH], fdu[BATCH], fdv[BATCH];
@@ -214,19 +215,15 @@ void PerspectiveRuns(int first, int last, float su, float sv, float sq, float du
                 reinterpret_cast<__m128i*>(fdv + k),
                 ToFixedStepLanes(_mm_mul_ps(_mm_sub_ps(endOf(lv, vStep), tv), inverse)));
         }
-        int at = start;
-        for (int k = 0; k < count; ++k) {
-            const int n = std::min(CHUNK, last - at);
-            if (n == 1) {
-                // A run of one pixel: its position alone.
-                const float distance = 1.0f / q[k];
-                fu[k] = ToFixed(u[k] * distance);
-                fv[k] = ToFixed(v[k] * distance);
-                fdu[k] = fdv[k] = 0;
-            }
-            run(at, at + n, fu[k], fv[k], fdu[k], fdv[k]);
-            at += n;
+        // Only the row's last run can be of one pixel: its position alone.
+        if (x - start == (count - 1) * CHUNK + 1) {
+            const int k = count - 1;
+            const float distance = 1.0f / q[k];
+            fu[k] = ToFixed(u[k] * distance);
+            fv[k] = ToFixed(v[k] * distance);
+            fdu[k] = fdv[k] = 0;
         }
+        runs(start, count, fu, fv, fdu, fdv);
     }
 }
 #endif
@@ -396,6 +393,86 @@ __attribute__((target("avx2"))) void DrawShadedRowsWide(const ShadedRows& s) {
                     static_cast<std::uint8_t>(s.firstEntry + std::min(pr.At(x) >> 16, s.maxShade));
             else
                 row16[x] = Gouraud565(pr.At(x), pg.At(x), pb.At(x));
+        }
+    }
+}
+
+// What the rows of a textured, unshaded triangle on a 16-bit target need, with the depth test
+// and write on and a texture that wraps by masks (see texelAt in Fill).
+struct TexelRows {
+    const std::uint16_t* colours; // TextureMap::Colours565
+    std::uint32_t uMask, vRowMask;
+    int vShift;
+    int rowWidth;
+};
+
+// Runs of a row, eight pixels at a time: run k from first + k length to length pixels on (the
+// last one ending at last), its texture position at its first pixel (fu[k], fv[k]) stepping by
+// (fdu[k], fdv[k]); the depth plane's value at x = 0 on the row (z) and step (dz). The same
+// pixels and depths as the general loop. The lanes past a run's end keep what they hold; eight
+// must stay on the row, so the pixels near the target's right side go one by one.
+__attribute__((target("avx2"))) void
+DrawTexelRunsWide(const TexelRows& t, std::uint16_t* row16, std::uint16_t* zRow, std::uint32_t z,
+                  std::uint32_t dz, int first, int last, int length, int count,
+                  const std::uint32_t* fu, const std::uint32_t* fv, const std::uint32_t* fdu,
+                  const std::uint32_t* fdv) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i zLanes = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(dz)), lanes);
+    const __m256i zEight = _mm256_set1_epi32(static_cast<int>(dz * 8));
+    const __m256i uMask = _mm256_set1_epi32(static_cast<int>(t.uMask));
+    const __m256i vMask = _mm256_set1_epi32(static_cast<int>(t.vRowMask));
+    const __m128i vShift = _mm_cvtsi32_si128(t.vShift);
+    const int wideEnd = t.rowWidth - 7;
+    int x = first;
+    for (int k = 0; k < count; ++k) {
+        const int start = x;
+        const int end = last - x > length ? x + length : last;
+        __m256i u = _mm256_add_epi32(
+            _mm256_set1_epi32(static_cast<int>(fu[k])),
+            _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(fdu[k])), lanes));
+        __m256i v = _mm256_add_epi32(
+            _mm256_set1_epi32(static_cast<int>(fv[k])),
+            _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(fdv[k])), lanes));
+        const __m256i uEight = _mm256_set1_epi32(static_cast<int>(fdu[k] * 8));
+        const __m256i vEight = _mm256_set1_epi32(static_cast<int>(fdv[k] * 8));
+        __m256i zAt = _mm256_add_epi32(
+            _mm256_set1_epi32(static_cast<int>(z + static_cast<std::uint32_t>(x) * dz)), zLanes);
+        for (; x < end && x < wideEnd; x += 8) {
+            const __m256i depth = _mm256_srli_epi32(zAt, 16);
+            const __m256i at = _mm256_or_si256(_mm256_and_si256(_mm256_srl_epi32(v, vShift), vMask),
+                                               _mm256_and_si256(_mm256_srli_epi32(u, 16), uMask));
+            // Loads one by one from the stored positions outrun a gather here.
+            alignas(32) std::uint32_t where[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(where), at);
+            alignas(16) std::uint16_t colours[8];
+            for (int i = 0; i < 8; ++i)
+                colours[i] = t.colours[where[i]];
+            const __m128i depths =
+                _mm_packus_epi32(_mm256_castsi256_si128(depth), _mm256_extracti128_si256(depth, 1));
+            const __m128i pixels = _mm_load_si128(reinterpret_cast<const __m128i*>(colours));
+            auto* zHere = reinterpret_cast<__m128i*>(zRow + x);
+            const __m128i stored = _mm_loadu_si128(zHere);
+            const __m128i live = _mm_loadu_si128(
+                reinterpret_cast<const __m128i*>(LIVE_LANES + 8 - std::min(end - x, 8)));
+            const __m128i mask =
+                _mm_and_si128(_mm_cmpeq_epi16(_mm_min_epu16(depths, stored), depths), live);
+            _mm_storeu_si128(zHere, _mm_blendv_epi8(stored, depths, mask));
+            auto* pixelHere = reinterpret_cast<__m128i*>(row16 + x);
+            _mm_storeu_si128(pixelHere, _mm_blendv_epi8(_mm_loadu_si128(pixelHere), pixels, mask));
+            zAt = _mm256_add_epi32(zAt, zEight);
+            u = _mm256_add_epi32(u, uEight);
+            v = _mm256_add_epi32(v, vEight);
+        }
+        x = std::min(x, end);
+        // Near the target's right side: pixel by pixel.
+        for (; x < end; ++x) {
+            const auto step = static_cast<std::uint32_t>(x - start);
+            const auto depth =
+                static_cast<std::uint16_t>((z + static_cast<std::uint32_t>(x) * dz) >> 16);
+            if (depth > zRow[x]) continue;
+            zRow[x] = depth;
+            const std::uint32_t pu = fu[k] + step * fdu[k], pv = fv[k] + step * fdv[k];
+            row16[x] = t.colours[(pv >> t.vShift & t.vRowMask) | (pu >> 16 & t.uMask)];
         }
     }
 }
@@ -771,6 +848,13 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
         }
     }
 #endif
+#if defined(TVEK_WIDE_VECTORS)
+    // Texels as they are, on a 16-bit target: whole rows of runs in the wider vectors.
+    constexpr bool texelsAsTheyAre = Textured && !Shaded && !Indexed;
+    const bool texelsWide = texelsAsTheyAre && masked && zTest && zWrite && wideVectorsUsed;
+    const TexelRows texelRows = {Textured ? texture->Colours565() : nullptr, uMask, vRowMask,
+                                 vShift, rowWidth};
+#endif
 #if defined(__SSE2__)
     // The steps of lanes 0 to 3 and 4 to 7 of a run of eight, and of the run itself.
     struct LaneSteps {
@@ -1020,6 +1104,16 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
             }
         };
 
+#if defined(TVEK_WIDE_VECTORS)
+        if constexpr (texelsAsTheyAre && !Perspective) {
+            if (texelsWide) {
+                const std::uint32_t fu = pu.At(first), fv = pv.At(first);
+                DrawTexelRunsWide(texelRows, row16, zRow, pz.row, fdz, first, last, last - first, 1,
+                                  &fu, &fv, &pu.dx, &pv.dx);
+                continue;
+            }
+        }
+#endif
         if constexpr (!Textured) {
             run(first, last, 0, 0, 0, 0);
         } else if constexpr (!Perspective) {
@@ -1043,7 +1137,22 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
             // linear between them.
 #if defined(__SSE2__)
             if (masked) {
-                PerspectiveRuns(first, last, su, sv, sq, gu.dx, gv.dx, gq.dx, run);
+                auto runs = [&](int start, int count, const std::uint32_t* fu,
+                                const std::uint32_t* fv, const std::uint32_t* fdu,
+                                const std::uint32_t* fdv) {
+#if defined(TVEK_WIDE_VECTORS)
+                    if (texelsWide) {
+                        DrawTexelRunsWide(texelRows, row16, zRow, pz.row, fdz, start, last, CHUNK,
+                                          count, fu, fv, fdu, fdv);
+                        return;
+                    }
+#endif
+                    for (int k = 0; k < count; ++k) {
+                        const int x = start + k * CHUNK;
+                        run(x, std::min(x + CHUNK, last), fu[k], fv[k], fdu[k], fdv[k]);
+                    }
+                };
+                PerspectiveRuns(first, last, su, sv, sq, gu.dx, gv.dx, gq.dx, runs);
                 continue;
             }
 #endif
