@@ -397,6 +397,64 @@ __attribute__((target("avx2"))) void DrawShadedRowsWide(const ShadedRows& s) {
     }
 }
 
+// The rows of a triangle of one colour on a 16-bit target with the depth test and write on,
+// sixteen pixels at a time; the same pixels as the general loop. The lanes past the run's end
+// keep what they hold; sixteen must stay on the row.
+__attribute__((target("avx2"))) void DrawFlatRowsWide(const ShadedRows& s, std::uint16_t colour) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i zLanes = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(s.z.dx)), lanes);
+    const __m256i zEight = _mm256_set1_epi32(static_cast<int>(s.z.dx * 8));
+    const __m256i zSixteen = _mm256_set1_epi32(static_cast<int>(s.z.dx * 16));
+    const __m256i pixel = _mm256_set1_epi16(static_cast<short>(colour));
+    const __m256i index = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    std::int64_t xLong = s.xLong, xShort = s.xShort, shortStep = s.shortStep;
+    std::uint8_t* pixelRow = s.pixelRow;
+    std::uint16_t* depthRow = s.depthRow;
+    std::uint32_t zRow = s.z.row;
+    for (int j = s.top; j < s.bottom; ++j, xLong += s.longStep, xShort += shortStep, zRow += s.z.dy,
+             pixelRow += s.pitch, depthRow += s.width) {
+        if (j == s.middleRow) {
+            xShort = s.lowerX;
+            shortStep = s.lowerStep;
+        }
+        const std::int64_t xLeft = s.longLeft ? xLong : xShort;
+        const std::int64_t xRight = s.longLeft ? xShort : xLong;
+        const int first = std::max(EdgeWalk::FirstCentre(xLeft), s.clipLeft);
+        const int last = std::min(EdgeWalk::FirstCentre(xRight), s.clipRight);
+        if (first >= last) continue;
+        auto* row16 = reinterpret_cast<std::uint16_t*>(pixelRow);
+        __m256i low = _mm256_add_epi32(
+            _mm256_set1_epi32(static_cast<int>(zRow + static_cast<std::uint32_t>(first) * s.z.dx)),
+            zLanes);
+        __m256i high = _mm256_add_epi32(low, zEight);
+        int x = first;
+        const int wideEnd = std::min(last, s.rowWidth - 15);
+        for (; x < wideEnd; x += 16) {
+            const __m256i depths = _mm256_permute4x64_epi64(
+                _mm256_packus_epi32(_mm256_srli_epi32(low, 16), _mm256_srli_epi32(high, 16)), 0xD8);
+            auto* zAt = reinterpret_cast<__m256i*>(depthRow + x);
+            const __m256i stored = _mm256_loadu_si256(zAt);
+            const __m256i live = _mm256_cmpgt_epi16(
+                _mm256_set1_epi16(static_cast<short>(std::min(last - x, 16))), index);
+            const __m256i mask = _mm256_and_si256(
+                _mm256_cmpeq_epi16(_mm256_min_epu16(depths, stored), depths), live);
+            _mm256_storeu_si256(zAt, _mm256_blendv_epi8(stored, depths, mask));
+            auto* at = reinterpret_cast<__m256i*>(row16 + x);
+            _mm256_storeu_si256(at, _mm256_blendv_epi8(_mm256_loadu_si256(at), pixel, mask));
+            low = _mm256_add_epi32(low, zSixteen);
+            high = _mm256_add_epi32(high, zSixteen);
+        }
+        // Near the target's right side: pixel by pixel.
+        for (; x < last; ++x) {
+            const auto depth =
+                static_cast<std::uint16_t>((zRow + static_cast<std::uint32_t>(x) * s.z.dx) >> 16);
+            if (depth > depthRow[x]) continue;
+            depthRow[x] = depth;
+            row16[x] = colour;
+        }
+    }
+}
+
 // What the rows of a textured, unshaded triangle on a 16-bit target need, with the depth test
 // and write on and a texture that wraps by masks (see texelAt in Fill).
 struct TexelRows {
@@ -817,7 +875,8 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
     std::uint8_t* pixelRow = pixels + static_cast<std::size_t>(top) * pitch;
     std::uint16_t* depthRow = depths + static_cast<std::size_t>(top) * width;
 #if defined(TVEK_WIDE_VECTORS)
-    if constexpr (!Textured && Shaded) {
+    // Untextured rows with the depth test and write: shaded, and of one colour on 16 bits.
+    if constexpr (!Textured && (Shaded || !Indexed)) {
         if (zTest && zWrite && wideVectorsUsed && (!Indexed || consecutive)) {
             const std::uint8_t firstEntry = Indexed ? entries[0] : 0;
             const ShadedRows rows{top,
@@ -843,7 +902,10 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
                                   pb,
                                   firstEntry,
                                   maxLevel};
-            DrawShadedRowsWide<Indexed>(rows);
+            if constexpr (Shaded)
+                DrawShadedRowsWide<Indexed>(rows);
+            else
+                DrawFlatRowsWide(rows, flat);
             return;
         }
     }

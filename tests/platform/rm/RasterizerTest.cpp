@@ -71,7 +71,8 @@ struct Case {
 
 constexpr ClipRect WHOLE{0, 0, WIDTH, HEIGHT};
 
-Target Draw(const Case& c, const TextureMap& texture, bool wide, bool perspective) {
+// Untextured cases (no texture) are of one colour throughout, as walls are.
+Target Draw(const Case& c, const TextureMap* texture, bool wide, bool perspective) {
     Rasterizer::UseWideVectors(wide);
     Target target;
     const platform::RenderTarget where{reinterpret_cast<std::uint8_t*>(target.pixels.data()), WIDTH,
@@ -87,17 +88,20 @@ Target Draw(const Case& c, const TextureMap& texture, bool wide, bool perspectiv
         v[i].invZ = k.invZ;
         v[i].u = k.u;
         v[i].v = k.v;
+        v[i].colour = {0.25f, 0.5f, 0.75f};
     }
     platform::TriangleStyle style;
-    style.texture = &texture;
+    style.texture = texture;
+    style.coloured = !texture;
     style.perspective = perspective;
     rasterizer.DrawTriangle(v[0], v[1], v[2], style, c.uShift, c.vShift);
     Rasterizer::UseWideVectors(true);
     return target;
 }
 
-// Textured, unshaded, on a 16-bit target with the depth test and write: the floor's fill.
-TEST(RasterizerTest, TexelsAsTheyAreDrawTheSamePixelsWide) {
+// Textured and unshaded (the floor), or of one colour (walls), on a 16-bit target with the depth
+// test and write.
+TEST(RasterizerTest, UnshadedFillsDrawTheSamePixelsWide) {
     if (!Rasterizer::WideVectorsPresent()) GTEST_SKIP() << "no wider vectors here";
     // Perspective cases: 1/z four times larger at one side, over many texels, so that the
     // mapping is not taken as linear (checked below).
@@ -192,6 +196,38 @@ TEST(RasterizerTest, TexelsAsTheyAreDrawTheSamePixelsWide) {
            {8.5f, 39.5f, 20000, 0.25f, 0, 260}}},
          true,
          WHOLE},
+        {"one colour, rows of 1 to 20 pixels",
+         0,
+         0,
+         {{{10.2f, 1.5f, 1000, 1, 0, 0},
+           {30.4f, 39.0f, 30000, 1, 0, 0},
+           {10.6f, 39.0f, 9000, 1, 0, 0}}},
+         false,
+         WHOLE},
+        {"one colour, across the target's right side and bottom",
+         0,
+         0,
+         {{{20.0f, -3.0f, 500, 1, 0, 0},
+           {90.0f, 20.0f, 60000, 1, 0, 0},
+           {70.0f, 60.0f, 30000, 1, 0, 0}}},
+         false,
+         WHOLE},
+        {"one colour, rows ending three pixels short of the right side",
+         0,
+         0,
+         {{{3.0f, 0.0f, 500, 1, 0, 0},
+           {58.0f, 0.0f, 30000, 1, 0, 0},
+           {58.0f, 40.0f, 8000, 1, 0, 0}}},
+         false,
+         WHOLE},
+        {"one colour, clipped on every side",
+         0,
+         0,
+         {{{-10.0f, -5.0f, 100, 1, 0, 0},
+           {70.0f, 2.0f, 40000, 1, 0, 0},
+           {15.0f, 50.0f, 20000, 1, 0, 0}}},
+         false,
+         {5, 3, 37, 20}},
         {"linear, sides not powers of two",
          48,
          40,
@@ -203,11 +239,12 @@ TEST(RasterizerTest, TexelsAsTheyAreDrawTheSamePixelsWide) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto image = Busy(c.textureWidth, c.textureHeight);
-        auto texture = TextureMap::Create(&image->record);
-        ASSERT_TRUE(texture);
-        const Target portable = Draw(c, *texture, false, c.perspective);
-        const Target wide = Draw(c, *texture, true, c.perspective);
+        const bool textured = c.textureWidth > 0;
+        auto image = Busy(textured ? c.textureWidth : 1, textured ? c.textureHeight : 1);
+        auto texture = textured ? TextureMap::Create(&image->record) : nullptr;
+        ASSERT_EQ(textured, texture != nullptr);
+        const Target portable = Draw(c, texture.get(), false, c.perspective);
+        const Target wide = Draw(c, texture.get(), true, c.perspective);
         EXPECT_EQ(wide.pixels, portable.pixels);
         EXPECT_EQ(wide.depths, portable.depths);
         // Each case draws enough, in enough colours, and leaves pixels as they were where the
@@ -228,11 +265,15 @@ TEST(RasterizerTest, TexelsAsTheyAreDrawTheSamePixelsWide) {
                 if (wide.depths[i] != background.depths[i]) colours.insert(wide.pixels[i]);
                 kept += y % 2 && wide.pixels[i] == background.pixels[i];
             }
-        EXPECT_GT(colours.size(), 8u);
+        EXPECT_GT(colours.size(), textured ? 8u : 0u);
+        if (!textured) {
+            // (0.25, 0.5, 0.75) rounded to 5-6-5: (8, 32, 23).
+            EXPECT_EQ(colours, std::set<std::uint16_t>{8 << 11 | 32 << 5 | 23});
+        }
         EXPECT_GT(kept, 0);
         if (c.perspective) {
             // The mapping really is perspective: linear would differ.
-            EXPECT_NE(Draw(c, *texture, true, false).pixels, wide.pixels);
+            EXPECT_NE(Draw(c, texture.get(), true, false).pixels, wide.pixels);
         }
     }
 }
@@ -251,13 +292,13 @@ TEST(RasterizerTest, TexelsFollowTheTexturesChanges) {
         image->palette[1] = {255, 0, 0, 0};
         image->pixels.assign(image->pixels.size(), 1);
         ASSERT_TRUE(texture->Changed(true, true));
-        EXPECT_EQ(Draw(c, *texture, wide, false).pixels[0], 0xF800);
+        EXPECT_EQ(Draw(c, texture.get(), wide, false).pixels[0], 0xF800);
         image->palette[1] = {0, 0, 255, 0};
         ASSERT_TRUE(texture->Changed(false, true));
-        EXPECT_EQ(Draw(c, *texture, wide, false).pixels[0], 0x001F);
+        EXPECT_EQ(Draw(c, texture.get(), wide, false).pixels[0], 0x001F);
         image->pixels.assign(image->pixels.size(), 2); // white
         ASSERT_TRUE(texture->Changed(true, false));
-        EXPECT_EQ(Draw(c, *texture, wide, false).pixels[0], 0xFFFF);
+        EXPECT_EQ(Draw(c, texture.get(), wide, false).pixels[0], 0xFFFF);
     }
 }
 
