@@ -278,9 +278,44 @@ struct ShadedRows {
     std::uint32_t maxShade;
 };
 
+// The edges of ShadedRows walked down its rows, one call a row from the top: each row's pixels
+// [first, last) within the clip, none when first >= last.
+struct RowSpans {
+    std::int64_t xLong, xShort, shortStep;
+
+    explicit RowSpans(const ShadedRows& s)
+        : xLong(s.xLong), xShort(s.xShort), shortStep(s.shortStep) {}
+    void Next(const ShadedRows& s, int j, int& first, int& last) {
+        if (j == s.middleRow) {
+            xShort = s.lowerX;
+            shortStep = s.lowerStep;
+        }
+        const std::int64_t xLeft = s.longLeft ? xLong : xShort;
+        const std::int64_t xRight = s.longLeft ? xShort : xLong;
+        first = std::max(EdgeWalk::FirstCentre(xLeft), s.clipLeft);
+        last = std::min(EdgeWalk::FirstCentre(xRight), s.clipRight);
+        xLong += s.longStep;
+        xShort += shortStep;
+    }
+};
+
 // Lanes 0 to n - 1 of a run of eight set: the eight words from LIVE_LANES + 8 - n.
 constexpr std::uint16_t LIVE_LANES[16] = {
     0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0, 0, 0, 0, 0, 0, 0, 0};
+
+// Eight depths against the stored ones at zAt, in the first n lanes (the rest kept): those at
+// most the stored ones are written, and their lanes returned set.
+__attribute__((target("avx2"))) inline __m128i TestDepths(std::uint16_t* zAt, __m128i depths,
+                                                          int n) {
+    auto* at = reinterpret_cast<__m128i*>(zAt);
+    const __m128i stored = _mm_loadu_si128(at);
+    const __m128i live =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(LIVE_LANES + 8 - std::min(n, 8)));
+    const __m128i pass =
+        _mm_and_si128(_mm_cmpeq_epi16(_mm_min_epu16(depths, stored), depths), live);
+    _mm_storeu_si128(at, _mm_blendv_epi8(stored, depths, pass));
+    return pass;
+}
 
 std::uint16_t Gouraud565(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
     return static_cast<std::uint16_t>((r >> 16 & 0xF800u) | (g >> 21 & 0x07E0u) | b >> 27);
@@ -301,7 +336,7 @@ __attribute__((target("avx2"))) void DrawShadedRowsWide(const ShadedRows& s) {
     const __m256i bEight = _mm256_set1_epi32(static_cast<int>(s.b.dx * 8));
     const __m256i five = _mm256_set1_epi32(0xF800), six = _mm256_set1_epi32(0x07E0);
     const __m256i base = _mm256_set1_epi32(s.firstEntry);
-    std::int64_t xLong = s.xLong, xShort = s.xShort, shortStep = s.shortStep;
+    RowSpans spans(s);
     std::uint8_t* pixelRow = s.pixelRow;
     std::uint16_t* depthRow = s.depthRow;
     // The four planes side by side: their values at x = 0 on the row and their steps.
@@ -313,17 +348,10 @@ __attribute__((target("avx2"))) void DrawShadedRowsWide(const ShadedRows& s) {
                                           static_cast<int>(s.g.dx), static_cast<int>(s.b.dx));
     const __m256i one = _mm256_set1_epi32(1), two = _mm256_set1_epi32(2),
                   three = _mm256_set1_epi32(3);
-    for (int j = s.top; j < s.bottom; ++j, xLong += s.longStep, xShort += shortStep,
-             rowValues = _mm_add_epi32(rowValues, rowSteps), pixelRow += s.pitch,
-             depthRow += s.width) {
-        if (j == s.middleRow) {
-            xShort = s.lowerX;
-            shortStep = s.lowerStep;
-        }
-        const std::int64_t xLeft = s.longLeft ? xLong : xShort;
-        const std::int64_t xRight = s.longLeft ? xShort : xLong;
-        const int first = std::max(EdgeWalk::FirstCentre(xLeft), s.clipLeft);
-        const int last = std::min(EdgeWalk::FirstCentre(xRight), s.clipRight);
+    for (int j = s.top; j < s.bottom; ++j, rowValues = _mm_add_epi32(rowValues, rowSteps),
+             pixelRow += s.pitch, depthRow += s.width) {
+        int first, last;
+        spans.Next(s, j, first, last);
         if (first >= last) continue;
         auto* row16 = reinterpret_cast<std::uint16_t*>(pixelRow);
         // The planes at the run's first pixel, then each across eight lanes.
@@ -353,14 +381,7 @@ __attribute__((target("avx2"))) void DrawShadedRowsWide(const ShadedRows& s) {
             const __m256i words =
                 _mm256_permute4x64_epi64(_mm256_packus_epi32(depth, colour), 0xD8);
             const __m128i depths = _mm256_castsi256_si128(words);
-            auto* zAt = reinterpret_cast<__m128i*>(depthRow + x);
-            const __m128i stored = _mm_loadu_si128(zAt);
-            // Passes where the depth is at most the stored one, in the run.
-            const __m128i live = _mm_loadu_si128(
-                reinterpret_cast<const __m128i*>(LIVE_LANES + 8 - std::min(last - x, 8)));
-            const __m128i mask =
-                _mm_and_si128(_mm_cmpeq_epi16(_mm_min_epu16(depths, stored), depths), live);
-            _mm_storeu_si128(zAt, _mm_blendv_epi8(stored, depths, mask));
+            const __m128i mask = TestDepths(depthRow + x, depths, last - x);
             const __m128i pixels = _mm256_extracti128_si256(words, 1);
             if constexpr (Indexed) {
                 auto* at = reinterpret_cast<__m128i*>(pixelRow + x);
@@ -407,20 +428,14 @@ __attribute__((target("avx2"))) void DrawFlatRowsWide(const ShadedRows& s, std::
     const __m256i zSixteen = _mm256_set1_epi32(static_cast<int>(s.z.dx * 16));
     const __m256i pixel = _mm256_set1_epi16(static_cast<short>(colour));
     const __m256i index = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    std::int64_t xLong = s.xLong, xShort = s.xShort, shortStep = s.shortStep;
+    RowSpans spans(s);
     std::uint8_t* pixelRow = s.pixelRow;
     std::uint16_t* depthRow = s.depthRow;
     std::uint32_t zRow = s.z.row;
-    for (int j = s.top; j < s.bottom; ++j, xLong += s.longStep, xShort += shortStep, zRow += s.z.dy,
-             pixelRow += s.pitch, depthRow += s.width) {
-        if (j == s.middleRow) {
-            xShort = s.lowerX;
-            shortStep = s.lowerStep;
-        }
-        const std::int64_t xLeft = s.longLeft ? xLong : xShort;
-        const std::int64_t xRight = s.longLeft ? xShort : xLong;
-        const int first = std::max(EdgeWalk::FirstCentre(xLeft), s.clipLeft);
-        const int last = std::min(EdgeWalk::FirstCentre(xRight), s.clipRight);
+    for (int j = s.top; j < s.bottom;
+         ++j, zRow += s.z.dy, pixelRow += s.pitch, depthRow += s.width) {
+        int first, last;
+        spans.Next(s, j, first, last);
         if (first >= last) continue;
         auto* row16 = reinterpret_cast<std::uint16_t*>(pixelRow);
         __m256i low = _mm256_add_epi32(
@@ -508,13 +523,7 @@ DrawTexelRunsWide(const TexelRows& t, std::uint16_t* row16, std::uint16_t* zRow,
             const __m128i depths =
                 _mm_packus_epi32(_mm256_castsi256_si128(depth), _mm256_extracti128_si256(depth, 1));
             const __m128i pixels = _mm_load_si128(reinterpret_cast<const __m128i*>(colours));
-            auto* zHere = reinterpret_cast<__m128i*>(zRow + x);
-            const __m128i stored = _mm_loadu_si128(zHere);
-            const __m128i live = _mm_loadu_si128(
-                reinterpret_cast<const __m128i*>(LIVE_LANES + 8 - std::min(end - x, 8)));
-            const __m128i mask =
-                _mm_and_si128(_mm_cmpeq_epi16(_mm_min_epu16(depths, stored), depths), live);
-            _mm_storeu_si128(zHere, _mm_blendv_epi8(stored, depths, mask));
+            const __m128i mask = TestDepths(zRow + x, depths, end - x);
             auto* pixelHere = reinterpret_cast<__m128i*>(row16 + x);
             _mm_storeu_si128(pixelHere, _mm_blendv_epi8(_mm_loadu_si128(pixelHere), pixels, mask));
             zAt = _mm256_add_epi32(zAt, zEight);
