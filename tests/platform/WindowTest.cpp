@@ -270,6 +270,9 @@ std::vector<std::uint32_t> Shown32(MainWindow& window, int& width, int& height) 
 // into the window's surface; every other way goes through the texture. Either way the window
 // shows exactly what the texture shows, overlay on top, black where the primary ends.
 TEST_F(MainWindowTest, TheStraightPictureIsTheTexturedOne) {
+    SDL_RendererInfo info;
+    ASSERT_EQ(SDL_GetRendererInfo(window->Renderer(), &info), 0);
+    if (!(info.flags & SDL_RENDERER_SOFTWARE)) GTEST_SKIP() << "a hardware renderer draws";
     int desktopW = 0, desktopH = 0;
     platform::DesktopSize(desktopW, desktopH);
     struct Case {
