@@ -56,6 +56,17 @@ public:
         return object;
     }
 
+    // Where the innermost scan stands: what NextScan gives next. Null with no scan open.
+    T* ScanCursor() const { return depth > 0 ? cursors[depth - 1] : nullptr; }
+
+    // Moves the innermost scan past the object, as NextScan giving it would; the object is in the
+    // current scene's list. For a caller that walks a copy of the list and takes up the scan
+    // only where it runs code that may create or delete objects.
+    void ScanPast(T* object) {
+        if (depth == 0) FatalError("bad NextScan scan count");
+        cursors[depth - 1] = List::Next(object);
+    }
+
     void EndScan() {
         if (depth == 0) FatalError("bad EndScan scan count");
         cursors[--depth] = nullptr;

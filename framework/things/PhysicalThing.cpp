@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -55,7 +57,122 @@ void Tell(Thing& receiver, BumpInfo& notice, Thing& other, float impulse, const 
     if (told) receiver.QueueBump(notice);
 }
 
+bool quickRejection = true;
+// Pairs that came into contact: only there does the pass move things, which may run game code.
+std::uint64_t contactsReached = 0;
+
+// What decides whether a pair parts before its things are asked: the classes and the bounding
+// sphere of the proxy.
+struct PairKey {
+    Position centre;
+    float radius = 0.0f;
+    // The pair's level one is the bounding-sphere test: the thing has a proxy and no point test
+    // and, on the scanning side, its proxy's level one is that test.
+    bool spheres = false;
+    ClassBits groups;
+    ClassBits collide;
+    MovingThing* mover = nullptr;
+    PhysicalThing* physical = nullptr;
+};
+
+PairKey KeyOf(PhysicalThing& p, bool scanning) {
+    PairKey key;
+    key.groups = p.Groups();
+    key.collide = p.CollideClasses();
+    key.physical = &p;
+    if (p.HasBaseProxy() && p.PointTestClasses().IsEmpty()) {
+        Proxy& proxy = p.BaseProxy();
+        if (!scanning || proxy.LevelOneIsSpheres()) {
+            key.spheres = true;
+            key.centre = proxy.position;
+            key.radius = proxy.Radius();
+        }
+    }
+    return key;
+}
+
+// ExaminePair would return at the class sets or at the bounding spheres, having touched nothing.
+bool Parts(const PairKey& s, const PairKey& b) {
+    if (s.spheres && b.spheres && !SpheresMeet(s.centre, s.radius, b.centre, b.radius)) return true;
+    return !s.collide.Intersects(b.groups) && !b.collide.Intersects(s.groups);
+}
+
+// The keys' buffer, kept from one pass to the next.
+std::vector<PairKey> spareKeys;
+
 } // namespace
+
+// The pass's copy of the movers' keys, in the list's order.
+class PhysicalThing::QuickPass {
+public:
+    QuickPass() : keys(std::move(spareKeys)) {}
+    ~QuickPass() { spareKeys = std::move(keys); }
+    QuickPass(const QuickPass&) = delete;
+    QuickPass& operator=(const QuickPass&) = delete;
+
+    // s's pairs from the movers scan's cursor on, as ExamineRow examines them, those that part
+    // set aside from the copy; false when s was deleted.
+    bool ExamineRow(PhysicalThing& s) {
+        MovingThing::InstanceList& movers = MovingThing::Instances();
+        if (!Current()) Take();
+        std::size_t i = Find(movers.ScanCursor());
+        PairKey own = KeyOf(s, true);
+        while (i < keys.size()) {
+            const PairKey& b = keys[i++];
+            if (!b.physical || Parts(own, b)) continue;
+            // The scan stands where NextScan would have left it, for ExaminePair's deletions
+            // and creations to move it.
+            movers.ScanPast(b.mover);
+            if (!PhysicalThing::ExaminePair(s, *b.physical)) return false;
+            if (Current()) continue;
+            // The pair came into contact: things may have moved, been built or deleted.
+            Take();
+            own = KeyOf(s, true);
+            i = Find(movers.ScanCursor());
+        }
+        // A cursor outside the copy (another scene's list): the plain way.
+        return i == NOT_FOUND ? PhysicalThing::ExamineRow(s) : true;
+    }
+
+private:
+    static constexpr std::size_t NOT_FOUND = ~std::size_t{0};
+
+    bool Current() const { return taken && contactsAt == contactsReached; }
+
+    void Take() {
+        keys.clear();
+        MovingThing::InstanceList& movers = MovingThing::Instances();
+        for (MovingThing* m = movers.HeadInScene(); m; m = MovingThing::InstanceList::Next(m)) {
+            PhysicalThing* p = m->IsPhysicalThing();
+            keys.push_back(p ? KeyOf(*p, false) : PairKey());
+            keys.back().mover = m;
+        }
+        taken = true;
+        contactsAt = contactsReached;
+        last = 0;
+    }
+
+    // The index of the mover in the copy, the end for null. The rows go down the list, so the
+    // search starts at the head (a thing that does not move) or where the last one ended.
+    std::size_t Find(const MovingThing* m) {
+        if (!m) return keys.size();
+        if (!keys.empty() && keys.front().mover == m) return 0;
+        for (std::size_t n = 0; n < keys.size(); ++n) {
+            const std::size_t i = (last + n) % keys.size();
+            if (keys[i].mover == m) return last = i;
+        }
+        return NOT_FOUND;
+    }
+
+    std::vector<PairKey> keys;
+    std::uint64_t contactsAt = 0;
+    std::size_t last = 0;
+    bool taken = false;
+};
+
+void PhysicalThing::UseQuickRejection(bool on) {
+    quickRejection = on;
+}
 
 PhysicalThing::InstanceList& PhysicalThing::Instances() {
     static InstanceList list(PHYSICAL_THING_CLASS_ID);
@@ -164,6 +281,7 @@ void PhysicalThing::DetectCollisions() {
     // Scans, not plain walks: a thing deleted during the pass moves the cursors past itself,
     // and one created during it is still visited.
     MovingThing::InstanceList& movers = MovingThing::Instances();
+    QuickPass quick;
     physical.BeginScan();
     while (PhysicalThing* s = physical.NextScan()) {
         newPresent |= s->Groups();
@@ -177,15 +295,24 @@ void PhysicalThing::DetectCollisions() {
             movers.BeginScanAfter(own);
         else
             movers.BeginScan();
-        while (MovingThing* m = movers.NextScan()) {
-            PhysicalThing* b = m->IsPhysicalThing();
-            if (b && !ExaminePair(*s, *b)) break;
-        }
+        if (quickRejection)
+            quick.ExamineRow(*s);
+        else
+            ExamineRow(*s);
         movers.EndScan();
     }
     physical.EndScan();
     declaredClasses = newDeclared;
     presentClasses = newPresent;
+}
+
+bool PhysicalThing::ExamineRow(PhysicalThing& s) {
+    MovingThing::InstanceList& movers = MovingThing::Instances();
+    while (MovingThing* m = movers.NextScan()) {
+        PhysicalThing* b = m->IsPhysicalThing();
+        if (b && !ExaminePair(s, *b)) return false;
+    }
+    return true;
 }
 
 bool PhysicalThing::ExaminePair(PhysicalThing& s, PhysicalThing& b) {
@@ -210,6 +337,7 @@ bool PhysicalThing::ExaminePair(PhysicalThing& s, PhysicalThing& b) {
     }
 
     // Built only for the pairs in contact: most pairs part at the bounding spheres.
+    ++contactsReached;
     BumpInfo contact;
     float impulse = 0.0f;
     Position sPosition, bPosition;
