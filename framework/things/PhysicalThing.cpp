@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <utility>
 #include <vector>
 
@@ -61,52 +64,107 @@ bool quickRejection = true;
 // Pairs that came into contact: only there does the pass move things, which may run game code.
 std::uint64_t contactsReached = 0;
 
-// What decides whether a pair parts before its things are asked: the classes and the bounding
-// sphere of the proxy.
+// What decides at the classes whether a pair parts before its things are asked.
 struct PairKey {
-    Position centre;
-    float radius = 0.0f;
-    // The pair's level one is the bounding-sphere test: the thing has a proxy and no point test
-    // and, on the scanning side, its proxy's level one is that test.
-    bool spheres = false;
     ClassBits groups;
     ClassBits collide;
     MovingThing* mover = nullptr;
     PhysicalThing* physical = nullptr;
 };
 
-PairKey KeyOf(PhysicalThing& p, bool scanning) {
-    PairKey key;
-    key.groups = p.Groups();
-    key.collide = p.CollideClasses();
-    key.physical = &p;
-    if (p.HasBaseProxy() && p.PointTestClasses().IsEmpty()) {
-        Proxy& proxy = p.BaseProxy();
-        if (!scanning || proxy.LevelOneIsSpheres()) {
-            key.spheres = true;
-            key.centre = proxy.position;
-            key.radius = proxy.Radius();
-        }
-    }
-    return key;
+PairKey KeyOf(PhysicalThing& p) {
+    return {p.Groups(), p.CollideClasses(), nullptr, &p};
 }
 
-// ExaminePair would return at the class sets or at the bounding spheres, having touched nothing.
-bool Parts(const PairKey& s, const PairKey& b) {
-    if (s.spheres && b.spheres && !SpheresMeet(s.centre, s.radius, b.centre, b.radius)) return true;
+bool PartsAtClasses(const PairKey& s, const PairKey& b) {
     return !s.collide.Intersects(b.groups) && !b.collide.Intersects(s.groups);
 }
 
-// The keys' buffer, kept from one pass to the next.
+// A bounding sphere the pass may test itself: the thing has a proxy and no point test and, on the
+// scanning side, its proxy's level one is the sphere test.
+struct Bounds {
+    Position centre;
+    float radius = 0.0f;
+    bool ready = false;
+};
+
+Bounds BoundsOf(PhysicalThing& p, bool scanning) {
+    Bounds bounds;
+    if (!p.HasBaseProxy() || !p.PointTestClasses().IsEmpty()) return bounds;
+    Proxy& proxy = p.BaseProxy();
+    if (scanning && !proxy.LevelOneIsSpheres()) return bounds;
+    bounds.centre = proxy.position;
+    bounds.radius = proxy.Radius();
+    bounds.ready = true;
+    return bounds;
+}
+
+// The movers' bounding spheres, tested four at a time. The lanes are padded on purpose to a
+// whole block of four with lanes that are not ready.
+class SphereLanes {
+public:
+    void Clear() {
+        for (std::vector<float>* v : {&x, &y, &z, &radius})
+            v->clear();
+        ready.clear();
+    }
+    void Push(const Bounds& b) {
+        x.push_back(b.centre.x);
+        y.push_back(b.centre.y);
+        z.push_back(b.centre.z);
+        radius.push_back(b.radius);
+        ready.push_back(b.ready ? ~std::uint32_t{0} : 0);
+    }
+    void Pad() {
+        while (ready.size() % 4 != 0)
+            Push(Bounds());
+    }
+
+    // Bit k set: lane block + k is ready and its sphere and own's do not meet. The same
+    // operations as SpheresMeet, in the same order, lane by lane.
+    unsigned Apart(std::size_t block, const Bounds& own) const {
+#if defined(__SSE2__)
+        const __m128 dx = _mm_sub_ps(_mm_set1_ps(own.centre.x), _mm_loadu_ps(&x[block]));
+        const __m128 dy = _mm_sub_ps(_mm_set1_ps(own.centre.y), _mm_loadu_ps(&y[block]));
+        const __m128 dz = _mm_sub_ps(_mm_set1_ps(own.centre.z), _mm_loadu_ps(&z[block]));
+        const __m128 squared =
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
+        const __m128 reach = _mm_add_ps(_mm_set1_ps(own.radius), _mm_loadu_ps(&radius[block]));
+        const __m128 meet = _mm_cmplt_ps(squared, _mm_mul_ps(reach, reach));
+        const __m128 lanes =
+            _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&ready[block])));
+        return static_cast<unsigned>(_mm_movemask_ps(_mm_andnot_ps(meet, lanes)));
+#else
+        unsigned apart = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const std::size_t i = block + k;
+            if (ready[i] &&
+                !SpheresMeet(own.centre, own.radius, Position(x[i], y[i], z[i]), radius[i]))
+                apart |= 1u << k;
+        }
+        return apart;
+#endif
+    }
+
+private:
+    std::vector<float> x, y, z, radius;
+    std::vector<std::uint32_t> ready;
+};
+
+// The copy's buffers, kept from one pass to the next.
 std::vector<PairKey> spareKeys;
+SphereLanes spareLanes;
 
 } // namespace
 
-// The pass's copy of the movers' keys, in the list's order.
+// The pass's copy of what decides the movers' pairs, in the list's order.
 class PhysicalThing::QuickPass {
 public:
-    QuickPass() : keys(std::move(spareKeys)) {}
-    ~QuickPass() { spareKeys = std::move(keys); }
+    QuickPass() : keys(std::move(spareKeys)), lanes(std::move(spareLanes)) {}
+    ~QuickPass() {
+        spareKeys = std::move(keys);
+        spareLanes = std::move(lanes);
+    }
     QuickPass(const QuickPass&) = delete;
     QuickPass& operator=(const QuickPass&) = delete;
 
@@ -116,19 +174,28 @@ public:
         MovingThing::InstanceList& movers = MovingThing::Instances();
         if (!Current()) Take();
         std::size_t i = Find(movers.ScanCursor());
-        PairKey own = KeyOf(s, true);
+        PairKey own = KeyOf(s);
+        Bounds bounds = BoundsOf(s, true);
         while (i < keys.size()) {
-            const PairKey& b = keys[i++];
-            if (!b.physical || Parts(own, b)) continue;
-            // The scan stands where NextScan would have left it, for ExaminePair's deletions
-            // and creations to move it.
-            movers.ScanPast(b.mover);
-            if (!PhysicalThing::ExaminePair(s, *b.physical)) return false;
-            if (Current()) continue;
-            // The pair came into contact: things may have moved, been built or deleted.
-            Take();
-            own = KeyOf(s, true);
-            i = Find(movers.ScanCursor());
+            const std::size_t block = i - i % 4;
+            const unsigned apart = bounds.ready ? lanes.Apart(block, bounds) : 0u;
+            const std::size_t end = std::min(block + 4, keys.size());
+            for (; i < end; ++i) {
+                if ((apart >> (i - block)) & 1u) continue;
+                const PairKey& b = keys[i];
+                if (!b.physical || PartsAtClasses(own, b)) continue;
+                // The scan stands where NextScan would have left it, for ExaminePair's deletions
+                // and creations to move it.
+                movers.ScanPast(b.mover);
+                if (!PhysicalThing::ExaminePair(s, *b.physical)) return false;
+                if (Current()) continue;
+                // The pair came into contact: things may have moved, been built or deleted.
+                Take();
+                own = KeyOf(s);
+                bounds = BoundsOf(s, true);
+                i = Find(movers.ScanCursor());
+                break;
+            }
         }
         // A cursor outside the copy (another scene's list): the plain way.
         return i == NOT_FOUND ? PhysicalThing::ExamineRow(s) : true;
@@ -141,12 +208,15 @@ private:
 
     void Take() {
         keys.clear();
+        lanes.Clear();
         MovingThing::InstanceList& movers = MovingThing::Instances();
         for (MovingThing* m = movers.HeadInScene(); m; m = MovingThing::InstanceList::Next(m)) {
             PhysicalThing* p = m->IsPhysicalThing();
-            keys.push_back(p ? KeyOf(*p, false) : PairKey());
+            keys.push_back(p ? KeyOf(*p) : PairKey());
             keys.back().mover = m;
+            lanes.Push(p ? BoundsOf(*p, false) : Bounds());
         }
+        lanes.Pad();
         taken = true;
         contactsAt = contactsReached;
         last = 0;
@@ -165,6 +235,7 @@ private:
     }
 
     std::vector<PairKey> keys;
+    SphereLanes lanes;
     std::uint64_t contactsAt = 0;
     std::size_t last = 0;
     bool taken = false;
