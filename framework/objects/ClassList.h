@@ -27,6 +27,7 @@ public:
         for (int level = 0; level < depth; ++level)
             if (!cursors[level]) cursors[level] = object;
         lists[CurrentSceneIndex()].Append(object);
+        ++changes;
     }
 
     // Run by the class's destructor, while the object's scene is current.
@@ -34,6 +35,7 @@ public:
         for (int level = 0; level < depth; ++level)
             if (cursors[level] == object) cursors[level] = List::Next(object);
         lists[CurrentSceneIndex()].Remove(object);
+        ++changes;
     }
 
     void BeginScan() {
@@ -73,6 +75,9 @@ public:
     }
 
     int ScanDepth() const { return depth; }
+    // Counts every join and leave: while it stands still, every list holds the same objects in
+    // the same order.
+    std::uint64_t Changes() const { return changes; }
 
     // 0 when there is no current scene.
     int CountInScene() const {
@@ -91,4 +96,5 @@ private:
     List lists[MAXIMUM_SCENES];
     T* cursors[MAXIMUM_NESTED_SCANS] = {};
     std::int32_t depth = 0;
+    std::uint64_t changes = 0;
 };

@@ -115,6 +115,13 @@ public:
         radius.push_back(b.radius);
         ready.push_back(b.ready ? ~std::uint32_t{0} : 0);
     }
+    void Set(std::size_t i, const Bounds& b) {
+        x[i] = b.centre.x;
+        y[i] = b.centre.y;
+        z[i] = b.centre.z;
+        radius[i] = b.radius;
+        ready[i] = b.ready ? ~std::uint32_t{0} : 0;
+    }
     void Pad() {
         while (ready.size() % 4 != 0)
             Push(Bounds());
@@ -207,9 +214,21 @@ private:
     bool Current() const { return taken && contactsAt == contactsReached; }
 
     void Take() {
+        MovingThing::InstanceList& movers = MovingThing::Instances();
+        if (taken && movers.Changes() == changesAt && CurrentSceneIndex() == sceneAt) {
+            // The same movers in the same order: what may have changed is read again.
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                PairKey& key = keys[i];
+                if (!key.physical) continue;
+                key.groups = key.physical->Groups();
+                key.collide = key.physical->CollideClasses();
+                lanes.Set(i, BoundsOf(*key.physical, false));
+            }
+            contactsAt = contactsReached;
+            return;
+        }
         keys.clear();
         lanes.Clear();
-        MovingThing::InstanceList& movers = MovingThing::Instances();
         for (MovingThing* m = movers.HeadInScene(); m; m = MovingThing::InstanceList::Next(m)) {
             PhysicalThing* p = m->IsPhysicalThing();
             keys.push_back(p ? KeyOf(*p) : PairKey());
@@ -219,6 +238,8 @@ private:
         lanes.Pad();
         taken = true;
         contactsAt = contactsReached;
+        changesAt = movers.Changes();
+        sceneAt = CurrentSceneIndex();
         last = 0;
     }
 
@@ -237,6 +258,8 @@ private:
     std::vector<PairKey> keys;
     SphereLanes lanes;
     std::uint64_t contactsAt = 0;
+    std::uint64_t changesAt = 0;
+    int sceneAt = 0;
     std::size_t last = 0;
     bool taken = false;
 };
