@@ -158,10 +158,11 @@ constexpr auto STEP_INVERSES = [] {
 #if defined(__SSE2__)
 // The runs of a perspective row from first to last on a texture that wraps by masks: each run's
 // texture positions at its ends worked out four runs at a time, by the same operations on the
-// same values as one run at a time, then run(x, end, u, v, u step, v step) for each.
-template <typename Run>
+// same values as one run at a time, then runs(start, count, u, v, u steps, v steps) for each
+// batch of them: run k of the batch from start + k CHUNK to CHUNK pixels on or to last.
+template <typename Runs>
 void PerspectiveRuns(int first, int last, float su, float sv, float sq, float du, float dv,
-                     float dq, Run& run) {
+                     float dq, Runs& runs) {
     constexpr int BATCH = 32;
     alignas(16) float u[BATCH], v[BATCH], q[BATCH], steps[BATCH], inverses[BATCH];
     alignas(16) std::uint32_t fu[BATCH], fv[BATCH], fdu[BATCH], fdv[BATCH];
@@ -214,19 +215,15 @@ void PerspectiveRuns(int first, int last, float su, float sv, float sq, float du
                 reinterpret_cast<__m128i*>(fdv + k),
                 ToFixedStepLanes(_mm_mul_ps(_mm_sub_ps(endOf(lv, vStep), tv), inverse)));
         }
-        int at = start;
-        for (int k = 0; k < count; ++k) {
-            const int n = std::min(CHUNK, last - at);
-            if (n == 1) {
-                // A run of one pixel: its position alone.
-                const float distance = 1.0f / q[k];
-                fu[k] = ToFixed(u[k] * distance);
-                fv[k] = ToFixed(v[k] * distance);
-                fdu[k] = fdv[k] = 0;
-            }
-            run(at, at + n, fu[k], fv[k], fdu[k], fdv[k]);
-            at += n;
+        // Only the row's last run can be of one pixel: its position alone.
+        if (x - start == (count - 1) * CHUNK + 1) {
+            const int k = count - 1;
+            const float distance = 1.0f / q[k];
+            fu[k] = ToFixed(u[k] * distance);
+            fv[k] = ToFixed(v[k] * distance);
+            fdu[k] = fdv[k] = 0;
         }
+        runs(start, count, fu, fv, fdu, fdv);
     }
 }
 #endif
@@ -281,9 +278,44 @@ struct ShadedRows {
     std::uint32_t maxShade;
 };
 
+// The edges of ShadedRows walked down its rows, one call a row from the top: each row's pixels
+// [first, last) within the clip, none when first >= last.
+struct RowSpans {
+    std::int64_t xLong, xShort, shortStep;
+
+    explicit RowSpans(const ShadedRows& s)
+        : xLong(s.xLong), xShort(s.xShort), shortStep(s.shortStep) {}
+    void Next(const ShadedRows& s, int j, int& first, int& last) {
+        if (j == s.middleRow) {
+            xShort = s.lowerX;
+            shortStep = s.lowerStep;
+        }
+        const std::int64_t xLeft = s.longLeft ? xLong : xShort;
+        const std::int64_t xRight = s.longLeft ? xShort : xLong;
+        first = std::max(EdgeWalk::FirstCentre(xLeft), s.clipLeft);
+        last = std::min(EdgeWalk::FirstCentre(xRight), s.clipRight);
+        xLong += s.longStep;
+        xShort += shortStep;
+    }
+};
+
 // Lanes 0 to n - 1 of a run of eight set: the eight words from LIVE_LANES + 8 - n.
 constexpr std::uint16_t LIVE_LANES[16] = {
     0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0, 0, 0, 0, 0, 0, 0, 0};
+
+// Eight depths against the stored ones at zAt, in the first n lanes (the rest kept): those at
+// most the stored ones are written, and their lanes returned set.
+__attribute__((target("avx2"))) inline __m128i TestDepths(std::uint16_t* zAt, __m128i depths,
+                                                          int n) {
+    auto* at = reinterpret_cast<__m128i*>(zAt);
+    const __m128i stored = _mm_loadu_si128(at);
+    const __m128i live =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(LIVE_LANES + 8 - std::min(n, 8)));
+    const __m128i pass =
+        _mm_and_si128(_mm_cmpeq_epi16(_mm_min_epu16(depths, stored), depths), live);
+    _mm_storeu_si128(at, _mm_blendv_epi8(stored, depths, pass));
+    return pass;
+}
 
 std::uint16_t Gouraud565(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
     return static_cast<std::uint16_t>((r >> 16 & 0xF800u) | (g >> 21 & 0x07E0u) | b >> 27);
@@ -304,7 +336,7 @@ __attribute__((target("avx2"))) void DrawShadedRowsWide(const ShadedRows& s) {
     const __m256i bEight = _mm256_set1_epi32(static_cast<int>(s.b.dx * 8));
     const __m256i five = _mm256_set1_epi32(0xF800), six = _mm256_set1_epi32(0x07E0);
     const __m256i base = _mm256_set1_epi32(s.firstEntry);
-    std::int64_t xLong = s.xLong, xShort = s.xShort, shortStep = s.shortStep;
+    RowSpans spans(s);
     std::uint8_t* pixelRow = s.pixelRow;
     std::uint16_t* depthRow = s.depthRow;
     // The four planes side by side: their values at x = 0 on the row and their steps.
@@ -316,17 +348,10 @@ __attribute__((target("avx2"))) void DrawShadedRowsWide(const ShadedRows& s) {
                                           static_cast<int>(s.g.dx), static_cast<int>(s.b.dx));
     const __m256i one = _mm256_set1_epi32(1), two = _mm256_set1_epi32(2),
                   three = _mm256_set1_epi32(3);
-    for (int j = s.top; j < s.bottom; ++j, xLong += s.longStep, xShort += shortStep,
-             rowValues = _mm_add_epi32(rowValues, rowSteps), pixelRow += s.pitch,
-             depthRow += s.width) {
-        if (j == s.middleRow) {
-            xShort = s.lowerX;
-            shortStep = s.lowerStep;
-        }
-        const std::int64_t xLeft = s.longLeft ? xLong : xShort;
-        const std::int64_t xRight = s.longLeft ? xShort : xLong;
-        const int first = std::max(EdgeWalk::FirstCentre(xLeft), s.clipLeft);
-        const int last = std::min(EdgeWalk::FirstCentre(xRight), s.clipRight);
+    for (int j = s.top; j < s.bottom; ++j, rowValues = _mm_add_epi32(rowValues, rowSteps),
+             pixelRow += s.pitch, depthRow += s.width) {
+        int first, last;
+        spans.Next(s, j, first, last);
         if (first >= last) continue;
         auto* row16 = reinterpret_cast<std::uint16_t*>(pixelRow);
         // The planes at the run's first pixel, then each across eight lanes.
@@ -356,14 +381,7 @@ __attribute__((target("avx2"))) void DrawShadedRowsWide(const ShadedRows& s) {
             const __m256i words =
                 _mm256_permute4x64_epi64(_mm256_packus_epi32(depth, colour), 0xD8);
             const __m128i depths = _mm256_castsi256_si128(words);
-            auto* zAt = reinterpret_cast<__m128i*>(depthRow + x);
-            const __m128i stored = _mm_loadu_si128(zAt);
-            // Passes where the depth is at most the stored one, in the run.
-            const __m128i live = _mm_loadu_si128(
-                reinterpret_cast<const __m128i*>(LIVE_LANES + 8 - std::min(last - x, 8)));
-            const __m128i mask =
-                _mm_and_si128(_mm_cmpeq_epi16(_mm_min_epu16(depths, stored), depths), live);
-            _mm_storeu_si128(zAt, _mm_blendv_epi8(stored, depths, mask));
+            const __m128i mask = TestDepths(depthRow + x, depths, last - x);
             const __m128i pixels = _mm256_extracti128_si256(words, 1);
             if constexpr (Indexed) {
                 auto* at = reinterpret_cast<__m128i*>(pixelRow + x);
@@ -396,6 +414,132 @@ __attribute__((target("avx2"))) void DrawShadedRowsWide(const ShadedRows& s) {
                     static_cast<std::uint8_t>(s.firstEntry + std::min(pr.At(x) >> 16, s.maxShade));
             else
                 row16[x] = Gouraud565(pr.At(x), pg.At(x), pb.At(x));
+        }
+    }
+}
+
+// The rows of a triangle of one colour on a 16-bit target with the depth test and write on,
+// sixteen pixels at a time; the same pixels as the general loop. The lanes past the run's end
+// keep what they hold; sixteen must stay on the row.
+__attribute__((target("avx2"))) void DrawFlatRowsWide(const ShadedRows& s, std::uint16_t colour) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i zLanes = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(s.z.dx)), lanes);
+    const __m256i zEight = _mm256_set1_epi32(static_cast<int>(s.z.dx * 8));
+    const __m256i zSixteen = _mm256_set1_epi32(static_cast<int>(s.z.dx * 16));
+    const __m256i pixel = _mm256_set1_epi16(static_cast<short>(colour));
+    const __m256i index = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    RowSpans spans(s);
+    std::uint8_t* pixelRow = s.pixelRow;
+    std::uint16_t* depthRow = s.depthRow;
+    std::uint32_t zRow = s.z.row;
+    for (int j = s.top; j < s.bottom;
+         ++j, zRow += s.z.dy, pixelRow += s.pitch, depthRow += s.width) {
+        int first, last;
+        spans.Next(s, j, first, last);
+        if (first >= last) continue;
+        auto* row16 = reinterpret_cast<std::uint16_t*>(pixelRow);
+        __m256i low = _mm256_add_epi32(
+            _mm256_set1_epi32(static_cast<int>(zRow + static_cast<std::uint32_t>(first) * s.z.dx)),
+            zLanes);
+        __m256i high = _mm256_add_epi32(low, zEight);
+        int x = first;
+        const int wideEnd = std::min(last, s.rowWidth - 15);
+        for (; x < wideEnd; x += 16) {
+            const __m256i depths = _mm256_permute4x64_epi64(
+                _mm256_packus_epi32(_mm256_srli_epi32(low, 16), _mm256_srli_epi32(high, 16)), 0xD8);
+            auto* zAt = reinterpret_cast<__m256i*>(depthRow + x);
+            const __m256i stored = _mm256_loadu_si256(zAt);
+            const __m256i live = _mm256_cmpgt_epi16(
+                _mm256_set1_epi16(static_cast<short>(std::min(last - x, 16))), index);
+            const __m256i mask = _mm256_and_si256(
+                _mm256_cmpeq_epi16(_mm256_min_epu16(depths, stored), depths), live);
+            _mm256_storeu_si256(zAt, _mm256_blendv_epi8(stored, depths, mask));
+            auto* at = reinterpret_cast<__m256i*>(row16 + x);
+            _mm256_storeu_si256(at, _mm256_blendv_epi8(_mm256_loadu_si256(at), pixel, mask));
+            low = _mm256_add_epi32(low, zSixteen);
+            high = _mm256_add_epi32(high, zSixteen);
+        }
+        // Near the target's right side: pixel by pixel.
+        for (; x < last; ++x) {
+            const auto depth =
+                static_cast<std::uint16_t>((zRow + static_cast<std::uint32_t>(x) * s.z.dx) >> 16);
+            if (depth > depthRow[x]) continue;
+            depthRow[x] = depth;
+            row16[x] = colour;
+        }
+    }
+}
+
+// What the rows of a textured, unshaded triangle on a 16-bit target need, with the depth test
+// and write on and a texture that wraps by masks (see texelAt in Fill).
+struct TexelRows {
+    const std::uint16_t* colours; // TextureMap::Colours565
+    std::uint32_t uMask, vRowMask;
+    int vShift;
+    int rowWidth;
+};
+
+// Runs of a row, eight pixels at a time: run k from first + k length to length pixels on (the
+// last one ending at last), its texture position at its first pixel (fu[k], fv[k]) stepping by
+// (fdu[k], fdv[k]); the depth plane's value at x = 0 on the row (z) and step (dz). The same
+// pixels and depths as the general loop. The lanes past a run's end keep what they hold; eight
+// must stay on the row, so the pixels near the target's right side go one by one.
+__attribute__((target("avx2"))) void
+DrawTexelRunsWide(const TexelRows& t, std::uint16_t* row16, std::uint16_t* zRow, std::uint32_t z,
+                  std::uint32_t dz, int first, int last, int length, int count,
+                  const std::uint32_t* fu, const std::uint32_t* fv, const std::uint32_t* fdu,
+                  const std::uint32_t* fdv) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i zLanes = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(dz)), lanes);
+    const __m256i zEight = _mm256_set1_epi32(static_cast<int>(dz * 8));
+    const __m256i uMask = _mm256_set1_epi32(static_cast<int>(t.uMask));
+    const __m256i vMask = _mm256_set1_epi32(static_cast<int>(t.vRowMask));
+    const __m128i vShift = _mm_cvtsi32_si128(t.vShift);
+    const int wideEnd = t.rowWidth - 7;
+    int x = first;
+    for (int k = 0; k < count; ++k) {
+        const int start = x;
+        const int end = last - x > length ? x + length : last;
+        __m256i u = _mm256_add_epi32(
+            _mm256_set1_epi32(static_cast<int>(fu[k])),
+            _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(fdu[k])), lanes));
+        __m256i v = _mm256_add_epi32(
+            _mm256_set1_epi32(static_cast<int>(fv[k])),
+            _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(fdv[k])), lanes));
+        const __m256i uEight = _mm256_set1_epi32(static_cast<int>(fdu[k] * 8));
+        const __m256i vEight = _mm256_set1_epi32(static_cast<int>(fdv[k] * 8));
+        __m256i zAt = _mm256_add_epi32(
+            _mm256_set1_epi32(static_cast<int>(z + static_cast<std::uint32_t>(x) * dz)), zLanes);
+        for (; x < end && x < wideEnd; x += 8) {
+            const __m256i depth = _mm256_srli_epi32(zAt, 16);
+            const __m256i at = _mm256_or_si256(_mm256_and_si256(_mm256_srl_epi32(v, vShift), vMask),
+                                               _mm256_and_si256(_mm256_srli_epi32(u, 16), uMask));
+            // Loads one by one from the stored positions outrun a gather here.
+            alignas(32) std::uint32_t where[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(where), at);
+            alignas(16) std::uint16_t colours[8];
+            for (int i = 0; i < 8; ++i)
+                colours[i] = t.colours[where[i]];
+            const __m128i depths =
+                _mm_packus_epi32(_mm256_castsi256_si128(depth), _mm256_extracti128_si256(depth, 1));
+            const __m128i pixels = _mm_load_si128(reinterpret_cast<const __m128i*>(colours));
+            const __m128i mask = TestDepths(zRow + x, depths, end - x);
+            auto* pixelHere = reinterpret_cast<__m128i*>(row16 + x);
+            _mm_storeu_si128(pixelHere, _mm_blendv_epi8(_mm_loadu_si128(pixelHere), pixels, mask));
+            zAt = _mm256_add_epi32(zAt, zEight);
+            u = _mm256_add_epi32(u, uEight);
+            v = _mm256_add_epi32(v, vEight);
+        }
+        x = std::min(x, end);
+        // Near the target's right side: pixel by pixel.
+        for (; x < end; ++x) {
+            const auto step = static_cast<std::uint32_t>(x - start);
+            const auto depth =
+                static_cast<std::uint16_t>((z + static_cast<std::uint32_t>(x) * dz) >> 16);
+            if (depth > zRow[x]) continue;
+            zRow[x] = depth;
+            const std::uint32_t pu = fu[k] + step * fdu[k], pv = fv[k] + step * fdv[k];
+            row16[x] = t.colours[(pv >> t.vShift & t.vRowMask) | (pu >> 16 & t.uMask)];
         }
     }
 }
@@ -740,7 +884,8 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
     std::uint8_t* pixelRow = pixels + static_cast<std::size_t>(top) * pitch;
     std::uint16_t* depthRow = depths + static_cast<std::size_t>(top) * width;
 #if defined(TVEK_WIDE_VECTORS)
-    if constexpr (!Textured && Shaded) {
+    // Untextured rows with the depth test and write: shaded, and of one colour on 16 bits.
+    if constexpr (!Textured && (Shaded || !Indexed)) {
         if (zTest && zWrite && wideVectorsUsed && (!Indexed || consecutive)) {
             const std::uint8_t firstEntry = Indexed ? entries[0] : 0;
             const ShadedRows rows{top,
@@ -766,10 +911,20 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
                                   pb,
                                   firstEntry,
                                   maxLevel};
-            DrawShadedRowsWide<Indexed>(rows);
+            if constexpr (Shaded)
+                DrawShadedRowsWide<Indexed>(rows);
+            else
+                DrawFlatRowsWide(rows, flat);
             return;
         }
     }
+#endif
+#if defined(TVEK_WIDE_VECTORS)
+    // Texels as they are, on a 16-bit target: whole rows of runs in the wider vectors.
+    constexpr bool texelsAsTheyAre = Textured && !Shaded && !Indexed;
+    const bool texelsWide = texelsAsTheyAre && masked && zTest && zWrite && wideVectorsUsed;
+    const TexelRows texelRows = {Textured ? texture->Colours565() : nullptr, uMask, vRowMask,
+                                 vShift, rowWidth};
 #endif
 #if defined(__SSE2__)
     // The steps of lanes 0 to 3 and 4 to 7 of a run of eight, and of the run itself.
@@ -1020,6 +1175,16 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
             }
         };
 
+#if defined(TVEK_WIDE_VECTORS)
+        if constexpr (texelsAsTheyAre && !Perspective) {
+            if (texelsWide) {
+                const std::uint32_t fu = pu.At(first), fv = pv.At(first);
+                DrawTexelRunsWide(texelRows, row16, zRow, pz.row, fdz, first, last, last - first, 1,
+                                  &fu, &fv, &pu.dx, &pv.dx);
+                continue;
+            }
+        }
+#endif
         if constexpr (!Textured) {
             run(first, last, 0, 0, 0, 0);
         } else if constexpr (!Perspective) {
@@ -1043,7 +1208,22 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
             // linear between them.
 #if defined(__SSE2__)
             if (masked) {
-                PerspectiveRuns(first, last, su, sv, sq, gu.dx, gv.dx, gq.dx, run);
+                auto runs = [&](int start, int count, const std::uint32_t* fu,
+                                const std::uint32_t* fv, const std::uint32_t* fdu,
+                                const std::uint32_t* fdv) {
+#if defined(TVEK_WIDE_VECTORS)
+                    if (texelsWide) {
+                        DrawTexelRunsWide(texelRows, row16, zRow, pz.row, fdz, start, last, CHUNK,
+                                          count, fu, fv, fdu, fdv);
+                        return;
+                    }
+#endif
+                    for (int k = 0; k < count; ++k) {
+                        const int x = start + k * CHUNK;
+                        run(x, std::min(x + CHUNK, last), fu[k], fv[k], fdu[k], fdv[k]);
+                    }
+                };
+                PerspectiveRuns(first, last, su, sv, sq, gu.dx, gv.dx, gq.dx, runs);
                 continue;
             }
 #endif

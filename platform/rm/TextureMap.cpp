@@ -38,6 +38,7 @@ TextureMap::TextureMap(ImageRecord* image)
     Registry().push_back(this);
     CopyPixels();
     CopyPalette();
+    ColourTexels();
     serial = NextSerial();
 }
 
@@ -76,10 +77,17 @@ void TextureMap::CopyPalette() {
     }
 }
 
+void TextureMap::ColourTexels() {
+    colours565.resize(texels.size());
+    for (std::size_t i = 0; i < texels.size(); ++i)
+        colours565[i] = palette565[texels[i]];
+}
+
 bool TextureMap::Changed(bool pixels, bool palette) {
     if (!IsPalettised8(image) || image->width != width || image->height != height) return false;
     if (pixels) CopyPixels();
     if (palette) CopyPalette();
+    if (pixels || palette) ColourTexels();
     serial = NextSerial();
     return true;
 }

@@ -65,6 +65,9 @@ public:
     // The palette as 5-6-5 pixels, and whether an index is the transparent colour (black).
     const std::array<std::uint16_t, 256>& Palette565() const { return palette565; }
     bool IsKeyed(std::uint8_t index) const { return keyed[index]; }
+    // Each texel's palette colour as a 5-6-5 pixel, row after row as Texels(): one load a pixel
+    // for the fills that draw texels as they are.
+    const std::uint16_t* Colours565() const { return colours565.data(); }
     // A number no other texture, and no earlier content of this one, ever had: it changes with
     // every Changed.
     std::uint64_t Serial() const { return serial; }
@@ -75,6 +78,7 @@ private:
     explicit TextureMap(ImageRecord* image);
     void CopyPixels();
     void CopyPalette();
+    void ColourTexels();
 
     ImageRecord* image;
     int width;
@@ -83,6 +87,7 @@ private:
     std::array<ImagePaletteEntry, 256> palette{};
     std::array<std::uint16_t, 256> palette565{};
     std::array<bool, 256> keyed{};
+    std::vector<std::uint16_t> colours565;
     std::uint64_t serial = 0;
     int shades;
     int colors;
