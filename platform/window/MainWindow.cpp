@@ -15,6 +15,8 @@
 namespace platform {
 namespace {
 
+bool straightDrawing = true;
+
 struct WindowRegistry {
     std::map<std::string, WindowProcedure> classes;
     std::vector<MainWindow*> windows;
@@ -266,6 +268,7 @@ void MainWindow::ChoosePictureFormat() {
     // when the formats differ. Widened by us in the same pass that copies it, with SDL's own
     // values, the picture is the same and the blit a plain copy.
     pictureFormat = SDL_PIXELFORMAT_RGB565;
+    straight = false;
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return;
     // The window's own format (its surface's, asked without making one: the renderer owns it).
@@ -287,6 +290,7 @@ void MainWindow::ChoosePictureFormat() {
     if (!known) return;
     pictureFormat = format;
     widening = knownWidening;
+    straight = true;
 }
 
 MainWindow::~MainWindow() {
@@ -604,20 +608,26 @@ void MainWindow::Draw() {
     SDL_RenderSetViewport(renderer, nullptr);
     const int strip = StripHeight();
     const PixelRect shown = FitPicture(clientWidth, clientHeight + strip, width, height);
-    // The bars around a picture that does not fill the output are black; a picture (opaque)
-    // that fills it needs no clearing first.
-    const bool filled = screen && picture.handle && shown.left == 0 && shown.top == 0 &&
-                        shown.right == width && shown.bottom == height;
-    if (!filled) {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-    }
     const int stripShown = static_cast<int>(static_cast<std::int64_t>(strip) * shown.Height() /
                                             (clientHeight + strip));
-    if (screen && picture.handle) {
-        const SDL_Rect target{shown.left, shown.top + stripShown, shown.Width(),
-                              shown.Height() - stripShown};
-        SDL_RenderCopy(renderer, picture.handle, nullptr, &target);
+    const PixelRect place{shown.left, shown.top + stripShown, shown.right, shown.bottom};
+    // The bars around a picture that does not fill the output are black; a picture (opaque)
+    // that fills it needs no clearing first.
+    const bool fills = shown == PixelRect{0, 0, width, height};
+    bool drawn = false;
+    if (screen && fills) drawn = DrawStraight(place, width, height);
+    drewStraight = drawn;
+    SDL_Texture* texture = screen && !drawn ? FillPicture() : nullptr;
+    if (texture) {
+        if (!fills) {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+        }
+        const SDL_Rect target{place.left, place.top, place.Width(), place.Height()};
+        SDL_RenderCopy(renderer, texture, nullptr, &target);
+    } else if (!drawn) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
     }
     if (strip) {
         // The menus are drawn by the user-interface module; until then the strip is blank.
@@ -626,6 +636,46 @@ void MainWindow::Draw() {
         SDL_RenderFillRect(renderer, &bar);
     }
     if (overlay) DrawOverlay(shown);
+}
+
+void MainWindow::UseStraightDrawing(bool use) {
+    straightDrawing = use;
+}
+
+SDL_Texture* MainWindow::FillPicture() {
+    const bool made =
+        !picture.handle || picture.width != clientWidth || picture.height != clientHeight;
+    SDL_Texture* texture =
+        Fit(picture, pictureFormat, SDL_TEXTUREACCESS_STREAMING, clientWidth, clientHeight);
+    if (!texture || (!textureStale && !made)) return texture;
+    // Converted straight into the texture: one pass over the picture.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return texture;
+    CopyScreen(static_cast<std::uint8_t*>(pixels), pitch, pictureFormat != SDL_PIXELFORMAT_RGB565);
+    SDL_UnlockTexture(texture);
+    textureStale = false;
+    return texture;
+}
+
+bool MainWindow::DrawStraight(const PixelRect& target, int width, int height) {
+    // Unscaled, the software renderer's copy of the picture into the window's surface is a
+    // plain copy: the picture is widened straight into that surface instead, which saves the
+    // texture and SDL's pass over it. Only with nothing queued before it (its drawing would land
+    // on top) and on the surface the renderer itself draws into, at the output's size.
+    if (!straight || !straightDrawing || target.Width() != clientWidth ||
+        target.Height() != clientHeight)
+        return false;
+    if (SDL_RenderFlush(renderer) != 0) return false;
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface || surface->w != width || surface->h != height || SDL_MUSTLOCK(surface) ||
+        surface->format->format != pictureFormat)
+        return false;
+    CopyScreen(static_cast<std::uint8_t*>(surface->pixels) +
+                   static_cast<std::size_t>(target.top) * surface->pitch +
+                   static_cast<std::size_t>(target.left) * 4,
+               surface->pitch, true);
+    return true;
 }
 
 void MainWindow::DrawOverlay(const PixelRect& shown) {
@@ -657,17 +707,8 @@ SDL_Texture* MainWindow::Fit(Texture& texture, std::uint32_t format, int access,
 
 void MainWindow::Present() {
     if (screen) {
-        SDL_Texture* texture =
-            Fit(picture, pictureFormat, SDL_TEXTUREACCESS_STREAMING, clientWidth, clientHeight);
-        // Converted straight into the texture: one pass over the picture.
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-            CopyScreen(static_cast<std::uint8_t*>(pixels), pitch,
-                       pictureFormat != SDL_PIXELFORMAT_RGB565);
-            SDL_UnlockTexture(texture);
-        }
         shownVersion = screen->Version();
+        textureStale = true;
     }
     Draw();
     SDL_RenderPresent(renderer);

@@ -16,9 +16,11 @@
 //
 // The screen: SetScreen names the primary surface. Present() shows its part that the client
 // area covers (windowed: the client rect in desktop coordinates; full screen: all of it) through
-// a 5-6-5 texture. The picture (with the menu strip above it) is scaled to whatever the window
-// holds with its aspect kept and centred, black bars on the sides left over: in full screen the
-// window is the whole desktop, whatever its size. Mouse messages come in client coordinates
+// a texture (5-6-5, or the window's own 32-bit format under SDL's software renderer, which then
+// takes the picture widened straight into the window's surface whenever it is shown unscaled
+// and fills the window). The picture (with the menu strip above it) is scaled to whatever the
+// window holds with its aspect kept and centred, black bars on the sides left over: in full screen
+// the window is the whole desktop, whatever its size. Mouse messages come in client coordinates
 // whatever the scale. ReadScreen gives back the game's picture as the client area shows it,
 // taken from the primary surface; ReadWindow what the window shows, at its own size, overlay
 // included. A surface placed on the ClientArea is the client area's own picture (a program that
@@ -154,6 +156,10 @@ public:
     bool ReadWindow(std::vector<std::uint16_t>& pixels, int& width, int& height);
     // A point of the window (SDL's window coordinates) in client coordinates.
     void WindowToClient(int& x, int& y) const;
+    // Whether the last drawing widened the picture straight into the window's surface. Off, every
+    // picture goes through its texture: the reference the straight drawing must match.
+    bool DrewStraight() const { return drewStraight; }
+    static void UseStraightDrawing(bool use);
 
 private:
     MainWindow(std::string className, SDL_Window* window, SDL_Renderer* renderer, int width,
@@ -170,6 +176,12 @@ private:
     // Clears the output and draws the picture, the strip and the overlay, scaled; not yet
     // presented.
     void Draw();
+    // The picture's texture, filled from the screen when a Present has come since it was last
+    // filled or when it is made anew; none when it cannot be made.
+    SDL_Texture* FillPicture();
+    // Widens the picture straight into the window's surface at target (the output is width x
+    // height); false when it cannot, and the texture must carry it.
+    bool DrawStraight(const PixelRect& target, int width, int height);
     void DrawOverlay(const PixelRect& shown);
     void Translate(const void* event);
     // Tells the procedure when the client area's corner has moved on the desktop.
@@ -188,6 +200,10 @@ private:
     Texture picture;
     std::uint32_t pictureFormat = 0; // an SDL_PIXELFORMAT_...
     Rgb565Widening widening;
+    // The software renderer draws into the window's surface, which has pictureFormat.
+    bool straight = false;
+    bool textureStale = false; // a Present came since the picture's texture was filled
+    bool drewStraight = false;
     int clientWidth;
     int clientHeight;
     bool menuStrip = false;

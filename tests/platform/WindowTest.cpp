@@ -1,5 +1,6 @@
 #include "platform/window/MainWindow.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -251,6 +252,113 @@ TEST_F(MainWindowTest, TheWholePictureFillsTheDesktopWithItsAspectKept) {
             EXPECT_EQ(y, p.clientY) << name;
         }
         window->SetScreen(nullptr);
+    }
+}
+
+// What a Present leaves in the window, read at the window's own 32 bits (the software renderer
+// keeps it after presenting).
+std::vector<std::uint32_t> Shown32(MainWindow& window, int& width, int& height) {
+    SDL_GetRendererOutputSize(window.Renderer(), &width, &height);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    if (SDL_RenderReadPixels(window.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                             width * 4) != 0)
+        pixels.clear();
+    return pixels;
+}
+
+// Under the software renderer a picture shown unscaled and filling the window is widened straight
+// into the window's surface; every other way goes through the texture. Either way the window
+// shows exactly what the texture shows, overlay on top, black where the primary ends.
+TEST_F(MainWindowTest, TheStraightPictureIsTheTexturedOne) {
+    SDL_RendererInfo info;
+    ASSERT_EQ(SDL_GetRendererInfo(window->Renderer(), &info), 0);
+    if (!(info.flags & SDL_RENDERER_SOFTWARE)) GTEST_SKIP() << "a hardware renderer draws";
+    int desktopW = 0, desktopH = 0;
+    platform::DesktopSize(desktopW, desktopH);
+    struct Case {
+        const char* name;
+        platform::PixelFormat format;
+        bool fullScreen, strip, overlay;
+        int width, height; // 0: the desktop's
+        int x, y;          // windowed: where the client area lies on the primary
+        bool straight;
+    };
+    const Case cases[] = {
+        {"16-bit windowed, strip", platform::FORMAT_RGB565, false, true, false, 640, 300, 0, 0,
+         true},
+        {"16-bit windowed, strip, overlay", platform::FORMAT_RGB565, false, true, true, 64, 48, 0,
+         0, true},
+        {"16-bit windowed, partly off the primary", platform::FORMAT_RGB565, false, false, false,
+         64, 48, 60, 50, true},
+        {"8-bit windowed", platform::FORMAT_INDEXED8, false, false, false, 64, 48, 3, 5, true},
+        {"16-bit full screen at the desktop's size", platform::FORMAT_RGB565, true, false, true, 0,
+         0, 0, 0, true},
+        {"8-bit full screen at the desktop's size", platform::FORMAT_INDEXED8, true, false, false,
+         0, 0, 0, 0, true},
+        {"16-bit full screen, scaled", platform::FORMAT_RGB565, true, false, false, 640, 480, 0, 0,
+         false},
+        {"8-bit full screen, scaled, overlay", platform::FORMAT_INDEXED8, true, false, true, 320,
+         240, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        const int width = c.width ? c.width : desktopW, height = c.height ? c.height : desktopH;
+        window->SetFullScreen(c.fullScreen);
+        window->SetMenuStrip(c.strip);
+        window->SetClientSize(width, height);
+        window->MoveTo(c.x, c.y);
+        window->PumpMessages();
+        int ox = 0, oy = 0;
+        window->ClientOrigin(ox, oy);
+        Pattern primary(c.fullScreen ? width : 100, c.fullScreen ? height : 80, c.format);
+        primary.surface.SetPixelAt(0, 0, 0); // black, as the widening gives it
+        window->SetScreen(&primary.surface);
+        // Half-transparent over the picture's corner.
+        if (c.overlay)
+            window->SetOverlay([&] {
+                SDL_SetRenderDrawColor(window->Renderer(), 200, 40, 90, 128);
+                const SDL_Rect box{2, 3, 20, 10};
+                SDL_RenderFillRect(window->Renderer(), &box);
+            });
+        int w = 0, h = 0, refW = 0, refH = 0;
+        window->Present();
+        const bool straight = window->DrewStraight();
+        const std::vector<std::uint32_t> shown = Shown32(*window, w, h);
+        platform::MainWindow::UseStraightDrawing(false);
+        window->Present();
+        const bool referenceStraight = window->DrewStraight();
+        const std::vector<std::uint32_t> reference = Shown32(*window, refW, refH);
+        platform::MainWindow::UseStraightDrawing(true);
+        window->SetOverlay(nullptr);
+        window->SetScreen(nullptr);
+
+        EXPECT_EQ(straight, c.straight) << c.name;
+        EXPECT_FALSE(referenceStraight) << c.name;
+        ASSERT_FALSE(shown.empty()) << c.name;
+        ASSERT_EQ(w, refW) << c.name;
+        ASSERT_EQ(h, refH) << c.name;
+        int differ = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            differ += (shown[i] & 0xFFFFFF) != (reference[i] & 0xFFFFFF);
+        EXPECT_EQ(differ, 0) << c.name;
+        if (!c.straight) continue;
+        // Unscaled: each pixel of the picture is its own, off the primary black.
+        const int top = h - height;
+        int wrong = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const int px = ox + x, py = oy + y;
+                const bool on = px < primary.surface.Width() && py < primary.surface.Height();
+                const std::uint32_t pixel = shown[static_cast<std::size_t>(top + y) * w + x];
+                const std::uint16_t want = on ? primary.Shown(px, py) : 0;
+                const std::uint16_t got =
+                    platform::Rgb565(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF);
+                // The overlay's box lies in the window's pixels (the strip's corner is its origin).
+                const bool underOverlay =
+                    c.overlay && x >= 2 && x < 22 && top + y >= 3 && top + y < 13;
+                wrong += !underOverlay && got != want;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.name;
     }
 }
 
