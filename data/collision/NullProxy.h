@@ -21,6 +21,7 @@ public:
         return false;
     }
     bool IsLevelOneCollision(Proxy&) override { return false; }
+    bool LevelOneIsSpheres() const override { return false; }
     bool IsLevelTwoCollision(Proxy&) override { return false; }
     bool IsLevelThreeCollision(Proxy&, Time&, Direction&, Position&) override { return false; }
     bool CollideCapsule(CapsuleProxy&) override { return false; }

@@ -86,8 +86,7 @@ bool Proxy::NearestCollisionSurface(const Position&, const Direction&, float, Po
 }
 
 bool Proxy::IsLevelOneCollision(Proxy& other) {
-    const float reach = Radius() + other.Radius();
-    return (position - other.position).SquaredLength() < reach * reach;
+    return SpheresMeet(position, Radius(), other.position, other.Radius());
 }
 
 bool Proxy::IsLevelTwoCollision(Proxy&) {

@@ -18,6 +18,12 @@ class SphereProxy;
 class CapsuleProxy;
 class StuckProxy;
 
+// Two bounding spheres meet when their centres are strictly closer than the sum of the radii.
+inline bool SpheresMeet(const Position& a, float aRadius, const Position& b, float bRadius) {
+    const float reach = aRadius + bRadius;
+    return (a - b).SquaredLength() < reach * reach;
+}
+
 class Proxy : public BaseRecord {
 public:
     Position position;
@@ -58,8 +64,12 @@ public:
     // The nearest surface facing against the direction.
     virtual bool NearestCollisionSurface(const Position& p, const Direction& direction, float range,
                                          Position& point, Direction& normal);
-    // Bounding spheres: strictly closer than the sum of the radii.
+    // Bounding spheres: strictly closer than the sum of the radii (SpheresMeet).
     virtual bool IsLevelOneCollision(Proxy& other);
+    // True while IsLevelOneCollision is SpheresMeet on the two Radius(): the collision pass then
+    // runs that test itself on radii it copied. A kind that overrides IsLevelOneCollision says
+    // false.
+    virtual bool LevelOneIsSpheres() const { return true; }
     virtual bool IsLevelTwoCollision(Proxy& other);
     // The contact details: when the two first touched on the game clock, the normal from this
     // proxy's thing towards the other's, and the point where they touched. False when the

@@ -13,5 +13,6 @@ public:
     void Place(const Position& p, const Orientation& o) override;
     // Whatever is near the room is tested against its walls, not its bounding sphere.
     bool IsLevelOneCollision(Proxy& other) override;
+    bool LevelOneIsSpheres() const override { return false; }
     std::unique_ptr<Proxy> Clone() override;
 };

@@ -27,6 +27,7 @@ public:
         for (int level = 0; level < depth; ++level)
             if (!cursors[level]) cursors[level] = object;
         lists[CurrentSceneIndex()].Append(object);
+        ++changes;
     }
 
     // Run by the class's destructor, while the object's scene is current.
@@ -34,6 +35,7 @@ public:
         for (int level = 0; level < depth; ++level)
             if (cursors[level] == object) cursors[level] = List::Next(object);
         lists[CurrentSceneIndex()].Remove(object);
+        ++changes;
     }
 
     void BeginScan() {
@@ -56,12 +58,26 @@ public:
         return object;
     }
 
+    // Where the innermost scan stands: what NextScan gives next. Null with no scan open.
+    T* ScanCursor() const { return depth > 0 ? cursors[depth - 1] : nullptr; }
+
+    // Moves the innermost scan past the object, as NextScan giving it would; the object is in the
+    // current scene's list. For a caller that walks a copy of the list and takes up the scan
+    // only where it runs code that may create or delete objects.
+    void ScanPast(T* object) {
+        if (depth == 0) FatalError("bad NextScan scan count");
+        cursors[depth - 1] = List::Next(object);
+    }
+
     void EndScan() {
         if (depth == 0) FatalError("bad EndScan scan count");
         cursors[--depth] = nullptr;
     }
 
     int ScanDepth() const { return depth; }
+    // Counts every join and leave: while it stands still, every list holds the same objects in
+    // the same order.
+    std::uint64_t Changes() const { return changes; }
 
     // 0 when there is no current scene.
     int CountInScene() const {
@@ -80,4 +96,5 @@ private:
     List lists[MAXIMUM_SCENES];
     T* cursors[MAXIMUM_NESTED_SCANS] = {};
     std::int32_t depth = 0;
+    std::uint64_t changes = 0;
 };

@@ -9,6 +9,11 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -55,7 +60,213 @@ void Tell(Thing& receiver, BumpInfo& notice, Thing& other, float impulse, const 
     if (told) receiver.QueueBump(notice);
 }
 
+bool quickRejection = true;
+// Pairs that came into contact: only there does the pass move things, which may run game code.
+std::uint64_t contactsReached = 0;
+
+// What decides at the classes whether a pair parts before its things are asked.
+struct PairKey {
+    ClassBits groups;
+    ClassBits collide;
+    MovingThing* mover = nullptr;
+    PhysicalThing* physical = nullptr;
+};
+
+PairKey KeyOf(PhysicalThing& p) {
+    return {p.Groups(), p.CollideClasses(), nullptr, &p};
+}
+
+bool PartsAtClasses(const PairKey& s, const PairKey& b) {
+    return !s.collide.Intersects(b.groups) && !b.collide.Intersects(s.groups);
+}
+
+// A bounding sphere the pass may test itself: the thing has a proxy and no point test and, on the
+// scanning side, its proxy's level one is the sphere test.
+struct Bounds {
+    Position centre;
+    float radius = 0.0f;
+    bool ready = false;
+};
+
+Bounds BoundsOf(PhysicalThing& p, bool scanning) {
+    Bounds bounds;
+    if (!p.HasBaseProxy() || !p.PointTestClasses().IsEmpty()) return bounds;
+    Proxy& proxy = p.BaseProxy();
+    if (scanning && !proxy.LevelOneIsSpheres()) return bounds;
+    bounds.centre = proxy.position;
+    bounds.radius = proxy.Radius();
+    bounds.ready = true;
+    return bounds;
+}
+
+// The movers' bounding spheres, tested four at a time. The lanes are padded on purpose to a
+// whole block of four with lanes that are not ready.
+class SphereLanes {
+public:
+    void Clear() {
+        for (std::vector<float>* v : {&x, &y, &z, &radius})
+            v->clear();
+        ready.clear();
+    }
+    void Push(const Bounds& b) {
+        x.push_back(b.centre.x);
+        y.push_back(b.centre.y);
+        z.push_back(b.centre.z);
+        radius.push_back(b.radius);
+        ready.push_back(b.ready ? ~std::uint32_t{0} : 0);
+    }
+    void Set(std::size_t i, const Bounds& b) {
+        x[i] = b.centre.x;
+        y[i] = b.centre.y;
+        z[i] = b.centre.z;
+        radius[i] = b.radius;
+        ready[i] = b.ready ? ~std::uint32_t{0} : 0;
+    }
+    void Pad() {
+        while (ready.size() % 4 != 0)
+            Push(Bounds());
+    }
+
+    // Bit k set: lane block + k is ready and its sphere and own's do not meet. The same
+    // operations as SpheresMeet, in the same order, lane by lane.
+    unsigned Apart(std::size_t block, const Bounds& own) const {
+#if defined(__SSE2__)
+        const __m128 dx = _mm_sub_ps(_mm_set1_ps(own.centre.x), _mm_loadu_ps(&x[block]));
+        const __m128 dy = _mm_sub_ps(_mm_set1_ps(own.centre.y), _mm_loadu_ps(&y[block]));
+        const __m128 dz = _mm_sub_ps(_mm_set1_ps(own.centre.z), _mm_loadu_ps(&z[block]));
+        const __m128 squared =
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
+        const __m128 reach = _mm_add_ps(_mm_set1_ps(own.radius), _mm_loadu_ps(&radius[block]));
+        const __m128 meet = _mm_cmplt_ps(squared, _mm_mul_ps(reach, reach));
+        const __m128 lanes =
+            _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&ready[block])));
+        return static_cast<unsigned>(_mm_movemask_ps(_mm_andnot_ps(meet, lanes)));
+#else
+        unsigned apart = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const std::size_t i = block + k;
+            if (ready[i] &&
+                !SpheresMeet(own.centre, own.radius, Position(x[i], y[i], z[i]), radius[i]))
+                apart |= 1u << k;
+        }
+        return apart;
+#endif
+    }
+
+private:
+    std::vector<float> x, y, z, radius;
+    std::vector<std::uint32_t> ready;
+};
+
+// The copy's buffers, kept from one pass to the next.
+std::vector<PairKey> spareKeys;
+SphereLanes spareLanes;
+
 } // namespace
+
+// The pass's copy of what decides the movers' pairs, in the list's order.
+class PhysicalThing::QuickPass {
+public:
+    QuickPass() : keys(std::move(spareKeys)), lanes(std::move(spareLanes)) {}
+    ~QuickPass() {
+        spareKeys = std::move(keys);
+        spareLanes = std::move(lanes);
+    }
+    QuickPass(const QuickPass&) = delete;
+    QuickPass& operator=(const QuickPass&) = delete;
+
+    // s's pairs from the movers scan's cursor on, as ExamineRow examines them, those that part
+    // set aside from the copy; false when s was deleted.
+    bool ExamineRow(PhysicalThing& s) {
+        MovingThing::InstanceList& movers = MovingThing::Instances();
+        if (!Current()) Take();
+        std::size_t i = Find(movers.ScanCursor());
+        PairKey own = KeyOf(s);
+        Bounds bounds = BoundsOf(s, true);
+        while (i < keys.size()) {
+            const std::size_t block = i - i % 4;
+            const unsigned apart = bounds.ready ? lanes.Apart(block, bounds) : 0u;
+            const std::size_t end = std::min(block + 4, keys.size());
+            for (; i < end; ++i) {
+                if ((apart >> (i - block)) & 1u) continue;
+                const PairKey& b = keys[i];
+                if (!b.physical || PartsAtClasses(own, b)) continue;
+                // The scan stands where NextScan would have left it, for ExaminePair's deletions
+                // and creations to move it.
+                movers.ScanPast(b.mover);
+                if (!PhysicalThing::ExaminePair(s, *b.physical)) return false;
+                if (Current()) continue;
+                // The pair came into contact: things may have moved, been built or deleted.
+                Take();
+                own = KeyOf(s);
+                bounds = BoundsOf(s, true);
+                i = Find(movers.ScanCursor());
+                break;
+            }
+        }
+        // A cursor outside the copy (another scene's list): the plain way.
+        return i == NOT_FOUND ? PhysicalThing::ExamineRow(s) : true;
+    }
+
+private:
+    static constexpr std::size_t NOT_FOUND = ~std::size_t{0};
+
+    bool Current() const { return taken && contactsAt == contactsReached; }
+
+    void Take() {
+        MovingThing::InstanceList& movers = MovingThing::Instances();
+        if (taken && movers.Changes() == changesAt && CurrentSceneIndex() == sceneAt) {
+            // The same movers in the same order: what may have changed is read again.
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                PairKey& key = keys[i];
+                if (!key.physical) continue;
+                key.groups = key.physical->Groups();
+                key.collide = key.physical->CollideClasses();
+                lanes.Set(i, BoundsOf(*key.physical, false));
+            }
+            contactsAt = contactsReached;
+            return;
+        }
+        keys.clear();
+        lanes.Clear();
+        for (MovingThing* m = movers.HeadInScene(); m; m = MovingThing::InstanceList::Next(m)) {
+            PhysicalThing* p = m->IsPhysicalThing();
+            keys.push_back(p ? KeyOf(*p) : PairKey());
+            keys.back().mover = m;
+            lanes.Push(p ? BoundsOf(*p, false) : Bounds());
+        }
+        lanes.Pad();
+        taken = true;
+        contactsAt = contactsReached;
+        changesAt = movers.Changes();
+        sceneAt = CurrentSceneIndex();
+        last = 0;
+    }
+
+    // The index of the mover in the copy, the end for null. The rows go down the list, so the
+    // search starts at the head (a thing that does not move) or where the last one ended.
+    std::size_t Find(const MovingThing* m) {
+        if (!m) return keys.size();
+        if (!keys.empty() && keys.front().mover == m) return 0;
+        for (std::size_t n = 0; n < keys.size(); ++n) {
+            const std::size_t i = (last + n) % keys.size();
+            if (keys[i].mover == m) return last = i;
+        }
+        return NOT_FOUND;
+    }
+
+    std::vector<PairKey> keys;
+    SphereLanes lanes;
+    std::uint64_t contactsAt = 0;
+    std::uint64_t changesAt = 0;
+    int sceneAt = 0;
+    std::size_t last = 0;
+    bool taken = false;
+};
+
+void PhysicalThing::UseQuickRejection(bool on) {
+    quickRejection = on;
+}
 
 PhysicalThing::InstanceList& PhysicalThing::Instances() {
     static InstanceList list(PHYSICAL_THING_CLASS_ID);
@@ -164,6 +375,7 @@ void PhysicalThing::DetectCollisions() {
     // Scans, not plain walks: a thing deleted during the pass moves the cursors past itself,
     // and one created during it is still visited.
     MovingThing::InstanceList& movers = MovingThing::Instances();
+    QuickPass quick;
     physical.BeginScan();
     while (PhysicalThing* s = physical.NextScan()) {
         newPresent |= s->Groups();
@@ -177,15 +389,24 @@ void PhysicalThing::DetectCollisions() {
             movers.BeginScanAfter(own);
         else
             movers.BeginScan();
-        while (MovingThing* m = movers.NextScan()) {
-            PhysicalThing* b = m->IsPhysicalThing();
-            if (b && !ExaminePair(*s, *b)) break;
-        }
+        if (quickRejection)
+            quick.ExamineRow(*s);
+        else
+            ExamineRow(*s);
         movers.EndScan();
     }
     physical.EndScan();
     declaredClasses = newDeclared;
     presentClasses = newPresent;
+}
+
+bool PhysicalThing::ExamineRow(PhysicalThing& s) {
+    MovingThing::InstanceList& movers = MovingThing::Instances();
+    while (MovingThing* m = movers.NextScan()) {
+        PhysicalThing* b = m->IsPhysicalThing();
+        if (b && !ExaminePair(s, *b)) return false;
+    }
+    return true;
 }
 
 bool PhysicalThing::ExaminePair(PhysicalThing& s, PhysicalThing& b) {
@@ -210,6 +431,7 @@ bool PhysicalThing::ExaminePair(PhysicalThing& s, PhysicalThing& b) {
     }
 
     // Built only for the pairs in contact: most pairs part at the bounding spheres.
+    ++contactsReached;
     BumpInfo contact;
     float impulse = 0.0f;
     Position sPosition, bPosition;

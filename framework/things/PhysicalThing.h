@@ -80,6 +80,11 @@ public:
     // examined. A thing is told of its first exchange of a pass only: once either thing of a
     // pair has taken part in two, neither is told of that pair.
     static void DetectCollisions();
+    // On (the default), the pass sets aside the pairs that part at the class sets or the bounding
+    // spheres from a copy of what decides them, taken again after every pair that comes into
+    // contact, the only point where things move. Off, it asks every pair of the things
+    // themselves: the reference the tests compare the pass against.
+    static void UseQuickRejection(bool on);
     // The bounce of a mover off a thing that does not move, and of two movers, at the contact's
     // normal (from the fixed thing, or from a, towards the other) and point: restitution, then
     // friction. Each returns the size of the normal impulse.
@@ -97,6 +102,9 @@ protected:
     void SwitchAndPlaceBaseProxy(Proxy& proxy);
 
 private:
+    class QuickPass;
+    // s's pairs with the movers from the movers scan's cursor on; false when s was deleted.
+    static bool ExamineRow(PhysicalThing& s);
     // One pair of the pass; false when s was deleted meanwhile.
     static bool ExaminePair(PhysicalThing& s, PhysicalThing& b);
 

@@ -1,5 +1,7 @@
+#include "data/collision/CapsuleProxy.h"
 #include "data/collision/FixedProxy.h"
 #include "data/collision/NullProxy.h"
+#include "data/collision/RoomProxy.h"
 #include "data/collision/SphereProxy.h"
 
 #include "GeometryChecks.h"
@@ -41,6 +43,39 @@ TEST(ProxyTest, BoundingSpheres) {
     BareProxy bare(1.0f);
     bare.Place(Position(0, 1.999f, 0), Orientation());
     EXPECT_TRUE(bare.IsLevelOneCollision(a));
+}
+
+// The collision pass runs SpheresMeet itself for a kind that says its level one is that test:
+// those kinds must answer as it does, and the others do answer otherwise somewhere.
+TEST(ProxyTest, EachKindSaysWhetherItsLevelOneIsTheSphereTest) {
+    SphereProxy sphere(1, 1.0f);
+    CapsuleProxy capsule(1, 0.5f, 1.0f);
+    BareProxy bare(2.0f);
+    auto fixed = Floor();
+    RoomProxy room(7, "room", "KITCHEN");
+    room.tree = Node(Position(), UP, 20.0f);
+    room.radius = 30.0f;
+    NullProxy none(0);
+    const struct {
+        Proxy* proxy;
+        bool spheres;
+    } kinds[] = {{&sphere, true},     {&capsule, true}, {&bare, true},
+                 {fixed.get(), true}, {&room, false},   {&none, false}};
+    SphereProxy partner(1, 1.0f);
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.proxy->ClassName());
+        EXPECT_EQ(kind.proxy->LevelOneIsSpheres(), kind.spheres);
+        kind.proxy->Place(Position(), Orientation());
+        int differ = 0;
+        for (float x : {0.0f, 0.5f, 1.9f, 2.0f, 2.9999f, 3.0f, 10.0f, 25.0f, 31.5f})
+            for (float y : {-0.5f, 0.5f, 1.5f}) {
+                partner.Place(Position(x, y, x * 0.5f), Orientation());
+                const bool meet = SpheresMeet(kind.proxy->position, kind.proxy->Radius(),
+                                              partner.position, partner.Radius());
+                if (kind.proxy->IsLevelOneCollision(partner) != meet) ++differ;
+            }
+        EXPECT_EQ(differ == 0, kind.spheres) << differ;
+    }
 }
 
 TEST(ProxyTest, AcquireAndRelinquish) {

@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -37,6 +39,9 @@ public:
         this->EndConstruction();
     }
     void BumpHandler(CharacterStates&, const BumpInfo& bump) override { told.push_back(bump); }
+
+    // Names the thing in a trace.
+    int tag = -1;
 
     // The notices queued since the last call, delivered by the state machine.
     std::vector<BumpInfo> Told() {
@@ -674,6 +679,225 @@ TEST_F(PhysicalThingTest, AClosedRoomOfBallsKeepsItsEnergy) {
     EXPECT_LT(worst, 1e-3) << "energy " << start << " -> " << energy();
     EXPECT_GT(bounces, 1000);
     delete room;
+}
+
+// Moving a thing may run game code that moves another thing: the pass sees where things stand
+// when it comes to their pair, whether it set pairs aside from a copy or asked every pair of the
+// things themselves. a and b meet head-on; a's Move, on its step back, does the work; c and d
+// stand apart (c at the origin's side, d at (0, 10, 0)) and c is told of every class.
+TEST_F(PhysicalThingTest, AThingMovedDuringThePassIsMetWhereItWasPut) {
+    const Position D(0, 10, 0);
+    const struct {
+        const char* name;
+        Position cAt; // c's place before the pass
+        std::function<void(Ball& a, Ball& c, Ball& d, PhysicalThingTest&)> hook;
+        // c's notices, by the other's tag, in order.
+        std::vector<int> cTold;
+    } cases[] = {
+        {"c put onto d, whose pair comes in a later row",
+         Position(0, 5, 0),
+         [&](Ball&, Ball& c, Ball&, PhysicalThingTest&) {
+             c.SetPlacement(D + Vector(0.5f, 0, 0), Orientation());
+         },
+         {3}},
+        {"c taken off d",
+         D + Vector(0.5f, 0, 0),
+         [](Ball&, Ball& c, Ball&, PhysicalThingTest&) {
+             c.SetPlacement(Position(0, -20, 0), Orientation());
+         },
+         {}},
+        {"c put beside a, whose row it is",
+         Position(0, 5, 0),
+         [](Ball& a, Ball& c, Ball&, PhysicalThingTest&) {
+             c.SetPlacement(a.GetPosition() + Vector(0, 0.9f, 0), Orientation());
+         },
+         {0}},
+        {"e built onto c",
+         Position(0, 5, 0),
+         [](Ball&, Ball& c, Ball&, PhysicalThingTest& test) {
+             Ball* e = test.MakeBall(GREEN_ID, c.GetPosition() + Vector(0.5f, 0, 0), NULLVECTOR);
+             e->tag = 4;
+         },
+         {4}},
+    };
+    for (bool quick : {true, false}) {
+        PhysicalThing::UseQuickRejection(quick);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (quick ? ", quick" : ", plain"));
+            Ball* a = MakeBall(RED_ID, Position(-0.6f, 0, 0), Vector(3, 0, 0));
+            Ball* b = MakeBall(BLUE_ID, Position(0.6f, 0, 0), Vector(-3, 0, 0));
+            Ball* cBall = MakeBall(GREEN_ID, c.cAt, NULLVECTOR);
+            Ball* d = MakeBall(GREEN_ID, D, NULLVECTOR);
+            a->DeclareCollisionClass(BLUE_ID, 0, true);
+            b->DeclareCollisionClass(RED_ID, 0, true);
+            for (ClassID id : {RED_ID, BLUE_ID, GREEN_ID})
+                cBall->DeclareCollisionClass(id, 0, true);
+            int tag = 0;
+            for (Ball* ball : {a, b, cBall, d})
+                ball->tag = tag++;
+            AdvanceGameClock();
+            MovingThing::InstanceList& movers = MovingThing::Instances();
+            for (MovingThing* m = movers.HeadInScene(); m; m = movers.Next(m))
+                m->Integrate(dt);
+            a->onMove = [&] { c.hook(*a, *cBall, *d, *this); };
+            PhysicalThing::DetectCollisions();
+            EXPECT_EQ(a->onMove, nullptr) << "the hook never ran";
+            std::vector<int> told;
+            for (const BumpInfo& notice : cBall->Told())
+                told.push_back(dynamic_cast<Ball*>(notice.other.Get())->tag);
+            EXPECT_EQ(told, c.cTold);
+            // a and b bounced whatever the hook did.
+            EXPECT_LT(a->Velocity().x, 0.0f);
+            EXPECT_GT(b->Velocity().x, 0.0f);
+            scene.reset();
+            scene = std::make_unique<Scene>();
+        }
+    }
+    PhysicalThing::UseQuickRejection(true);
+}
+
+// A crowded room run twice, once setting pairs aside and once asking every pair of the things
+// themselves, gives the same trace bit for bit: the places, speeds and exchange counts after
+// every frame and every notice told. Some balls test by point, some exclude a class, some meet
+// without exchange, and some run game code in their Move during the pass that puts another ball
+// onto a third, deletes a ball or builds one.
+TEST_F(PhysicalThingTest, ACrowdedRoomRunsAsWhenEveryPairIsAsked) {
+    constexpr int BALLS = 40;
+    constexpr int FRAMES = 150;
+    struct Run {
+        std::string trace;
+        int notices = 0;
+        int movedInPass = 0;
+    };
+    const auto run = [&](bool quick) {
+        PhysicalThing::UseQuickRejection(quick);
+        scene.reset();
+        scene = std::make_unique<Scene>();
+        StartFrameTiming();
+        presentClasses = ClassBits();
+        declaredClasses = ClassBits();
+        Run result;
+        std::mt19937 random(23);
+        std::uniform_real_distribution<float> across(-3.4f, 3.4f), speed(-4.0f, 4.0f);
+        roomProxy.tree = Hollow(Position(), Vector(4, 4, 4));
+        roomProxy.radius = 8.0f;
+        Block* room = new Block(WALL_ID, &roomProxy, Position());
+        room->tag = 100;
+        room->DeclareCollisionClass(RED_ID, 0, false);
+        Block* post = new Block(GREEN_ID, &blocks, Position(1.5f, 0, 1.5f));
+        post->tag = 101;
+        post->DeclareCollisionClass(BLUE_ID, COLLIDE_BY_POINT_TEST, true);
+        std::vector<Smart<Thing>> handles;
+        std::vector<Ball*> all;
+        bool inPass = false;
+        int built = 0;
+        const auto make = [&](const Position& where, const Vector& velocity) {
+            const int i = static_cast<int>(all.size());
+            Ball* ball = MakeBall(i % 3 == 0 ? BLUE_ID : RED_ID, where, velocity);
+            ball->tag = i;
+            ball->SetFriction(0.2f);
+            ball->DeclareCollisionClass(RED_ID, i % 7 == 0 ? COLLIDE_WITHOUT_EXCHANGE : 0, true);
+            ball->DeclareCollisionClass(WALL_ID, 0, i % 2 == 0);
+            ball->DeclareCollisionClass(GREEN_ID, 0, true);
+            if (i % 5 == 0) ball->BumpWith(BLUE_ID, 0);
+            if (i % 11 == 0) ball->DeclareCollisionClass(BLUE_ID, COLLIDE_BY_POINT_TEST, true);
+            handles.emplace_back(ball);
+            all.push_back(ball);
+            return ball;
+        };
+        const auto live = [&](int i) {
+            return handles[static_cast<std::size_t>(i)].IsValid() ? all[static_cast<std::size_t>(i)]
+                                                                  : nullptr;
+        };
+        // Game code in a Move, armed again after each time it runs; it acts only inside the pass.
+        std::function<void(int)> arm = [&](int i) {
+            live(i)->onMove = [&, i] {
+                if (inPass) {
+                    const std::size_t n = all.size();
+                    const int victim = static_cast<int>(random() % n);
+                    const int target = static_cast<int>(random() % n);
+                    switch (random() % 4) {
+                    case 0:
+                    case 1:
+                        if (live(victim) && live(target) && victim != i) {
+                            live(victim)->SetPlacement(
+                                live(target)->GetPosition() + Vector(0, 0.7f, 0), Orientation());
+                            ++result.movedInPass;
+                        }
+                        break;
+                    case 2:
+                        if (live(victim) && victim != i && victim % 4 != 1) delete live(victim);
+                        break;
+                    default:
+                        if (built < 10) {
+                            ++built;
+                            make(Position(across(random), across(random), across(random)),
+                                 Vector(speed(random), speed(random), speed(random)));
+                        }
+                    }
+                }
+                if (live(i)) arm(i);
+            };
+        };
+        for (int i = 0; i < BALLS; ++i)
+            make(Position(across(random), across(random), across(random)),
+                 Vector(speed(random), speed(random), speed(random)));
+        for (int i = 1; i < BALLS; i += 4)
+            arm(i);
+
+        std::ostringstream out;
+        out << std::hexfloat;
+        const auto tagOf = [](Thing* thing) {
+            if (!thing) return -1;
+            if (auto* ball = dynamic_cast<Ball*>(thing)) return ball->tag;
+            return dynamic_cast<Block*>(thing)->tag;
+        };
+        for (int frame = 0; frame < FRAMES; ++frame) {
+            MovingThing::InstanceList& movers = MovingThing::Instances();
+            for (MovingThing* m = movers.HeadInScene(); m; m = movers.Next(m))
+                m->ApplyForces(dt);
+            inPass = false;
+            for (MovingThing* m = movers.HeadInScene(); m; m = movers.Next(m))
+                m->Integrate(dt);
+            inPass = true;
+            PhysicalThing::DetectCollisions();
+            inPass = false;
+            AdvanceGameClock();
+            out << "frame " << frame << '\n';
+            for (int i = 0; i < static_cast<int>(all.size()); ++i) {
+                Ball* ball = live(i);
+                if (!ball) continue;
+                out << i << ' ' << ball->GetPosition() << ' ' << ball->Velocity() << ' '
+                    << ball->ExchangeCount() << '\n';
+                for (const BumpInfo& n : ball->Told()) {
+                    ++result.notices;
+                    out << "  told " << n.kind << ' ' << tagOf(n.other.Get()) << ' '
+                        << n.time.Milliseconds() << ' ' << n.normal << ' ' << n.impulse << ' '
+                        << n.contactPoint << ' ' << n.position << ' ' << n.velocity << '\n';
+                }
+            }
+        }
+        result.trace = out.str();
+        return result;
+    };
+    dt = 0.033f;
+    const Run quick = run(true);
+    const Run plain = run(false);
+    PhysicalThing::UseQuickRejection(true);
+    // The scene does what it is for: many contacts, and things moved during the pass.
+    EXPECT_GT(plain.notices, 300);
+    EXPECT_GT(plain.movedInPass, 20);
+    EXPECT_EQ(quick.movedInPass, plain.movedInPass);
+    EXPECT_EQ(quick.notices, plain.notices);
+    ASSERT_EQ(quick.trace.size(), plain.trace.size());
+    // The first line that differs, rather than two long texts.
+    std::istringstream q(quick.trace), p(plain.trace);
+    std::string ql, pl;
+    int line = 0;
+    while (std::getline(q, ql) && std::getline(p, pl)) {
+        ++line;
+        ASSERT_EQ(ql, pl) << "line " << line;
+    }
 }
 
 } // namespace
