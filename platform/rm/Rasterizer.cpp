@@ -91,22 +91,27 @@ struct Plane {
 };
 
 #if defined(__SSE2__)
+// ToFixed of four values, each on its own: the rare lanes the fast conversion cannot take.
+__attribute__((noinline)) __m128i ToFixedEach(__m128 values) {
+    alignas(16) float exact[4];
+    alignas(16) std::uint32_t out[4];
+    _mm_store_ps(exact, values);
+    for (int k = 0; k < 4; ++k)
+        out[k] = ToFixed(exact[k]);
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(out));
+}
+
 // ToFixed of four values: the 32-bit conversion gives what ToFixed gives for lanes within 32
 // bits once those from 2^31 up are taken down by 2^32 (exactly: they are whole numbers); any
 // other lane takes the long way.
-void ToFixedLanes(__m128 values, std::uint32_t* out) {
+inline __m128i ToFixedLanes(__m128 values) {
     const __m128 scaled = _mm_mul_ps(values, _mm_set1_ps(FIXED_ONE));
     const __m128 upper = _mm_cmpge_ps(scaled, _mm_set1_ps(2147483648.0f));
     const __m128 lowered = _mm_sub_ps(scaled, _mm_and_ps(upper, _mm_set1_ps(4294967296.0f)));
     const __m128 inRange = _mm_and_ps(_mm_cmplt_ps(lowered, _mm_set1_ps(2147483648.0f)),
                                       _mm_cmpge_ps(lowered, _mm_set1_ps(-2147483648.0f)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_cvttps_epi32(lowered));
-    if (_mm_movemask_ps(inRange) != 0xF) {
-        alignas(16) float exact[4];
-        _mm_store_ps(exact, values);
-        for (int k = 0; k < 4; ++k)
-            out[k] = ToFixed(exact[k]);
-    }
+    if (_mm_movemask_ps(inRange) != 0xF) return ToFixedEach(values);
+    return _mm_cvttps_epi32(lowered);
 }
 
 // ToFixedStep of four values: saturated, NaN as 0.
@@ -118,34 +123,43 @@ __m128i ToFixedStepLanes(__m128 values) {
 }
 
 // Four planes at once, lane k for attribute k, by the same steps as one plane alone (so with the
-// same values): its corners' values a0, a1, a2 and the offset added at the reference pixel.
-struct FourPlanes {
-    float a0[4], a1[4], a2[4], offset[4];
-
-    void Compute(float x10, float y10, float x20, float y20, float inverseArea, float rx, float ry,
-                 Plane* out) const {
-        const __m128 first = _mm_loadu_ps(a0);
-        const __m128 d10 = _mm_sub_ps(_mm_loadu_ps(a1), first);
-        const __m128 d20 = _mm_sub_ps(_mm_loadu_ps(a2), first);
-        const __m128 inverse = _mm_set1_ps(inverseArea);
-        const __m128 dx = _mm_mul_ps(
-            _mm_sub_ps(_mm_mul_ps(d10, _mm_set1_ps(y20)), _mm_mul_ps(d20, _mm_set1_ps(y10))),
-            inverse);
-        const __m128 dy = _mm_mul_ps(
-            _mm_sub_ps(_mm_mul_ps(d20, _mm_set1_ps(x10)), _mm_mul_ps(d10, _mm_set1_ps(x20))),
-            inverse);
-        const __m128 at = _mm_add_ps(_mm_add_ps(_mm_add_ps(first, _mm_mul_ps(dx, _mm_set1_ps(rx))),
-                                                _mm_mul_ps(dy, _mm_set1_ps(ry))),
-                                     _mm_loadu_ps(offset));
-        alignas(16) std::uint32_t values[4], xSteps[4], ySteps[4];
-        ToFixedLanes(at, values);
-        _mm_store_si128(reinterpret_cast<__m128i*>(xSteps), ToFixedStepLanes(dx));
-        _mm_store_si128(reinterpret_cast<__m128i*>(ySteps), ToFixedStepLanes(dy));
-        for (int k = 0; k < 4; ++k)
-            out[k] = Plane{values[k], xSteps[k], ySteps[k]};
+// same values): from their corners' values a0, a1, a2 and the offset added at the reference
+// pixel. Kept in registers: lanes written one by one and read as a vector would stall.
+void FourPlanes(__m128 a0, __m128 a1, __m128 a2, __m128 offset, float x10, float y10, float x20,
+                float y20, float inverseArea, float rx, float ry, Plane* out) {
+    const __m128 d10 = _mm_sub_ps(a1, a0);
+    const __m128 d20 = _mm_sub_ps(a2, a0);
+    const __m128 inverse = _mm_set1_ps(inverseArea);
+    const __m128 dx = _mm_mul_ps(
+        _mm_sub_ps(_mm_mul_ps(d10, _mm_set1_ps(y20)), _mm_mul_ps(d20, _mm_set1_ps(y10))), inverse);
+    const __m128 dy = _mm_mul_ps(
+        _mm_sub_ps(_mm_mul_ps(d20, _mm_set1_ps(x10)), _mm_mul_ps(d10, _mm_set1_ps(x20))), inverse);
+    const __m128 at = _mm_add_ps(_mm_add_ps(_mm_add_ps(a0, _mm_mul_ps(dx, _mm_set1_ps(rx))),
+                                            _mm_mul_ps(dy, _mm_set1_ps(ry))),
+                                 offset);
+    __m128i values = ToFixedLanes(at), xSteps = ToFixedStepLanes(dx), ySteps = ToFixedStepLanes(dy);
+    for (int k = 0; k < 4; ++k) {
+        out[k] = Plane{static_cast<std::uint32_t>(_mm_cvtsi128_si32(values)),
+                       static_cast<std::uint32_t>(_mm_cvtsi128_si32(xSteps)),
+                       static_cast<std::uint32_t>(_mm_cvtsi128_si32(ySteps))};
+        values = _mm_srli_si128(values, 4);
+        xSteps = _mm_srli_si128(xSteps, 4);
+        ySteps = _mm_srli_si128(ySteps, 4);
     }
-};
+}
 #endif
+
+// Eight 32-bit lanes (AVX2) where the processor has them; chosen once, at start.
+bool HasWideVectors() {
+#if defined(TVEK_WIDE_VECTORS)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+const bool wideVectorsPresent = HasWideVectors();
+bool wideVectorsUsed = wideVectorsPresent;
 
 // 1/k for the steps between the ends of a perspective run.
 constexpr auto STEP_INVERSES = [] {
@@ -154,6 +168,62 @@ constexpr auto STEP_INVERSES = [] {
         inverses[k] = 1.0f / static_cast<float>(k);
     return inverses;
 }();
+
+#if defined(TVEK_WIDE_VECTORS)
+// ToFixed of eight values, as ToFixedLanes does four.
+__attribute__((target("avx2"))) inline __m256i ToFixedLanesWide(__m256 values) {
+    const __m256 scaled = _mm256_mul_ps(values, _mm256_set1_ps(FIXED_ONE));
+    const __m256 upper = _mm256_cmp_ps(scaled, _mm256_set1_ps(2147483648.0f), _CMP_GE_OS);
+    const __m256 lowered =
+        _mm256_sub_ps(scaled, _mm256_and_ps(upper, _mm256_set1_ps(4294967296.0f)));
+    const __m256 inRange =
+        _mm256_and_ps(_mm256_cmp_ps(lowered, _mm256_set1_ps(2147483648.0f), _CMP_LT_OS),
+                      _mm256_cmp_ps(lowered, _mm256_set1_ps(-2147483648.0f), _CMP_GE_OS));
+    if (_mm256_movemask_ps(inRange) != 0xFF)
+        return _mm256_setr_m128i(ToFixedEach(_mm256_castps256_ps128(values)),
+                                 ToFixedEach(_mm256_extractf128_ps(values, 1)));
+    return _mm256_cvttps_epi32(lowered);
+}
+
+// ToFixedStep of eight values: saturated, NaN as 0.
+__attribute__((target("avx2"))) inline __m256i ToFixedStepLanesWide(__m256 values) {
+    __m256 s = _mm256_mul_ps(values, _mm256_set1_ps(FIXED_ONE));
+    s = _mm256_and_ps(s, _mm256_cmp_ps(s, s, _CMP_ORD_Q));
+    s = _mm256_min_ps(_mm256_max_ps(s, _mm256_set1_ps(-2147483520.0f)),
+                      _mm256_set1_ps(2147483520.0f));
+    return _mm256_cvttps_epi32(s);
+}
+
+// The ends of runs 0 to count - 1 (rounded up to eight; see PerspectiveRuns), eight at a time by
+// the same operations in the same order as four at a time there (no fused multiply-adds), so
+// with the same values.
+__attribute__((target("avx2"))) void
+PerspectiveEndsWide(int count, const float* u, const float* v, const float* q, const float* steps,
+                    const float* inverses, float du, float dv, float dq, std::uint32_t* fu,
+                    std::uint32_t* fv, std::uint32_t* fdu, std::uint32_t* fdv) {
+    const __m256 uStep = _mm256_set1_ps(du), vStep = _mm256_set1_ps(dv), qStep = _mm256_set1_ps(dq);
+    for (int k = 0; k < count; k += 8) {
+        const __m256 lu = _mm256_load_ps(u + k), lv = _mm256_load_ps(v + k),
+                     lq = _mm256_load_ps(q + k);
+        const __m256 n = _mm256_load_ps(steps + k);
+        const __m256 endQ = _mm256_add_ps(lq, _mm256_mul_ps(qStep, n));
+        const __m256 both = _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_mul_ps(lq, endQ));
+        const __m256 tu = _mm256_mul_ps(_mm256_mul_ps(lu, endQ), both);
+        const __m256 tv = _mm256_mul_ps(_mm256_mul_ps(lv, endQ), both);
+        const __m256 inverse = _mm256_load_ps(inverses + k);
+        const __m256 endU =
+            _mm256_mul_ps(_mm256_mul_ps(_mm256_add_ps(lu, _mm256_mul_ps(uStep, n)), lq), both);
+        const __m256 endV =
+            _mm256_mul_ps(_mm256_mul_ps(_mm256_add_ps(lv, _mm256_mul_ps(vStep, n)), lq), both);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(fu + k), ToFixedLanesWide(tu));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(fv + k), ToFixedLanesWide(tv));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(fdu + k),
+                           ToFixedStepLanesWide(_mm256_mul_ps(_mm256_sub_ps(endU, tu), inverse)));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(fdv + k),
+                           ToFixedStepLanesWide(_mm256_mul_ps(_mm256_sub_ps(endV, tv), inverse)));
+    }
+}
+#endif
 
 #if defined(__SSE2__)
 // The runs of a perspective row from first to last on a texture that wraps by masks: each run's
@@ -164,8 +234,14 @@ template <typename Runs>
 void PerspectiveRuns(int first, int last, float su, float sv, float sq, float du, float dv,
                      float dq, Runs& runs) {
     constexpr int BATCH = 32;
-    alignas(16) float u[BATCH], v[BATCH], q[BATCH], steps[BATCH], inverses[BATCH];
-    alignas(16) std::uint32_t fu[BATCH], fv[BATCH], fdu[BATCH], fdv[BATCH];
+    alignas(32) float u[BATCH], v[BATCH], q[BATCH], steps[BATCH], inverses[BATCH];
+    alignas(32) std::uint32_t fu[BATCH], fv[BATCH], fdu[BATCH], fdv[BATCH];
+#if defined(TVEK_WIDE_VECTORS)
+    const bool wide = wideVectorsUsed;
+#else
+    constexpr bool wide = false;
+#endif
+    const int lanes = wide ? 8 : 4;
     for (int x = first; x < last;) {
         int count = 0;
         const int start = x;
@@ -185,16 +261,20 @@ void PerspectiveRuns(int first, int last, float su, float sv, float sq, float du
                 sv += dv * whole;
             }
         }
-        // Lanes past the batch's runs repeat its last run.
-        for (int k = count; k % 4 != 0; ++k) {
+        // Lanes past the batch's runs repeat its last run (BATCH is a multiple of eight).
+        for (int k = count; k % lanes != 0; ++k) {
             u[k] = u[count - 1];
             v[k] = v[count - 1];
             q[k] = q[count - 1];
             steps[k] = steps[count - 1];
             inverses[k] = inverses[count - 1];
         }
+#if defined(TVEK_WIDE_VECTORS)
+        if (wide)
+            PerspectiveEndsWide(count, u, v, q, steps, inverses, du, dv, dq, fu, fv, fdu, fdv);
+#endif
         const __m128 uStep = _mm_set1_ps(du), vStep = _mm_set1_ps(dv), qStep = _mm_set1_ps(dq);
-        for (int k = 0; k < count; k += 4) {
+        for (int k = 0; k < count && !wide; k += 4) {
             const __m128 lu = _mm_load_ps(u + k), lv = _mm_load_ps(v + k), lq = _mm_load_ps(q + k);
             const __m128 n = _mm_load_ps(steps + k);
             // One division gives both ends: 1/a = b/(ab) and 1/b = a/(ab).
@@ -206,8 +286,8 @@ void PerspectiveRuns(int first, int last, float su, float sv, float sq, float du
             auto endOf = [&](__m128 at, __m128 step) {
                 return _mm_mul_ps(_mm_mul_ps(_mm_add_ps(at, _mm_mul_ps(step, n)), lq), both);
             };
-            ToFixedLanes(tu, fu + k);
-            ToFixedLanes(tv, fv + k);
+            _mm_store_si128(reinterpret_cast<__m128i*>(fu + k), ToFixedLanes(tu));
+            _mm_store_si128(reinterpret_cast<__m128i*>(fv + k), ToFixedLanes(tv));
             _mm_store_si128(
                 reinterpret_cast<__m128i*>(fdu + k),
                 ToFixedStepLanes(_mm_mul_ps(_mm_sub_ps(endOf(lu, uStep), tu), inverse)));
@@ -248,18 +328,6 @@ std::uint16_t Pack565(float r, float g, float b) {
 bool IsPowerOfTwo(int n) {
     return (n & (n - 1)) == 0;
 }
-
-// Eight 32-bit lanes (AVX2) where the processor has them; chosen once, at start.
-bool HasWideVectors() {
-#if defined(TVEK_WIDE_VECTORS)
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-#else
-    return false;
-#endif
-}
-const bool wideVectorsPresent = HasWideVectors();
-bool wideVectorsUsed = wideVectorsPresent;
 
 #if defined(TVEK_WIDE_VECTORS)
 // The rows of an untextured, shaded triangle with the depth test and write on: the edges and
@@ -771,27 +839,21 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
     Plane pr, pg, pb, pi;
 #if defined(__SSE2__)
     if constexpr (fourAtOnce) {
-        FourPlanes four{};
-        float* corners[3] = {four.a0, four.a1, four.a2};
-        for (int i = 0; i < 3; ++i) {
-            corners[i][0] = depth[i];
-            if constexpr (Indexed) {
-                corners[i][1] = v[i]->intensity * static_cast<float>(maxShade);
-            } else {
-                corners[i][1] = v[i]->colour.red * channelScale[0];
-                corners[i][2] = v[i]->colour.green * channelScale[1];
-                corners[i][3] = v[i]->colour.blue * channelScale[2];
-            }
-        }
-        if constexpr (Indexed) {
-            four.offset[1] = 0.5f;
-        } else {
-            four.offset[1] = rounding[0];
-            four.offset[2] = rounding[1];
-            four.offset[3] = rounding[2];
-        }
+        // Lanes: depth, then red, green, blue (16 bits) or the shade (8 bits).
+        auto lanes = [&](int i) {
+            if constexpr (Indexed)
+                return _mm_setr_ps(depth[i], v[i]->intensity * static_cast<float>(maxShade), 0.0f,
+                                   0.0f);
+            else
+                return _mm_setr_ps(depth[i], v[i]->colour.red * channelScale[0],
+                                   v[i]->colour.green * channelScale[1],
+                                   v[i]->colour.blue * channelScale[2]);
+        };
+        const __m128 offset = Indexed ? _mm_setr_ps(0.0f, 0.5f, 0.0f, 0.0f)
+                                      : _mm_setr_ps(0.0f, rounding[0], rounding[1], rounding[2]);
         Plane out[4];
-        four.Compute(x10, y10, x20, y20, inverseArea, rx, ry, out);
+        FourPlanes(lanes(0), lanes(1), lanes(2), offset, x10, y10, x20, y20, inverseArea, rx, ry,
+                   out);
         pz = out[0];
         if constexpr (Indexed) {
             pi = out[1];
@@ -888,29 +950,31 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
     if constexpr (!Textured && (Shaded || !Indexed)) {
         if (zTest && zWrite && wideVectorsUsed && (!Indexed || consecutive)) {
             const std::uint8_t firstEntry = Indexed ? entries[0] : 0;
-            const ShadedRows rows{top,
-                                  bottom,
-                                  middleRow,
-                                  xLong,
-                                  longEdge.step,
-                                  xShort,
-                                  shortStep,
-                                  lowerEdge.x,
-                                  lowerEdge.step,
-                                  longLeft,
-                                  clipLeft,
-                                  clipRight,
-                                  rowWidth,
-                                  pixelRow,
-                                  depthRow,
-                                  pitch,
-                                  width,
-                                  pz,
-                                  Indexed ? pi : pr,
-                                  pg,
-                                  pb,
-                                  firstEntry,
-                                  maxLevel};
+            // Field by field: a braced list has the whole record cleared first.
+            ShadedRows rows;
+            rows.top = top;
+            rows.bottom = bottom;
+            rows.middleRow = middleRow;
+            rows.xLong = xLong;
+            rows.longStep = longEdge.step;
+            rows.xShort = xShort;
+            rows.shortStep = shortStep;
+            rows.lowerX = lowerEdge.x;
+            rows.lowerStep = lowerEdge.step;
+            rows.longLeft = longLeft;
+            rows.clipLeft = clipLeft;
+            rows.clipRight = clipRight;
+            rows.rowWidth = rowWidth;
+            rows.pixelRow = pixelRow;
+            rows.depthRow = depthRow;
+            rows.pitch = pitch;
+            rows.width = width;
+            rows.z = pz;
+            rows.r = Indexed ? pi : pr;
+            rows.g = pg;
+            rows.b = pb;
+            rows.firstEntry = firstEntry;
+            rows.maxShade = maxLevel;
             if constexpr (Shaded)
                 DrawShadedRowsWide<Indexed>(rows);
             else
