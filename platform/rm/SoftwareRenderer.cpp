@@ -7,13 +7,18 @@
 #include "platform/rm/TextureMap.h"
 #include "platform/rm/Viewport.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 namespace {
 
 constexpr int MAX_POLYGON = 16; // a triangle clipped by six planes has at most nine corners
+
+bool vectorsUsed = true;
 
 bool ZEnabledFor(const Frame& frame, bool inherited) {
     switch (frame.ZBufferMode()) {
@@ -56,6 +61,10 @@ Point3 TransformNormal(const Matrix4& inverse, Point3 n) {
 SoftwareRenderer::SoftwareRenderer(const RenderTarget& target, std::uint16_t* zBuffer,
                                    ShadeRamps& ramps)
     : rasterizer(target, zBuffer), target(target), ramps(ramps) {}
+
+void SoftwareRenderer::UseVectors(bool use) {
+    vectorsUsed = use;
+}
 
 void SoftwareRenderer::Render(const Viewport& viewport, const Frame& frame, int shadeCount) {
     shades = std::max(shadeCount, 1);
@@ -184,17 +193,7 @@ void SoftwareRenderer::DrawGroup(const MeshGroup& group, const Matrix4& world,
     const TextureMap* texture = group.texture;
     const float texWidth = texture ? static_cast<float>(texture->Width()) : 1.0f;
     const float texHeight = texture ? static_cast<float>(texture->Height()) : 1.0f;
-    for (std::size_t i = 0; i < count; ++i) {
-        const MeshVertex& vertex = group.vertices[i];
-        ViewVertex& out = viewVertices[i];
-        out.position = toView.TransformPoint(vertex.position);
-        outcodes[i] = static_cast<std::uint8_t>(Outcode(out.position));
-        out.u = vertex.u * texWidth;
-        out.v = vertex.v * texHeight;
-        out.colour = unlit;
-        out.intensity = unlitIntensity;
-        if (placed) worldPositions[i] = world.TransformPoint(vertex.position);
-    }
+    TransformToView(group.vertices.data(), count, toView);
 
     // The faces to draw: in front, and not wholly outside one plane. Only their vertices are
     // lit and projected, in one pass after the culling.
@@ -210,18 +209,36 @@ void SoftwareRenderer::DrawGroup(const MeshGroup& group, const Matrix4& world,
         frontFaces.push_back(static_cast<unsigned>(f));
         used[i0] = used[i1] = used[i2] = 1;
     }
+    usedList.clear();
     for (std::size_t i = 0; i < count; ++i) {
         if (!used[i]) continue;
+        usedList.push_back(static_cast<unsigned>(i));
+        const MeshVertex& vertex = group.vertices[i];
         ViewVertex& out = viewVertices[i];
-        if (lit && smooth) {
+        out.u = vertex.u * texWidth;
+        out.v = vertex.v * texHeight;
+        out.colour = unlit;
+        out.intensity = unlitIntensity;
+        if (placed) worldPositions[i] = world.TransformPoint(vertex.position);
+    }
+    if (lit && smooth) {
+        // Four vertices at a time where the lighting is the plain diffuse sum.
+        std::size_t k = 0;
+        if (!indexed && !specular && vectorsUsed)
+            for (; k + 4 <= usedList.size(); k += 4)
+                LightFour(&usedList[k], group, inverse);
+        for (; k < usedList.size(); ++k) {
+            const unsigned i = usedList[k];
+            ViewVertex& out = viewVertices[i];
             const Point3 normal = TransformNormal(inverse, group.vertices[i].normal);
             if (indexed)
                 out.intensity = Intensity(normal, group);
             else
                 out.colour = Lighting(specular ? worldPositions[i] : Point3{}, normal, group);
         }
-        if (outcodes[i] == 0) Project(out, screenVertices[i]);
     }
+    for (const unsigned i : usedList)
+        if (outcodes[i] == 0) Project(viewVertices[i], screenVertices[i]);
 
     TriangleStyle style;
     style.texture = texture;
@@ -347,6 +364,107 @@ int SoftwareRenderer::Outcode(const Point3& p) const {
     return (p.z < front ? 1 : 0) | (p.z > far ? 2 : 0) | (p.x < -halfWidth * p.z ? 4 : 0) |
            (p.x > halfWidth * p.z ? 8 : 0) | (p.y < -halfHeight * p.z ? 16 : 0) |
            (p.y > halfHeight * p.z ? 32 : 0);
+}
+
+void SoftwareRenderer::TransformToView(const MeshVertex* vertices, std::size_t count,
+                                       const Matrix4& toView) {
+    std::size_t i = 0;
+    if (vectorsUsed) {
+        // The same products and sums in the same order as TransformPoint, a lane per vertex.
+        __m128 m[4][3];
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 3; ++col)
+                m[row][col] = _mm_set1_ps(toView.m[row][col]);
+        const __m128 frontPlane = _mm_set1_ps(front), farPlane = _mm_set1_ps(far);
+        const __m128 sideX = _mm_set1_ps(halfWidth), sideY = _mm_set1_ps(halfHeight);
+        const __m128 otherSideX = _mm_set1_ps(-halfWidth), otherSideY = _mm_set1_ps(-halfHeight);
+        const auto bit = [](__m128 outside, int value) {
+            return _mm_and_si128(_mm_castps_si128(outside), _mm_set1_epi32(value));
+        };
+        for (; i + 4 <= count; i += 4) {
+            // Each load takes a position and the first component of its normal.
+            __m128 x = _mm_loadu_ps(&vertices[i].position.x);
+            __m128 y = _mm_loadu_ps(&vertices[i + 1].position.x);
+            __m128 z = _mm_loadu_ps(&vertices[i + 2].position.x);
+            __m128 w = _mm_loadu_ps(&vertices[i + 3].position.x);
+            _MM_TRANSPOSE4_PS(x, y, z, w);
+            __m128 p[4];
+            for (int col = 0; col < 3; ++col)
+                p[col] = _mm_add_ps(
+                    _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, m[0][col]), _mm_mul_ps(y, m[1][col])),
+                               _mm_mul_ps(z, m[2][col])),
+                    m[3][col]);
+            const __m128i codes = _mm_or_si128(
+                _mm_or_si128(_mm_or_si128(bit(_mm_cmplt_ps(p[2], frontPlane), 1),
+                                          bit(_mm_cmpgt_ps(p[2], farPlane), 2)),
+                             _mm_or_si128(bit(_mm_cmplt_ps(p[0], _mm_mul_ps(otherSideX, p[2])), 4),
+                                          bit(_mm_cmpgt_ps(p[0], _mm_mul_ps(sideX, p[2])), 8))),
+                _mm_or_si128(bit(_mm_cmplt_ps(p[1], _mm_mul_ps(otherSideY, p[2])), 16),
+                             bit(_mm_cmpgt_ps(p[1], _mm_mul_ps(sideY, p[2])), 32)));
+            const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(codes, codes), codes);
+            const std::uint32_t four = static_cast<std::uint32_t>(_mm_cvtsi128_si32(packed));
+            std::memcpy(&outcodes[i], &four, 4);
+            p[3] = _mm_setzero_ps();
+            _MM_TRANSPOSE4_PS(p[0], p[1], p[2], p[3]);
+            // Each store runs on into the vertex's u, which is set later for the vertices used.
+            for (int k = 0; k < 4; ++k)
+                _mm_storeu_ps(&viewVertices[i + k].position.x, p[k]);
+        }
+    }
+    for (; i < count; ++i) {
+        viewVertices[i].position = toView.TransformPoint(vertices[i].position);
+        outcodes[i] = static_cast<std::uint8_t>(Outcode(viewVertices[i].position));
+    }
+}
+
+void SoftwareRenderer::LightFour(const unsigned* indices, const MeshGroup& group,
+                                 const Matrix4& inverse) {
+    // TransformNormal and Lighting without specular light, a lane per vertex, every operation
+    // as they do it.
+    __m128 x = _mm_loadu_ps(&group.vertices[indices[0]].normal.x);
+    __m128 y = _mm_loadu_ps(&group.vertices[indices[1]].normal.x);
+    __m128 z = _mm_loadu_ps(&group.vertices[indices[2]].normal.x);
+    __m128 w = _mm_loadu_ps(&group.vertices[indices[3]].normal.x);
+    _MM_TRANSPOSE4_PS(x, y, z, w);
+    const auto dot = [](Point3 row, __m128 a, __m128 b, __m128 c) {
+        return _mm_add_ps(
+            _mm_add_ps(_mm_mul_ps(_mm_set1_ps(row.x), a), _mm_mul_ps(_mm_set1_ps(row.y), b)),
+            _mm_mul_ps(_mm_set1_ps(row.z), c));
+    };
+    __m128 n[3];
+    for (int k = 0; k < 3; ++k)
+        n[k] = dot(inverse.Row(k), x, y, z);
+    const __m128 length = _mm_sqrt_ps(_mm_add_ps(
+        _mm_add_ps(_mm_mul_ps(n[0], n[0]), _mm_mul_ps(n[1], n[1])), _mm_mul_ps(n[2], n[2])));
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 keep = _mm_cmpeq_ps(length, zero);
+    const __m128 reciprocal = _mm_div_ps(_mm_set1_ps(1.0f), length);
+    for (int k = 0; k < 3; ++k)
+        n[k] = _mm_or_ps(_mm_and_ps(keep, n[k]), _mm_andnot_ps(keep, _mm_mul_ps(n[k], reciprocal)));
+
+    const Material* material = group.material.get();
+    const Rgb emissive = material ? material->Emissive() : Rgb{};
+    __m128 sum[3] = {_mm_set1_ps(emissive.red), _mm_set1_ps(emissive.green),
+                     _mm_set1_ps(emissive.blue)};
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    for (const auto& light : lights) {
+        const __m128 facing = _mm_xor_ps(dot(light.direction, n[0], n[1], n[2]), sign);
+        const __m128 lit = _mm_cmpgt_ps(facing, zero);
+        const float shine[3] = {light.colour.red * group.colour.red,
+                                light.colour.green * group.colour.green,
+                                light.colour.blue * group.colour.blue};
+        for (int c = 0; c < 3; ++c) {
+            const __m128 more = _mm_add_ps(sum[c], _mm_mul_ps(_mm_set1_ps(shine[c]), facing));
+            sum[c] = _mm_or_ps(_mm_and_ps(lit, more), _mm_andnot_ps(lit, sum[c]));
+        }
+    }
+    // As std::clamp: below 0 gives 0, above 1 gives 1, anything else (NaN too) stays.
+    const __m128 one = _mm_set1_ps(1.0f);
+    float clamped[3][4];
+    for (int c = 0; c < 3; ++c)
+        _mm_storeu_ps(clamped[c], _mm_min_ps(one, _mm_max_ps(zero, sum[c])));
+    for (int k = 0; k < 4; ++k)
+        viewVertices[indices[k]].colour = {clamped[0][k], clamped[1][k], clamped[2][k]};
 }
 
 void SoftwareRenderer::DrawPolygon(ViewVertex* polygon, int count, bool crossing,

@@ -20,6 +20,7 @@ class ShadeRamps;
 class TextureMap;
 class Viewport;
 struct MeshGroup;
+struct MeshVertex;
 
 class SoftwareRenderer {
 public:
@@ -28,6 +29,8 @@ public:
     SoftwareRenderer(const RenderTarget& target, std::uint16_t* zBuffer, ShadeRamps& ramps);
 
     void Render(const Viewport& viewport, const Frame& frame, int shades);
+    // Test hook: false takes the vertices one at a time, the reference for the vector paths.
+    static void UseVectors(bool use);
     void ClearZ(const ClipRect& rect) { rasterizer.ClearZ(rect); }
 
 private:
@@ -55,6 +58,10 @@ private:
     // Which of the six view planes (front, back, left, right, bottom, top) the point is
     // outside of, one bit each.
     int Outcode(const Point3& p) const;
+    // The vertices' view positions and outcodes.
+    void TransformToView(const MeshVertex* vertices, std::size_t count, const Matrix4& toView);
+    // The lit colours of the four vertices of those indices.
+    void LightFour(const unsigned* indices, const MeshGroup& group, const Matrix4& inverse);
     // Crossing: some corner is outside a view plane, so the polygon is clipped first.
     void DrawPolygon(ViewVertex* polygon, int count, bool crossing, const TriangleStyle& style,
                      int texWidth, int texHeight);
@@ -77,6 +84,7 @@ private:
     std::vector<Point3> worldPositions;
     std::vector<unsigned> frontFaces; // of the group drawn: its faces to draw, by first index
     std::vector<std::uint8_t> used;   // of viewVertices: by a face to draw
+    std::vector<unsigned> usedList;   // the indices of those vertices
     Matrix4 view;
     Point3 eye;
     float scale = 1.0f; // pixels per unit at unit distance

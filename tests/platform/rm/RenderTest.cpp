@@ -6,6 +6,7 @@
 #include "platform/rm/Mesh.h"
 #include "platform/rm/Rasterizer.h"
 #include "platform/rm/RenderDevice.h"
+#include "platform/rm/SoftwareRenderer.h"
 #include "platform/rm/TextureMap.h"
 #include "platform/rm/Viewport.h"
 
@@ -345,6 +346,109 @@ TEST(RenderTest, WideVectorsDrawTheSamePixels) {
         }
         EXPECT_GT(rightSide, 10);
         EXPECT_GT(drawn, WIDTH * HEIGHT / 3);
+    }
+}
+
+// The vertices go four at a time through the view transform, the outcodes and the diffuse
+// lighting: the same pixels and depths as one at a time, for meshes inside the view, across its
+// planes, turned and stretched (normals that need their length restored), with normals of no
+// length, with light strong enough to clamp and light from behind, lit per face, with specular
+// light and in 8 bits (where the lighting keeps its own path but the transform does not).
+TEST(RenderTest, VectorVerticesDrawTheSamePixels) {
+    struct Case {
+        const char* name;
+        Matrix4 place;
+        int quality = platform::QUALITY_GOURAUD;
+        bool indexed = false;
+        float power = 0.0f;       // of the material; none when 0
+        bool zeroNormals = false; // every fifth vertex's normal is (0, 0, 0)
+        float strength = 1.0f;    // of the first light
+        float back = 100.0f;      // of the viewport
+        bool crowd = false;
+    };
+    const Case cases[] = {
+        {"inside", Matrix4::Translation(0.3f, -0.2f, 4)},
+        {"across left and top", Matrix4::Translation(-2.0f, 1.2f, 4)},
+        {"across the front", Matrix4::Translation(0.8f, 0, 1.3f)},
+        {"across the back", Matrix4::Translation(0, 0, 10), platform::QUALITY_GOURAUD, false, 0.0f,
+         false, 1.0f, 9.0f},
+        {"turned and stretched", Matrix4::Scale(1.7f, 0.6f, 1.1f) * Matrix4::RotationY(0.7f) *
+                                     Matrix4::RotationX(-0.4f) * Matrix4::Translation(0, 0, 4)},
+        {"normals of no length", Matrix4::Translation(0, 0, 3.5f), platform::QUALITY_GOURAUD, false,
+         0.0f, true},
+        {"clamped", Matrix4::Translation(0.5f, 0, 3.5f), platform::QUALITY_GOURAUD, false, 0.0f,
+         false, 5.0f},
+        {"lit per face", Matrix4::RotationY(0.3f) * Matrix4::Translation(0, 0, 3.5f),
+         platform::QUALITY_FLAT},
+        {"specular", Matrix4::Translation(0, 0, 3.5f), platform::QUALITY_GOURAUD, false, 8.0f},
+        {"8-bit", Matrix4::Translation(-0.4f, 0, 3.5f), platform::QUALITY_GOURAUD, true},
+        {"crowd", Matrix4::Translation(0, 0, 6), platform::QUALITY_GOURAUD, false, 0.0f, false,
+         1.0f, 100.0f, true},
+        {"crowd lit per face", Matrix4::Translation(0, 0, 6), platform::QUALITY_FLAT, false, 0.0f,
+         false, 1.0f, 100.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage stage(c.indexed);
+        stage.viewport->SetBack(c.back);
+        // 9 x 14 vertices: not a whole number of fours.
+        auto sphere = Sphere(8, 13);
+        sphere->SetGroupQuality(0, c.quality);
+        sphere->SetGroupColour(0, {0.9f, 0.6f, 0.3f});
+        if (c.power > 0.0f) {
+            auto material = platform::Material::Create(c.power);
+            material->SetSpecular({1, 1, 1});
+            material->SetEmissive({0.1f, 0.05f, 0.2f});
+            sphere->SetGroupMaterial(0, material);
+        }
+        if (c.zeroNormals) {
+            std::vector<MeshVertex> vertices(9 * 14);
+            sphere->GetVertices(0, 0, 9 * 14, vertices.data());
+            for (std::size_t i = 0; i < vertices.size(); i += 5)
+                vertices[i].normal = {};
+            sphere->SetVertices(0, 0, 9 * 14, vertices.data());
+        }
+        std::vector<std::unique_ptr<Frame>> balls;
+        balls.push_back(stage.Place(stage.scene.get(), c.place));
+        // A crowd of small balls, each turned and stretched its own way: rounding in any
+        // vertex shows at some pixel's edge or depth.
+        for (int k = 0; c.crowd && k < 48; ++k) {
+            const float f = static_cast<float>(k);
+            balls.push_back(
+                stage.Place(stage.scene.get(),
+                            Matrix4::Scale(0.3f + 0.01f * f, 0.25f, 0.35f - 0.003f * f) *
+                                Matrix4::RotationY(0.37f * f) * Matrix4::RotationX(0.23f * f) *
+                                Matrix4::Translation(-3.3f + 0.6f * static_cast<float>(k % 12),
+                                                     -1.9f + 1.1f * static_cast<float>(k / 12),
+                                                     4.3f + 0.1f * f)));
+        }
+        for (auto& ball : balls)
+            ball->AddVisual(sphere.get());
+        auto lamp = stage.Place(stage.world.get(), {});
+        ASSERT_TRUE(lamp->SetOrientation(nullptr, {1, -1, 1}, {0, 1, 0}));
+        auto light = platform::DirectionalLight::Create({c.strength, c.strength, c.strength});
+        lamp->AddLight(light.get());
+        // From behind and below, on the far side of the ball.
+        auto backLamp = stage.Place(stage.world.get(), {});
+        ASSERT_TRUE(backLamp->SetOrientation(nullptr, {-0.3f, 0.8f, -1}, {0, 1, 0}));
+        auto backLight = platform::DirectionalLight::Create({0.2f, 0.4f, 0.3f});
+        backLamp->AddLight(backLight.get());
+
+        auto draw = [&](bool vectors) {
+            platform::SoftwareRenderer::UseVectors(vectors);
+            std::fill(stage.picture.pixels.begin(), stage.picture.pixels.end(), 0);
+            stage.Draw();
+            const std::uint16_t* depths = stage.device->ZBuffer();
+            return std::pair(stage.picture.pixels,
+                             std::vector<std::uint16_t>(depths, depths + WIDTH * HEIGHT));
+        };
+        const auto single = draw(false);
+        const auto vectors = draw(true);
+        EXPECT_EQ(vectors.first, single.first);
+        EXPECT_EQ(vectors.second, single.second);
+        EXPECT_GT(std::count_if(single.second.begin(), single.second.end(),
+                                [](std::uint16_t d) { return d != 0xFFFF; }),
+                  60);
     }
 }
 
