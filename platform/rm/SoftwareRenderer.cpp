@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace platform {
@@ -368,6 +369,10 @@ int SoftwareRenderer::Outcode(const Point3& p) const {
 
 void SoftwareRenderer::TransformToView(const MeshVertex* vertices, std::size_t count,
                                        const Matrix4& toView) {
+    // The vector loop loads a position with the float after it and stores one the same way.
+    static_assert(offsetof(MeshVertex, normal) ==
+                  offsetof(MeshVertex, position) + 3 * sizeof(float));
+    static_assert(offsetof(ViewVertex, u) == offsetof(ViewVertex, position) + 3 * sizeof(float));
     std::size_t i = 0;
     if (vectorsUsed) {
         // The same products and sums in the same order as TransformPoint, a lane per vertex.
@@ -419,6 +424,8 @@ void SoftwareRenderer::TransformToView(const MeshVertex* vertices, std::size_t c
 
 void SoftwareRenderer::LightFour(const unsigned* indices, const MeshGroup& group,
                                  const Matrix4& inverse) {
+    // Each load takes a normal with the float after it.
+    static_assert(offsetof(MeshVertex, u) == offsetof(MeshVertex, normal) + 3 * sizeof(float));
     // TransformNormal and Lighting without specular light, a lane per vertex, every operation
     // as they do it.
     __m128 x = _mm_loadu_ps(&group.vertices[indices[0]].normal.x);
