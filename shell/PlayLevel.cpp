@@ -5,6 +5,7 @@
 
 #include "characters/Camera.h"
 #include "data/files/GameData.h"
+#include "effects/PassingEffects.h"
 #include "framework/objects/Scene.h"
 #include "framework/objects/Smart.h"
 #include "framework/tick/SimulationTick.h"
@@ -31,7 +32,9 @@ void StartPlay() {
     RegisterCameraClass();
     RegisterLightClass();
     RegisterRoomClasses();
+    RegisterPassingEffectClasses();
     LoadCameraParameters();
+    LoadPassingEffectParameters();
     TheTickHooks().pollButtons = [] {
         if (gUserInput) gUserInput->PollButtons();
     };
