@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 inline const std::string FATAL = "Fatal error in Tolvek Bugs: ";
 
@@ -35,19 +36,28 @@ protected:
         world = std::make_unique<EffectWorld>(frameMs, furnished);
     }
 
-    // Ticks until the thing is gone and returns its age, in ms, on the clock its last frame's
-    // handlers saw; -1 when it outlives `limit` seconds. A state of D seconds that ends a thing
-    // gives an age above D by at most one frame.
-    int AgeAtDeletion(Thing* thing, float limit = 10.0f) {
-        const Smart<Thing> alive(thing);
-        const int born = thing->Created().Milliseconds();
-        while (alive.IsValid()) {
+    // Ticks until the things are gone and returns their ages, in ms, on the clock their last
+    // frame's handlers saw; -1 for one that outlives `limit` seconds. A state of D seconds that
+    // ends a thing gives an age above D by at most one frame.
+    std::vector<int> AgesAtDeletion(const std::vector<Thing*>& things, float limit = 10.0f) {
+        std::vector<Smart<Thing>> alive(things.begin(), things.end());
+        std::vector<int> born, ages(things.size(), -1);
+        for (Thing* thing : things)
+            born.push_back(thing->Created().Milliseconds());
+        const int until = EffectWorld::Now() + static_cast<int>(limit * 1000.0f);
+        for (std::size_t left = things.size(); left > 0 && EffectWorld::Now() <= until;) {
             const int clock = EffectWorld::Now();
-            if (clock - born > static_cast<int>(limit * 1000.0f)) return -1;
             world->Tick();
-            if (!alive.IsValid()) return clock - born;
+            for (std::size_t i = 0; i < things.size(); ++i)
+                if (ages[i] < 0 && !alive[i].IsValid()) {
+                    ages[i] = clock - born[i];
+                    --left;
+                }
         }
-        return -1;
+        return ages;
+    }
+    int AgeAtDeletion(Thing* thing, float limit = 10.0f) {
+        return AgesAtDeletion({thing}, limit)[0];
     }
 
     static constexpr int FRAME_MS = 10;
