@@ -32,6 +32,7 @@ protected:
 
     // Frames of frameMs after the world's first.
     void Open(int frameMs = FRAME_MS, bool furnished = false, unsigned seed = 1) {
+        world.reset();
         platform::Srand(seed);
         world = std::make_unique<EffectWorld>(frameMs, furnished);
     }

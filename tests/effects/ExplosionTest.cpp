@@ -180,7 +180,6 @@ TEST_F(ExplosionTest, AVolleyScattersWholeFlashesAboutItsPointFor3Point5Seconds)
             EXPECT_GT(age, 1375) << "seed " << seed;
             EXPECT_LE(age, 1375 + FRAME_MS) << "seed " << seed;
         }
-        world.reset();
     }
 }
 
