@@ -123,8 +123,9 @@ private:
         return std::find(scenery.begin(), scenery.end(), serial) != scenery.end();
     }
 
-    static std::string NameOf(Thing* t) {
-        std::string name = std::string(t->ItemClass().Name()) + " #" + std::to_string(t->Serial());
+    // The class and the thing's number in the order the story met them, the same on every run.
+    std::string NameOf(Thing* t) {
+        std::string name = std::string(t->ItemClass().Name()) + " #" + std::to_string(++met);
         if (auto* b = dynamic_cast<Bystander*>(t)) name = b->name + " (" + name + ")";
         return name;
     }
@@ -183,6 +184,7 @@ private:
     std::vector<std::string> events;
     int peak = 0;
     int tickClock = 0;
+    int met = 0;
 };
 
 bool NoEffects() {
