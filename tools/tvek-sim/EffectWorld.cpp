@@ -144,6 +144,10 @@ void EffectWorld::TickUntil(int fromMs, float seconds) {
         Tick();
 }
 
+Window& EffectWorld::GetWindow() {
+    return *window->Get();
+}
+
 const std::vector<EffectWorld::Played>& EffectWorld::Sounds() const {
     return soundLog->played;
 }

@@ -27,6 +27,7 @@ class Room;
 class Scene;
 class SoundOutput;
 class ToolWindow;
+class Window;
 
 // The ITEM class "Bystander": a player for the effects to push and hit, standing where it is put
 // (no drag) until something moves it: a sphere of radius BYSTANDER_RADIUS and the given mass,
@@ -67,6 +68,7 @@ public:
     void TickUntil(int fromMs, float seconds);
 
     Camera& GetCamera() { return *camera; }
+    Window& GetWindow();
     // Null unless furnished.
     Room* GetRoom() { return room; }
     // The sounds started since the last ClearPlayed, oldest first.
