@@ -12,13 +12,13 @@
 //   effects_EffectsBench [benchmark flags...]
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
 #include "bench/OneCore.h"
+#include "bench/RenderPassTimer.h"
 #include "effects/BigShrapnel.h"
 #include "effects/Cloud.h"
 #include "effects/Explosion.h"
@@ -34,25 +34,10 @@
 #include "framework/objects/Smart.h"
 #include "framework/things/VisibleThing.h"
 #include "framework/tick/SimulationTick.h"
-#include "framework/tick/TickHooks.h"
 #include "render/window/Window.h"
 #include "tools/tvek-sim/EffectWorld.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-Clock::time_point renderStart;
-double renderSeconds = 0.0;
-long ticks = 0;
-
-void TimeRender(TickStep step, const Thing*) {
-    if (step == TickStep::RENDER) {
-        renderStart = Clock::now();
-        ++ticks;
-    } else if (step == TickStep::SOUND) {
-        renderSeconds += std::chrono::duration<double>(Clock::now() - renderStart).count();
-    }
-}
 
 // A fixed sequence of places in front of the camera, the same on every run.
 class Places {
@@ -104,9 +89,7 @@ void Frame(benchmark::State& state) {
     std::vector<Smart<Thing>> effects;
     Places at;
     int made = 0;
-    TheTickHooks().observe = TimeRender;
-    renderSeconds = 0.0;
-    ticks = 0;
+    const RenderPassTimer render;
     int most = 0;
     for (auto _ : state) {
         std::erase_if(effects, [](const Smart<Thing>& e) { return !e.IsValid(); });
@@ -116,8 +99,7 @@ void Frame(benchmark::State& state) {
         world.Tick();
         world.GetWindow().Handle()->PumpMessages();
     }
-    TheTickHooks().observe = nullptr;
-    if (ticks > 0) state.counters["render us"] = renderSeconds * 1e6 / static_cast<double>(ticks);
+    if (render.Ticks() > 0) state.counters["render us"] = render.MicrosecondsPerTick();
     state.counters["effects"] = live;
     state.counters["visible"] = most;
 }
