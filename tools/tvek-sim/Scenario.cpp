@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <string>
 
-#include "tools/common/CommandLine.h"
+#include "toolkit/CommandLine.h"
 
 namespace {
 
