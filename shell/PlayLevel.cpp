@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "characters/Camera.h"
+#include "characters/Tolvek.h"
 #include "data/files/GameData.h"
 #include "framework/objects/Scene.h"
 #include "framework/objects/Smart.h"
@@ -11,6 +12,7 @@
 #include "framework/tick/TickHooks.h"
 #include "framework/time/FramePacing.h"
 #include "framework/time/FrameTiming.h"
+#include "level/LevelClasses.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/lights/Light.h"
 #include "render/window/Window.h"
@@ -31,7 +33,10 @@ void StartPlay() {
     RegisterCameraClass();
     RegisterLightClass();
     RegisterRoomClasses();
+    RegisterLevelClasses();
+    RegisterTolvekClass();
     LoadCameraParameters();
+    LoadTolvekParameters();
     TheTickHooks().pollButtons = [] {
         if (gUserInput) gUserInput->PollButtons();
     };
