@@ -43,14 +43,14 @@ struct SoundRow {
 
 // In declaration order: the start lines of levels 0, 1, 2, 4, 5, 6 and 7, then the rest.
 constexpr SoundRow SOUNDS[] = {
-    {"QVG_START01", 10, 7},       {"QVN_START01", 11, 7},    {"QVW_START01", 12, 7},
-    {"QVB_START01", 14, 7},       {"QVK_START01", 15, 7},    {"QVH_START01", 16, 7},
-    {"QVA_START01", 17, 7},       {"QVS_KISS01", 18, 50},    {"QVS_EAT08", 17, 18},
-    {"QVS_MATCHLIGHT01", 16, 25}, {"QVS_WEAP01", 3, 8},      {"QVS_WEAP02", 3, 10},
-    {"QVS_WEAP03", 3, 9},         {"QVS_STEAL01", 3, 19},    {"QVS_PWR01", 3, 13},
-    {"QVS_PWR02", 3, 12},         {"QVS_PUNCH02", 3, 11},    {"QV_SPITSPLAT", 3, 14},
-    {"QVS_LOSEZING01", 3, 14},    {"QV_DTH4", 3, 14},        {"QVS_EAT01", 3, 15},
-    {"QVS_EAT02", 3, 16},         {"QVS_EAT03", 3, 17},      {"QVS_COUGH01", 3, 23},
+    {"QVG_START01", 10, 7},       {"QVN_START01", 11, 7}, {"QVW_START01", 12, 7},
+    {"QVB_START01", 14, 7},       {"QVK_START01", 15, 7}, {"QVH_START01", 16, 7},
+    {"QVA_START01", 17, 7},       {"QVS_KISS01", 18, 50}, {"QVS_EAT08", 17, 18},
+    {"QVS_MATCHLIGHT01", 16, 25}, {"QVS_WEAP01", 3, 8},   {"QVS_WEAP02", 3, 10},
+    {"QVS_WEAP03", 3, 9},         {"QVS_STEAL01", 3, 19}, {"QVS_PWR01", 3, 13},
+    {"QVS_PWR02", 3, 12},         {"QVS_PUNCH02", 3, 11}, {"QV_SPITSPLAT", 3, 14},
+    {"QVS_LOSEZING01", 3, 14},    {"QV_DTH4", 3, 14},     {"QVS_EAT01", 3, 15},
+    {"QVS_EAT02", 3, 16},         {"QVS_EAT03", 3, 17},   {"QVS_COUGH01", 3, 23},
     {"QVS_LITEBUMP01", 3, 21},    {"QVS_COLL01", 3, 20},
 };
 
@@ -64,13 +64,28 @@ struct AnimationRow {
     int group;
 };
 
-enum Animations { TURN, TALK, BUMPED, COUGH, GOOBED, DROP, PUNCH, SPIT, FLY_TRANS, DO_TRANS, FLAP,
-                  FLY_SLOW, HOVER, SHOCKED, KISS };
+enum Animations {
+    TURN,
+    TALK,
+    BUMPED,
+    COUGH,
+    GOOBED,
+    DROP,
+    PUNCH,
+    SPIT,
+    FLY_TRANS,
+    DO_TRANS,
+    FLAP,
+    FLY_SLOW,
+    HOVER,
+    SHOCKED,
+    KISS
+};
 
 constexpr AnimationRow ANIMATIONS[] = {
-    {"TurnFrCam", 10, 3}, {"Talk", 10, 3},    {"Bumped", 9, 3},   {"Cough", 9, 3},
-    {"Goobed", 8, 3},     {"Drop", 4, 3},     {"Punch", 11, 3},   {"Spit", 4, 3},
-    {"FlyTrans", 3, 3},   {"DoTrans", 3, 3},  {"FlapUp", 6, 3},   {"FlySlow", 10, 3},
+    {"TurnFrCam", 10, 3}, {"Talk", 10, 3},    {"Bumped", 9, 3}, {"Cough", 9, 3},
+    {"Goobed", 8, 3},     {"Drop", 4, 3},     {"Punch", 11, 3}, {"Spit", 4, 3},
+    {"FlyTrans", 3, 3},   {"DoTrans", 3, 3},  {"FlapUp", 6, 3}, {"FlySlow", 10, 3},
     {"Hover", 10, 3},     {"Shocked", 8, 32}, {"Kiss", 7, 18},
 };
 
@@ -85,11 +100,11 @@ constexpr float A = DURATION_FROM_ANIMATION;
 
 // By action index.
 constexpr ActionRow ACTIONS[] = {
-    {HOVER, 1.4f, 0, A},     {HOVER, 0.6f, 0, A},    {DROP, 1.0f, 1, 0.0f},  {HOVER, 0.6f, 0, A},
-    {FLY_SLOW, 0.5f, 0, A},  {FLY_SLOW, 0.8f, 0, A}, {GOOBED, 1.2f, 1, A},   {COUGH, 1.0f, 1, A},
-    {SHOCKED, 1.0f, 1, A},   {BUMPED, 1.0f, 1, A},   {FLAP, 0.5f, 1, A},     {FLY_TRANS, 0.7f, 1, A},
-    {DO_TRANS, 0.5f, 1, A},  {SPIT, 0.85f, 1, A},    {PUNCH, 0.7f, 1, A},    {SPIT, 1.0f, 1, A},
-    {KISS, 1.0f, 1, A},      {TALK, 1.0f, 0, A},     {TURN, 1.0f, 1, A},
+    {HOVER, 1.4f, 0, A},    {HOVER, 0.6f, 0, A},    {DROP, 1.0f, 1, 0.0f}, {HOVER, 0.6f, 0, A},
+    {FLY_SLOW, 0.5f, 0, A}, {FLY_SLOW, 0.8f, 0, A}, {GOOBED, 1.2f, 1, A},  {COUGH, 1.0f, 1, A},
+    {SHOCKED, 1.0f, 1, A},  {BUMPED, 1.0f, 1, A},   {FLAP, 0.5f, 1, A},    {FLY_TRANS, 0.7f, 1, A},
+    {DO_TRANS, 0.5f, 1, A}, {SPIT, 0.85f, 1, A},    {PUNCH, 0.7f, 1, A},   {SPIT, 1.0f, 1, A},
+    {KISS, 1.0f, 1, A},     {TALK, 1.0f, 0, A},     {TURN, 1.0f, 1, A},
 };
 constexpr int ACTION_COUNT = static_cast<int>(std::size(ACTIONS));
 
@@ -120,13 +135,14 @@ struct TolvekAssets {
             animations.push_back(std::make_unique<FullAnimation>(
                 row.group, model.get(), row.name, static_cast<std::uint32_t>(row.steps)));
         for (const SoundRow& row : SOUNDS)
-            sounds.push_back(
-                std::make_unique<MonoSound>(row.group, DIRECTORY, row.name, VolumeSlot{row.volume}));
+            sounds.push_back(std::make_unique<MonoSound>(row.group, DIRECTORY, row.name,
+                                                         VolumeSlot{row.volume}));
         for (int i = 0; i < ACTION_COUNT; ++i) {
             const ActionRow& row = ACTIONS[i];
             actions.push_back(std::make_unique<ActionState>(
-                static_cast<std::uint16_t>(i), animations[static_cast<std::size_t>(row.animation)].get(),
-                row.scale, PLAY_FORWARD, row.repeat, row.duration));
+                static_cast<std::uint16_t>(i),
+                animations[static_cast<std::size_t>(row.animation)].get(), row.scale, PLAY_FORWARD,
+                row.repeat, row.duration));
         }
     }
 
@@ -197,7 +213,8 @@ FullModel& TolvekModel() {
 }
 
 Texture& TolvekTexture(int index) {
-    if (index < 0 || index >= 5) FatalErrorWithValue("no tolvek texture", static_cast<float>(index));
+    if (index < 0 || index >= 5)
+        FatalErrorWithValue("no tolvek texture", static_cast<float>(index));
     return *Assets().textures[static_cast<std::size_t>(index)];
 }
 
@@ -229,9 +246,9 @@ Tolvek::Tolvek(const Position& where, const Orientation& facing) {
     SetElasticity(0.6f);
     SetDrag(1.5f, 0.8f);
 
-    for (const ClassID* c : {&ALL_PROPS_CLASS_ID, &ALL_ROOMS_CLASS_ID, &ALL_FURNITURE_CLASS_ID,
-                             &ALL_PLAYERS_CLASS_ID, &ALL_NORMAL_PROJECTILES_CLASS_ID,
-                             &ALL_FIXED_BUGS_CLASS_ID})
+    for (const ClassID* c :
+         {&ALL_PROPS_CLASS_ID, &ALL_ROOMS_CLASS_ID, &ALL_FURNITURE_CLASS_ID, &ALL_PLAYERS_CLASS_ID,
+          &ALL_NORMAL_PROJECTILES_CLASS_ID, &ALL_FIXED_BUGS_CLASS_ID})
         DeclareCollisionClass(*c, 0, true);
     for (const ClassID* c : {&ALL_POWER_UPS_CLASS_ID, &ALL_FOOD_CLASS_ID, &FLAME_ZONE_CLASS_ID,
                              &NID_DOOR_ZONE_CLASS_ID})
@@ -259,7 +276,7 @@ Tolvek::Tolvek(const Position& where, const Orientation& facing) {
     // The meters the game record holds for this level; none without a record.
     const GameInfo* record = currentGameInfo;
     for (Pool* pool : {&lives, &zings, &zaps}) {
-        pool->SetPoints(!record         ? 0
+        pool->SetPoints(!record          ? 0
                         : pool == &lives ? record->CurrentLives()
                         : pool == &zings ? record->CurrentZings()
                                          : record->CurrentZaps());
@@ -322,7 +339,8 @@ void Tolvek::MailDirector(std::int32_t letter, float delay) {
 void Tolvek::PlayStartSound() {
     if (!gGameControl) FatalError("tolvek can't find gameControl");
     const std::int32_t level = gGameControl->CurrentScene();
-    if (level < 0 || level > 7) FatalErrorWithValue("no start line for level", static_cast<float>(level));
+    if (level < 0 || level > 7)
+        FatalErrorWithValue("no start line for level", static_cast<float>(level));
     if (const char* line = START_LINES[level]) PlaySound(TolvekSound(line), false, 1.0f);
 }
 

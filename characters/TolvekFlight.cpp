@@ -347,8 +347,7 @@ INTENT_TICK_HANDLER(Tolvek) {
     case CARRYING_LIT_MATCH:
         // The match burns out.
         if (Age(intent) > LIT_MATCH_MS) {
-            if (Thing* director = NewestDirector())
-                director->SendMail(this, 18, StateArgs(), 0.0f);
+            if (Thing* director = NewestDirector()) director->SendMail(this, 18, StateArgs(), 0.0f);
             states.EndIntent();
         }
         break;
@@ -358,12 +357,11 @@ INTENT_TICK_HANDLER(Tolvek) {
     // Blinking while recovering: every other frame when the game runs slowly, else by the clock.
     bool shown = true;
     if (intent.type == RECOVERING) {
-        const std::uint32_t phase =
-            frameRate < SLOW_FRAME_RATE
-                ? frameCounter & 1u
-                : static_cast<std::uint32_t>(std::floor(gameClock.Seconds() *
-                                                        BLINK_PHASES_PER_SECOND)) &
-                      1u;
+        const std::uint32_t phase = frameRate < SLOW_FRAME_RATE
+                                        ? frameCounter & 1u
+                                        : static_cast<std::uint32_t>(std::floor(
+                                              gameClock.Seconds() * BLINK_PHASES_PER_SECOND)) &
+                                              1u;
         shown = phase == 0;
     }
     SetVisible(shown);

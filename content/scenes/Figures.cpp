@@ -416,7 +416,8 @@ ShapeScene Figure(const ShapeOptions& o) {
     }
     const int limbs = static_cast<int>(scene.Parts().size());
     if (o.parts > 1 && o.parts < limbs)
-        throw std::runtime_error("this figure has " + std::to_string(limbs) + " parts without pieces");
+        throw std::runtime_error("this figure has " + std::to_string(limbs) +
+                                 " parts without pieces");
     for (int k = limbs; k < o.parts; ++k) {
         ShapeMesh piece;
         piece.AddBall(Vector(0, L * 0.04f, 0), Vector(L * 0.04f, L * 0.04f, L * 0.04f), 4, 6,

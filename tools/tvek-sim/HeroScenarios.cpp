@@ -64,15 +64,15 @@ void RunHeroCourseScenario(const SimOptions& options, std::ostream& out) {
     // A minute: hover, strafe to the stick's corners, a plane loop at full bank, the elevator's
     // bands, then flaps (taps of button 1).
     std::vector<InputStep> track = {
-        {0.0f, 0, 0, 0, 0},      {2.0f, 0.5f, 0, 0, 0},   {3.0f, 0, -0.5f, 0, 0},
-        {4.0f, 0, 0, 0, 1},      {5.0f, 1, 1, 0, 1},      {7.0f, -1, 1, 0, 1},
-        {9.0f, -1, -1, 0, 1},    {11.0f, 1, -1, 0, 1},    {13.0f, 0, 0, 0, 0},
-        {15.0f, 0, 0, 0, 2},     {16.0f, -1, 0, 0, 2},    {19.0f, -1, -1, 0, 2},
-        {24.0f, 0, 0, 0, 2},     {26.0f, 0, 0, 0, 0},     {28.0f, 0, 0, 0, 4},
-        {30.0f, 0, 1, 0, 4},     {33.0f, 0, 0.1f, 0, 4},  {36.0f, 0, -1, 0, 4},
-        {39.0f, 0, 0, 0, 0},     {45.0f, 0, 0, 0, 2},     {45.1f, 0, 0, 0, 0},
-        {47.0f, 0, 0, 0, 2},     {47.1f, 0, 0, 0, 0},     {49.0f, 0.6f, 0, 0, 2},
-        {49.1f, 0.6f, 0, 0, 0},  {51.0f, 0, 0, 0, 2},     {51.1f, 0, 0, 0, 0},
+        {0.0f, 0, 0, 0, 0},     {2.0f, 0.5f, 0, 0, 0},  {3.0f, 0, -0.5f, 0, 0},
+        {4.0f, 0, 0, 0, 1},     {5.0f, 1, 1, 0, 1},     {7.0f, -1, 1, 0, 1},
+        {9.0f, -1, -1, 0, 1},   {11.0f, 1, -1, 0, 1},   {13.0f, 0, 0, 0, 0},
+        {15.0f, 0, 0, 0, 2},    {16.0f, -1, 0, 0, 2},   {19.0f, -1, -1, 0, 2},
+        {24.0f, 0, 0, 0, 2},    {26.0f, 0, 0, 0, 0},    {28.0f, 0, 0, 0, 4},
+        {30.0f, 0, 1, 0, 4},    {33.0f, 0, 0.1f, 0, 4}, {36.0f, 0, -1, 0, 4},
+        {39.0f, 0, 0, 0, 0},    {45.0f, 0, 0, 0, 2},    {45.1f, 0, 0, 0, 0},
+        {47.0f, 0, 0, 0, 2},    {47.1f, 0, 0, 0, 0},    {49.0f, 0.6f, 0, 0, 2},
+        {49.1f, 0.6f, 0, 0, 0}, {51.0f, 0, 0, 0, 2},    {51.1f, 0, 0, 0, 0},
     };
     HeroWorldOptions o;
     o.frameMs = options.frameMs;
@@ -122,8 +122,7 @@ void RunHeroIntroScenario(const SimOptions& options, std::ostream& out) {
         out << "frame " << frame << " clock " << gameClock.Milliseconds() << " ms";
         if (intent != lastIntent) out << " intent " << intent;
         if (action != lastAction) out << " action " << action;
-        out << (hero.IsSoundPlaying() ? " talking" : "") << " mode "
-            << ModeName(hero.FlightMode());
+        out << (hero.IsSoundPlaying() ? " talking" : "") << " mode " << ModeName(hero.FlightMode());
         const Position& c = world.TheCamera().GetPosition();
         out << " camera at (" << c.x << ", " << c.y << ", " << c.z << ")\n";
         lastIntent = intent;
