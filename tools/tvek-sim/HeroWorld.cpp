@@ -1,5 +1,6 @@
 #include "tools/tvek-sim/HeroWorld.h"
 
+#include "audio/sound/SoundSystem.h"
 #include "characters/Camera.h"
 #include "characters/Tolvek.h"
 #include "content/generator/TreeChecks.h"
@@ -122,6 +123,7 @@ HeroWorld::HeroWorld(const fs::path& tree, const HeroWorldOptions& options,
 HeroWorld::~HeroWorld() {
     Globals().window->ReleaseViewport();
     scene.reset();
+    ClearAllSounds();
     TheTickHooks() = TickHooks();
     for (int group : groups)
         ReleaseGroup(group);
