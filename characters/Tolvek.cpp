@@ -176,7 +176,9 @@ const IntentState& Intents(std::int32_t index) {
     return intents[index];
 }
 
-// The cause classes whose hits show an action of their own as a life goes.
+// The action a lost life shows by what caused it: a cough for gas, a bump for a beam or a mortar,
+// the shock for a zapper, none for anything else. The gas, beam, mortar and zapper classes come
+// with the effects and the robot bugs; until they do, no cause shows an action of its own.
 std::int32_t ActionOfCause(const ClassID& cause) {
     (void)cause;
     return -1;
