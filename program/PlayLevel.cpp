@@ -4,11 +4,13 @@
 #include <cstdlib>
 
 #include "characters/Camera.h"
+#include "characters/Tolvek.h"
 #include "data/files/GameData.h"
 #include "framework/objects/Scene.h"
 #include "framework/objects/Smart.h"
 #include "framework/time/FramePacing.h"
 #include "framework/time/FrameTiming.h"
+#include "level/LevelClasses.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
 #include "rooms/Furniture.h"
@@ -31,7 +33,10 @@ void StartPlay() {
     RegisterCameraClass();
     RegisterLightClass();
     RegisterRoomClasses();
+    RegisterLevelClasses();
+    RegisterTolvekClass();
     LoadCameraParameters();
+    LoadTolvekParameters();
     TheTickHooks().pollButtons = [] {
         if (gUserInput) gUserInput->PollButtons();
     };
