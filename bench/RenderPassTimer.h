@@ -2,7 +2,7 @@
 // Times the render pass of the simulation ticks that run while it lives, through the tick's
 // observer (which it takes over and gives back empty): the wall time from the start of the
 // render step to the start of the sound step.
-#include "framework/tick/TickHooks.h"
+#include "world/tick/TickHooks.h"
 
 #include <chrono>
 

@@ -2,7 +2,7 @@
 // A large piece of a burst: it flies off spinning, falls and bounces off rooms, furniture and
 // players (pushing a player it meets) before it vanishes after 3.1, 3.3 or 3.5 s. It is told of
 // none of its contacts and has no handler.
-#include "framework/groups/ObjectGroups.h"
+#include "world/groups/ObjectGroups.h"
 #include "framework/states/IntentState.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // faster and faster (6.66 units per second more every second) while it shows the smoke's
 // pictures. A third of the clouds live 4.125 s, a third 3.4375 s and a third 2.75 s, the longer
 // ones animated the slower. It has no handler and never collides.
-#include "framework/groups/ObjectGroups.h"
+#include "world/groups/ObjectGroups.h"
 #include "framework/states/ActionState.h"
 
 struct AnimatedSprite;

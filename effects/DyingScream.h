@@ -4,7 +4,7 @@
 // after 0.5 s. Vezivo leaves one with cry 1, the transport grub with cry 2.
 #include "framework/states/IntentState.h"
 #include "framework/states/MotiveState.h"
-#include "framework/things/Agent.h"
+#include "world/things/Agent.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include "audio/sound/SpacialSound.h"
 #include "effects/AnimatedSprite.h"
 #include "framework/core/FatalError.h"
-#include "framework/groups/AllPlayers.h"
+#include "world/groups/AllPlayers.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/CharacterStates.h"
 #include "render/images/RenderImage.h"

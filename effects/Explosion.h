@@ -7,7 +7,7 @@
 // The knock is an impulse away from the flash of 10 x radius^2 / distance^2: 10 at the rim (which
 // itself is outside), 40 at half the radius, 1000 at a tenth. A player on the flash's very point
 // has no direction away from it and is knocked straight up by those 1000.
-#include "framework/groups/ObjectGroups.h"
+#include "world/groups/ObjectGroups.h"
 #include "framework/states/ActionState.h"
 
 #include <cstdint>

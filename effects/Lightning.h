@@ -1,7 +1,7 @@
 #pragma once
 // One straight piece of a zap bolt, laid in chains by a zap and by Roriro: a rod that spins about
 // its own long axis where it was laid and is gone after 0.1 s.
-#include "framework/groups/ObjectGroups.h"
+#include "world/groups/ObjectGroups.h"
 #include "framework/states/IntentState.h"
 
 class SimpleModel;

@@ -5,7 +5,7 @@
 // and sound, the others silent flashes without push. The explosions run out on their own.
 #include "framework/random/RandomTrigger.h"
 #include "framework/states/MotiveState.h"
-#include "framework/things/Agent.h"
+#include "world/things/Agent.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A larger flash than the explosion's, without push or sound: the stinkulator's. It shows its
 // animation (1.0 s) and vanishes; it never collides and takes no letters.
-#include "framework/groups/ObjectGroups.h"
+#include "world/groups/ObjectGroups.h"
 #include "framework/states/ActionState.h"
 
 struct AnimatedSprite;

@@ -14,7 +14,7 @@
 #include "effects/Spray.h"
 #include "effects/StaticBall.h"
 #include "effects/StaticShield.h"
-#include "framework/groups/GroupClassIDs.h"
+#include "world/groups/GroupClassIDs.h"
 
 void RegisterPassingEffectClasses() {
     static const bool registered = [] {

@@ -6,7 +6,7 @@
 #include "framework/random/IntegerEngine.h"
 #include "framework/states/IntentState.h"
 #include "framework/states/MotiveState.h"
-#include "framework/things/Agent.h"
+#include "world/things/Agent.h"
 
 class MonoSound;
 

@@ -4,7 +4,7 @@
 //
 // The maker's velocity gets a random part of the length of its square: a maker's 10 becomes a
 // speed between 90 and 110.
-#include "framework/groups/ObjectGroups.h"
+#include "world/groups/ObjectGroups.h"
 #include "framework/states/IntentState.h"
 
 #include <cstdint>

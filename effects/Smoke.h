@@ -2,7 +2,7 @@
 // A puff of smoke left behind by a flying mortar: it rises from rest faster and faster (18 units
 // per second more every second) while it shows the smoke's eleven pictures, and is gone after
 // 1.375 s. It has no handler and never collides.
-#include "framework/groups/ObjectGroups.h"
+#include "world/groups/ObjectGroups.h"
 #include "framework/states/ActionState.h"
 
 class RenderImage;

@@ -2,7 +2,7 @@
 // A tiny twinkling star thrown by a poof: it flies on with its velocity, shows its seven pictures
 // twice as fast as their own pace and is gone after 0.4375 s. It has no handler and never
 // collides.
-#include "framework/groups/ObjectGroups.h"
+#include "world/groups/ObjectGroups.h"
 #include "framework/states/ActionState.h"
 
 struct AnimatedSprite;

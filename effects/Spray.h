@@ -2,7 +2,7 @@
 // One drop of the spray Mom's can throws: it flies along its forward direction, spinning about
 // its line of flight, slowed by its drag and never falling, for the "spray" block's lifetime
 // (0: until the scene goes). It has no handler and never collides.
-#include "framework/groups/ObjectGroups.h"
+#include "world/groups/ObjectGroups.h"
 #include "framework/states/MotiveState.h"
 
 class SimpleModel;

@@ -3,7 +3,7 @@
 // he is shocked: it flies on with the velocity it was given, spinning at random, and is gone after
 // 0.25 s. A scale other than 1 shrinks (or grows) it by that factor every frame it is drawn, the
 // factors compounding: after k drawn frames it is scale^k its size, however it moved meanwhile.
-#include "framework/groups/ObjectGroups.h"
+#include "world/groups/ObjectGroups.h"
 #include "framework/states/IntentState.h"
 
 class SimpleModel;

@@ -1,7 +1,7 @@
 #pragma once
 // The flash of the bug shield where something touches it: a disc that turns slowly about its
 // forward direction where it was made and is gone after 0.2 s.
-#include "framework/groups/ObjectGroups.h"
+#include "world/groups/ObjectGroups.h"
 #include "framework/states/IntentState.h"
 
 class SimpleModel;

@@ -32,8 +32,8 @@
 #include "effects/StaticShield.h"
 #include "framework/objects/InitializeClassIDs.h"
 #include "framework/objects/Smart.h"
-#include "framework/things/VisibleThing.h"
-#include "framework/tick/SimulationTick.h"
+#include "world/things/VisibleThing.h"
+#include "world/tick/SimulationTick.h"
 #include "render/window/Window.h"
 #include "tools/tvek-sim/EffectWorld.h"
 

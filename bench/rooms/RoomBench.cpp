@@ -24,7 +24,8 @@
 #include "render/window/WindowProc.h"
 #include "rooms/Room.h"
 #include "rooms/RoomAssets.h"
-#include "tools/common/ToolWindow.h"
+#include "toolkit/ToolWindow.h"
+#include "world/tick/TickHooks.h"
 
 namespace {
 

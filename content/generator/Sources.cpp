@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -72,6 +73,18 @@ std::vector<std::uint8_t> Scene(const DeclaredSource& source, const Recipe& reci
     o.upright = recipe.Flag("upright", false);
     o.furnish = recipe.Integer("furnish", 3, 0, 16);
     o.flat = recipe.Flag("flat", false);
+    // "part:count" pairs, comma-separated.
+    const std::string meshes = recipe.Text("meshes", "");
+    for (std::size_t at = 0; at < meshes.size();) {
+        const std::size_t end = std::min(meshes.find(',', at), meshes.size());
+        const std::string pair = meshes.substr(at, end - at);
+        int part = 0, count = 0;
+        char tail = 0;
+        if (std::sscanf(pair.c_str(), "%d:%d%c", &part, &count, &tail) != 2)
+            recipe.Fail("meshes takes part:count pairs, not " + pair);
+        o.meshes.push_back({part, count});
+        at = end + 1;
+    }
     // Files that must come out alike (a room and its collision shape) share a seed.
     o.seed = recipe.Has("seed") ? static_cast<std::uint64_t>(recipe.Integer("seed", 0, 0, 1 << 30))
                                 : seed;

@@ -7,7 +7,7 @@
 #include "effects/DyingScream.h"
 #include "effects/Poof.h"
 #include "effects/Sparkle.h"
-#include "framework/tick/TickHooks.h"
+#include "world/tick/TickHooks.h"
 
 #include <cmath>
 #include <set>

@@ -5,7 +5,7 @@
 
 #include "effects/BigShrapnel.h"
 #include "effects/Shrapnel.h"
-#include "framework/groups/ObjectGroups.h"
+#include "world/groups/ObjectGroups.h"
 #include "render/models/Model.h"
 
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "tools/tvek-sim/CollisionWorld.h"
 
-#include "framework/groups/GroupClassIDs.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/CharacterStates.h"
-#include "framework/things/PhysicalThing.h"
 #include "framework/time/FrameTiming.h"
-#include "tools/common/BoxTrees.h"
+#include "toolkit/BoxTrees.h"
+#include "world/groups/GroupClassIDs.h"
+#include "world/things/PhysicalThing.h"
 
 #include <algorithm>
 

@@ -7,13 +7,13 @@
 #include "data/collision/FixedProxy.h"
 #include "data/collision/RoomProxy.h"
 #include "data/collision/SphereProxy.h"
-#include "framework/groups/CharacterGroups.h"
-#include "framework/groups/ObjectGroups.h"
 #include "framework/objects/Scene.h"
-#include "framework/things/Gozone.h"
 #include "framework/time/FrameTiming.h"
 #include "render/models/FrameModel.h"
 #include "tools/tvek-sim/Scenario.h"
+#include "world/groups/CharacterGroups.h"
+#include "world/groups/ObjectGroups.h"
+#include "world/things/Gozone.h"
 
 #include <memory>
 #include <ostream>

@@ -10,18 +10,18 @@
 #include "framework/objects/Scene.h"
 #include "framework/sound/SoundOutput.h"
 #include "framework/states/CharacterStates.h"
-#include "framework/tick/SimulationTick.h"
+#include "world/tick/SimulationTick.h"
 #include "framework/time/FramePacing.h"
 #include "framework/time/FrameTiming.h"
 #include "platform/sound/SoundCard.h"
 #include "render/display/GlobalInterfaces.h"
-#include "render/lights/Light.h"
+#include "world/lights/Light.h"
 #include "render/models/FrameModel.h"
 #include "render/window/Window.h"
 #include "render/window/WindowProc.h"
 #include "rooms/Furniture.h"
 #include "rooms/Room.h"
-#include "tools/common/ToolWindow.h"
+#include "toolkit/ToolWindow.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -14,7 +14,7 @@
 // Sounds: every sound a thing starts goes through a log on its way to the sound system, which
 // the scenarios print and the tests read. Everything goes again, in the reverse order, when the
 // world ends, so worlds can follow each other in one process.
-#include "framework/groups/AllPlayers.h"
+#include "world/groups/AllPlayers.h"
 #include "framework/states/MotiveState.h"
 
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include "tools/tvek-sim/CollisionScenarios.h"
 #include "tools/tvek-sim/EffectScenarios.h"
+#include "tools/tvek-sim/HeroScenarios.h"
 #include "tools/tvek-sim/TickScenarios.h"
 
 #include "framework/objects/InitializeClassIDs.h"
@@ -10,7 +11,7 @@
 #include <algorithm>
 #include <string>
 
-#include "tools/common/CommandLine.h"
+#include "toolkit/CommandLine.h"
 
 namespace {
 
@@ -99,6 +100,14 @@ const std::vector<Scenario>& Scenarios() {
         {"music", SEED | LEVEL | COUNT,
          "a level's room music: the first N tracks in the order the timer starts them",
          RunMusicScenario},
+        {"hero-course", FRAME_MS,
+         "a scripted minute of flight in the garage: each tick the hero's flight and the camera",
+         RunHeroCourseScenario},
+        {"hero-intro", FRAME_MS | LEVEL,
+         "a level's intro: the start line, the turn from the camera, then flight",
+         RunHeroIntroScenario},
+        {"hero-blink", FRAME_MS, "the last spare life lost: the hero blinks for 5 s",
+         RunHeroBlinkScenario},
     };
     return table;
 }
