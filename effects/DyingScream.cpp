@@ -25,7 +25,8 @@ DyingScreamAssets& Assets() {
 const MotiveState SCREAM(0, 0.0f);
 const IntentState WAIT(0, 0.5f);
 
-// A cry shorter than this ends the scream at its first check, which comes no sooner.
+// A cry starts at the sound tick after the scream is made, so the check at its birth finds it
+// silent: the scream always waits at least one pause.
 constexpr float SHORTEST_LIFE = 0.3f;
 
 } // namespace

@@ -95,6 +95,7 @@ TEST_F(ExplosionTest, EachIndexPlaysItsMakersBlast) {
         EXPECT_EQ(played.sound, Explosion::BlastSound(c.index));
         EXPECT_EQ(EffectWorld::NameOf(played.sound), c.file);
         EXPECT_EQ(Explosion::BlastSound(c.index)->Group(), c.group) << c.file;
+        EXPECT_GT(Explosion::BlastSound(c.index)->GetDuration(), 0.0f) << c.file; // in the tree
         EXPECT_TRUE(played.positional);
         EXPECT_EQ(played.loop, 0);
         EXPECT_EQ(played.power, 1.0f);
