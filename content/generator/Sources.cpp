@@ -47,6 +47,16 @@ std::vector<std::string> TextureNames(const TexturedModel& model) {
     return names;
 }
 
+// A comma-separated list; none for an empty text.
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    std::istringstream in(text);
+    while (std::getline(in, word, ','))
+        if (!word.empty()) words.push_back(word);
+    return words;
+}
+
 // The builders' sizes when a recipe gives none.
 Vector DefaultSize(const std::string& builder) {
     if (builder == "room") return Vector(600, 260, 500);
@@ -72,6 +82,15 @@ std::vector<std::uint8_t> Scene(const DeclaredSource& source, const Recipe& reci
     o.upright = recipe.Flag("upright", false);
     o.furnish = recipe.Integer("furnish", 3, 0, 16);
     o.flat = recipe.Flag("flat", false);
+    // A room by role: its surfaces' and details' textures by name.
+    if (recipe.Builder() == "room") {
+        o.floor = recipe.Text("floor", "");
+        o.ceiling = recipe.Text("ceiling", "");
+        o.walls = Words(recipe.Text("walls", ""));
+        for (const std::string& kind : RoomDetails())
+            if (recipe.Has(kind)) o.details[kind] = Words(recipe.Text(kind, ""));
+        o.tile = recipe.Size("tile", o.tile);
+    }
     // Files that must come out alike (a room and its collision shape) share a seed.
     o.seed = recipe.Has("seed") ? static_cast<std::uint64_t>(recipe.Integer("seed", 0, 0, 1 << 30))
                                 : seed;

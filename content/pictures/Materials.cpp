@@ -115,7 +115,7 @@ Texel WoodAt(float u, float v, std::uint64_t seed) {
     for (int k = 0; k < 2; ++k) {
         const float ku = Hash(k, 1, seed + 3), kv = Hash(k, 2, seed + 3);
         const float d = TorusDistance(u, v, ku, kv, 0.45f);
-        s += 0.9f * std::exp(-d / 0.07f);
+        s += 0.5f * std::exp(-d / 0.05f);
         knotCore = std::min(knotCore, d);
     }
     if (knotCore < 0.03f) return {1, 0.35f + 4 * knotCore};
@@ -155,8 +155,8 @@ Texel Metal(const Px& p) {
 
 Texel Paint(const Px& p) {
     const float chips = Fbm(p.u, p.v, 3, 4, p.seed + 3);
-    if (chips > 0.74f) return {1, 0.55f + 0.2f * (Hash(p.x, p.y, p.seed) - 0.5f)};
-    if (chips > 0.71f) return {0, 0.4f};
+    if (chips > 0.77f) return {1, 0.55f + 0.2f * (Hash(p.x, p.y, p.seed) - 0.5f)};
+    if (chips > 0.75f) return {0, 0.4f};
     return {0, 0.62f + 0.1f * (Fbm(p.u, p.v, 4, 3, p.seed) - 0.5f)};
 }
 
@@ -173,8 +173,8 @@ Texel Concrete(const Px& p) {
     float shade = 0.6f + 0.3f * (n - 0.5f);
     const float wu = 0.25f * (Fbm(p.u, p.v, 2, 2, p.seed + 7) - 0.5f);
     const float stain = Fbm(p.u + wu, p.v - wu, 2, 3, p.seed + 11);
-    if (stain > 0.66f) return {1, 0.55f - (stain - 0.66f) * 1.5f};
-    if (stain > 0.58f) shade -= 0.1f;
+    if (stain > 0.7f) return {1, 0.55f - (stain - 0.7f) * 1.5f};
+    if (stain > 0.64f) shade -= 0.08f;
     if (Hash(p.x, p.y, p.seed + 2) < 0.02f) shade -= 0.2f;
     return {0, shade};
 }
@@ -365,19 +365,22 @@ Texel Screen(const Px& p) {
 
 Texel Door(const Px& p) {
     const int f = std::max(1, p.w / 16);
-    if (p.x < f || p.x >= p.w - f || p.y < f) return {1, p.x < f || p.y < f ? 0.7f : 0.5f};
+    if (p.x < f || p.x >= p.w - f || p.y < f || p.y >= p.h - f)
+        return {1, p.x < f || p.y < f ? 0.7f : 0.5f};
     // The leaf: two panels side by side, a short one above a tall one, sunk in.
     const float u = p.u, v = p.v;
     const float knob = std::hypot((u - 0.84f) * 1.0f, (v - 0.55f) * 0.5f);
     if (knob < 0.035f) return {2, knob < 0.02f ? 0.9f : 0.6f};
+    // The leaf's wood in the first colour alone: the second is the frame's.
     Texel t = WoodAt(u * 0.25f, v, p.seed);
+    if (t.ramp != 0) t = {0, t.shade - 0.2f};
     const float e = 1.5f / static_cast<float>(p.w);
     for (const float left : {0.14f, 0.54f}) {
         const float right = left + 0.32f;
         for (const auto& [top, bottom] : {std::pair{0.1f, 0.32f}, std::pair{0.4f, 0.9f}}) {
             if (u < left || u > right || v < top || v > bottom) continue;
-            if (u < left + e || v < top + e) return {0, t.shade - 0.2f};
-            if (u > right - e || v > bottom - e) return {0, t.shade + 0.15f};
+            if (u < left + e || v < top + e) return {0, t.shade - 0.22f};
+            if (u > right - e || v > bottom - e) return {0, t.shade + 0.12f};
             t.shade += 0.05f;
         }
     }

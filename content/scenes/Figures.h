@@ -8,7 +8,12 @@
 //              or dog
 //   room       a room of `size` whose floor centre is the origin, seen from inside, with
 //              `furnish` pieces of furniture along its walls and, when it has more than three
-//              textures, a panel on the walls for each further one (a door, a window, a spot)
+//              textures, a panel on the walls for each further one (a door, a window, a spot);
+//              or, given any of floor, walls, ceiling or a detail, a room by role: its surfaces
+//              take the textures named for them (repeating every `tile` centimetres), a
+//              skirting board runs round the walls, and each texture named as a detail is
+//              placed once where such a thing would be (RoomDetails). Every texture of its set
+//              must be named once.
 //   figure     a small figure about the origin facing north: a body, a head and `wings`, `arms`
 //              and `legs` (upright: a standing person `size` tall; else a bug `size` long)
 //
@@ -23,6 +28,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,7 +48,19 @@ struct ShapeOptions {
     std::uint64_t seed = 1;
     bool flat = false;
     std::vector<std::string> textures;
+    // A room by role (RoomByRole): the floor's, each wall's in turn and the ceiling's texture by
+    // name (empty: the plain colour), the textures placed once each as details, by kind, and the
+    // size of one repeat of the floor's, the walls' and the ceiling's texture.
+    std::string floor, ceiling;
+    std::vector<std::string> walls;
+    std::map<std::string, std::vector<std::string>> details;
+    Vector tile{100, 100, 100};
 };
+
+// The kinds of detail a room by role places: door, gate (a wide door), window, picture, spot
+// (on the floor), light (on the ceiling), band (round the walls), pipe (along the room) and
+// stairs (up one end).
+const std::vector<std::string>& RoomDetails();
 
 // The builder names, in the order above.
 const std::vector<std::string>& ShapeBuilders();
