@@ -9,6 +9,7 @@
 #include "content/scenes/Figures.h"
 #include "content/scenes/Scene3DS.h"
 #include "content/sounds/StandInWave.h"
+#include "data/collision/Proxy.h"
 #include "data/files/ControlFileName.h"
 #include "data/files/GameData.h"
 #include "render/images/RenderImage.h"
@@ -60,7 +61,7 @@ std::vector<std::string> Words(const std::string& text) {
 // The builders' sizes when a recipe gives none.
 Vector DefaultSize(const std::string& builder) {
     if (builder == "room") return Vector(600, 260, 500);
-    if (builder == "furniture") return Vector(80, 75, 60);
+    if (builder == "furniture" || builder == "furnishing") return Vector(80, 75, 60);
     if (builder == "figure") return Vector(5, 5, 5);
     if (builder == "ball") return Vector(4, 4, 4);
     return Vector(20, 20, 20);
@@ -91,6 +92,24 @@ std::vector<std::uint8_t> Scene(const DeclaredSource& source, const Recipe& reci
             if (recipe.Has(kind)) o.details[kind] = Words(recipe.Text(kind, ""));
         o.tile = recipe.Size("tile", o.tile);
     }
+    // Furnishings: textures and colours of parts; a file only proxies read gets the hull.
+    for (const std::string& entry : Words(recipe.Text("skin", ""))) {
+        const auto colon = entry.find(':');
+        if (colon == std::string::npos || colon == 0 || colon + 1 == entry.size())
+            recipe.Fail("skin takes PART:TEXTURE, not " + entry);
+        if (!o.skin.emplace(entry.substr(0, colon), entry.substr(colon + 1)).second)
+            recipe.Fail("skin names the part " + entry.substr(0, colon) + " twice");
+    }
+    for (const std::string& entry : Words(recipe.Text("paint", ""))) {
+        const auto colon = entry.find(':');
+        bool ok = colon != std::string::npos && colon > 0;
+        const Rgb colour = ok ? ParseColour(entry.substr(colon + 1), ok) : Rgb{};
+        if (!ok) recipe.Fail("paint takes PART:#rrggbb or PART:NAME, not " + entry);
+        o.paint[entry.substr(0, colon)] = colour;
+    }
+    o.hull = !source.assets.empty();
+    for (GameData* asset : source.assets)
+        o.hull = o.hull && dynamic_cast<Proxy*>(asset) != nullptr;
     // Files that must come out alike (a room and its collision shape) share a seed.
     o.seed = recipe.Has("seed") ? static_cast<std::uint64_t>(recipe.Integer("seed", 0, 0, 1 << 30))
                                 : seed;

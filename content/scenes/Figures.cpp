@@ -1,5 +1,7 @@
 #include "content/scenes/Figures.h"
 
+#include "content/scenes/Furnishings.h"
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -660,7 +662,8 @@ ShapeScene Figure(const ShapeOptions& o) {
 
 const std::map<std::string, ShapeScene (*)(const ShapeOptions&)>& Builders() {
     static const std::map<std::string, ShapeScene (*)(const ShapeOptions&)> builders{
-        {"box", Box}, {"ball", Ball}, {"furniture", Furniture}, {"room", Room}, {"figure", Figure}};
+        {"box", Box},       {"ball", Ball},     {"furniture", Furniture},
+        {"room", Room},     {"figure", Figure}, {"furnishing", Furnishing}};
     return builders;
 }
 
@@ -673,7 +676,8 @@ const std::vector<std::string>& RoomDetails() {
 }
 
 const std::vector<std::string>& ShapeBuilders() {
-    static const std::vector<std::string> names{"box", "ball", "furniture", "room", "figure"};
+    static const std::vector<std::string> names{"box",    "ball",      "furniture",
+                                                "room",   "figure",    "furnishing"};
     return names;
 }
 

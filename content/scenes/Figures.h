@@ -55,6 +55,11 @@ struct ShapeOptions {
     std::vector<std::string> walls;
     std::map<std::string, std::vector<std::string>> details;
     Vector tile{100, 100, 100};
+    // Furnishings (Furnishings.h): the texture of each named part, plain colours of parts, and
+    // whether only collision proxies read the shape (then it is the style's simple hull).
+    std::map<std::string, std::string> skin;
+    std::map<std::string, std::array<float, 3>> paint;
+    bool hull = false;
 };
 
 // The kinds of detail a room by role places: door, gate (a wide door), window, picture, spot
