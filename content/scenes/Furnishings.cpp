@@ -82,8 +82,12 @@ public:
     }
     void Bevel(float x0, float y0, float z0, float x1, float y1, float z1, float bevel, int part) {
         if (o.hull) return;
+        // A hair inside its corners: two bevelled boxes that meet face to face must not share
+        // corners, where the converter would find their normals cancel.
+        constexpr float HAIR = 0.02f;
         mesh.AddBevelBox(Vector((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2),
-                         Vector(std::abs(x1 - x0) / 2, std::abs(y1 - y0) / 2, std::abs(z1 - z0) / 2),
+                         Vector(std::abs(x1 - x0) / 2 - HAIR, std::abs(y1 - y0) / 2 - HAIR,
+                                std::abs(z1 - z0) / 2 - HAIR),
                          bevel, shades[static_cast<std::size_t>(part)].front);
     }
     void Tube(const Vector& base, const Vector& axis, float r0, float r1, int part, int cap = -2,
@@ -92,8 +96,11 @@ public:
         const int capMaterial =
             cap == -2 ? shades[static_cast<std::size_t>(part)].top
                       : cap < 0 ? -1 : shades[static_cast<std::size_t>(cap)].top;
-        mesh.AddTube(base, axis, r0, r1, segments, shades[static_cast<std::size_t>(part)].front,
-                     capMaterial);
+        // A hair shorter at both ends, as bevelled boxes are.
+        const float length = axis.Length();
+        const Vector hair = axis * (std::min(0.02f, length * 0.1f) / length);
+        mesh.AddTube(base + hair, axis - hair * 2.0f, r0, r1, segments,
+                     shades[static_cast<std::size_t>(part)].front, capMaterial);
     }
     void Ball(const Vector& centre, const Vector& radii, int part) {
         if (o.hull) return;
