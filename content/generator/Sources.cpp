@@ -62,7 +62,8 @@ std::vector<std::string> Words(const std::string& text) {
 Vector DefaultSize(const std::string& builder) {
     if (builder == "room") return Vector(600, 260, 500);
     if (builder == "furniture" || builder == "furnishing") return Vector(80, 75, 60);
-    if (builder == "figure") return Vector(5, 5, 5);
+    if (builder == "figure" || builder == "insect" || builder == "robot") return Vector(5, 5, 5);
+    if (builder == "humanoid") return Vector(170, 170, 170);
     if (builder == "ball") return Vector(4, 4, 4);
     return Vector(20, 20, 20);
 }
@@ -77,9 +78,11 @@ std::vector<std::uint8_t> Scene(const DeclaredSource& source, const Recipe& reci
     o.style = recipe.Text("style", o.style);
     o.variants = recipe.Integer("variants", 1, 1, 16);
     o.parts = recipe.Integer("parts", 1, 1, 16);
-    o.wings = recipe.Integer("wings", recipe.Builder() == "figure" ? 2 : 0, 0, 4);
-    o.arms = recipe.Integer("arms", 0, 0, 2);
-    o.legs = recipe.Integer("legs", 0, 0, 6);
+    const std::string& b = recipe.Builder();
+    o.wings = recipe.Integer("wings", b == "figure" || b == "insect" ? 2 : 0, 0, 4);
+    o.arms = recipe.Integer("arms", b == "humanoid" ? 2 : 0, 0, 2);
+    o.legs = recipe.Integer("legs", b == "insect" || b == "robot" ? 6 : b == "humanoid" ? 2 : 0,
+                            0, b == "insect" || b == "robot" ? 8 : 6);
     o.upright = recipe.Flag("upright", false);
     o.furnish = recipe.Integer("furnish", 3, 0, 16);
     o.flat = recipe.Flag("flat", false);

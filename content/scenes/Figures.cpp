@@ -660,10 +660,197 @@ ShapeScene Figure(const ShapeOptions& o) {
     return scene;
 }
 
+// The creatures' shared checks: pairs of limbs, no copies.
+void CheckLimbs(const ShapeOptions& o, int maxLegs) {
+    if (o.wings < 0 || o.wings > 4 || o.wings % 2 || o.arms < 0 || o.arms > 2 || o.arms % 2 ||
+        o.legs < 0 || o.legs > maxLegs || o.legs % 2)
+        throw std::runtime_error("a creature has 0, 2 or 4 wings, 0 or 2 arms and legs in pairs, "
+                                 "at most " + std::to_string(maxLegs));
+    if (o.variants > 1) throw std::runtime_error("a creature has no variants");
+}
+
+// Legs in pairs down both sides of a body: each a thigh out and up, then a shin down to the
+// ground, swinging forward and back in turn.
+void AddInsectLegs(ShapeScene& scene, int root, const ShapeOptions& o, float L, float y,
+                   int material) {
+    for (int l = 0; l < o.legs; ++l) {
+        const float side = l % 2 ? 1.0f : -1.0f;
+        const int pair = l / 2, pairs = std::max(1, o.legs / 2);
+        const float z = L * (0.12f - 0.24f * static_cast<float>(pair) /
+                                         static_cast<float>(std::max(1, pairs - 1)));
+        ShapeMesh leg;
+        const Vector knee(side * L * 0.22f, L * 0.1f, z * 0.3f);
+        leg.AddTube(Vector(), knee, L * 0.025f, L * 0.02f, 5, material, material);
+        leg.AddTube(knee, Vector(side * L * 0.08f, -y - L * 0.1f, 0), L * 0.02f, L * 0.012f, 5,
+                    material, material);
+        scene.Part("leg", root, Vector(side * L * 0.08f, 0, z), std::move(leg),
+                   {Vector(0, 1, 0), 0.35f, 0, (pair + l) % 2 ? 0.5f : 0.0f});
+    }
+}
+
+// An insect L long along z: a head, a thorax, a long abdomen, antennae, legs and wings.
+ShapeScene Insect(const ShapeOptions& o) {
+    CheckLimbs(o, 8);
+    ShapeScene scene;
+    Palette p{scene, o};
+    const int main = p.Main(), trim = p.Trim(), accent = p.Accent();
+    const float L = o.size.x;
+    const float lift = L * 0.18f; // the body's height above the ground
+    ShapeMesh thorax;
+    thorax.AddBall(Vector(), Vector(L * 0.13f, L * 0.11f, L * 0.15f), 6, 10, main);
+    const int root = scene.Part("thorax", -1, Vector(), std::move(thorax),
+                                {Vector(0, 1, 0), 0.0f, L * 0.04f, 0});
+    ShapeMesh abdomen;
+    abdomen.AddBall(Vector(0, L * 0.03f, -L * 0.22f), Vector(L * 0.16f, L * 0.13f, L * 0.26f), 6,
+                    10, main);
+    // Bands across the abdomen.
+    for (int b = 0; b < 3; ++b)
+        abdomen.AddTube(Vector(0, L * 0.03f, -L * (0.12f + 0.1f * static_cast<float>(b))),
+                        Vector(0, 0, L * 0.03f), L * (0.16f - 0.03f * static_cast<float>(b)),
+                        L * (0.16f - 0.03f * static_cast<float>(b)), 10, trim, -1);
+    scene.Part("abdomen", root, Vector(0, 0, -L * 0.1f), std::move(abdomen),
+               {Vector(1, 0, 0), 0.12f, 0, 0.5f});
+    ShapeMesh head;
+    head.AddBall(Vector(0, 0, L * 0.08f), Vector(L * 0.1f, L * 0.09f, L * 0.09f), 6, 10, main);
+    for (const float side : {-1.0f, 1.0f}) {
+        head.AddBall(Vector(side * L * 0.07f, L * 0.03f, L * 0.13f),
+                     Vector(L * 0.04f, L * 0.045f, L * 0.04f), 4, 8, accent);
+        head.AddTube(Vector(side * L * 0.03f, L * 0.07f, L * 0.12f),
+                     Vector(side * L * 0.1f, L * 0.18f, L * 0.16f), L * 0.012f, L * 0.006f, 4,
+                     trim, trim);
+    }
+    scene.Part("head", root, Vector(0, L * 0.02f, L * 0.14f), std::move(head),
+               {Vector(1, 0, 0), 0.2f, 0, 0.25f});
+    for (int w = 0; w < o.wings; ++w) {
+        const float side = w % 2 ? 1.0f : -1.0f;
+        ShapeMesh wing;
+        wing.AddBall(Vector(side * L * 0.22f, 0, -L * 0.12f), Vector(L * 0.22f, L * 0.01f, L * 0.1f),
+                     3, 10, accent);
+        scene.Part("wing", root,
+                   Vector(side * L * 0.06f, L * 0.1f, -L * 0.06f * static_cast<float>(w / 2)),
+                   std::move(wing), {Vector(0, 0, side), 0.8f, 0, static_cast<float>(w / 2) * 0.1f});
+    }
+    AddInsectLegs(scene, root, o, L, lift, trim);
+    for (int a = 0; a < o.arms; ++a) {
+        const float side = a % 2 ? 1.0f : -1.0f;
+        ShapeMesh arm;
+        arm.AddTube(Vector(), Vector(side * L * 0.1f, 0, L * 0.15f), L * 0.025f, L * 0.02f, 5, trim,
+                    trim);
+        scene.Part("arm", root, Vector(side * L * 0.1f, 0, L * 0.1f), std::move(arm),
+                   {Vector(0, 1, 0), 0.4f, 0, a % 2 ? 0.5f : 0.0f});
+    }
+    return scene;
+}
+
+// A robot bug L long: a body of metal plates with rivets, a head with two glowing eyes and
+// antennae tipped with balls, legs of rods, and wings of sheet metal when it has them.
+ShapeScene Robot(const ShapeOptions& o) {
+    CheckLimbs(o, 8);
+    ShapeScene scene;
+    Palette p{scene, o};
+    const int main = p.Main(), trim = p.Trim(), accent = p.Accent();
+    const float L = o.size.x;
+    const float lift = L * 0.15f;
+    ShapeMesh body;
+    body.AddBevelBox(Vector(0, 0, -L * 0.05f), Vector(L * 0.18f, L * 0.1f, L * 0.28f), L * 0.05f,
+                     main);
+    // Plates along the back and rivets at their corners.
+    for (int k = 0; k < 3; ++k) {
+        const float z = -L * 0.25f + L * 0.16f * static_cast<float>(k);
+        body.AddBox(Vector(0, L * 0.105f, z), Vector(L * 0.13f, L * 0.01f, L * 0.065f), trim);
+        for (const float sx : {-1.0f, 1.0f})
+            body.AddBall(Vector(sx * L * 0.11f, L * 0.12f, z), Vector(L * 0.012f, L * 0.012f, L * 0.012f),
+                         2, 4, accent);
+    }
+    const int root = scene.Part("body", -1, Vector(), std::move(body),
+                                {Vector(0, 1, 0), 0.0f, L * 0.03f, 0});
+    ShapeMesh head;
+    head.AddBevelBox(Vector(0, 0, L * 0.08f), Vector(L * 0.11f, L * 0.08f, L * 0.08f), L * 0.025f,
+                     trim);
+    for (const float side : {-1.0f, 1.0f}) {
+        head.AddBall(Vector(side * L * 0.05f, L * 0.02f, L * 0.16f),
+                     Vector(L * 0.03f, L * 0.03f, L * 0.02f), 4, 8, accent);
+        head.AddTube(Vector(side * L * 0.05f, L * 0.08f, L * 0.06f), Vector(side * L * 0.04f, L * 0.16f, 0),
+                     L * 0.008f, L * 0.008f, 4, main, main);
+        head.AddBall(Vector(side * L * 0.09f, L * 0.25f, L * 0.06f),
+                     Vector(L * 0.02f, L * 0.02f, L * 0.02f), 3, 6, accent);
+    }
+    scene.Part("head", root, Vector(0, L * 0.02f, L * 0.22f), std::move(head),
+               {Vector(0, 1, 0), 0.25f, 0, 0.25f});
+    for (int w = 0; w < o.wings; ++w) {
+        const float side = w % 2 ? 1.0f : -1.0f;
+        ShapeMesh wing;
+        wing.AddBox(Vector(side * L * 0.2f, 0, -L * 0.1f), Vector(L * 0.2f, L * 0.008f, L * 0.09f),
+                    trim);
+        scene.Part("wing", root, Vector(side * L * 0.1f, L * 0.12f, -L * 0.1f * static_cast<float>(w / 2)),
+                   std::move(wing), {Vector(0, 0, side), 0.7f, 0, 0.0f});
+    }
+    AddInsectLegs(scene, root, o, L, lift, main);
+    for (int a = 0; a < o.arms; ++a) {
+        const float side = a % 2 ? 1.0f : -1.0f;
+        ShapeMesh arm;
+        arm.AddTube(Vector(), Vector(side * L * 0.05f, 0, L * 0.2f), L * 0.02f, L * 0.02f, 5, main,
+                    main);
+        arm.AddBox(Vector(side * L * 0.05f, 0, L * 0.22f), Vector(L * 0.03f, L * 0.015f, L * 0.03f),
+                   accent);
+        scene.Part("arm", root, Vector(side * L * 0.15f, 0, L * 0.15f), std::move(arm),
+                   {Vector(0, 1, 0), 0.4f, 0, a % 2 ? 0.5f : 0.0f});
+    }
+    return scene;
+}
+
+// A person `size` tall standing on the ground, its origin at the hips: a torso, a neck and a
+// head with eyes, hair, arms with hands from the shoulders and legs with shoes from the hips.
+// The colour is the clothes, the trim the trousers and shoes, the accent the skin.
+ShapeScene Humanoid(const ShapeOptions& o) {
+    CheckLimbs(o, 2);
+    ShapeScene scene;
+    Palette p{scene, o};
+    const int clothes = p.Main(), trousers = p.Trim(), skin = p.Accent();
+    const int dark = scene.Material("hair", {0.2f, 0.13f, 0.08f}, "", o.flat);
+    const float H = o.size.y > o.size.x ? o.size.y : o.size.x;
+    ShapeMesh torso;
+    torso.AddBevelBox(Vector(0, H * 0.15f, 0), Vector(H * 0.12f, H * 0.15f, H * 0.07f), H * 0.03f,
+                      clothes);
+    torso.AddTube(Vector(0, H * 0.3f, 0), Vector(0, H * 0.04f, 0), H * 0.035f, H * 0.035f, 6, skin,
+                  skin);
+    const int root = scene.Part("torso", -1, Vector(0, H * 0.48f, 0), std::move(torso),
+                                {Vector(0, 1, 0), 0.05f, H * 0.005f, 0});
+    ShapeMesh head;
+    head.AddBall(Vector(0, H * 0.06f, 0), Vector(H * 0.065f, H * 0.075f, H * 0.07f), 6, 10, skin);
+    head.AddBall(Vector(0, H * 0.1f, -H * 0.01f), Vector(H * 0.07f, H * 0.05f, H * 0.07f), 5, 10,
+                 dark);
+    for (const float side : {-1.0f, 1.0f})
+        head.AddBall(Vector(side * H * 0.025f, H * 0.07f, H * 0.065f),
+                     Vector(H * 0.01f, H * 0.012f, H * 0.006f), 3, 6, dark);
+    scene.Part("head", root, Vector(0, H * 0.34f, 0), std::move(head),
+               {Vector(0, 1, 0), 0.2f, 0, 0.25f});
+    for (int a = 0; a < o.arms; ++a) {
+        const float side = a % 2 ? 1.0f : -1.0f;
+        ShapeMesh arm;
+        arm.AddTube(Vector(), Vector(0, -H * 0.28f, 0), H * 0.03f, H * 0.025f, 6, clothes, clothes);
+        arm.AddBall(Vector(0, -H * 0.31f, 0), Vector(H * 0.025f, H * 0.03f, H * 0.025f), 4, 6, skin);
+        scene.Part("arm", root, Vector(side * H * 0.15f, H * 0.28f, 0), std::move(arm),
+                   {Vector(1, 0, 0), 0.5f, 0, a % 2 ? 0.5f : 0.0f});
+    }
+    for (int l = 0; l < o.legs; ++l) {
+        const float side = l % 2 ? 1.0f : -1.0f;
+        ShapeMesh leg;
+        leg.AddTube(Vector(), Vector(0, -H * 0.44f, 0), H * 0.045f, H * 0.035f, 6, trousers,
+                    trousers);
+        leg.AddBevelBox(Vector(0, -H * 0.46f, H * 0.025f), Vector(H * 0.04f, H * 0.02f, H * 0.06f),
+                        H * 0.01f, dark);
+        scene.Part("leg", root, Vector(side * H * 0.06f, 0, 0), std::move(leg),
+                   {Vector(1, 0, 0), 0.4f, 0, l % 2 ? 0.5f : 0.0f});
+    }
+    return scene;
+}
+
 const std::map<std::string, ShapeScene (*)(const ShapeOptions&)>& Builders() {
     static const std::map<std::string, ShapeScene (*)(const ShapeOptions&)> builders{
         {"box", Box},       {"ball", Ball},     {"furniture", Furniture},
-        {"room", Room},     {"figure", Figure}, {"furnishing", Furnishing}};
+        {"room", Room},     {"figure", Figure}, {"furnishing", Furnishing},
+        {"insect", Insect}, {"robot", Robot},   {"humanoid", Humanoid}};
     return builders;
 }
 
@@ -676,8 +863,9 @@ const std::vector<std::string>& RoomDetails() {
 }
 
 const std::vector<std::string>& ShapeBuilders() {
-    static const std::vector<std::string> names{"box",    "ball",      "furniture",
-                                                "room",   "figure",    "furnishing"};
+    static const std::vector<std::string> names{"box",      "ball",       "furniture", "room",
+                                                "figure",   "furnishing", "insect",    "robot",
+                                                "humanoid"};
     return names;
 }
 

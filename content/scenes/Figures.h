@@ -16,6 +16,16 @@
 //              must be named once.
 //   figure     a small figure about the origin facing north: a body, a head and `wings`, `arms`
 //              and `legs` (upright: a standing person `size` tall; else a bug `size` long)
+//   furnishing furniture and props of named parts, skinned by texture name (Furnishings.h)
+//   insect     a bug `size` long facing north: head with eyes and antennae, thorax, banded
+//              abdomen, `legs` (default 6) in two segments, `wings` (default 2) and `arms`
+//   robot      a robot bug `size` long: a bevelled body with plates and rivets, a head with two
+//              glowing eyes (the accent) and ball-tipped antennae, rod `legs` (default 6),
+//              sheet-metal `wings` (default none) and `arms` with grips
+//   humanoid   a person `size` tall (the largest of its sides) standing on the ground: torso,
+//              neck, head with hair and eyes, `arms` (default 2) with hands, `legs` (default 2)
+//              with shoes; colour the clothes, trim the trousers, accent the skin
+//   The creatures' parts hang in a tree (body or torso first) and swing in every animation.
 //
 // Every builder takes `variants` (whole copies, one mesh each, told apart by a marker that grows
 // with the copy's number: the visuals of a simple model) and `parts` (movable pieces on top of
