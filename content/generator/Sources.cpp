@@ -70,52 +70,10 @@ Vector DefaultSize(const std::string& builder) {
 
 std::vector<std::uint8_t> Scene(const DeclaredSource& source, const Recipe& recipe,
                                 std::uint64_t seed) {
-    ShapeOptions o;
-    o.size = recipe.Size("size", DefaultSize(recipe.Builder()));
-    o.colour = recipe.Colour("colour", o.colour);
-    o.trim = recipe.Colour("trim", o.trim);
-    o.accent = recipe.Colour("accent", o.accent);
-    o.style = recipe.Text("style", o.style);
-    o.variants = recipe.Integer("variants", 1, 1, 16);
-    o.parts = recipe.Integer("parts", 1, 1, 16);
-    const std::string& b = recipe.Builder();
-    o.wings = recipe.Integer("wings", b == "figure" || b == "insect" ? 2 : 0, 0, 4);
-    o.arms = recipe.Integer("arms", b == "humanoid" ? 2 : 0, 0, 2);
-    o.legs = recipe.Integer("legs", b == "insect" || b == "robot" ? 6 : b == "humanoid" ? 2 : 0,
-                            0, b == "insect" || b == "robot" ? 8 : 6);
-    o.upright = recipe.Flag("upright", false);
-    o.furnish = recipe.Integer("furnish", 3, 0, 16);
-    o.flat = recipe.Flag("flat", false);
-    // A room by role: its surfaces' and details' textures by name.
-    if (recipe.Builder() == "room") {
-        o.floor = recipe.Text("floor", "");
-        o.ceiling = recipe.Text("ceiling", "");
-        o.walls = Words(recipe.Text("walls", ""));
-        for (const std::string& kind : RoomDetails())
-            if (recipe.Has(kind)) o.details[kind] = Words(recipe.Text(kind, ""));
-        o.tile = recipe.Size("tile", o.tile);
-    }
-    // Furnishings: textures and colours of parts; a file only proxies read gets the hull.
-    for (const std::string& entry : Words(recipe.Text("skin", ""))) {
-        const auto colon = entry.find(':');
-        if (colon == std::string::npos || colon == 0 || colon + 1 == entry.size())
-            recipe.Fail("skin takes PART:TEXTURE, not " + entry);
-        if (!o.skin.emplace(entry.substr(0, colon), entry.substr(colon + 1)).second)
-            recipe.Fail("skin names the part " + entry.substr(0, colon) + " twice");
-    }
-    for (const std::string& entry : Words(recipe.Text("paint", ""))) {
-        const auto colon = entry.find(':');
-        bool ok = colon != std::string::npos && colon > 0;
-        const Rgb colour = ok ? ParseColour(entry.substr(colon + 1), ok) : Rgb{};
-        if (!ok) recipe.Fail("paint takes PART:#rrggbb or PART:NAME, not " + entry);
-        o.paint[entry.substr(0, colon)] = colour;
-    }
+    ShapeOptions o = ShapeOptionsOf(recipe, seed);
     o.hull = !source.assets.empty();
     for (GameData* asset : source.assets)
         o.hull = o.hull && dynamic_cast<Proxy*>(asset) != nullptr;
-    // Files that must come out alike (a room and its collision shape) share a seed.
-    o.seed = recipe.Has("seed") ? static_cast<std::uint64_t>(recipe.Integer("seed", 0, 0, 1 << 30))
-                                : seed;
 
     // The textures of the models that read the scene: every model's set must hold them all.
     bool fullModel = false;
@@ -262,6 +220,53 @@ std::vector<std::uint8_t> MovieFile(const DeclaredSource& source, const Recipe& 
 }
 
 } // namespace
+
+ShapeOptions ShapeOptionsOf(const Recipe& recipe, std::uint64_t seed) {
+    ShapeOptions o;
+    o.size = recipe.Size("size", DefaultSize(recipe.Builder()));
+    o.colour = recipe.Colour("colour", o.colour);
+    o.trim = recipe.Colour("trim", o.trim);
+    o.accent = recipe.Colour("accent", o.accent);
+    o.style = recipe.Text("style", o.style);
+    o.variants = recipe.Integer("variants", 1, 1, 16);
+    o.parts = recipe.Integer("parts", 1, 1, 16);
+    const std::string& b = recipe.Builder();
+    o.wings = recipe.Integer("wings", b == "figure" || b == "insect" ? 2 : 0, 0, 4);
+    o.arms = recipe.Integer("arms", b == "humanoid" ? 2 : 0, 0, 2);
+    o.legs = recipe.Integer("legs", b == "insect" || b == "robot" ? 6 : b == "humanoid" ? 2 : 0,
+                            0, b == "insect" || b == "robot" ? 8 : 6);
+    o.upright = recipe.Flag("upright", false);
+    o.furnish = recipe.Integer("furnish", 3, 0, 16);
+    o.flat = recipe.Flag("flat", false);
+    // A room by role: its surfaces' and details' textures by name.
+    if (recipe.Builder() == "room") {
+        o.floor = recipe.Text("floor", "");
+        o.ceiling = recipe.Text("ceiling", "");
+        o.walls = Words(recipe.Text("walls", ""));
+        for (const std::string& kind : RoomDetails())
+            if (recipe.Has(kind)) o.details[kind] = Words(recipe.Text(kind, ""));
+        o.tile = recipe.Size("tile", o.tile);
+    }
+    // Furnishings: textures and colours of parts; a file only proxies read gets the hull.
+    for (const std::string& entry : Words(recipe.Text("skin", ""))) {
+        const auto colon = entry.find(':');
+        if (colon == std::string::npos || colon == 0 || colon + 1 == entry.size())
+            recipe.Fail("skin takes PART:TEXTURE, not " + entry);
+        if (!o.skin.emplace(entry.substr(0, colon), entry.substr(colon + 1)).second)
+            recipe.Fail("skin names the part " + entry.substr(0, colon) + " twice");
+    }
+    for (const std::string& entry : Words(recipe.Text("paint", ""))) {
+        const auto colon = entry.find(':');
+        bool ok = colon != std::string::npos && colon > 0;
+        const Rgb colour = ok ? ParseColour(entry.substr(colon + 1), ok) : Rgb{};
+        if (!ok) recipe.Fail("paint takes PART:#rrggbb or PART:NAME, not " + entry);
+        o.paint[entry.substr(0, colon)] = colour;
+    }
+    // Files that must come out alike (a room and its collision shape) share a seed.
+    o.seed = recipe.Has("seed") ? static_cast<std::uint64_t>(recipe.Integer("seed", 0, 0, 1 << 30))
+                                : seed;
+    return o;
+}
 
 std::string DeclaredSource::Names() const {
     if (!controlFile.empty()) return "control file " + controlFile;

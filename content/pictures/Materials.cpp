@@ -365,8 +365,8 @@ Texel Screen(const Px& p) {
 
 Texel Door(const Px& p) {
     const int f = std::max(1, p.w / 16);
-    if (p.x < f || p.x >= p.w - f || p.y < f || p.y >= p.h - f)
-        return {1, p.x < f || p.y < f ? 0.7f : 0.5f};
+    // The frame the same all round, so that the door's edges meet.
+    if (p.x < f || p.x >= p.w - f || p.y < f || p.y >= p.h - f) return {1, 0.62f};
     // The leaf: two panels side by side, a short one above a tall one, sunk in.
     const float u = p.u, v = p.v;
     const float knob = std::hypot((u - 0.84f) * 1.0f, (v - 0.55f) * 0.5f);
