@@ -2,7 +2,6 @@
 
 #include "data/files/ParameterBlocks.h"
 #include "framework/core/FatalError.h"
-#include "framework/groups/GroupClassIDs.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/CharacterStates.h"
 #include "framework/time/FrameTiming.h"
@@ -10,6 +9,7 @@
 #include "render/display/GlobalInterfaces.h"
 #include "render/models/FrameModel.h"
 #include "render/window/Window.h"
+#include "world/groups/GroupClassIDs.h"
 
 #include <algorithm>
 #include <cmath>

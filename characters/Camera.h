@@ -8,8 +8,8 @@
 // It also sets up the window's viewport on its own frame, from the "viewport" parameter block.
 #include "framework/math/Orientation.h"
 #include "framework/objects/Smart.h"
-#include "framework/things/Fixture.h"
-#include "framework/tick/SceneCamera.h"
+#include "world/things/Fixture.h"
+#include "world/tick/SceneCamera.h"
 
 #include <cstdint>
 

@@ -4,8 +4,8 @@
 // its own class, defines no handler, and is placed anywhere. The first piece of a class takes the
 // class's model and proxy, each further piece alive at once an instance and a clone that share
 // the loaded data.
-#include "framework/groups/ObjectGroups.h"
 #include "rooms/RoomTables.h"
+#include "world/groups/ObjectGroups.h"
 
 class Room;
 struct FurnitureKind;

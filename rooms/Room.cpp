@@ -1,9 +1,9 @@
 #include "rooms/Room.h"
 
-#include "framework/groups/GroupClassIDs.h"
 #include "framework/states/CharacterStates.h"
 #include "rooms/Furniture.h"
 #include "rooms/RoomAssets.h"
+#include "world/groups/GroupClassIDs.h"
 
 #include <cstring>
 #include <memory>

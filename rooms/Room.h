@@ -5,10 +5,10 @@
 // north (its RoomProxy accepts nothing else), and its model is left out of the pass over visible
 // things: the render pass draws it first, on its own. Six of the rooms draw that model unsorted
 // with the z-buffer off; the pipes and the hallway keep their frame's defaults.
-#include "framework/groups/ObjectGroups.h"
 #include "framework/objects/ClassList.h"
 #include "framework/states/MotiveState.h"
 #include "rooms/RoomTables.h"
+#include "world/groups/ObjectGroups.h"
 
 struct RoomKind;
 

@@ -7,12 +7,20 @@
 
 namespace {
 
+// Declared here, among the shell's pictures: the list of every asset holds it after the level maps
+// and before the title picture.
+WindowImage pauseImage(9, "icons", "ic_pause", 294, 73, 8, 1);
+
 const ScreenMode* Mode() {
     Window* window = Globals().window;
     return window ? window->ScreenSettings() : nullptr;
 }
 
 } // namespace
+
+WindowImage& PauseImage() {
+    return pauseImage;
+}
 
 int DisplayWidth() {
     const ScreenMode* mode = Mode();

@@ -17,6 +17,9 @@ int DisplayHeight();
 int ScaleX(int x);
 int ScaleY(int y);
 
+// The pause picture, drawn centred on the display while the game is paused.
+WindowImage& PauseImage();
+
 // Sets the window palette from the picture's and stretches the whole picture over the display.
 void DrawWholeDisplay(WindowImage& image);
 // The same with a picture loaded only while it is drawn.

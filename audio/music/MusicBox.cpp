@@ -5,11 +5,11 @@
 #include "audio/sound/SoundSystem.h"
 #include "data/files/GameData.h"
 #include "framework/core/FatalError.h"
-#include "framework/groups/GroupClassIDs.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/sound/MusicControl.h"
 #include "framework/states/CharacterStates.h"
 #include "platform/clock/Clock.h"
+#include "world/groups/GroupClassIDs.h"
 
 #include <mutex>
 

@@ -20,8 +20,8 @@
 #include "framework/objects/ClassID.h"
 #include "framework/random/IntegerEngine.h"
 #include "framework/sound/SoundHandle.h"
-#include "framework/things/Agent.h"
 #include "platform/timer/Timer.h"
+#include "world/things/Agent.h"
 
 #include <cstdint>
 #include <memory>

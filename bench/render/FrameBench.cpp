@@ -23,11 +23,11 @@
 #include "PlayScene.h"
 #include "Scene3D.h"
 #include "bench/OneCore.h"
-#include "framework/tick/TickHooks.h"
 #include "framework/time/FramePacing.h"
 #include "render/window/Window.h"
 #include "render/window/WindowProc.h"
-#include "tools/common/ToolWindow.h"
+#include "toolkit/ToolWindow.h"
+#include "world/tick/TickHooks.h"
 
 namespace {
 

@@ -19,13 +19,13 @@
 #include "RoomView.h"
 #include "bench/OneCore.h"
 #include "data/files/GameData.h"
-#include "framework/tick/TickHooks.h"
 #include "framework/time/FramePacing.h"
 #include "render/window/Window.h"
 #include "render/window/WindowProc.h"
 #include "rooms/Room.h"
 #include "rooms/RoomAssets.h"
-#include "tools/common/ToolWindow.h"
+#include "toolkit/ToolWindow.h"
+#include "world/tick/TickHooks.h"
 
 namespace {
 

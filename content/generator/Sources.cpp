@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -261,6 +262,18 @@ ShapeOptions ShapeOptionsOf(const Recipe& recipe, std::uint64_t seed) {
         const Rgb colour = ok ? ParseColour(entry.substr(colon + 1), ok) : Rgb{};
         if (!ok) recipe.Fail("paint takes PART:#rrggbb or PART:NAME, not " + entry);
         o.paint[entry.substr(0, colon)] = colour;
+    }
+    // "part:count" pairs, comma-separated.
+    const std::string meshes = recipe.Text("meshes", "");
+    for (std::size_t at = 0; at < meshes.size();) {
+        const std::size_t end = std::min(meshes.find(',', at), meshes.size());
+        const std::string pair = meshes.substr(at, end - at);
+        int part = 0, count = 0;
+        char tail = 0;
+        if (std::sscanf(pair.c_str(), "%d:%d%c", &part, &count, &tail) != 2)
+            recipe.Fail("meshes takes part:count pairs, not " + pair);
+        o.meshes.push_back({part, count});
+        at = end + 1;
     }
     // Files that must come out alike (a room and its collision shape) share a seed.
     o.seed = recipe.Has("seed") ? static_cast<std::uint64_t>(recipe.Integer("seed", 0, 0, 1 << 30))

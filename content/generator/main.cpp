@@ -1,12 +1,12 @@
 // tvek-content: writes the stand-in content of the game's install tree from what the game
 // declares, and runs the game's converters on it. Its manners are the tools' (see
-// tools/common/CommandLine.h); a converter's own check ends in the game's fatal path.
+// toolkit/CommandLine.h); a converter's own check ends in the game's fatal path.
 #include "content/generator/ContentTree.h"
 #include "content/generator/Sources.h"
 #include "content/generator/Swatches.h"
 #include "content/generator/TableText.h"
-#include "tools/common/CommandLine.h"
-#include "tools/common/PngFile.h"
+#include "toolkit/CommandLine.h"
+#include "toolkit/PngFile.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // FOLDER (the game tree's help folder), rewriting only those whose bytes changed.
 #include "content/help/HelpTopics.h"
 #include "platform/files/Files.h"
-#include "tools/common/CommandLine.h"
+#include "toolkit/CommandLine.h"
 
 #include <filesystem>
 #include <iostream>

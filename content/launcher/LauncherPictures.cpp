@@ -18,7 +18,7 @@
 #include "platform/files/Files.h"
 #include "platform/surfaces/PixelSurface.h"
 #include "platform/surfaces/TextPainter.h"
-#include "tools/common/CommandLine.h"
+#include "toolkit/CommandLine.h"
 
 namespace {
 

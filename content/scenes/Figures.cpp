@@ -226,6 +226,7 @@ ShapeScene Assemble(const ShapeOptions& options, float top, float scale, const B
     if (options.parts < 1 || options.parts > 16) throw std::runtime_error("parts must be 1 to 16");
     if (options.variants > 1 && options.parts > 1)
         throw std::runtime_error("a shape has either variants or movable parts");
+    if (!options.meshes.empty()) throw std::runtime_error("only a figure takes meshes");
     ShapeScene scene;
     Palette palette{scene, options};
     for (int copy = 0; copy < options.variants; ++copy) {
@@ -650,12 +651,29 @@ ShapeScene Figure(const ShapeOptions& o) {
                        std::move(leg), {Vector(1, 0, 0), 0.35f, 0, (l / 2 + l) % 2 ? 0.5f : 0.0f});
         }
     }
-    for (int k = 1; k < o.parts; ++k) {
+    const int limbs = static_cast<int>(scene.Parts().size());
+    if (o.parts > 1 && o.parts < limbs)
+        throw std::runtime_error("this figure has " + std::to_string(limbs) +
+                                 " parts without pieces");
+    for (int k = limbs; k < o.parts; ++k) {
         ShapeMesh piece;
         piece.AddBall(Vector(0, L * 0.04f, 0), Vector(L * 0.04f, L * 0.04f, L * 0.04f), 4, 6,
                       accent);
         scene.Part("piece", 0, Vector(L * 0.1f * static_cast<float>(k - o.parts / 2), L * 0.2f, 0),
                    std::move(piece), {Vector(1, 0, 0), 0.3f, 0, static_cast<float>(k) / 5.0f});
+    }
+    for (const auto& [part, count] : o.meshes) {
+        if (part < 0 || part >= static_cast<int>(scene.Parts().size()) || count < 1)
+            throw std::runtime_error("meshes names part " + std::to_string(part) + " of " +
+                                     std::to_string(scene.Parts().size()) + " with " +
+                                     std::to_string(count) + " meshes");
+        // Each further mesh is the part's own with a ball on top, larger for each.
+        for (int k = 1; k < count; ++k) {
+            ShapeMesh mesh = scene.Parts()[static_cast<std::size_t>(part)].mesh;
+            const float r = L * 0.03f * static_cast<float>(k);
+            mesh.AddBall(Vector(0, L * 0.1f + r, 0), Vector(r, r, r), 3, 6, trim);
+            scene.Alternate(part, std::move(mesh));
+        }
     }
     return scene;
 }

@@ -29,7 +29,10 @@
 //
 // Every builder takes `variants` (whole copies, one mesh each, told apart by a marker that grows
 // with the copy's number: the visuals of a simple model) and `parts` (movable pieces on top of
-// the shape, each its own part: the subframes of a full model). Materials are named by role
+// the shape, each its own part: the subframes of a full model; a figure's parts count its body,
+// head and limbs too, and pieces make up the rest). A figure also takes `meshes`, pairs
+// "part:count" separated by commas, such as meshes=0:2,11:5: that part shows one of `count`
+// meshes, its own and copies told apart by a growing marker (a full model's subvisuals). Materials are named by role
 // (main, trim, accent, and floor, wall, ceiling in rooms); with textures, role i shows texture i
 // of the list, wrapping around. Furniture with more than three textures gives each further one
 // a role of its own, so that every texture of its set shows on some block. `flat` makes every
@@ -57,6 +60,8 @@ struct ShapeOptions {
     int furnish = 3;
     std::uint64_t seed = 1;
     bool flat = false;
+    // Part and mesh count pairs (figures only).
+    std::vector<std::array<int, 2>> meshes;
     std::vector<std::string> textures;
     // A room by role (RoomByRole): the floor's, each wall's in turn and the ceiling's texture by
     // name (empty: the plain colour), the textures placed once each as details, by kind, and the

@@ -257,8 +257,17 @@ int ShapeScene::Part(const std::string& name, int parent, const Vector& offset, 
     if (parent >= static_cast<int>(parts.size()))
         throw std::runtime_error("a part's parent must come before it");
     if (parts.size() >= 99) throw std::runtime_error("a stand-in has at most 99 parts");
-    parts.push_back({name, parent, offset, std::move(mesh), motion});
+    parts.push_back({name, parent, offset, std::move(mesh), motion, {}});
     return static_cast<int>(parts.size() - 1);
+}
+
+void ShapeScene::Alternate(int part, ShapeMesh mesh) {
+    if (part < 0 || part >= static_cast<int>(parts.size()))
+        throw std::runtime_error("no part " + std::to_string(part) + " to take another mesh");
+    std::vector<ShapeMesh>& alternates = parts[static_cast<std::size_t>(part)].alternates;
+    // The converters number a subframe's meshes from 1 to 15 after its own.
+    if (alternates.size() >= 15) throw std::runtime_error("a part shows at most 16 meshes");
+    alternates.push_back(std::move(mesh));
 }
 
 Vector ShapeScene::WorldOffset(int part) const {
@@ -284,22 +293,37 @@ void ShapeScene::Write(Scene3DS& scene, const std::vector<SceneAnimation>& anima
         char prefix[8];
         std::snprintf(prefix, sizeof prefix, "p%02d",
                       subframeOrder ? 98 - static_cast<int>(i) : static_cast<int>(i));
-        const std::string name = prefix + part.name.substr(0, 7);
+        // A subframe's further meshes are named "&NN" and its name, which then keeps to seven
+        // characters (names hold ten).
+        const bool alternates = fullModel && !part.alternates.empty();
+        const std::string name = prefix + part.name.substr(0, alternates ? 4 : 7);
         const Vector world = WorldOffset(static_cast<int>(i));
-        std::vector<Scene3DS::Point> corners;
-        for (const Vector& p : part.mesh.Points())
-            corners.push_back(Studio(p + world));
-        std::vector<Scene3DS::Triangle> triangles;
-        for (const ShapeFace& f : part.mesh.Faces())
-            triangles.push_back({f.corners[2], f.corners[1], f.corners[0]});
-        std::vector<std::array<float, 2>> texels;
-        for (const auto& t : part.mesh.Texels())
-            texels.push_back({t[0], -t[1]}); // the model converter negates v
-        if (triangles.empty()) throw std::runtime_error("the part " + part.name + " has no faces");
-        scene.Mesh(name, corners, triangles, materials[part.mesh.Faces()[0].material].name, texels);
-        for (std::size_t f = 0; f < part.mesh.Faces().size(); ++f)
-            scene.FaceMaterial(name, f, materials[part.mesh.Faces()[f].material].name);
-        scene.MeshMatrix(name, {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, Studio(world)}});
+        const auto writeMesh = [&](const std::string& meshName, const ShapeMesh& mesh) {
+            std::vector<Scene3DS::Point> corners;
+            for (const Vector& p : mesh.Points())
+                corners.push_back(Studio(p + world));
+            std::vector<Scene3DS::Triangle> triangles;
+            for (const ShapeFace& f : mesh.Faces())
+                triangles.push_back({f.corners[2], f.corners[1], f.corners[0]});
+            std::vector<std::array<float, 2>> texels;
+            for (const auto& t : mesh.Texels())
+                texels.push_back({t[0], -t[1]}); // the model converter negates v
+            if (triangles.empty())
+                throw std::runtime_error("the part " + part.name + " has no faces");
+            scene.Mesh(meshName, corners, triangles, materials[mesh.Faces()[0].material].name,
+                       texels);
+            for (std::size_t f = 0; f < mesh.Faces().size(); ++f)
+                scene.FaceMaterial(meshName, f, materials[mesh.Faces()[f].material].name);
+            scene.MeshMatrix(meshName, {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, Studio(world)}});
+        };
+        writeMesh(name, part.mesh);
+        if (alternates) {
+            for (std::size_t k = 0; k < part.alternates.size(); ++k) {
+                char number[8];
+                std::snprintf(number, sizeof number, "&%02d", static_cast<int>(k + 1));
+                writeMesh(number + name, part.alternates[k]);
+            }
+        }
 
         const std::uint16_t id =
             scene.Node(name, part.parent < 0 ? Scene3DS::NO_PARENT

@@ -98,6 +98,8 @@ struct ScenePart {
     Vector offset;   // of its origin from the parent's origin (from the world's for a root)
     ShapeMesh mesh;
     PartMotion motion;
+    // Further meshes a full model's subframe may show in place of its own (its subvisuals 1 on).
+    std::vector<ShapeMesh> alternates;
 };
 
 // A keyframe animation to write: its name and number of steps.
@@ -114,6 +116,8 @@ public:
     // common parent from the converter.
     int Part(const std::string& name, int parent, const Vector& offset, ShapeMesh mesh,
              PartMotion motion = {});
+    // One more mesh for the part to show in place of its own, at the same place.
+    void Alternate(int part, ShapeMesh mesh);
 
     const std::vector<ScenePart>& Parts() const { return parts; }
     const std::vector<ShapeMaterial>& Materials() const { return materials; }
@@ -124,7 +128,8 @@ public:
     // Writes parts, materials and, for each animation, an interval node "*name" marking the
     // animation's frames, the animations one after another from frame 1, each step a frame.
     // Parts come out as a simple model's meshes in part order, or, for a full model, as its
-    // subframes in part order (add parts in pre-order: each parent before its children).
+    // subframes in part order (add parts in pre-order: each parent before its children). A full
+    // model's alternates are its subframes' further meshes, in order; a simple model has none.
     void Write(Scene3DS& scene, const std::vector<SceneAnimation>& animations,
                bool fullModel) const;
 

@@ -5,15 +5,15 @@
 #include "data/files/BinaryFileOutStream.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/CharacterStates.h"
-#include "framework/things/Fixture.h"
 #include "framework/time/FrameTiming.h"
 #include "platform/rm/Viewport.h"
 #include "render/window/Window.h"
 #include "tests/data/TempTree.h"
-#include "tools/common/BoxTrees.h"
+#include "toolkit/BoxTrees.h"
 #include "tools/tvek-sim/TickWorld.h"
+#include "world/things/Fixture.h"
 
-#include "things/TestKinds.h"
+#include "tests/world/things/TestKinds.h"
 
 #include <cmath>
 #include <memory>

@@ -2,7 +2,7 @@
 // Shared checks and shapes for the collision tests.
 #include "data/collision/BSPTree.h"
 #include "data/collision/UnlimitedRange.h"
-#include "tools/common/BoxTrees.h"
+#include "toolkit/BoxTrees.h"
 
 #include <gtest/gtest.h>
 

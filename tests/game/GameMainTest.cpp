@@ -1,5 +1,5 @@
 // The program's command line, the menu bar it makes of it, and the help topics it opens.
-#include "shell/GameMain.h"
+#include "program/GameMain.h"
 #include "platform/files/Files.h"
 #include "shell/HelpFiles.h"
 

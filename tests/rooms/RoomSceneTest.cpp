@@ -8,7 +8,6 @@
 #include "framework/objects/InitializeClassIDs.h"
 #include "framework/objects/Smart.h"
 #include "framework/states/CharacterStates.h"
-#include "framework/tick/SimulationTick.h"
 #include "framework/time/FramePacing.h"
 #include "framework/time/FrameTiming.h"
 #include "render/display/GlobalInterfaces.h"
@@ -16,6 +15,7 @@
 #include "rooms/Furniture.h"
 #include "rooms/Room.h"
 #include "rooms/RoomAssets.h"
+#include "world/tick/SimulationTick.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "GameFixture.h"
 
 #include "render/images/WindowImage.h"
-#include "tools/common/PngFile.h"
+#include "toolkit/PngFile.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/surfaces/Windows1252.h"
-#include "tools/common/PngFile.h"
+#include "toolkit/PngFile.h"
 
 namespace {
 

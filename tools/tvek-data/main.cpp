@@ -1,5 +1,5 @@
 // tvek-data: the data library from the command line, for the content pipeline and for checks.
-// Its own mistakes and failures are said plainly (see tools/common/CommandLine.h); the game's
+// Its own mistakes and failures are said plainly (see toolkit/CommandLine.h); the game's
 // checks keep the game's fatal path, with the file being read named after the message.
 // It sees every asset the game declares (load-groups, check-content).
 #include "content/generator/TreeChecks.h"
@@ -16,7 +16,7 @@
 #include "rooms/Furniture.h"
 #include "rooms/Room.h"
 #include "rooms/RoomAssets.h"
-#include "tools/common/CommandLine.h"
+#include "toolkit/CommandLine.h"
 
 #include <cctype>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include "render/models/FullModel.h"
 #include "render/models/SimpleModel.h"
 #include "render/window/Window.h"
-#include "tools/common/CommandLine.h"
+#include "toolkit/CommandLine.h"
 
 #include <cmath>
 #include <cstdio>

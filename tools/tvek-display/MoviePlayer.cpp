@@ -2,7 +2,7 @@
 
 #include "audio/movies/Video.h"
 #include "platform/window/MainWindow.h"
-#include "tools/common/CommandLine.h"
+#include "toolkit/CommandLine.h"
 
 #include <chrono>
 #include <cstdio>

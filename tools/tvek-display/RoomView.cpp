@@ -3,13 +3,13 @@
 #include "characters/Camera.h"
 #include "data/files/GameData.h"
 #include "framework/objects/InitializeClassIDs.h"
-#include "framework/tick/SimulationTick.h"
 #include "framework/time/FrameTiming.h"
 #include "render/display/ScreenMode.h"
-#include "render/lights/Light.h"
 #include "render/window/Window.h"
 #include "rooms/Furniture.h"
 #include "rooms/Room.h"
+#include "world/lights/Light.h"
+#include "world/tick/SimulationTick.h"
 
 #include <cmath>
 #include <numbers>

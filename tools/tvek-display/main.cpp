@@ -43,9 +43,9 @@
 #include "render/window/Window.h"
 #include "render/window/WindowProc.h"
 #include "rooms/Room.h"
-#include "tools/common/CommandLine.h"
-#include "tools/common/PngFile.h"
-#include "tools/common/ToolWindow.h"
+#include "toolkit/CommandLine.h"
+#include "toolkit/PngFile.h"
+#include "toolkit/ToolWindow.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <system_error>
 
 #include "platform/registry/Registry.h"
-#include "tools/common/CommandLine.h"
+#include "toolkit/CommandLine.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "shell/StartScreen.h"
 #include "shell/StaticScreen.h"
 #include "shell/UserInput.h"
-#include "tools/common/PngFile.h"
+#include "toolkit/PngFile.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 //                                                highscores7, about0 to about3
 //
 // None of them writes a saved game, "hiscore" or "options".
-#include "tools/common/CommandLine.h"
+#include "toolkit/CommandLine.h"
 
 int ScriptWalk(const tool::CommandLine& line, tool::ArgumentReader& args);
 int SavDump(const tool::CommandLine& line, tool::ArgumentReader& args);

@@ -47,8 +47,8 @@
 #include "shell/ShellGlobals.h"
 #include "shell/ShellResources.h"
 #include "shell/UserInput.h"
-#include "tools/common/CommandLine.h"
-#include "tools/common/PngFile.h"
+#include "toolkit/CommandLine.h"
+#include "toolkit/PngFile.h"
 #include "tools/tvek-shell/GameVerbs.h"
 #include "tools/tvek-shell/ShellWindow.h"
 

@@ -1,11 +1,11 @@
 #include "tools/tvek-sim/CollisionWorld.h"
 
-#include "framework/groups/GroupClassIDs.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/CharacterStates.h"
-#include "framework/things/PhysicalThing.h"
 #include "framework/time/FrameTiming.h"
-#include "tools/common/BoxTrees.h"
+#include "toolkit/BoxTrees.h"
+#include "world/groups/GroupClassIDs.h"
+#include "world/things/PhysicalThing.h"
 
 #include <algorithm>
 
@@ -119,7 +119,7 @@ std::string NameOf(const Thing* thing) {
     return thing->ItemClass().Name();
 }
 
-Room::Room(Model& model, Proxy& proxy) {
+BoxRoom::BoxRoom(Model& model, Proxy& proxy) {
     UseBaseModelAndProxy(model, proxy);
     Place(Position(), Orientation());
     SetItemClass(ROOM_ID, 0);
@@ -127,7 +127,7 @@ Room::Room(Model& model, Proxy& proxy) {
     EndConstruction();
 }
 
-Furniture::Furniture(ClassID icon, Model& model, Proxy& proxy, const Position& where) {
+BoxFurniture::BoxFurniture(ClassID icon, Model& model, Proxy& proxy, const Position& where) {
     UseBaseModelAndProxy(model, proxy);
     Place(where, Orientation());
     SetIconClass(icon);
@@ -152,15 +152,15 @@ CollisionWorld::~CollisionWorld() {
     scene.reset();
 }
 
-Room& CollisionWorld::AddRoom(const Position& centre, const Vector& half) {
+BoxRoom& CollisionWorld::AddRoom(const Position& centre, const Vector& half) {
     roomProxy = std::make_unique<RoomProxy>(10, "Rooms", "ROOM");
     roomProxy->tree = Hollow(centre, half);
     roomProxy->radius = (centre + half).Length();
-    room = new Room(model, *roomProxy);
+    room = new BoxRoom(model, *roomProxy);
     return *room;
 }
 
-Room& CollisionWorld::TheRoom() {
+BoxRoom& CollisionWorld::TheRoom() {
     if (!room) FatalError("the world has no room");
     return *room;
 }
@@ -171,13 +171,13 @@ Ball& CollisionWorld::AddBall(const std::string& name, float radius, const Posit
     return *new Ball(name, *proxies.back(), where, velocity, out);
 }
 
-Furniture& CollisionWorld::AddFurniture(ClassID icon, const Position& centre, const Vector& half,
-                                        std::ostream* out) {
+BoxFurniture& CollisionWorld::AddFurniture(ClassID icon, const Position& centre, const Vector& half,
+                                           std::ostream* out) {
     auto proxy = std::make_unique<TellingProxy>(icon.Name(), out);
     proxy->tree = Box(Position(), half);
     proxy->radius = half.Length();
     proxies.push_back(std::move(proxy));
-    return *new Furniture(icon, model, *proxies.back(), centre);
+    return *new BoxFurniture(icon, model, *proxies.back(), centre);
 }
 
 Robot& CollisionWorld::AddRobot(const Position& where) {

@@ -7,13 +7,13 @@
 #include "data/collision/FixedProxy.h"
 #include "data/collision/RoomProxy.h"
 #include "data/collision/SphereProxy.h"
-#include "framework/groups/CharacterGroups.h"
-#include "framework/groups/ObjectGroups.h"
 #include "framework/objects/Scene.h"
-#include "framework/things/Gozone.h"
 #include "framework/time/FrameTiming.h"
 #include "render/models/FrameModel.h"
 #include "tools/tvek-sim/Scenario.h"
+#include "world/groups/CharacterGroups.h"
+#include "world/groups/ObjectGroups.h"
+#include "world/things/Gozone.h"
 
 #include <memory>
 #include <ostream>
@@ -60,14 +60,14 @@ private:
 // The name a notice gives the other thing: a ball's own, else its class.
 std::string NameOf(const Thing* thing);
 
-class Room : public AllRooms {
+class BoxRoom : public AllRooms {
 public:
-    Room(Model& model, Proxy& proxy);
+    BoxRoom(Model& model, Proxy& proxy);
 };
 
-class Furniture : public AllFurniture {
+class BoxFurniture : public AllFurniture {
 public:
-    Furniture(ClassID icon, Model& model, Proxy& proxy, const Position& where);
+    BoxFurniture(ClassID icon, Model& model, Proxy& proxy, const Position& where);
 };
 
 // A robot bug that stands and looks; IsLineClearOfFurniture is all it does.
@@ -84,12 +84,12 @@ public:
     ~CollisionWorld();
 
     // The inside of the box around the centre, at the origin as every room stands.
-    Room& AddRoom(const Position& centre, const Vector& half);
+    BoxRoom& AddRoom(const Position& centre, const Vector& half);
     Ball& AddBall(const std::string& name, float radius, const Position& where,
                   const Vector& velocity, std::ostream* out = nullptr);
     // A solid box on a fixed BSP proxy of its own, which says its line tests to the output.
-    Furniture& AddFurniture(ClassID icon, const Position& centre, const Vector& half,
-                            std::ostream* out = nullptr);
+    BoxFurniture& AddFurniture(ClassID icon, const Position& centre, const Vector& half,
+                               std::ostream* out = nullptr);
     Robot& AddRobot(const Position& where);
 
     // One frame of dt seconds.
@@ -98,12 +98,12 @@ public:
     static void RunFrames(std::ostream& out, const std::vector<Ball*>& balls, int frames, float dt);
 
     // Fatal without AddRoom.
-    Room& TheRoom();
+    BoxRoom& TheRoom();
 
 private:
     FrameModel model{1};
     std::unique_ptr<RoomProxy> roomProxy;
-    Room* room = nullptr;
+    BoxRoom* room = nullptr;
     std::vector<std::unique_ptr<Proxy>> proxies;
     std::unique_ptr<Scene> scene;
 };

@@ -1,12 +1,12 @@
 // Groups: characters, food and furniture are built and destroyed; after every step the member
 // count of each of the nineteen groups in the scene, and what the food and alarm calls find.
-#include "framework/groups/AllFood.h"
-#include "framework/groups/CharacterGroups.h"
-#include "framework/groups/ObjectGroups.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/objects/Scene.h"
 #include "framework/states/CharacterStates.h"
 #include "tools/tvek-sim/Scenario.h"
+#include "world/groups/AllFood.h"
+#include "world/groups/CharacterGroups.h"
+#include "world/groups/ObjectGroups.h"
 
 #include <memory>
 

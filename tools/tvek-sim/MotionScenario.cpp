@@ -1,10 +1,10 @@
 // Motion: a fly is pushed to a speed, steered to a point and spun to a facing, with its figures
 // after every frame's velocity and position steps.
 #include "data/collision/SphereProxy.h"
-#include "framework/groups/GroupClassIDs.h"
 #include "framework/objects/Scene.h"
-#include "framework/things/Gozone.h"
 #include "tools/tvek-sim/Scenario.h"
+#include "world/groups/GroupClassIDs.h"
+#include "world/things/Gozone.h"
 
 #include <iomanip>
 #include <memory>

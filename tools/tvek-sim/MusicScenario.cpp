@@ -14,7 +14,7 @@
 #include "framework/time/FrameTiming.h"
 #include "platform/files/Files.h"
 #include "render/display/GlobalInterfaces.h"
-#include "tools/common/ScratchTree.h"
+#include "toolkit/ScratchTree.h"
 #include "tools/tvek-sim/Scenario.h"
 
 #include <chrono>

@@ -1,6 +1,7 @@
 #include "tools/tvek-sim/Scenario.h"
 
 #include "tools/tvek-sim/CollisionScenarios.h"
+#include "tools/tvek-sim/HeroScenarios.h"
 #include "tools/tvek-sim/TickScenarios.h"
 
 #include "framework/objects/InitializeClassIDs.h"
@@ -9,7 +10,7 @@
 #include <algorithm>
 #include <string>
 
-#include "tools/common/CommandLine.h"
+#include "toolkit/CommandLine.h"
 
 namespace {
 
@@ -84,6 +85,14 @@ const std::vector<Scenario>& Scenarios() {
         {"music", SEED | LEVEL | COUNT,
          "a level's room music: the first N tracks in the order the timer starts them",
          RunMusicScenario},
+        {"hero-course", FRAME_MS,
+         "a scripted minute of flight in the garage: each tick the hero's flight and the camera",
+         RunHeroCourseScenario},
+        {"hero-intro", FRAME_MS | LEVEL,
+         "a level's intro: the start line, the turn from the camera, then flight",
+         RunHeroIntroScenario},
+        {"hero-blink", FRAME_MS, "the last spare life lost: the hero blinks for 5 s",
+         RunHeroBlinkScenario},
     };
     return table;
 }

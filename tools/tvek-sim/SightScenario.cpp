@@ -11,7 +11,7 @@ void RunSightScenario(const SimOptions&, std::ostream& out) {
     CollisionWorld world;
     const Vector cube(1, 1, 1);
     world.AddFurniture(TABLE_ID, Position(6, 0, 0), cube, &out);
-    Furniture* chair = &world.AddFurniture(CHAIR_ID, Position(3, 0, 0), cube, &out);
+    BoxFurniture* chair = &world.AddFurniture(CHAIR_ID, Position(3, 0, 0), cube, &out);
     world.AddFurniture(SHELF_ID, Position(3, 5, 0), cube, &out);
     Robot& robot = world.AddRobot(Position());
     Ball& hero = world.AddBall("hero", 0.5f, Position(10, 0, 0), NULLVECTOR);

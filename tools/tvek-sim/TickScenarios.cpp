@@ -6,20 +6,20 @@
 
 #include "characters/Camera.h"
 #include "data/collision/SphereProxy.h"
-#include "framework/groups/ObjectGroups.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/objects/Scene.h"
 #include "framework/sound/SoundRecorder.h"
 #include "framework/states/CharacterStates.h"
-#include "framework/things/Actor.h"
-#include "framework/things/Mirage.h"
-#include "framework/tick/SimulationTick.h"
-#include "framework/tick/TickHooks.h"
 #include "framework/time/FrameTiming.h"
 #include "render/models/FrameModel.h"
 #include "render/window/Window.h"
 #include "tools/tvek-sim/CollisionWorld.h"
 #include "tools/tvek-sim/TickWorld.h"
+#include "world/groups/ObjectGroups.h"
+#include "world/things/Actor.h"
+#include "world/things/Mirage.h"
+#include "world/tick/SimulationTick.h"
+#include "world/tick/TickHooks.h"
 
 #include <functional>
 #include <memory>

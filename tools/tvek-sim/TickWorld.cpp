@@ -2,13 +2,13 @@
 
 #include "characters/Camera.h"
 #include "framework/objects/Scene.h"
-#include "framework/tick/TickHooks.h"
 #include "framework/time/FramePacing.h"
 #include "framework/time/FrameTiming.h"
-#include "render/lights/Light.h"
 #include "render/window/Window.h"
 #include "render/window/WindowProc.h"
-#include "tools/common/ToolWindow.h"
+#include "toolkit/ToolWindow.h"
+#include "world/lights/Light.h"
+#include "world/tick/TickHooks.h"
 
 #include <cstdlib>
 

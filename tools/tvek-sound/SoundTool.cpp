@@ -1,7 +1,7 @@
 // tvek-sound: the sound system from the command line. wav-check runs the game's wave reader and
 // its checks over a file, volume prints what the volume model makes of a power factor and a
 // distance, and play renders a sound of the data directory through the mixer into a wave file.
-// Its own mistakes and failures are said plainly (see tools/common/CommandLine.h); the game's
+// Its own mistakes and failures are said plainly (see toolkit/CommandLine.h); the game's
 // checks keep the game's fatal path, with the file being read named after the message.
 #include "tools/tvek-sound/SoundTool.h"
 

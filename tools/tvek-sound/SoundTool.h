@@ -1,8 +1,8 @@
 #pragma once
-// The tvek-sound command line, with the manners of every tool (tools/common/CommandLine.h): 0
+// The tvek-sound command line, with the manners of every tool (toolkit/CommandLine.h): 0
 // after a run, 2 for a mistake on the command line, 1 for a file it cannot read or write; the
 // game's own checks end the process on the game's fatal path.
-#include "tools/common/CommandLine.h"
+#include "toolkit/CommandLine.h"
 
 #include <ostream>
 

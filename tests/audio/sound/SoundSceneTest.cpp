@@ -4,11 +4,11 @@
 // searched for each sound: made on demand frame by frame, or captured from SDL's disk driver.
 #include "audio/sound/MonoSound.h"
 #include "audio/sound/SpacialSound.h"
-#include "framework/groups/GroupClassIDs.h"
 #include "framework/objects/InitializeClassIDs.h"
 #include "framework/objects/Scene.h"
 #include "framework/sound/SoundRecorder.h"
-#include "framework/things/Agent.h"
+#include "world/groups/GroupClassIDs.h"
+#include "world/things/Agent.h"
 
 #include "SoundFixture.h"
 #include "tests/audio/MixSearch.h"

@@ -1,0 +1,16 @@
+#include "level/LevelClasses.h"
+
+#include "world/groups/GroupClassIDs.h"
+#include "world/groups/LevelClasses.h"
+
+void RegisterLevelClasses() {
+    static const bool registered = [] {
+        RegisterGroups();
+        DIRECTOR_CLASS_ID.Register("Director", ITEM);
+        MATCH_CLASS_ID.Register("Match", ITEM);
+        FLAME_ZONE_CLASS_ID.Register("FlameZone", ITEM);
+        NID_DOOR_ZONE_CLASS_ID.Register("NidDoorZone", ITEM);
+        return true;
+    }();
+    (void)registered;
+}

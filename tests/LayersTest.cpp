@@ -1,0 +1,179 @@
+// Every include of the program's folders points down. The top-level folders stand in the order of
+// TVEK_FOLDERS in the root CMakeLists.txt, lowest first; inside a folder, its CMakeLists.txt lists
+// its parts (sub-folders) lowest first in TVEK_PARTS, parts joined by '+' sharing a floor. A file
+// includes its own folder, a lower one, or, inside its folder, its own part or a lower one. A part
+// the list leaves out stands alone: it includes no sibling and no sibling includes it. The tests,
+// benchmarks and fuzz targets stand above everything and are not held to the order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A floor number for each name; names on one floor share it.
+using Floors = std::map<std::string, int>;
+
+struct Layers {
+    Floors folders;
+    std::map<std::string, Floors> parts; // by folder
+};
+
+Floors FloorsOf(const std::vector<std::string>& words) {
+    Floors floors;
+    for (std::size_t n = 0; n < words.size(); ++n) {
+        std::stringstream names(words[n]);
+        for (std::string name; std::getline(names, name, '+');)
+            floors[name] = static_cast<int>(n);
+    }
+    return floors;
+}
+
+// The words of `set(VARIABLE ...)` in a CMake file; none when it does not set it.
+std::vector<std::string> CMakeList(const fs::path& file, const std::string& variable) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    const std::string opening = "set(" + variable;
+    const std::size_t at = all.find(opening);
+    if (at == std::string::npos) return {};
+    const std::size_t end = all.find(')', at);
+    std::stringstream body(all.substr(at + opening.size(), end - at - opening.size()));
+    std::vector<std::string> words;
+    for (std::string word; body >> word;)
+        words.push_back(word);
+    return words;
+}
+
+// The first two components of a path from the root, the second empty for a file at the top.
+std::pair<std::string, std::string> FolderAndPart(const std::string& path) {
+    const fs::path p(path);
+    auto it = p.begin();
+    const std::string folder = it->string();
+    ++it;
+    const fs::path rest(*it);
+    ++it;
+    return {folder, it == p.end() ? std::string() : rest.string()};
+}
+
+// What is wrong with `include` (a path from the root) in `file`; nothing when it points down.
+std::optional<std::string> Fault(const Layers& layers, const std::string& file,
+                                 const std::string& include) {
+    const auto [fromFolder, fromPart] = FolderAndPart(file);
+    const auto [toFolder, toPart] = FolderAndPart(include);
+    const auto from = layers.folders.find(fromFolder);
+    const auto to = layers.folders.find(toFolder);
+    if (to == layers.folders.end()) return "reaches " + toFolder + "/, outside the program";
+    if (to->second > from->second) return "runs up from " + fromFolder + "/ to " + toFolder + "/";
+    if (fromFolder != toFolder || fromPart == toPart) return std::nullopt;
+    const auto floors = layers.parts.find(fromFolder);
+    const auto floorOf = [&](const std::string& part) -> std::optional<int> {
+        if (floors == layers.parts.end()) return std::nullopt;
+        const auto found = floors->second.find(part.empty() ? "." : part);
+        if (found == floors->second.end()) return std::nullopt;
+        return found->second;
+    };
+    const std::string fromName = fromFolder + "/" + fromPart, toName = toFolder + "/" + toPart;
+    const std::optional<int> low = floorOf(toPart), high = floorOf(fromPart);
+    if (!low || !high) return fromName + " and " + toName + " are not both among TVEK_PARTS";
+    if (*low > *high) return "runs up from " + fromName + " to " + toName;
+    return std::nullopt;
+}
+
+const std::set<std::string> ABOVE_ALL = {"tests", "bench", "fuzz"};
+
+TEST(LayersTest, EachIncludeIsJudgedByItsFolderAndPart) {
+    Layers layers;
+    layers.folders = FloorsOf({"base", "engine", "game"});
+    layers.parts["engine"] = FloorsOf({"low", "left+right", "high"});
+    layers.parts["game"] = FloorsOf({".", "program"});
+    struct Case {
+        const char* file;
+        const char* include;
+        bool good;
+    };
+    const Case cases[] = {
+        {"engine/high/A.cpp", "base/B.h", true},
+        {"engine/high/A.cpp", "engine/low/B.h", true},
+        {"engine/high/A.cpp", "engine/high/B.h", true},
+        {"engine/left/A.cpp", "engine/right/B.h", true},
+        {"engine/right/A.cpp", "engine/left/B.h", true},
+        {"engine/solo/A.cpp", "engine/solo/B.h", true},
+        {"game/program/main.cpp", "game/Game.h", true},
+        {"game/program/main.cpp", "engine/high/B.h", true},
+        {"base/A.cpp", "engine/low/B.h", false},
+        {"engine/low/A.cpp", "game/B.h", false},
+        {"engine/low/A.cpp", "engine/left/B.h", false},
+        {"engine/left/A.cpp", "engine/high/B.h", false},
+        {"engine/solo/A.cpp", "engine/low/B.h", false},
+        {"engine/low/A.cpp", "engine/solo/B.h", false},
+        {"game/Game.cpp", "game/program/B.h", false},
+        {"engine/low/A.cpp", "tests/Helper.h", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(!Fault(layers, c.file, c.include).has_value(), c.good)
+            << c.file << " includes " << c.include;
+}
+
+TEST(LayersTest, NoIncludeOfTheProgramRunsUp) {
+    const fs::path root = TVEK_SOURCE_DIR;
+    Layers layers;
+    const std::vector<std::string> order = CMakeList(root / "CMakeLists.txt", "TVEK_FOLDERS");
+    ASSERT_FALSE(order.empty());
+    layers.folders = FloorsOf(order);
+    for (const auto& [folder, floor] : layers.folders)
+        layers.parts[folder] = FloorsOf(CMakeList(root / folder / "CMakeLists.txt", "TVEK_PARTS"));
+
+    const std::regex includeLine(R"(^\s*#\s*include\s*"([^"]+)\")");
+    std::vector<std::string> faults;
+    int includes = 0;
+    for (const fs::directory_entry& top : fs::directory_iterator(root)) {
+        const std::string folder = top.path().filename().string();
+        // A folder of the build has a CMakeLists.txt of its own (the build's output has none).
+        if (!fs::exists(top.path() / "CMakeLists.txt") || ABOVE_ALL.count(folder)) continue;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(top.path())) {
+            const std::string extension = entry.path().extension().string();
+            if (extension != ".h" && extension != ".cpp") continue;
+            const std::string file = fs::relative(entry.path(), root).generic_string();
+            if (!layers.folders.count(folder)) {
+                faults.push_back(file + ": its folder is not among TVEK_FOLDERS");
+                break;
+            }
+            std::ifstream in(entry.path());
+            std::smatch match;
+            for (std::string line; std::getline(in, line);) {
+                if (!std::regex_search(line, match, includeLine)) continue;
+                // A name beside the file is the file's own part; others are from the root.
+                const fs::path beside = entry.path().parent_path() / match[1].str();
+                const std::string include =
+                    fs::exists(beside)
+                        ? fs::relative(fs::canonical(beside), fs::canonical(root)).generic_string()
+                        : match[1].str();
+                if (include.find('/') == std::string::npos) continue; // a system header
+                ++includes;
+                if (const auto fault = Fault(layers, file, include))
+                    faults.push_back(file + " includes " + include + ": " + *fault);
+            }
+        }
+    }
+    // Guards against a scan that finds nothing to judge.
+    EXPECT_GT(includes, 1000);
+    std::sort(faults.begin(), faults.end());
+    std::string report;
+    for (const std::string& fault : faults)
+        report += fault + "\n";
+    EXPECT_TRUE(faults.empty()) << report;
+}
+
+} // namespace

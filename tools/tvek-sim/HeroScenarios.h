@@ -1,0 +1,7 @@
+#pragma once
+// The hero's scenarios: they run from the install tree's Exe, whose Data and Control they read.
+#include "tools/tvek-sim/Scenario.h"
+
+void RunHeroCourseScenario(const SimOptions& options, std::ostream& out);
+void RunHeroIntroScenario(const SimOptions& options, std::ostream& out);
+void RunHeroBlinkScenario(const SimOptions& options, std::ostream& out);

@@ -1,0 +1,21 @@
+#include "world/groups/CharacterGroups.h"
+
+#include "framework/states/StateArgs.h"
+
+BooleanEngine& PlayerCoin() {
+    static BooleanEngine coin(0.0f, 0);
+    return coin;
+}
+
+void AlertVillainsInRange(const Smart<AllVillians>& sender, float radius) {
+    AllVillians* alarm = &*sender;
+    AllVillians::InstanceList& villains = AllVillians::Instances();
+    villains.BeginScan();
+    while (auto* member = villains.NextScan()) {
+        AllVillians* villain = AllVillians::Of(member);
+        if (villain == alarm) continue;
+        if (alarm->IsInRange(radius, villain))
+            villain->SendMail(alarm, VILLAIN_ALERT_LETTER, StateArgs(), 0.0f);
+    }
+    villains.EndScan();
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The classes of the level flow that the characters below it must recognise: their identities,
+// the Director's per-scene list and the call that makes a Match. The level's own start-up step
+// registers the identities and fills the call; the classes themselves build on these.
+//
+// The Director is an Agent: the characters find "the" Director as the newest of the current
+// scene's list, and mail it. The Match, the FlameZone and the NidDoorZone are named only as
+// collision classes and classes of a thing touched.
+#include "framework/math/Orientation.h"
+#include "world/things/Agent.h"
+
+#include <cstdint>
+
+inline constinit ClassID DIRECTOR_CLASS_ID;      // ITEM "Director"
+inline constinit ClassID MATCH_CLASS_ID;         // ITEM "Match"
+inline constinit ClassID FLAME_ZONE_CLASS_ID;    // ITEM "FlameZone"
+inline constinit ClassID NID_DOOR_ZONE_CLASS_ID; // ITEM "NidDoorZone"
+
+// The Director's part that keeps it in its class's list.
+class DirectorMember : public ClassMember<DirectorMember, Agent> {
+public:
+    static const ClassID& ClassId() { return DIRECTOR_CLASS_ID; }
+
+protected:
+    DirectorMember() = default;
+};
+
+// The newest Director of the current scene; null when it has none.
+Thing* NewestDirector();
+
+// What the level flow makes for the characters. An empty slot makes nothing.
+struct LevelCalls {
+    // A new Match: position, orientation, velocity, spin, lit flag and mode (0 or 1).
+    Thing* (*newMatch)(const Position& where, const Orientation& facing, const Vector& velocity,
+                       const Vector& spin, std::int32_t lit, std::int32_t mode) = nullptr;
+};
+LevelCalls& TheLevelCalls();

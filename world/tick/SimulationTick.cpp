@@ -1,0 +1,244 @@
+#include "world/tick/SimulationTick.h"
+
+#include "framework/core/FatalError.h"
+#include "framework/objects/Scene.h"
+#include "framework/objects/Smart.h"
+#include "framework/sound/SoundOutput.h"
+#include "framework/states/CharacterStates.h"
+#include "framework/time/FramePacing.h"
+#include "framework/time/FrameTiming.h"
+#include "platform/rm/Viewport.h"
+#include "render/display/GlobalInterfaces.h"
+#include "render/models/Model.h"
+#include "render/models/RenderInfo.h"
+#include "render/window/Window.h"
+#include "world/groups/ObjectGroups.h"
+#include "world/things/PhysicalThing.h"
+#include "world/tick/SceneCamera.h"
+#include "world/tick/TickHooks.h"
+
+#include <array>
+
+namespace {
+
+void Observe(TickStep step, const Thing* subject = nullptr) {
+    if (const auto observe = TheTickHooks().observe) observe(step, subject);
+}
+
+void Call(void (*hook)()) {
+    if (hook) hook();
+}
+
+[[noreturn]] void NoCamera() {
+    ReportFindTheFailure("FindThe found 0 or more than 1 of:", SceneCamera::ClassId());
+}
+
+// The tick holds the camera by a handle because a handler may delete it; then the scene has no
+// camera, which is the fault FindThe reports.
+SceneCamera& TheCamera(const Smart<SceneCamera>& camera) {
+    if (!camera.IsValid()) NoCamera();
+    return *camera.Get();
+}
+
+platform::Viewport* WindowViewport() {
+    Window* window = Globals().window;
+    return window ? window->GetViewport() : nullptr;
+}
+
+Window& TheWindow() {
+    if (!Globals().window) FatalError("no window to render the scene into");
+    return *Globals().window;
+}
+
+// Every thing of the scene with states but the camera, through a scan of the Thing list: a
+// thing a call builds is reached by the same scan, one it deletes is skipped.
+template <class Call>
+void ScanCharacters(const Thing* camera, Call call) {
+    Thing::InstanceList& things = Thing::Instances();
+    things.BeginScan();
+    while (Thing* thing = things.NextScan())
+        if (thing != camera && thing->HasStates()) call(*thing, *thing->States());
+    things.EndScan();
+}
+
+[[noreturn]] void TooManyVisibleThings() {
+    FatalError("rendering algorithm cannot support more than 250 VisibleThings!!!#@%!!");
+}
+
+} // namespace
+
+void SimulationTickBegin() {}
+
+void PerformSimulationTick() {
+    Observe(TickStep::BEGIN);
+    SimulationTickBegin();
+
+    Observe(TickStep::CHECKS);
+    if (!Scene::Current()) FatalError("no scene to simulate in PerformSimulationTick");
+    if (!WindowViewport()) FatalError("no viewport available in PerformSimulationTick");
+
+    Observe(TickStep::FIND_CAMERA);
+    const Smart<SceneCamera> camera(FindThe<SceneCamera>());
+    // For telling the camera apart in the lists; never used to reach it.
+    const Thing* const cameraThing = camera.ThingPart();
+    const MovingThing* const cameraMover = camera.Get();
+
+    Observe(TickStep::LISTENER);
+    {
+        const SceneCamera& c = TheCamera(camera);
+        const Orientation& facing = c.GetOrientation();
+        UpdateMicPlacement(c.GetPosition() + facing.forward * c.FrontDistance(), facing,
+                           STEREO_SEPARATION);
+    }
+
+    Observe(TickStep::POLL_BEFORE_STATES);
+    Call(TheTickHooks().pollButtons);
+
+    // Things built by a handler are dispatched in this pass, deleted ones are skipped.
+    Observe(TickStep::STATE_PASS);
+    ScanCharacters(cameraThing, [](Thing& thing, CharacterStates& states) {
+        states.Dispatch(thing, thing.HandlerFlags());
+    });
+
+    // A scan as well, so that a force handler that builds or deletes things never leaves the walk
+    // on a freed thing.
+    Observe(TickStep::FORCE_PASS);
+    ScanCharacters(cameraThing, [](Thing& thing, CharacterStates& states) {
+        states.RunAfterHandlers(thing, thing.HandlerFlags());
+    });
+
+    Observe(TickStep::POLL_AFTER_FORCES);
+    Call(TheTickHooks().pollButtons);
+
+    // The window's viewport as it is now: a handler may have built a new camera and viewport.
+    Observe(TickStep::RENDER);
+    platform::Viewport* viewport = WindowViewport();
+    if (!viewport) FatalError("no viewport available in PerformSimulationTick");
+    RenderScene(*viewport);
+
+    Observe(TickStep::SOUND);
+    TheSoundOutput().Tick();
+
+    Observe(TickStep::FRAME_TIMING);
+    UpdateFrameTiming();
+
+    Observe(TickStep::FORCES);
+    MovingThing::InstanceList& movers = MovingThing::Instances();
+    for (MovingThing* mover = movers.HeadInScene(); mover; mover = movers.Next(mover))
+        if (mover != cameraMover) mover->ApplyForces(dt);
+
+    Observe(TickStep::SNAPSHOTS);
+    Thing::InstanceList& things = Thing::Instances();
+    for (Thing* thing = things.HeadInScene(); thing; thing = things.Next(thing))
+        if (thing != cameraThing && thing->HasStates()) thing->States()->Snapshot();
+
+    Observe(TickStep::CAMERA_STATES);
+    if (TheCamera(camera).HasStates()) {
+        SceneCamera& c = TheCamera(camera);
+        c.States()->Dispatch(c, c.HandlerFlags());
+        // The dispatch may have deleted the camera.
+        SceneCamera& after = TheCamera(camera);
+        after.States()->RunAfterHandlers(after, after.HandlerFlags());
+    }
+    TheCamera(camera).ApplyForces(dt);
+    if (TheCamera(camera).HasStates()) TheCamera(camera).States()->Snapshot();
+
+    // A scan: the kinds' Move, which a game class may extend, runs for each.
+    Observe(TickStep::MOTION);
+    movers.BeginScan();
+    while (MovingThing* mover = movers.NextScan())
+        if (mover != cameraMover) mover->Integrate(dt);
+    movers.EndScan();
+
+    Observe(TickStep::POLL_AFTER_MOTION);
+    Call(TheTickHooks().pollButtons);
+
+    Observe(TickStep::COLLISIONS);
+    PhysicalThing::DetectCollisions();
+
+    Observe(TickStep::CAMERA_VIEW);
+    {
+        SceneCamera& c = TheCamera(camera);
+        Position where;
+        Orientation facing;
+        if (c.ComputeView(where, facing))
+            c.SetPlacement(where, facing);
+        else
+            c.Integrate(dt);
+    }
+
+    Observe(TickStep::CLOCK);
+    AdvanceGameClock();
+}
+
+void RenderScene(platform::Viewport& viewport) {
+    SceneCamera* camera = FindThe<SceneCamera>();
+    Window& window = TheWindow();
+    window.ClearZBuffer();
+    VisibleThing::InstanceList& visible = VisibleThing::Instances();
+    if (visible.CountInScene() > MAXIMUM_VISIBLE_THINGS) TooManyVisibleThings();
+
+    std::array<VisibleThing*, MAXIMUM_VISIBLE_THINGS> separate;
+    int count = 0;
+    CullVisitor visitor{separate.data(), &count, camera, frameCounter};
+    Observe(TickStep::RENDER_CULL);
+    for (VisibleThing* thing = visible.HeadInScene(); thing; thing = visible.Next(thing))
+        CullVisibleThing(visitor, *thing);
+
+    Observe(TickStep::RENDER_TEXTURES);
+    Call(TheTickHooks().animateFoodTextures);
+
+    // The newest room is the one drawn.
+    if (auto* newest = AllRooms::Instances().TailIn(CurrentSceneIndex())) {
+        const Smart<AllRooms> room(AllRooms::Of(newest));
+        Observe(TickStep::RENDER_ROOM, room.Get());
+        if (!viewport.Render(room->GetModelFrame()))
+            FatalError("RenderScene failed to render room");
+    }
+
+    Observe(TickStep::RENDER_SCENE);
+    if (!viewport.Render(CurrentSceneFrame())) FatalError("RenderScene Render() scene failed");
+
+    for (int i = 0; i < count; ++i) {
+        VisibleThing& thing = *separate[static_cast<std::size_t>(i)];
+        Observe(TickStep::RENDER_SEPARATE, &thing);
+        thing.States()->Animate(thing, thing.HandlerFlags());
+        if (!viewport.Render(thing.GetModelFrame()))
+            FatalError("RenderScene Render() model failed");
+    }
+
+    Observe(TickStep::RENDER_PRESENT);
+    PaceFrame();
+    window.UpdateScreen();
+}
+
+void CullVisibleThing(CullVisitor& visitor, VisibleThing& thing) {
+    Model& model = thing.BaseModel();
+    RenderInfo& info = model.GetRenderInfo();
+    info.Update(*visitor.camera, thing, static_cast<std::int32_t>(visitor.frame));
+    if (!model.IsVisible()) {
+        model.SetInScene(false);
+        return;
+    }
+    if (!model.IsAlwaysOnscreen() && !info.ModelIsOnscreen(visitor.camera->ViewAngle())) {
+        model.SetInScene(false);
+        return;
+    }
+    // Things without states and far things keep their last pose.
+    if (!thing.HasStates() || !info.ModelIsNear()) {
+        model.SetInScene(true);
+        return;
+    }
+    model.CountInstanceRender();
+    // Instances of one base model share one frame tree, which holds one pose at a time: the
+    // first near one is posed here and drawn with the scene, the others each by themselves.
+    if (info.ModelShouldRenderSeparately()) {
+        // The scene's bound keeps the table from filling, unless a draw handler built things.
+        if (*visitor.count >= MAXIMUM_VISIBLE_THINGS) TooManyVisibleThings();
+        visitor.table[(*visitor.count)++] = &thing;
+        model.SetInScene(false);
+        return;
+    }
+    model.SetInScene(true);
+    thing.States()->Animate(thing, thing.HandlerFlags());
+}
