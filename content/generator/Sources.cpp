@@ -234,7 +234,10 @@ ShapeOptions ShapeOptionsOf(const Recipe& recipe, std::uint64_t seed) {
     const std::string& b = recipe.Builder();
     o.wings = recipe.Integer("wings", b == "figure" || b == "insect" ? 2 : 0, 0, 4);
     o.arms = recipe.Integer("arms", b == "humanoid" ? 2 : 0, 0, 2);
-    o.legs = recipe.Integer("legs", b == "insect" || b == "robot" ? 6 : b == "humanoid" ? 2 : 0,
+    o.legs = recipe.Integer("legs",
+                            b == "insect" || b == "robot" ? 6
+                            : b == "humanoid"             ? 2
+                                                          : 0,
                             0, b == "insect" || b == "robot" ? 8 : 6);
     o.upright = recipe.Flag("upright", false);
     o.furnish = recipe.Integer("furnish", 3, 0, 16);

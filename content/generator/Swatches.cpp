@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int CELL = 96;         // the picture, shown two by two
-constexpr int LABEL = 14;        // the name beneath
+constexpr int CELL = 96;  // the picture, shown two by two
+constexpr int LABEL = 14; // the name beneath
 constexpr int COLUMNS = 10;
 
 std::string Lower(std::string text) {
@@ -67,16 +67,17 @@ SwatchSheet PaintSwatches(const RecipeBook& book, const std::vector<std::string>
         const std::string folder = slash == std::string::npos ? "" : relative.substr(0, slash);
         bool wanted = folders.empty();
         for (const std::string& f : folders)
-            wanted = wanted || Lower(f) == folder.substr(folder.find('\\') + 1) || Lower(f) == folder;
+            wanted =
+                wanted || Lower(f) == folder.substr(folder.find('\\') + 1) || Lower(f) == folder;
         const Recipe* recipe = book.Find(source.relative);
         if (!wanted || !recipe) continue;
         const std::string group = folder.substr(folder.find('\\') + 1);
         const auto [at, added] = rowOf.emplace(group, static_cast<int>(rows.size()));
         if (added) rows.emplace_back();
         const std::string name = source.relative.substr(slash + 1);
-        shown.emplace_back(name.substr(0, name.size() - 4),
-                           Decode(BuildSource(source, *recipe, book.Folder(),
-                                              SourceSeed(seed, source.relative))));
+        shown.emplace_back(
+            name.substr(0, name.size() - 4),
+            Decode(BuildSource(source, *recipe, book.Folder(), SourceSeed(seed, source.relative))));
         rows[static_cast<std::size_t>(at->second)].push_back(static_cast<int>(shown.size() - 1));
     }
     int lines = 0;
@@ -96,9 +97,10 @@ SwatchSheet PaintSwatches(const RecipeBook& book, const std::vector<std::string>
                 for (int x = 0; x < CELL; ++x) {
                     const int px = (x * 2 * picture.width / CELL) % picture.width;
                     const int py = (y * 2 * picture.height / CELL) % picture.height;
-                    sheet.pixels[static_cast<std::size_t>(y0 + y) * sheet.width + x0 + x] =
-                        Pixel565(picture.palette[picture.pixels[static_cast<std::size_t>(py) *
-                                                                    picture.width + px]]);
+                    sheet
+                        .pixels[static_cast<std::size_t>(y0 + y) * sheet.width + x0 + x] = Pixel565(
+                        picture.palette
+                            [picture.pixels[static_cast<std::size_t>(py) * picture.width + px]]);
                 }
             Picture label(CELL, LABEL, {Rgb{0.1f, 0.1f, 0.1f}, Rgb{}, Rgb{}, Rgb{}});
             label.Fill(Shade(0, 0.0f));

@@ -15,11 +15,10 @@ constexpr float PI = std::numbers::pi_v<float>;
 
 // The same numbers on every machine: a hash of a lattice point.
 float Hash(int i, int j, std::uint64_t seed) {
-    std::uint64_t h = seed * 0x9E3779B97F4A7C15ull ^
-                      (static_cast<std::uint64_t>(static_cast<std::uint32_t>(i)) *
-                       0xBF58476D1CE4E5B9ull) ^
-                      (static_cast<std::uint64_t>(static_cast<std::uint32_t>(j)) *
-                       0x94D049BB133111EBull);
+    std::uint64_t h =
+        seed * 0x9E3779B97F4A7C15ull ^
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(i)) * 0xBF58476D1CE4E5B9ull) ^
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(j)) * 0x94D049BB133111EBull);
     h ^= h >> 31;
     h *= 0xD6E8FEB86659FD93ull;
     h ^= h >> 32;
@@ -138,8 +137,9 @@ Texel Planks(const Px& p) {
     const int joint = static_cast<int>(Hash(b, 0, p.seed) * static_cast<float>(p.h));
     const int by = Wrap(p.y - joint, p.h);
     if (bx == 0 || by == 0) return {1, 0.3f};
-    Texel t = WoodAt(static_cast<float>(bx) / static_cast<float>(p.w) + 0.31f * static_cast<float>(b),
-                     p.v, p.seed + 101 * static_cast<std::uint64_t>(b));
+    Texel t =
+        WoodAt(static_cast<float>(bx) / static_cast<float>(p.w) + 0.31f * static_cast<float>(b),
+               p.v, p.seed + 101 * static_cast<std::uint64_t>(b));
     t.shade += 0.1f * (Hash(b, 1, p.seed) - 0.5f);
     if (bx == 1 || by == 1) t.shade += 0.1f;
     if (bx == bw - 1 || by == p.h - 1) t.shade -= 0.1f;
@@ -167,8 +167,7 @@ Texel Chrome(const Px& p) {
 }
 
 Texel Concrete(const Px& p) {
-    if (p.w >= 128 && (p.x == 0 || p.y == 0 || p.x == p.w - 1 || p.y == p.h - 1))
-        return {1, 0.35f};
+    if (p.w >= 128 && (p.x == 0 || p.y == 0 || p.x == p.w - 1 || p.y == p.h - 1)) return {1, 0.35f};
     const float n = Fbm(p.u, p.v, 4, 4, p.seed);
     float shade = 0.6f + 0.3f * (n - 0.5f);
     const float wu = 0.25f * (Fbm(p.u, p.v, 2, 2, p.seed + 7) - 0.5f);
@@ -282,8 +281,7 @@ Texel Rust(const Px& p) {
     const float wu = 0.3f * (Fbm(p.u, p.v, 2, 2, p.seed + 1) - 0.5f);
     const float wv = 0.3f * (Fbm(p.u, p.v, 2, 2, p.seed + 2) - 0.5f);
     const float r = Fbm(p.u + wu, p.v + wv, 3, 4, p.seed + 3);
-    if (r > 0.53f)
-        return {0, 0.5f + (r - 0.53f) * 0.8f + 0.24f * (Hash(p.x, p.y, p.seed) - 0.5f)};
+    if (r > 0.53f) return {0, 0.5f + (r - 0.53f) * 0.8f + 0.24f * (Hash(p.x, p.y, p.seed) - 0.5f)};
     if (r > 0.5f) return {0, 0.3f};
     return {1, 0.6f + 0.16f * (Torus(p.u, p.v, 2, std::max(2, p.h / 2), p.seed + 4) - 0.5f)};
 }
@@ -429,7 +427,8 @@ Texel Painting(const Px& p) {
     if (std::hypot(p.u - sunU, p.v - sunV) < 0.08f) return {2, 0.95f};
     const float hill = 0.58f + 0.12f * std::sin(2 * PI * (p.u + Hash(1, 0, p.seed))) +
                        0.08f * (Torus(p.u, 0.0f, 4, 1, p.seed) - 0.5f);
-    if (p.v > hill) return {2, 0.5f - 0.25f * (p.v - hill) + 0.05f * (Hash(p.x, p.y, p.seed) - 0.5f)};
+    if (p.v > hill)
+        return {2, 0.5f - 0.25f * (p.v - hill) + 0.05f * (Hash(p.x, p.y, p.seed) - 0.5f)};
     return {0, 0.85f - 0.3f * p.v};
 }
 
@@ -440,8 +439,8 @@ Texel Cheese(const Px& p) {
 }
 
 Texel Stain(const Px& p) {
-    const float r = std::hypot(p.u - 0.5f, p.v - 0.5f) * 2 +
-                    0.4f * (Fbm(p.u, p.v, 3, 3, p.seed) - 0.5f);
+    const float r =
+        std::hypot(p.u - 0.5f, p.v - 0.5f) * 2 + 0.4f * (Fbm(p.u, p.v, 3, 3, p.seed) - 0.5f);
     if (r < 0.7f) return {1, 0.3f + 0.35f * r + 0.08f * (Hash(p.x, p.y, p.seed) - 0.5f)};
     if (r < 0.85f) return {1, 0.58f};
     return {0, 0.6f + 0.1f * (Fbm(p.u, p.v, 4, 2, p.seed + 1) - 0.5f)};

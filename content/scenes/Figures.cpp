@@ -338,9 +338,9 @@ void AddOnWall(ShapeMesh& mesh, const std::array<Vector, 4>& q, int wall, int ma
 const std::map<std::string, int>& DetailOrder() {
     // Materials are drawn in the order they are made, and a room's own frame may draw without a
     // depth test: the surfaces first, then what lies on them, then what stands before them.
-    static const std::map<std::string, int> order{{"spot", 0},   {"band", 1},  {"door", 2},
-                                                  {"gate", 3},   {"window", 4}, {"picture", 5},
-                                                  {"light", 6},  {"pipe", 7},   {"stairs", 8}};
+    static const std::map<std::string, int> order{{"spot", 0},  {"band", 1},   {"door", 2},
+                                                  {"gate", 3},  {"window", 4}, {"picture", 5},
+                                                  {"light", 6}, {"pipe", 7},   {"stairs", 8}};
     return order;
 }
 
@@ -385,11 +385,13 @@ ShapeScene RoomByRole(const ShapeOptions& o) {
     const int floor = material("floor", Shade(o.colour, 0.6f), o.floor);
     std::array<int, 4> wall{};
     for (int k = 0; k < 4; ++k)
-        wall[static_cast<std::size_t>(k)] = material(
-            "wall" + std::to_string(k), o.colour,
-            o.walls.empty() ? "" : o.walls[static_cast<std::size_t>(k) % o.walls.size()]);
+        wall[static_cast<std::size_t>(k)] =
+            material("wall" + std::to_string(k), o.colour,
+                     o.walls.empty() ? "" : o.walls[static_cast<std::size_t>(k) % o.walls.size()]);
     const int ceiling = material("ceiling", Shade(o.colour, 1.25f), o.ceiling);
-    auto repeat = [](float length, float tile) { return std::max(1.0f, std::round(length / tile)); };
+    auto repeat = [](float length, float tile) {
+        return std::max(1.0f, std::round(length / tile));
+    };
     mesh.AddQuad(Vector(-half.x, 0, -half.z), Vector(half.x, 0, -half.z), Vector(half.x, 0, half.z),
                  Vector(-half.x, 0, half.z), Vector(0, 1, 0), floor, repeat(size.x, o.tile.x),
                  repeat(size.z, o.tile.x));
@@ -406,7 +408,8 @@ ShapeScene RoomByRole(const ShapeOptions& o) {
     const int trim = material("skirting", o.trim, "");
     for (int k = 0; k < 4; ++k) {
         const float length = k < 2 ? size.x : size.z;
-        AddOnWall(mesh, OnWall(size, k, -length / 2, length / 2, 0, std::min(12.0f, size.y / 15), 1.5f),
+        AddOnWall(mesh,
+                  OnWall(size, k, -length / 2, length / 2, 0, std::min(12.0f, size.y / 15), 1.5f),
                   k, trim);
     }
     std::vector<std::pair<std::string, std::string>> details;
@@ -428,15 +431,17 @@ ShapeScene RoomByRole(const ShapeOptions& o) {
             const float width = std::min(gate ? 260.0f : 90.0f, wallLength * (gate ? 0.6f : 0.3f));
             const float height = std::min(gate ? 220.0f : 205.0f, size.y * 0.85f);
             const float f = 7.0f; // the door frame, in the skirting's colour
-            AddOnWall(mesh, OnWall(size, w, at - width / 2 - f, at + width / 2 + f, 0, height + f, 2),
-                      w, trim);
+            AddOnWall(mesh,
+                      OnWall(size, w, at - width / 2 - f, at + width / 2 + f, 0, height + f, 2), w,
+                      trim);
             AddOnWall(mesh, OnWall(size, w, at - width / 2, at + width / 2, 0, height, 3), w, m);
         } else if (kind == "window") {
             const auto [w, at] = slots.Take({0, 2, 1, 3}, index);
             const float width = std::min(120.0f, wallLength * 0.3f);
             const float y0 = size.y * 0.35f, y1 = std::min(size.y * 0.8f, y0 + 120.0f);
-            AddOnWall(mesh, OnWall(size, w, at - width / 2 - 10, at + width / 2 + 10, y0 - 8, y0, 4),
-                      w, trim); // the sill
+            AddOnWall(mesh,
+                      OnWall(size, w, at - width / 2 - 10, at + width / 2 + 10, y0 - 8, y0, 4), w,
+                      trim); // the sill
             AddOnWall(mesh, OnWall(size, w, at - width / 2, at + width / 2, y0, y1, 2), w, m);
         } else if (kind == "picture") {
             const auto [w, at] = slots.Take({0, 3, 2, 1}, index);
@@ -445,12 +450,13 @@ ShapeScene RoomByRole(const ShapeOptions& o) {
             AddOnWall(mesh, OnWall(size, w, at - width / 2, at + width / 2, y0, y1, 2), w, m);
         } else if (kind == "spot") {
             // On the floor, away from the middle and from each other.
-            static constexpr float AT[4][2] = {{0.22f, 0.18f}, {-0.25f, -0.2f}, {-0.2f, 0.24f},
-                                               {0.26f, -0.22f}};
+            static constexpr float AT[4][2] = {
+                {0.22f, 0.18f}, {-0.25f, -0.2f}, {-0.2f, 0.24f}, {0.26f, -0.22f}};
             const float r = std::min(size.x, size.z) * 0.09f;
             const auto& a = AT[index % 4];
-            mesh.AddDisc(Vector(a[0] * size.x, 0.5f + 0.1f * static_cast<float>(index), a[1] * size.z),
-                         Vector(0, 1, 0), r, 16, m);
+            mesh.AddDisc(
+                Vector(a[0] * size.x, 0.5f + 0.1f * static_cast<float>(index), a[1] * size.z),
+                Vector(0, 1, 0), r, 16, m);
         } else if (kind == "light") {
             static constexpr float AT[4][2] = {{0, 0}, {0.3f, 0}, {-0.3f, 0}, {0, 0.3f}};
             const auto& a = AT[index % 4];
@@ -683,7 +689,8 @@ void CheckLimbs(const ShapeOptions& o, int maxLegs) {
     if (o.wings < 0 || o.wings > 4 || o.wings % 2 || o.arms < 0 || o.arms > 2 || o.arms % 2 ||
         o.legs < 0 || o.legs > maxLegs || o.legs % 2)
         throw std::runtime_error("a creature has 0, 2 or 4 wings, 0 or 2 arms and legs in pairs, "
-                                 "at most " + std::to_string(maxLegs));
+                                 "at most " +
+                                 std::to_string(maxLegs));
     if (o.variants > 1) throw std::runtime_error("a creature has no variants");
 }
 
@@ -734,19 +741,20 @@ ShapeScene Insect(const ShapeOptions& o) {
         head.AddBall(Vector(side * L * 0.07f, L * 0.03f, L * 0.13f),
                      Vector(L * 0.04f, L * 0.045f, L * 0.04f), 4, 8, accent);
         head.AddTube(Vector(side * L * 0.03f, L * 0.07f, L * 0.12f),
-                     Vector(side * L * 0.1f, L * 0.18f, L * 0.16f), L * 0.012f, L * 0.006f, 4,
-                     trim, trim);
+                     Vector(side * L * 0.1f, L * 0.18f, L * 0.16f), L * 0.012f, L * 0.006f, 4, trim,
+                     trim);
     }
     scene.Part("head", root, Vector(0, L * 0.02f, L * 0.14f), std::move(head),
                {Vector(1, 0, 0), 0.2f, 0, 0.25f});
     for (int w = 0; w < o.wings; ++w) {
         const float side = w % 2 ? 1.0f : -1.0f;
         ShapeMesh wing;
-        wing.AddBall(Vector(side * L * 0.22f, 0, -L * 0.12f), Vector(L * 0.22f, L * 0.01f, L * 0.1f),
-                     3, 10, accent);
+        wing.AddBall(Vector(side * L * 0.22f, 0, -L * 0.12f),
+                     Vector(L * 0.22f, L * 0.01f, L * 0.1f), 3, 10, accent);
         scene.Part("wing", root,
                    Vector(side * L * 0.06f, L * 0.1f, -L * 0.06f * static_cast<float>(w / 2)),
-                   std::move(wing), {Vector(0, 0, side), 0.8f, 0, static_cast<float>(w / 2) * 0.1f});
+                   std::move(wing),
+                   {Vector(0, 0, side), 0.8f, 0, static_cast<float>(w / 2) * 0.1f});
     }
     AddInsectLegs(scene, root, o, L, lift, trim);
     for (int a = 0; a < o.arms; ++a) {
@@ -777,19 +785,19 @@ ShapeScene Robot(const ShapeOptions& o) {
         const float z = -L * 0.25f + L * 0.16f * static_cast<float>(k);
         body.AddBox(Vector(0, L * 0.105f, z), Vector(L * 0.13f, L * 0.01f, L * 0.065f), trim);
         for (const float sx : {-1.0f, 1.0f})
-            body.AddBall(Vector(sx * L * 0.11f, L * 0.12f, z), Vector(L * 0.012f, L * 0.012f, L * 0.012f),
-                         2, 4, accent);
+            body.AddBall(Vector(sx * L * 0.11f, L * 0.12f, z),
+                         Vector(L * 0.012f, L * 0.012f, L * 0.012f), 2, 4, accent);
     }
-    const int root = scene.Part("body", -1, Vector(), std::move(body),
-                                {Vector(0, 1, 0), 0.0f, L * 0.03f, 0});
+    const int root =
+        scene.Part("body", -1, Vector(), std::move(body), {Vector(0, 1, 0), 0.0f, L * 0.03f, 0});
     ShapeMesh head;
     head.AddBevelBox(Vector(0, 0, L * 0.08f), Vector(L * 0.11f, L * 0.08f, L * 0.08f), L * 0.025f,
                      trim);
     for (const float side : {-1.0f, 1.0f}) {
         head.AddBall(Vector(side * L * 0.05f, L * 0.02f, L * 0.16f),
                      Vector(L * 0.03f, L * 0.03f, L * 0.02f), 4, 8, accent);
-        head.AddTube(Vector(side * L * 0.05f, L * 0.08f, L * 0.06f), Vector(side * L * 0.04f, L * 0.16f, 0),
-                     L * 0.008f, L * 0.008f, 4, main, main);
+        head.AddTube(Vector(side * L * 0.05f, L * 0.08f, L * 0.06f),
+                     Vector(side * L * 0.04f, L * 0.16f, 0), L * 0.008f, L * 0.008f, 4, main, main);
         head.AddBall(Vector(side * L * 0.09f, L * 0.25f, L * 0.06f),
                      Vector(L * 0.02f, L * 0.02f, L * 0.02f), 3, 6, accent);
     }
@@ -800,7 +808,8 @@ ShapeScene Robot(const ShapeOptions& o) {
         ShapeMesh wing;
         wing.AddBox(Vector(side * L * 0.2f, 0, -L * 0.1f), Vector(L * 0.2f, L * 0.008f, L * 0.09f),
                     trim);
-        scene.Part("wing", root, Vector(side * L * 0.1f, L * 0.12f, -L * 0.1f * static_cast<float>(w / 2)),
+        scene.Part("wing", root,
+                   Vector(side * L * 0.1f, L * 0.12f, -L * 0.1f * static_cast<float>(w / 2)),
                    std::move(wing), {Vector(0, 0, side), 0.7f, 0, 0.0f});
     }
     AddInsectLegs(scene, root, o, L, lift, main);
@@ -847,7 +856,8 @@ ShapeScene Humanoid(const ShapeOptions& o) {
         const float side = a % 2 ? 1.0f : -1.0f;
         ShapeMesh arm;
         arm.AddTube(Vector(), Vector(0, -H * 0.28f, 0), H * 0.03f, H * 0.025f, 6, clothes, clothes);
-        arm.AddBall(Vector(0, -H * 0.31f, 0), Vector(H * 0.025f, H * 0.03f, H * 0.025f), 4, 6, skin);
+        arm.AddBall(Vector(0, -H * 0.31f, 0), Vector(H * 0.025f, H * 0.03f, H * 0.025f), 4, 6,
+                    skin);
         scene.Part("arm", root, Vector(side * H * 0.15f, H * 0.28f, 0), std::move(arm),
                    {Vector(1, 0, 0), 0.5f, 0, a % 2 ? 0.5f : 0.0f});
     }
@@ -881,9 +891,8 @@ const std::vector<std::string>& RoomDetails() {
 }
 
 const std::vector<std::string>& ShapeBuilders() {
-    static const std::vector<std::string> names{"box",      "ball",       "furniture", "room",
-                                                "figure",   "furnishing", "insect",    "robot",
-                                                "humanoid"};
+    static const std::vector<std::string> names{
+        "box", "ball", "furniture", "room", "figure", "furnishing", "insect", "robot", "humanoid"};
     return names;
 }
 

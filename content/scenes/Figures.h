@@ -32,11 +32,11 @@
 // the shape, each its own part: the subframes of a full model; a figure's parts count its body,
 // head and limbs too, and pieces make up the rest). A figure also takes `meshes`, pairs
 // "part:count" separated by commas, such as meshes=0:2,11:5: that part shows one of `count`
-// meshes, its own and copies told apart by a growing marker (a full model's subvisuals). Materials are named by role
-// (main, trim, accent, and floor, wall, ceiling in rooms); with textures, role i shows texture i
-// of the list, wrapping around. Furniture with more than three textures gives each further one
-// a role of its own, so that every texture of its set shows on some block. `flat` makes every
-// material unlit: drawn in its full colour or texture whatever the lights.
+// meshes, its own and copies told apart by a growing marker (a full model's subvisuals). Materials
+// are named by role (main, trim, accent, and floor, wall, ceiling in rooms); with textures, role i
+// shows texture i of the list, wrapping around. Furniture with more than three textures gives each
+// further one a role of its own, so that every texture of its set shows on some block. `flat` makes
+// every material unlit: drawn in its full colour or texture whatever the lights.
 #include "content/scenes/Shapes.h"
 
 #include <array>

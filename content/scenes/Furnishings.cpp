@@ -76,7 +76,8 @@ public:
         if (o.hull) return;
         const Shades& s = shades[static_cast<std::size_t>(part)];
         mesh.AddBox(Vector((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2),
-                    Vector(std::max(0.1f, std::abs(x1 - x0) / 2), std::max(0.1f, std::abs(y1 - y0) / 2),
+                    Vector(std::max(0.1f, std::abs(x1 - x0) / 2),
+                           std::max(0.1f, std::abs(y1 - y0) / 2),
                            std::max(0.1f, std::abs(z1 - z0) / 2)),
                     {s.side, s.side, s.under, s.top, s.front, s.front});
     }
@@ -93,9 +94,9 @@ public:
     void Tube(const Vector& base, const Vector& axis, float r0, float r1, int part, int cap = -2,
               int segments = 12) {
         if (o.hull) return;
-        const int capMaterial =
-            cap == -2 ? shades[static_cast<std::size_t>(part)].top
-                      : cap < 0 ? -1 : shades[static_cast<std::size_t>(cap)].top;
+        const int capMaterial = cap == -2 ? shades[static_cast<std::size_t>(part)].top
+                                : cap < 0 ? -1
+                                          : shades[static_cast<std::size_t>(cap)].top;
         // A hair shorter at both ends, as bevelled boxes are.
         const float length = axis.Length();
         const Vector hair = axis * (std::min(0.02f, length * 0.1f) / length);
@@ -198,8 +199,7 @@ const std::map<std::string, Style>& Styles() {
                      const Vector hub(sx * w * 0.95f, h * 0.18f, sz * d * 0.62f);
                      k.Tube(hub - Vector(sx * w * 0.25f, 0, 0), Vector(sx * w * 0.27f, 0, 0),
                             h * 0.18f, h * 0.18f, tyre);
-                     k.Disc(hub + Vector(sx * w * 0.025f, 0, 0), Vector(sx, 0, 0), h * 0.1f,
-                            metal);
+                     k.Disc(hub + Vector(sx * w * 0.025f, 0, 0), Vector(sx, 0, 0), h * 0.1f, metal);
                  }
              }
              for (const float sz : {-1.0f, 1.0f})
@@ -225,7 +225,8 @@ const std::map<std::string, Style>& Styles() {
          }},
         {"bin",
          [](Kit& k, float w, float h, float d) {
-             const int side = k.Part("side", Colour{0.6f, 0.45f, 0.3f}), fill = k.Part("fill", EARTH);
+             const int side = k.Part("side", Colour{0.6f, 0.45f, 0.3f}),
+                       fill = k.Part("fill", EARTH);
              const float t = std::max(0.8f, w * 0.05f);
              k.Box(-w, 0, -d, w, h, -d + t, side);
              k.Box(-w, 0, d - t, w, h, d, side);
@@ -439,8 +440,8 @@ const std::map<std::string, Style>& Styles() {
              for (const float sx : {-1.0f, 1.0f})
                  for (const float sz : {-1.0f, 1.0f})
                      k.Box(sx * w - (sx > 0 ? t : 0), 0, sz * d - (sz > 0 ? t : 0),
-                           sx * w + (sx < 0 ? t : 0) + 0.6f * sx, h, sz * d + (sz < 0 ? t : 0) + 0.6f * sz,
-                           posts);
+                           sx * w + (sx < 0 ? t : 0) + 0.6f * sx, h,
+                           sz * d + (sz < 0 ? t : 0) + 0.6f * sz, posts);
          }},
         {"drill",
          [](Kit& k, float w, float h, float d) {
@@ -480,7 +481,8 @@ const std::map<std::string, Style>& Styles() {
                  float x = -w + t + 1;
                  for (int j = 0; x < w - t - 6; ++j) {
                      const int part = j % 3 == 0 ? things : j % 3 == 1 ? red : cream;
-                     const float bw = std::min(w * 0.12f + static_cast<float>((i + j) % 3) * 2, w - t - x - 1);
+                     const float bw =
+                         std::min(w * 0.12f + static_cast<float>((i + j) % 3) * 2, w - t - x - 1);
                      const float bh = room * (0.55f + 0.12f * static_cast<float>((i * 3 + j) % 4));
                      if ((i + j) % 5 == 4)
                          k.Tube(Vector(x + bw / 2, y + t, 0), Vector(0, bh * 0.8f, 0), bw / 2,
@@ -562,11 +564,12 @@ const std::map<std::string, Style>& Styles() {
              // Standing, the head to the front.
              k.Ball(Vector(0, h * 0.55f, -d * 0.1f), Vector(w * 0.6f, h * 0.2f, d * 0.55f), coat);
              k.Ball(Vector(0, h * 0.8f, d * 0.55f), Vector(w * 0.45f, h * 0.17f, d * 0.2f), coat);
-             k.Ball(Vector(0, h * 0.74f, d * 0.8f), Vector(w * 0.22f, h * 0.09f, d * 0.15f), muzzle);
+             k.Ball(Vector(0, h * 0.74f, d * 0.8f), Vector(w * 0.22f, h * 0.09f, d * 0.15f),
+                    muzzle);
              k.Ball(Vector(0, h * 0.77f, d * 0.95f), Vector(w * 0.08f, h * 0.04f, d * 0.04f), nose);
              for (const float sx : {-1.0f, 1.0f}) {
-                 k.Bevel(sx * w * 0.45f - w * 0.12f, h * 0.7f, d * 0.45f, sx * w * 0.45f + w * 0.12f,
-                         h * 0.95f, d * 0.55f, 1.0f, ears);
+                 k.Bevel(sx * w * 0.45f - w * 0.12f, h * 0.7f, d * 0.45f,
+                         sx * w * 0.45f + w * 0.12f, h * 0.95f, d * 0.55f, 1.0f, ears);
                  for (const float sz : {-1.0f, 1.0f})
                      k.Tube(Vector(sx * w * 0.35f, 0, sz * d * 0.4f - d * 0.1f),
                             Vector(0, h * 0.5f, 0), w * 0.13f, w * 0.15f, coat);
@@ -589,11 +592,11 @@ const std::map<std::string, Style>& Styles() {
              k.Box(-w * 0.8f, 0, d * 0.6f, w * 0.8f, h * 0.04f, d, hearth);
              for (int i = 0; i < 3; ++i) {
                  const float x = (static_cast<float>(i) - 1) * w * 0.2f;
-                 k.Tube(Vector(x, 0, 0), Vector(0, h * (0.3f - 0.08f * std::abs(static_cast<float>(i) - 1)), 0),
+                 k.Tube(Vector(x, 0, 0),
+                        Vector(0, h * (0.3f - 0.08f * std::abs(static_cast<float>(i) - 1)), 0),
                         w * 0.1f, 0, fire, -1, 6);
              }
-             k.Box(-w * 0.35f, 0, -d * 0.3f, w * 0.35f, h * 0.05f, d * 0.2f,
-                   k.Part("logs", BROWN));
+             k.Box(-w * 0.35f, 0, -d * 0.3f, w * 0.35f, h * 0.05f, d * 0.2f, k.Part("logs", BROWN));
              k.Hull(-w, 0, -d, w, h, d * 0.6f);
          }},
         {"pillow",
@@ -601,7 +604,8 @@ const std::map<std::string, Style>& Styles() {
              const int cover = k.Part("cover", k.C()), piping = k.Part("piping", k.T());
              k.Bevel(-w, 0, -d, w, h, d, h * 0.45f, cover);
              k.Box(-w * 0.8f, h * 0.45f, -d * 0.8f, w * 0.8f, h * 0.55f, d * 0.8f, piping);
-             k.Bevel(-w * 0.7f, h * 0.5f, -d * 0.7f, w * 0.7f, h * 1.02f, d * 0.7f, h * 0.25f, cover);
+             k.Bevel(-w * 0.7f, h * 0.5f, -d * 0.7f, w * 0.7f, h * 1.02f, d * 0.7f, h * 0.25f,
+                     cover);
          }},
         {"platform",
          [](Kit& k, float w, float h, float d) {
@@ -627,12 +631,12 @@ const std::map<std::string, Style>& Styles() {
              const int box = k.Part("case", WOOD), stand = k.Part("stand", Scaled(WOOD, 0.6f)),
                        screen = k.Part("screen", Colour{0.3f, 0.35f, 0.38f}),
                        speaker = k.Part("speaker", BLACK), knobs = k.Part("knobs", CHROME),
-                       sticker1 = k.Part("sticker1", k.A()),
-                       sticker2 = k.Part("sticker2", k.A()),
+                       sticker1 = k.Part("sticker1", k.A()), sticker2 = k.Part("sticker2", k.A()),
                        antenna = k.Part("antenna", CHROME);
              k.Box(-w * 0.9f, 0, -d * 0.8f, w * 0.9f, h * 0.3f, d * 0.8f, stand);
              k.Bevel(-w, h * 0.3f, -d, w, h * 0.88f, d * 0.8f, h * 0.04f, box);
-             k.Bevel(-w * 0.85f, h * 0.36f, d * 0.8f, w * 0.45f, h * 0.82f, d * 0.9f, h * 0.05f, screen);
+             k.Bevel(-w * 0.85f, h * 0.36f, d * 0.8f, w * 0.45f, h * 0.82f, d * 0.9f, h * 0.05f,
+                     screen);
              k.Box(w * 0.55f, h * 0.38f, d * 0.8f, w * 0.9f, h * 0.58f, d * 0.84f, speaker);
              for (int i = 0; i < 2; ++i)
                  k.Tube(Vector(w * 0.72f, h * (0.66f + 0.1f * static_cast<float>(i)), d * 0.8f),
@@ -675,10 +679,12 @@ const std::map<std::string, Style>& Styles() {
              const float t = std::min(w, d) * 0.06f;
              k.Box(-w, h * 0.1f, -d, w, h * 0.3f, d, frame);
              Legs(k, w, d, h * 0.1f, t, 0, frame);
-             k.Box(-w, 0, -d, w, h, -d + t, frame);            // headboard
-             k.Box(-w, 0, d - t, w, h * 0.55f, d, frame);      // footboard
-             k.Bevel(-w * 0.96f, h * 0.3f, -d + t, w * 0.96f, h * 0.45f, d - t, h * 0.04f, mattress);
-             k.Bevel(-w * 0.98f, h * 0.38f, -d * 0.45f, w * 0.98f, h * 0.5f, d - t, h * 0.03f, blanket);
+             k.Box(-w, 0, -d, w, h, -d + t, frame);       // headboard
+             k.Box(-w, 0, d - t, w, h * 0.55f, d, frame); // footboard
+             k.Bevel(-w * 0.96f, h * 0.3f, -d + t, w * 0.96f, h * 0.45f, d - t, h * 0.04f,
+                     mattress);
+             k.Bevel(-w * 0.98f, h * 0.38f, -d * 0.45f, w * 0.98f, h * 0.5f, d - t, h * 0.03f,
+                     blanket);
              k.Box(-w * 1.0f, h * 0.2f, -d * 0.45f, -w * 0.98f, h * 0.5f, d - t, blanket);
              k.Box(w * 0.98f, h * 0.2f, -d * 0.45f, w, h * 0.5f, d - t, blanket);
              k.Bevel(-w * 0.6f, h * 0.45f, -d + t * 1.5f, w * 0.6f, h * 0.58f, -d * 0.6f, h * 0.05f,
@@ -718,10 +724,12 @@ const std::map<std::string, Style>& Styles() {
              k.Box(-w, h * 0.05f, -d, w, h * 0.95f, d * 0.92f, body);
              k.Box(-w * 1.03f, h * 0.95f, -d * 1.03f, w * 1.03f, h, d * 1.03f, top);
              for (const float sx : {-1.0f, 1.0f})
-                 k.Box(sx < 0 ? -w : w * 0.9f, 0, -d, sx < 0 ? -w * 0.9f : w, h * 0.05f, d * 0.9f, body);
+                 k.Box(sx < 0 ? -w : w * 0.9f, 0, -d, sx < 0 ? -w * 0.9f : w, h * 0.05f, d * 0.9f,
+                       body);
              const int n = std::clamp(static_cast<int>(h / 28.0f), 1, 4);
              for (int i = 0; i < n; ++i) {
-                 const float y0 = h * 0.07f + h * 0.86f * static_cast<float>(i) / static_cast<float>(n);
+                 const float y0 =
+                     h * 0.07f + h * 0.86f * static_cast<float>(i) / static_cast<float>(n);
                  const float y1 = y0 + h * 0.86f / static_cast<float>(n) - 1.0f;
                  k.Box(-w * 0.92f, y0, d * 0.92f, w * 0.92f, y1, d, drawers);
                  for (const float sx : {-1.0f, 1.0f})
@@ -744,9 +752,9 @@ const std::map<std::string, Style>& Styles() {
                  const float c = std::cos(a), s = std::sin(a);
                  const float x0 = std::min(c * r, c * w * 1.8f), x1 = std::max(c * r, c * w * 1.8f);
                  const float z0 = std::min(s * r, s * w * 1.8f), z1 = std::max(s * r, s * w * 1.8f);
-                 k.Box(x0 - (std::abs(c) < 0.5f ? 0.6f : 0), 0, z0 - (std::abs(s) < 0.5f ? 0.6f : 0),
-                       x1 + (std::abs(c) < 0.5f ? 0.6f : 0), h * 0.25f,
-                       z1 + (std::abs(s) < 0.5f ? 0.6f : 0), fins);
+                 k.Box(x0 - (std::abs(c) < 0.5f ? 0.6f : 0), 0,
+                       z0 - (std::abs(s) < 0.5f ? 0.6f : 0), x1 + (std::abs(c) < 0.5f ? 0.6f : 0),
+                       h * 0.25f, z1 + (std::abs(s) < 0.5f ? 0.6f : 0), fins);
              }
          }},
         {"saucer",
@@ -782,7 +790,8 @@ const std::map<std::string, Style>& Styles() {
          }},
         {"books",
          [](Kit& k, float w, float h, float d) {
-             const int cover1 = k.Part("cover1", RED), cover2 = k.Part("cover2", Colour{0.2f, 0.3f, 0.6f}),
+             const int cover1 = k.Part("cover1", RED),
+                       cover2 = k.Part("cover2", Colour{0.2f, 0.3f, 0.6f}),
                        pages = k.Part("pages", CREAM);
              const int n = std::max(2, static_cast<int>(h / 5.0f));
              for (int i = 0; i < n; ++i) {
@@ -790,10 +799,12 @@ const std::map<std::string, Style>& Styles() {
                  const float y1 = y0 + h / static_cast<float>(n);
                  const float shift = (i % 3 - 1) * w * 0.08f, shrink = (i % 2) * w * 0.1f;
                  const int cover = i % 2 ? cover1 : cover2;
-                 k.Box(-w + shift + shrink, y0, -d + shrink, w + shift - shrink, y0 + 0.6f, d, cover);
-                 k.Box(-w + shift + shrink + 1, y0 + 0.6f, -d + shrink + 0.5f, w + shift - shrink - 0.5f,
-                       y1 - 0.6f, d - 0.5f, pages);
-                 k.Box(-w + shift + shrink, y1 - 0.6f, -d + shrink, w + shift - shrink, y1, d, cover);
+                 k.Box(-w + shift + shrink, y0, -d + shrink, w + shift - shrink, y0 + 0.6f, d,
+                       cover);
+                 k.Box(-w + shift + shrink + 1, y0 + 0.6f, -d + shrink + 0.5f,
+                       w + shift - shrink - 0.5f, y1 - 0.6f, d - 0.5f, pages);
+                 k.Box(-w + shift + shrink, y1 - 0.6f, -d + shrink, w + shift - shrink, y1, d,
+                       cover);
                  k.Box(-w + shift + shrink, y0, d - 0.5f, w + shift - shrink, y1, d, cover);
              }
              k.Hull(-w, 0, -d, w, h, d);
@@ -846,8 +857,8 @@ const std::map<std::string, Style>& Styles() {
              k.Tube(Vector(0, h * 0.75f, 0), Vector(0, h * 0.15f, 0), r * 1.02f, r * 0.3f, lid, -1);
              k.Ball(Vector(0, h * 0.93f, 0), Vector(r * 0.15f, h * 0.08f, r * 0.15f), handles);
              for (const float sx : {-1.0f, 1.0f})
-                 k.Box(sx < 0 ? -w : r, h * 0.55f, -r * 0.15f, sx < 0 ? -r : w, h * 0.65f, r * 0.15f,
-                       handles);
+                 k.Box(sx < 0 ? -w : r, h * 0.55f, -r * 0.15f, sx < 0 ? -r : w, h * 0.65f,
+                       r * 0.15f, handles);
          }},
         {"toaster",
          [](Kit& k, float w, float h, float d) {
@@ -855,8 +866,8 @@ const std::map<std::string, Style>& Styles() {
                        lever = k.Part("lever", BLACK);
              k.Bevel(-w, 0, -d, w, h, d, std::min({w, h, d}) * 0.3f, body);
              for (const float sz : {-1.0f, 1.0f})
-                 k.Box(-w * 0.7f, h, sz * d * 0.35f - d * 0.1f, w * 0.7f, h + 0.2f, sz * d * 0.35f + d * 0.1f,
-                       slots);
+                 k.Box(-w * 0.7f, h, sz * d * 0.35f - d * 0.1f, w * 0.7f, h + 0.2f,
+                       sz * d * 0.35f + d * 0.1f, slots);
              k.Box(w, h * 0.6f, -d * 0.1f, w * 1.12f, h * 0.7f, d * 0.1f, lever);
          }},
         {"drum",
@@ -889,8 +900,8 @@ const std::map<std::string, Style>& Styles() {
              k.Bevel(-w, 0, -d, w, h * 0.3f, d, std::min(w, d) * 0.1f, hem);
              for (const float sx : {-1.0f, 1.0f})
                  for (const float sz : {-0.4f, 0.3f})
-                     k.Bevel(sx * w * 0.96f - 2, 0, sz * d - 4, sx * w * 0.96f + 2, h * 0.8f, sz * d + 4,
-                             1.5f, folds);
+                     k.Bevel(sx * w * 0.96f - 2, 0, sz * d - 4, sx * w * 0.96f + 2, h * 0.8f,
+                             sz * d + 4, 1.5f, folds);
              k.Hull(-w, 0, -d, w, h, d);
          }},
         {"footstool",
@@ -916,8 +927,8 @@ const std::map<std::string, Style>& Styles() {
              k.Box(-w, 0, -d * 0.6f, w, h, d, box);
              k.Box(-w * 0.95f, 0, -d, w * 0.95f, h * 0.8f, -d * 0.6f, tray);
              for (const float sx : {-1.0f, 1.0f})
-                 k.Box(sx < 0 ? -w - 0.2f : w, h * 0.15f, -d * 0.5f, sx < 0 ? -w : w + 0.2f, h * 0.85f,
-                       d * 0.9f, strike);
+                 k.Box(sx < 0 ? -w - 0.2f : w, h * 0.15f, -d * 0.5f, sx < 0 ? -w : w + 0.2f,
+                       h * 0.85f, d * 0.9f, strike);
          }},
         {"trap",
          [](Kit& k, float w, float h, float d) {
@@ -976,8 +987,8 @@ ShapeScene Furnishing(const ShapeOptions& o) {
             std::string parts;
             for (const std::string& p : kit.Used())
                 parts += (parts.empty() ? "" : ", ") + p;
-            throw std::runtime_error("the " + o.style + " has no part " + part + " (its parts: " +
-                                     parts + ")");
+            throw std::runtime_error("the " + o.style + " has no part " + part +
+                                     " (its parts: " + parts + ")");
         }
     for (const std::string& t : o.textures) {
         bool on = false;

@@ -129,7 +129,7 @@ void ShapeMesh::AddBall(const Vector& centre, const Vector& radii, int rings, in
 void ShapeMesh::AddBevelBox(const Vector& o, const Vector& h, float b, int material) {
     b = std::min({b, h.x * 0.9f, h.y * 0.9f, h.z * 0.9f});
     // Point of the box with each coordinate either full (f) or cut back by the bevel (c).
-    auto at = [&](const float (&k)[3]) { return o + Vector(k[0], k[1], k[2]); };
+    auto at = [&](const float(&k)[3]) { return o + Vector(k[0], k[1], k[2]); };
     const float full[3] = {h.x, h.y, h.z};
     const float cut[3] = {h.x - b, h.y - b, h.z - b};
     for (int axis = 0; axis < 3; ++axis)
@@ -204,8 +204,7 @@ void ShapeMesh::AddTube(const Vector& base, const Vector& axis, float r0, float 
         const Vector facing = ring((a0 + a1) / 2);
         const Vector p0 = base + ring(a0) * r0, p1 = base + ring(a1) * r0;
         const Vector q0 = top + ring(a0) * r1, q1 = top + ring(a1) * r1;
-        if (r0 > 0)
-            AddTriangle(p0, p1, q1, facing, material, {{{u0, 0}, {u1, 0}, {u1, repeat}}});
+        if (r0 > 0) AddTriangle(p0, p1, q1, facing, material, {{{u0, 0}, {u1, 0}, {u1, repeat}}});
         if (r1 > 0)
             AddTriangle(p0, q1, q0, facing, material, {{{u0, 0}, {u1, repeat}, {u0, repeat}}});
         else if (r0 <= 0)
@@ -227,7 +226,8 @@ void ShapeMesh::AddDisc(const Vector& centre, const Vector& facing, float radius
         const float c0 = std::cos(a0), s0 = std::sin(a0), c1 = std::cos(a1), s1 = std::sin(a1);
         AddTriangle(centre, centre + (e1 * c0 + e2 * s0) * radius,
                     centre + (e1 * c1 + e2 * s1) * radius, facing, material,
-                    {{{0.5f, 0.5f}, {0.5f + 0.5f * c0, 0.5f + 0.5f * s0},
+                    {{{0.5f, 0.5f},
+                      {0.5f + 0.5f * c0, 0.5f + 0.5f * s0},
                       {0.5f + 0.5f * c1, 0.5f + 0.5f * s1}}});
     }
 }

@@ -24,7 +24,8 @@ namespace fs = std::filesystem;
 namespace {
 
 float Luminance(const Picture& p, int x, int y) {
-    const platform::PaletteColor& c = p.palette[p.pixels[static_cast<std::size_t>(y) * p.width + x]];
+    const platform::PaletteColor& c =
+        p.palette[p.pixels[static_cast<std::size_t>(y) * p.width + x]];
     return 0.3f * c.red + 0.59f * c.green + 0.11f * c.blue;
 }
 
@@ -72,10 +73,10 @@ TEST(StandInArtTest, EveryTexturePatternTilesWithoutASeam) {
 }
 
 // The rooms' models in the recipes, by name.
-const char* const ROOMS[] = {"Rooms\\Garage\\GR_room.3ds",     "Rooms\\NidWalls\\WL_ROOM.3ds",
-                             "Rooms\\Workshop\\WR_Room.3ds",   "Rooms\\LivingRoom\\LR_ROOM.3ds",
-                             "Rooms\\BobRoom\\BO_ROOM.3ds",    "Rooms\\Kitchen\\KT_ROOM.3ds",
-                             "Rooms\\Hallway\\HL_ROOM.3ds",    "Rooms\\Attic\\At_room.3ds"};
+const char* const ROOMS[] = {"Rooms\\Garage\\GR_room.3ds",   "Rooms\\NidWalls\\WL_ROOM.3ds",
+                             "Rooms\\Workshop\\WR_Room.3ds", "Rooms\\LivingRoom\\LR_ROOM.3ds",
+                             "Rooms\\BobRoom\\BO_ROOM.3ds",  "Rooms\\Kitchen\\KT_ROOM.3ds",
+                             "Rooms\\Hallway\\HL_ROOM.3ds",  "Rooms\\Attic\\At_room.3ds"};
 
 std::vector<std::string> Listed(const std::string& text) {
     std::vector<std::string> words;
@@ -117,9 +118,9 @@ TEST(StandInArtTest, EachRoomsSurfacesWearTheTexturesItsRecipeNamesForThem) {
         EXPECT_TRUE(floors.count(painted[o.floor])) << o.floor << " is " << painted[o.floor];
         for (const std::string& w : o.walls)
             EXPECT_TRUE(walls.count(painted[w])) << w << " is " << painted[w];
-        for (const std::string& t : Listed(recipe->Text("floor", "") + "," +
-                                           recipe->Text("walls", "") + "," +
-                                           recipe->Text("ceiling", "")))
+        for (const std::string& t :
+             Listed(recipe->Text("floor", "") + "," + recipe->Text("walls", "") + "," +
+                    recipe->Text("ceiling", "")))
             o.textures.push_back(t);
         for (const auto& [kind, textures] : o.details)
             for (const std::string& t : textures)
@@ -132,7 +133,8 @@ TEST(StandInArtTest, EachRoomsSurfacesWearTheTexturesItsRecipeNamesForThem) {
             const Vector& a = mesh.Points()[f.corners[0]];
             const Vector& b = mesh.Points()[f.corners[1]];
             const Vector& c = mesh.Points()[f.corners[2]];
-            const std::string& texture = scene.Materials()[static_cast<std::size_t>(f.material)].texture;
+            const std::string& texture =
+                scene.Materials()[static_cast<std::size_t>(f.material)].texture;
             // The shell's own faces lie on the box's sides; what stands off them is a detail.
             if (std::abs(a.y) + std::abs(b.y) + std::abs(c.y) < 0.01f) {
                 ++floorFaces;
@@ -144,7 +146,8 @@ TEST(StandInArtTest, EachRoomsSurfacesWearTheTexturesItsRecipeNamesForThem) {
                 EXPECT_EQ(texture, o.ceiling);
             } else {
                 auto on = [&](float Vector::*axis, float at) {
-                    return std::abs(a.*axis - at) + std::abs(b.*axis - at) + std::abs(c.*axis - at) <
+                    return std::abs(a.*axis - at) + std::abs(b.*axis - at) +
+                               std::abs(c.*axis - at) <
                            0.01f;
                 };
                 const int wall = on(&Vector::z, half.z)    ? 0
@@ -175,10 +178,9 @@ TEST(StandInArtTest, TheRoomsPicturesStayDistinct) {
     std::vector<std::vector<float>> grids;
     for (const char* name : names) {
         const fs::path png = scratch.path / (std::string(name) + ".png");
-        const ToolResult shown =
-            RunTool(TVEK_DISPLAY_TOOL,
-                    {"--room", name, "--frames", "1", "--screenshot", png.string()},
-                    fs::path(TVEK_GAME_DIR) / "Exe");
+        const ToolResult shown = RunTool(
+            TVEK_DISPLAY_TOOL, {"--room", name, "--frames", "1", "--screenshot", png.string()},
+            fs::path(TVEK_GAME_DIR) / "Exe");
         ASSERT_EQ(shown.code, 0) << name << ": " << shown.err;
         RgbPicture picture;
         ASSERT_TRUE(ReadToolPng(png, picture)) << name;
@@ -187,9 +189,9 @@ TEST(StandInArtTest, TheRoomsPicturesStayDistinct) {
         for (int y = 0; y < picture.height; ++y)
             for (int x = 0; x < picture.width; ++x)
                 for (int k = 0; k < 3; ++k)
-                    grid[static_cast<std::size_t>(((y * ROWS / picture.height) * COLUMNS +
-                                                   x * COLUMNS / picture.width) * 3 + k)] +=
-                        picture.At(x, y)[k];
+                    grid[static_cast<std::size_t>(
+                        ((y * ROWS / picture.height) * COLUMNS + x * COLUMNS / picture.width) * 3 +
+                        k)] += picture.At(x, y)[k];
         for (float& v : grid)
             v /= static_cast<float>(picture.width / COLUMNS * (picture.height / ROWS));
         grids.push_back(grid);
