@@ -327,11 +327,8 @@ ContentReport BuildContentTree(const ContentOptions& options) {
     std::vector<std::vector<std::uint8_t>> sourceBytes;
     std::vector<std::string> sourceKeys;
     for (const DeclaredSource& source : sources) {
-        const std::uint64_t seed = std::stoull(
-            Fingerprint().Add(&options.seed, sizeof options.seed).Add(Lower(source.relative)).Hex(),
-            nullptr, 16);
-        sourceBytes.push_back(
-            BuildSource(source, *book.Find(source.relative), book.Folder(), seed));
+        sourceBytes.push_back(BuildSource(source, *book.Find(source.relative), book.Folder(),
+                                          SourceSeed(options.seed, source.relative)));
         sourceKeys.push_back(Fingerprint().Add(sourceBytes.back()).Hex());
     }
 
@@ -404,4 +401,9 @@ ContentReport BuildContentTree(const ContentOptions& options) {
     report.removed = manifest.RemoveStale();
     manifest.Save();
     return report;
+}
+
+std::uint64_t SourceSeed(std::uint64_t seed, const std::string& relative) {
+    return std::stoull(Fingerprint().Add(&seed, sizeof seed).Add(Lower(relative)).Hex(), nullptr,
+                       16);
 }

@@ -50,3 +50,6 @@ std::vector<ParameterRecord> ReadParameterRecords(const std::string& folder);
 
 // The file of the tree that a game path names ("..\Data\x.sim" from Exe), found ignoring case.
 std::string TreeFile(const std::string& tree, const std::string& gamePath);
+
+// The seed a source is made with in a run of the given seed: the same for a file on every run.
+std::uint64_t SourceSeed(std::uint64_t seed, const std::string& relative);

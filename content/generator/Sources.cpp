@@ -9,6 +9,7 @@
 #include "content/scenes/Figures.h"
 #include "content/scenes/Scene3DS.h"
 #include "content/sounds/StandInWave.h"
+#include "data/collision/Proxy.h"
 #include "data/files/ControlFileName.h"
 #include "data/files/GameData.h"
 #include "render/images/RenderImage.h"
@@ -48,46 +49,32 @@ std::vector<std::string> TextureNames(const TexturedModel& model) {
     return names;
 }
 
+// A comma-separated list; none for an empty text.
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    std::istringstream in(text);
+    while (std::getline(in, word, ','))
+        if (!word.empty()) words.push_back(word);
+    return words;
+}
+
 // The builders' sizes when a recipe gives none.
 Vector DefaultSize(const std::string& builder) {
     if (builder == "room") return Vector(600, 260, 500);
-    if (builder == "furniture") return Vector(80, 75, 60);
-    if (builder == "figure") return Vector(5, 5, 5);
+    if (builder == "furniture" || builder == "furnishing") return Vector(80, 75, 60);
+    if (builder == "figure" || builder == "insect" || builder == "robot") return Vector(5, 5, 5);
+    if (builder == "humanoid") return Vector(170, 170, 170);
     if (builder == "ball") return Vector(4, 4, 4);
     return Vector(20, 20, 20);
 }
 
 std::vector<std::uint8_t> Scene(const DeclaredSource& source, const Recipe& recipe,
                                 std::uint64_t seed) {
-    ShapeOptions o;
-    o.size = recipe.Size("size", DefaultSize(recipe.Builder()));
-    o.colour = recipe.Colour("colour", o.colour);
-    o.trim = recipe.Colour("trim", o.trim);
-    o.accent = recipe.Colour("accent", o.accent);
-    o.style = recipe.Text("style", o.style);
-    o.variants = recipe.Integer("variants", 1, 1, 16);
-    o.parts = recipe.Integer("parts", 1, 1, 16);
-    o.wings = recipe.Integer("wings", recipe.Builder() == "figure" ? 2 : 0, 0, 4);
-    o.arms = recipe.Integer("arms", 0, 0, 2);
-    o.legs = recipe.Integer("legs", 0, 0, 6);
-    o.upright = recipe.Flag("upright", false);
-    o.furnish = recipe.Integer("furnish", 3, 0, 16);
-    o.flat = recipe.Flag("flat", false);
-    // "part:count" pairs, comma-separated.
-    const std::string meshes = recipe.Text("meshes", "");
-    for (std::size_t at = 0; at < meshes.size();) {
-        const std::size_t end = std::min(meshes.find(',', at), meshes.size());
-        const std::string pair = meshes.substr(at, end - at);
-        int part = 0, count = 0;
-        char tail = 0;
-        if (std::sscanf(pair.c_str(), "%d:%d%c", &part, &count, &tail) != 2)
-            recipe.Fail("meshes takes part:count pairs, not " + pair);
-        o.meshes.push_back({part, count});
-        at = end + 1;
-    }
-    // Files that must come out alike (a room and its collision shape) share a seed.
-    o.seed = recipe.Has("seed") ? static_cast<std::uint64_t>(recipe.Integer("seed", 0, 0, 1 << 30))
-                                : seed;
+    ShapeOptions o = ShapeOptionsOf(recipe, seed);
+    o.hull = !source.assets.empty();
+    for (GameData* asset : source.assets)
+        o.hull = o.hull && dynamic_cast<Proxy*>(asset) != nullptr;
 
     // The textures of the models that read the scene: every model's set must hold them all.
     bool fullModel = false;
@@ -243,6 +230,68 @@ std::vector<std::uint8_t> MovieFile(const DeclaredSource& source, const Recipe& 
 }
 
 } // namespace
+
+ShapeOptions ShapeOptionsOf(const Recipe& recipe, std::uint64_t seed) {
+    ShapeOptions o;
+    o.size = recipe.Size("size", DefaultSize(recipe.Builder()));
+    o.colour = recipe.Colour("colour", o.colour);
+    o.trim = recipe.Colour("trim", o.trim);
+    o.accent = recipe.Colour("accent", o.accent);
+    o.style = recipe.Text("style", o.style);
+    o.variants = recipe.Integer("variants", 1, 1, 16);
+    o.parts = recipe.Integer("parts", 1, 1, 16);
+    const std::string& b = recipe.Builder();
+    o.wings = recipe.Integer("wings", b == "figure" || b == "insect" ? 2 : 0, 0, 4);
+    o.arms = recipe.Integer("arms", b == "humanoid" ? 2 : 0, 0, 2);
+    o.legs = recipe.Integer("legs",
+                            b == "insect" || b == "robot" ? 6
+                            : b == "humanoid"             ? 2
+                                                          : 0,
+                            0, b == "insect" || b == "robot" ? 8 : 6);
+    o.upright = recipe.Flag("upright", false);
+    o.furnish = recipe.Integer("furnish", 3, 0, 16);
+    o.flat = recipe.Flag("flat", false);
+    // A room by role: its surfaces' and details' textures by name.
+    if (recipe.Builder() == "room") {
+        o.floor = recipe.Text("floor", "");
+        o.ceiling = recipe.Text("ceiling", "");
+        o.walls = Words(recipe.Text("walls", ""));
+        for (const std::string& kind : RoomDetails())
+            if (recipe.Has(kind)) o.details[kind] = Words(recipe.Text(kind, ""));
+        o.tile = recipe.Size("tile", o.tile);
+    }
+    // Furnishings: textures and colours of parts; a file only proxies read gets the hull.
+    for (const std::string& entry : Words(recipe.Text("skin", ""))) {
+        const auto colon = entry.find(':');
+        if (colon == std::string::npos || colon == 0 || colon + 1 == entry.size())
+            recipe.Fail("skin takes PART:TEXTURE, not " + entry);
+        if (!o.skin.emplace(entry.substr(0, colon), entry.substr(colon + 1)).second)
+            recipe.Fail("skin names the part " + entry.substr(0, colon) + " twice");
+    }
+    for (const std::string& entry : Words(recipe.Text("paint", ""))) {
+        const auto colon = entry.find(':');
+        bool ok = colon != std::string::npos && colon > 0;
+        const Rgb colour = ok ? ParseColour(entry.substr(colon + 1), ok) : Rgb{};
+        if (!ok) recipe.Fail("paint takes PART:#rrggbb or PART:NAME, not " + entry);
+        o.paint[entry.substr(0, colon)] = colour;
+    }
+    // "part:count" pairs, comma-separated.
+    const std::string meshes = recipe.Text("meshes", "");
+    for (std::size_t at = 0; at < meshes.size();) {
+        const std::size_t end = std::min(meshes.find(',', at), meshes.size());
+        const std::string pair = meshes.substr(at, end - at);
+        int part = 0, count = 0;
+        char tail = 0;
+        if (std::sscanf(pair.c_str(), "%d:%d%c", &part, &count, &tail) != 2)
+            recipe.Fail("meshes takes part:count pairs, not " + pair);
+        o.meshes.push_back({part, count});
+        at = end + 1;
+    }
+    // Files that must come out alike (a room and its collision shape) share a seed.
+    o.seed = recipe.Has("seed") ? static_cast<std::uint64_t>(recipe.Integer("seed", 0, 0, 1 << 30))
+                                : seed;
+    return o;
+}
 
 std::string DeclaredSource::Names() const {
     if (!controlFile.empty()) return "control file " + controlFile;

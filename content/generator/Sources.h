@@ -19,6 +19,7 @@
 //         as a title card, a bouncing ball, changing colours (content/movies); nothing converts
 //         it
 #include "content/generator/RecipeTable.h"
+#include "content/scenes/Figures.h"
 
 #include <cstdint>
 #include <string>
@@ -48,6 +49,10 @@ std::vector<DeclaredSource> DeclaredSources();
 // The bytes of the source by its recipe. Throws ContentError naming the recipe.
 std::vector<std::uint8_t> BuildSource(const DeclaredSource& source, const Recipe& recipe,
                                       const std::string& recipesFolder, std::uint64_t seed);
+
+// The shape options a .3ds recipe gives (without the textures, which its models declare).
+// Throws ContentError naming the recipe.
+ShapeOptions ShapeOptionsOf(const Recipe& recipe, std::uint64_t seed);
 
 // What a conversion reads of a declaration besides its source: class, names, sizes, textures,
 // steps. Part of the data file's fingerprint.

@@ -3,8 +3,10 @@
 // toolkit/CommandLine.h); a converter's own check ends in the game's fatal path.
 #include "content/generator/ContentTree.h"
 #include "content/generator/Sources.h"
+#include "content/generator/Swatches.h"
 #include "content/generator/TableText.h"
 #include "toolkit/CommandLine.h"
+#include "toolkit/PngFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,12 +25,15 @@ constexpr const char* USAGE =
     "usage: tvek-content build TREE --recipes DIR --parameters DIR [--jobs N] [--seed N]\n"
     "                          [--converters FILE...]\n"
     "       tvek-content list [--recipes DIR]\n"
+    "       tvek-content swatches --recipes DIR FILE.png [FOLDER...]\n"
     "Writes the stand-in content of the game's install tree from what the game declares.\n"
     "  build   makes the tree or brings it up to date: the parameter blocks from their tables,\n"
     "          the artists' sources from the recipes, the data files through the game's\n"
     "          converters in N workers (default: TVEK_JOBS, else one per core); --converters\n"
     "          names the files whose change converts everything again\n"
     "  list    every declared source, what reads it and, with --recipes, its recipe\n"
+    "  swatches  a sheet of the textures (of the folders named, as Garage or Shared),\n"
+    "          each shown two by two so that a seam would show, one folder a row\n"
     "  -h, --help  this text\n";
 
 int DefaultJobs() {
@@ -90,6 +95,20 @@ int List(const CommandLine& line, const Arguments& args) {
     return 0;
 }
 
+int Swatches(const CommandLine& line, const Arguments& args) {
+    if (args.size() < 4 || args[1] != "--recipes")
+        return line.Mistake("swatches needs --recipes DIR and FILE.png");
+    const RecipeBook book{std::string(args[2])};
+    std::vector<std::string> folders;
+    for (std::size_t i = 4; i < args.size(); ++i)
+        folders.emplace_back(args[i]);
+    const SwatchSheet sheet = PaintSwatches(book, folders, ContentOptions{}.seed);
+    const std::string out(args[3]);
+    if (!WritePng565(out, sheet.pixels, sheet.width, sheet.height))
+        return line.Failure("cannot write " + out);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -100,6 +119,7 @@ int main(int argc, char** argv) {
     try {
         if (args[0] == "build") return Build(line, args);
         if (args[0] == "list") return List(line, args);
+        if (args[0] == "swatches") return Swatches(line, args);
     } catch (const ContentError& e) {
         return line.Failure(e.what());
     }

@@ -1,5 +1,7 @@
 #include "content/pictures/Painters.h"
 
+#include "content/pictures/Materials.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -53,17 +55,6 @@ float Rings(float u, float v, float t, float grain, std::uint64_t) {
     const float r = std::hypot(u - 0.5f, v - 0.5f);
     return 0.5f + 0.35f * std::cos(2 * PI * (4 * r - t)) + 0.1f * grain;
 }
-float Bricks(float u, float v, float t, float grain, std::uint64_t) {
-    const float row = v * 4;
-    const float shift = static_cast<int>(std::floor(row)) % 2 ? 0.5f : 0.0f;
-    const float col = (u + t) * 2 + shift;
-    const bool mortar = row - std::floor(row) < 0.1f || col - std::floor(col) < 0.06f;
-    return mortar ? 0.85f : 0.45f + 0.15f * grain;
-}
-float Wood(float u, float v, float t, float grain, std::uint64_t seed) {
-    const float bend = Noise(u * 64, v * 64, 16, 4, seed + 7);
-    return 0.45f + 0.25f * std::sin(2 * PI * (6 * u + 2 * bend + t)) + 0.1f * grain;
-}
 float Noisy(float u, float v, float t, float, std::uint64_t seed) {
     return 0.2f + 0.7f * Noise((u + t) * 64, v * 64, 8, 8, seed);
 }
@@ -72,9 +63,11 @@ struct SurfacePattern {
     const char* name;
     Shader shader;
 };
-constexpr SurfacePattern SURFACES[] = {{"solid", Solid}, {"checker", Checker}, {"stripes", Stripes},
-                                       {"rings", Rings}, {"noise", Noisy},     {"bricks", Bricks},
-                                       {"wood", Wood}};
+constexpr SurfacePattern SURFACES[] = {{"solid", Solid},
+                                       {"checker", Checker},
+                                       {"stripes", Stripes},
+                                       {"rings", Rings},
+                                       {"noise", Noisy}};
 
 void Glow(Picture& p, float t, const PaintOptions& o, bool flame) {
     p.Fill(INDEX_BLACK);
@@ -224,6 +217,8 @@ const std::vector<std::string>& TexturePatterns() {
         std::vector<std::string> all;
         for (const SurfacePattern& s : SURFACES)
             all.push_back(s.name);
+        for (const std::string& m : MaterialPatterns())
+            all.push_back(m);
         all.insert(all.end(), {"spark", "flame", "label"});
         return all;
     }();
@@ -250,14 +245,21 @@ Picture PaintTexture(const std::string& pattern, int width, int height, int fram
         Label(p, frame, frames, o);
         return p;
     }
+    if (std::find(MaterialPatterns().begin(), MaterialPatterns().end(), pattern) !=
+        MaterialPatterns().end()) {
+        PaintMaterial(pattern, p, t, o);
+        return p;
+    }
     for (const SurfacePattern& s : SURFACES) {
         if (pattern != s.name) continue;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
                 const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
-                const float grain =
-                    Noise(static_cast<float>(x), static_cast<float>(y), 2, 1 << 20, o.seed) - 0.5f;
+                // Grain that repeats with the picture, as the patterns do.
+                const float grain = Noise(static_cast<float>(x), static_cast<float>(y), 2,
+                                          width % 2 ? 1 << 20 : std::max(1, width / 2), o.seed) -
+                                    0.5f;
                 const float shade = s.shader(u, v, t, grain, o.seed);
                 // Dark parts of a pattern take the second colour, the rest the first.
                 p.At(x, y) = shade < 0.4f ? Shade(1, shade + 0.35f) : Shade(0, shade);

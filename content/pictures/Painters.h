@@ -3,8 +3,9 @@
 //
 // Texture patterns (the pictures of render images; frame k of n moves the pattern on by k / n
 // of its cycle, so a texture animation visibly turns, pulses or flickers):
-//   solid, checker, stripes, rings, noise, bricks, wood   surfaces in the first colour, shaded
-//                                                          by the second
+//   solid, checker, stripes, rings, noise   plain patterns in the first colour, shaded by the
+//                                           second
+//   wood, planks, metal, bricks, tiles ...  the materials of the house (Materials.h)
 //   spark, flame       a glow or flames on black, the textures' transparent colour
 //   label              the text on a plate, with the frame's number when there are several
 //

@@ -1,5 +1,7 @@
 #include "content/scenes/Figures.h"
 
+#include "content/scenes/Furnishings.h"
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -267,7 +269,248 @@ ShapeScene Furniture(const ShapeOptions& o) {
                     });
 }
 
+// Places things along the walls: each wall's slots in turn, spread so that doors, windows and
+// pictures on one wall never meet.
+class WallSlots {
+public:
+    WallSlots(const Vector& size) : size(size) {}
+    // The next free slot of the first of the walls in `order` that has one: the wall (0 north,
+    // 1 south, 2 east, 3 west) and the slot's centre along it, from its middle.
+    std::pair<int, float> Take(const std::array<int, 4>& order, int index) {
+        for (int k = 0; k < 8; ++k) {
+            const int wall = order[static_cast<std::size_t>((index + k) % 4)];
+            int& used = taken[static_cast<std::size_t>(wall)];
+            if (used >= 5) continue;
+            static constexpr float AT[5] = {-0.3f, 0.3f, 0.0f, -0.15f, 0.15f};
+            const float length = wall < 2 ? size.x : size.z;
+            return {wall, AT[used++] * length};
+        }
+        throw std::runtime_error("a room has no more room on its walls");
+    }
+
+private:
+    Vector size;
+    std::array<int, 4> taken{};
+};
+
+// The points of a rectangle on a wall, seen from the room's inside: from `along0` to `along1`
+// (east or north of the wall's middle is positive) and from y0 to y1, `off` in front of it.
+std::array<Vector, 4> OnWall(const Vector& size, int wall, float along0, float along1, float y0,
+                             float y1, float off) {
+    const Vector half = size / 2;
+    // Corners left to right as seen from the room, bottom first.
+    switch (wall) {
+    case 0: { // north, seen looking north: west is left
+        const float z = half.z - off;
+        return {Vector(along0, y0, z), Vector(along1, y0, z), Vector(along1, y1, z),
+                Vector(along0, y1, z)};
+    }
+    case 1: { // south, seen looking south: east is left
+        const float z = -half.z + off;
+        return {Vector(-along0, y0, z), Vector(-along1, y0, z), Vector(-along1, y1, z),
+                Vector(-along0, y1, z)};
+    }
+    case 2: { // east, seen looking east: north is left
+        const float x = half.x - off;
+        return {Vector(x, y0, -along0), Vector(x, y0, -along1), Vector(x, y1, -along1),
+                Vector(x, y1, -along0)};
+    }
+    default: { // west, seen looking west: south is left
+        const float x = -half.x + off;
+        return {Vector(x, y0, along0), Vector(x, y0, along1), Vector(x, y1, along1),
+                Vector(x, y1, along0)};
+    }
+    }
+}
+
+Vector IntoRoom(int wall) {
+    static const Vector INTO[4] = {Vector(0, 0, -1), Vector(0, 0, 1), Vector(-1, 0, 0),
+                                   Vector(1, 0, 0)};
+    return INTO[wall];
+}
+
+// A picture on a wall, its top at the top of the texture.
+void AddOnWall(ShapeMesh& mesh, const std::array<Vector, 4>& q, int wall, int material,
+               float uRepeat = 1.0f, float vRepeat = 1.0f) {
+    mesh.AddQuad(q[0], q[1], q[2], q[3], IntoRoom(wall), material, uRepeat, vRepeat);
+}
+
+const std::map<std::string, int>& DetailOrder() {
+    // Materials are drawn in the order they are made, and a room's own frame may draw without a
+    // depth test: the surfaces first, then what lies on them, then what stands before them.
+    static const std::map<std::string, int> order{{"spot", 0},  {"band", 1},   {"door", 2},
+                                                  {"gate", 3},  {"window", 4}, {"picture", 5},
+                                                  {"light", 6}, {"pipe", 7},   {"stairs", 8}};
+    return order;
+}
+
+ShapeScene RoomByRole(const ShapeOptions& o) {
+    if (o.variants > 1 || o.parts > 1)
+        throw std::runtime_error("a room by role has no variants or movable parts");
+    ShapeScene scene;
+    // Every texture of the set is named once: a surface, or one detail.
+    std::map<std::string, int> named;
+    auto Name = [&](const std::string& texture) {
+        if (texture.empty()) return;
+        if (std::find(o.textures.begin(), o.textures.end(), texture) == o.textures.end())
+            throw std::runtime_error("the room's texture set has no " + texture);
+        ++named[texture];
+    };
+    Name(o.floor);
+    Name(o.ceiling);
+    for (const std::string& w : o.walls)
+        Name(w);
+    for (const auto& [kind, textures] : o.details) {
+        if (!DetailOrder().count(kind)) throw std::runtime_error("no room detail " + kind);
+        for (const std::string& t : textures)
+            Name(t);
+    }
+    for (const std::string& t : o.textures) {
+        if (!named.count(t))
+            throw std::runtime_error("the room's texture " + t +
+                                     " has no place: name it as the floor, a wall, the ceiling "
+                                     "or a detail");
+    }
+    for (const auto& [texture, count] : named)
+        if (count > 1 && std::count(o.walls.begin(), o.walls.end(), texture) != count)
+            throw std::runtime_error("the room's texture " + texture + " is named twice");
+
+    auto material = [&](const std::string& name, const std::array<float, 3>& colour,
+                        const std::string& texture) {
+        return scene.Material(name, colour, texture, o.flat);
+    };
+    const Vector size = o.size, half = o.size / 2;
+    ShapeMesh mesh;
+    // The shell: floor, walls and ceiling, each texture repeating every `tile` centimetres.
+    const int floor = material("floor", Shade(o.colour, 0.6f), o.floor);
+    std::array<int, 4> wall{};
+    for (int k = 0; k < 4; ++k)
+        wall[static_cast<std::size_t>(k)] =
+            material("wall" + std::to_string(k), o.colour,
+                     o.walls.empty() ? "" : o.walls[static_cast<std::size_t>(k) % o.walls.size()]);
+    const int ceiling = material("ceiling", Shade(o.colour, 1.25f), o.ceiling);
+    auto repeat = [](float length, float tile) {
+        return std::max(1.0f, std::round(length / tile));
+    };
+    mesh.AddQuad(Vector(-half.x, 0, -half.z), Vector(half.x, 0, -half.z), Vector(half.x, 0, half.z),
+                 Vector(-half.x, 0, half.z), Vector(0, 1, 0), floor, repeat(size.x, o.tile.x),
+                 repeat(size.z, o.tile.x));
+    mesh.AddQuad(Vector(-half.x, size.y, -half.z), Vector(half.x, size.y, -half.z),
+                 Vector(half.x, size.y, half.z), Vector(-half.x, size.y, half.z), Vector(0, -1, 0),
+                 ceiling, repeat(size.x, o.tile.z), repeat(size.z, o.tile.z));
+    for (int k = 0; k < 4; ++k) {
+        const float length = k < 2 ? size.x : size.z;
+        AddOnWall(mesh, OnWall(size, k, -length / 2, length / 2, 0, size.y, 0), k,
+                  wall[static_cast<std::size_t>(k)], repeat(length, o.tile.y),
+                  repeat(size.y, o.tile.y));
+    }
+    // A skirting board and, for the rooms that have one, the details.
+    const int trim = material("skirting", o.trim, "");
+    for (int k = 0; k < 4; ++k) {
+        const float length = k < 2 ? size.x : size.z;
+        AddOnWall(mesh,
+                  OnWall(size, k, -length / 2, length / 2, 0, std::min(12.0f, size.y / 15), 1.5f),
+                  k, trim);
+    }
+    std::vector<std::pair<std::string, std::string>> details;
+    for (const auto& [kind, textures] : o.details)
+        for (const std::string& t : textures)
+            details.emplace_back(kind, t);
+    std::stable_sort(details.begin(), details.end(), [](const auto& a, const auto& b) {
+        return DetailOrder().at(a.first) < DetailOrder().at(b.first);
+    });
+    WallSlots slots(size);
+    std::map<std::string, int> counts;
+    for (const auto& [kind, texture] : details) {
+        const int index = counts[kind]++;
+        const int m = material(kind + std::to_string(index), o.accent, texture);
+        const float wallLength = std::min(size.x, size.z);
+        if (kind == "door" || kind == "gate") {
+            const bool gate = kind == "gate";
+            const auto [w, at] = slots.Take({3, 1, 2, 0}, index);
+            const float width = std::min(gate ? 260.0f : 90.0f, wallLength * (gate ? 0.6f : 0.3f));
+            const float height = std::min(gate ? 220.0f : 205.0f, size.y * 0.85f);
+            const float f = 7.0f; // the door frame, in the skirting's colour
+            AddOnWall(mesh,
+                      OnWall(size, w, at - width / 2 - f, at + width / 2 + f, 0, height + f, 2), w,
+                      trim);
+            AddOnWall(mesh, OnWall(size, w, at - width / 2, at + width / 2, 0, height, 3), w, m);
+        } else if (kind == "window") {
+            const auto [w, at] = slots.Take({0, 2, 1, 3}, index);
+            const float width = std::min(120.0f, wallLength * 0.3f);
+            const float y0 = size.y * 0.35f, y1 = std::min(size.y * 0.8f, y0 + 120.0f);
+            AddOnWall(mesh,
+                      OnWall(size, w, at - width / 2 - 10, at + width / 2 + 10, y0 - 8, y0, 4), w,
+                      trim); // the sill
+            AddOnWall(mesh, OnWall(size, w, at - width / 2, at + width / 2, y0, y1, 2), w, m);
+        } else if (kind == "picture") {
+            const auto [w, at] = slots.Take({0, 3, 2, 1}, index);
+            const float width = std::min(70.0f, wallLength * 0.2f);
+            const float y0 = size.y * 0.45f, y1 = y0 + width * 0.75f;
+            AddOnWall(mesh, OnWall(size, w, at - width / 2, at + width / 2, y0, y1, 2), w, m);
+        } else if (kind == "spot") {
+            // On the floor, away from the middle and from each other.
+            static constexpr float AT[4][2] = {
+                {0.22f, 0.18f}, {-0.25f, -0.2f}, {-0.2f, 0.24f}, {0.26f, -0.22f}};
+            const float r = std::min(size.x, size.z) * 0.09f;
+            const auto& a = AT[index % 4];
+            mesh.AddDisc(
+                Vector(a[0] * size.x, 0.5f + 0.1f * static_cast<float>(index), a[1] * size.z),
+                Vector(0, 1, 0), r, 16, m);
+        } else if (kind == "light") {
+            static constexpr float AT[4][2] = {{0, 0}, {0.3f, 0}, {-0.3f, 0}, {0, 0.3f}};
+            const auto& a = AT[index % 4];
+            const float r = std::min(45.0f, std::min(size.x, size.z) * 0.12f);
+            const Vector c(a[0] * size.x, size.y - 1.0f, a[1] * size.z);
+            mesh.AddQuad(c + Vector(-r, 0, -r), c + Vector(r, 0, -r), c + Vector(r, 0, r),
+                         c + Vector(-r, 0, r), Vector(0, -1, 0), m);
+        } else if (kind == "band") {
+            // Round the walls at waist height, a hand wide.
+            const float y0 = size.y * 0.45f - 15.0f * static_cast<float>(index);
+            for (int k = 0; k < 4; ++k) {
+                const float length = k < 2 ? size.x : size.z;
+                AddOnWall(mesh, OnWall(size, k, -length / 2, length / 2, y0, y0 + 10, 1), k, m,
+                          repeat(length, 10.0f), 1.0f);
+            }
+        } else if (kind == "pipe") {
+            // Along the longer side, low and high on the walls in turn.
+            const bool alongX = size.x >= size.z;
+            const float length = (alongX ? size.x : size.z) - 2.0f;
+            const float r = std::min(14.0f + 4.0f * static_cast<float>(index % 3), size.y * 0.1f);
+            const float side = index % 2 ? -1.0f : 1.0f;
+            const float across = (alongX ? half.z : half.x) - r - 3.0f;
+            const float y = size.y * (index / 2 % 2 ? 0.72f : 0.22f) + r * 0.5f;
+            const Vector base = alongX ? Vector(-length / 2, y, side * across)
+                                       : Vector(side * across, y, -length / 2);
+            mesh.AddTube(base, alongX ? Vector(length, 0, 0) : Vector(0, 0, length), r, r, 10, m,
+                         -1, repeat(length, 60.0f));
+        } else if (kind == "stairs") {
+            // Up the west end, from the floor to the ceiling, against the north wall.
+            const int steps = std::max(4, static_cast<int>(size.y / 20.0f));
+            const float rise = size.y / static_cast<float>(steps), run = 25.0f;
+            const float width = std::min(110.0f, size.z * 0.45f);
+            const float z0 = half.z - width - 1.0f, z1 = half.z - 1.0f;
+            for (int k = 0; k < steps - 1; ++k) {
+                const float x1 = -half.x + 1.0f + run * static_cast<float>(steps - 1 - k);
+                const float x0 = x1 - run;
+                const float y1 = rise * static_cast<float>(k + 1);
+                // The tread (textured) and the riser and the side (the skirting's colour).
+                mesh.AddQuad(Vector(x0, y1, z0), Vector(x1, y1, z0), Vector(x1, y1, z1),
+                             Vector(x0, y1, z1), Vector(0, 1, 0), m);
+                mesh.AddQuad(Vector(x1, y1 - rise, z0), Vector(x1, y1, z0), Vector(x1, y1, z1),
+                             Vector(x1, y1 - rise, z1), Vector(1, 0, 0), trim);
+                mesh.AddQuad(Vector(-half.x + 1.0f, 0, z0), Vector(x1, 0, z0), Vector(x1, y1, z0),
+                             Vector(-half.x + 1.0f, y1, z0), Vector(0, 0, -1), trim);
+            }
+        }
+    }
+    scene.Part("body", -1, Vector(), std::move(mesh), {Vector(0, 1, 0), 0.0f, 0.0f, 0.0f});
+    return scene;
+}
+
 ShapeScene Room(const ShapeOptions& o) {
+    if (!o.floor.empty() || !o.ceiling.empty() || !o.walls.empty() || !o.details.empty())
+        return RoomByRole(o);
     const Vector half = o.size / 2;
     if (o.furnish < 0 || o.furnish > 16) throw std::runtime_error("furnish must be 0 to 16");
     return Assemble(o, o.size.y, std::max(o.size.x, o.size.z), [&](ShapeMesh& mesh, Palette& p) {
@@ -441,16 +684,215 @@ ShapeScene Figure(const ShapeOptions& o) {
     return scene;
 }
 
+// The creatures' shared checks: pairs of limbs, no copies.
+void CheckLimbs(const ShapeOptions& o, int maxLegs) {
+    if (o.wings < 0 || o.wings > 4 || o.wings % 2 || o.arms < 0 || o.arms > 2 || o.arms % 2 ||
+        o.legs < 0 || o.legs > maxLegs || o.legs % 2)
+        throw std::runtime_error("a creature has 0, 2 or 4 wings, 0 or 2 arms and legs in pairs, "
+                                 "at most " +
+                                 std::to_string(maxLegs));
+    if (o.variants > 1) throw std::runtime_error("a creature has no variants");
+}
+
+// Legs in pairs down both sides of a body: each a thigh out and up, then a shin down to the
+// ground, swinging forward and back in turn.
+void AddInsectLegs(ShapeScene& scene, int root, const ShapeOptions& o, float L, float y,
+                   int material) {
+    for (int l = 0; l < o.legs; ++l) {
+        const float side = l % 2 ? 1.0f : -1.0f;
+        const int pair = l / 2, pairs = std::max(1, o.legs / 2);
+        const float z = L * (0.12f - 0.24f * static_cast<float>(pair) /
+                                         static_cast<float>(std::max(1, pairs - 1)));
+        ShapeMesh leg;
+        const Vector knee(side * L * 0.22f, L * 0.1f, z * 0.3f);
+        leg.AddTube(Vector(), knee, L * 0.025f, L * 0.02f, 5, material, material);
+        leg.AddTube(knee, Vector(side * L * 0.08f, -y - L * 0.1f, 0), L * 0.02f, L * 0.012f, 5,
+                    material, material);
+        scene.Part("leg", root, Vector(side * L * 0.08f, 0, z), std::move(leg),
+                   {Vector(0, 1, 0), 0.35f, 0, (pair + l) % 2 ? 0.5f : 0.0f});
+    }
+}
+
+// An insect L long along z: a head, a thorax, a long abdomen, antennae, legs and wings.
+ShapeScene Insect(const ShapeOptions& o) {
+    CheckLimbs(o, 8);
+    ShapeScene scene;
+    Palette p{scene, o};
+    const int main = p.Main(), trim = p.Trim(), accent = p.Accent();
+    const float L = o.size.x;
+    const float lift = L * 0.18f; // the body's height above the ground
+    ShapeMesh thorax;
+    thorax.AddBall(Vector(), Vector(L * 0.13f, L * 0.11f, L * 0.15f), 6, 10, main);
+    const int root = scene.Part("thorax", -1, Vector(), std::move(thorax),
+                                {Vector(0, 1, 0), 0.0f, L * 0.04f, 0});
+    ShapeMesh abdomen;
+    abdomen.AddBall(Vector(0, L * 0.03f, -L * 0.22f), Vector(L * 0.16f, L * 0.13f, L * 0.26f), 6,
+                    10, main);
+    // Bands across the abdomen.
+    for (int b = 0; b < 3; ++b)
+        abdomen.AddTube(Vector(0, L * 0.03f, -L * (0.12f + 0.1f * static_cast<float>(b))),
+                        Vector(0, 0, L * 0.03f), L * (0.16f - 0.03f * static_cast<float>(b)),
+                        L * (0.16f - 0.03f * static_cast<float>(b)), 10, trim, -1);
+    scene.Part("abdomen", root, Vector(0, 0, -L * 0.1f), std::move(abdomen),
+               {Vector(1, 0, 0), 0.12f, 0, 0.5f});
+    ShapeMesh head;
+    head.AddBall(Vector(0, 0, L * 0.08f), Vector(L * 0.1f, L * 0.09f, L * 0.09f), 6, 10, main);
+    for (const float side : {-1.0f, 1.0f}) {
+        head.AddBall(Vector(side * L * 0.07f, L * 0.03f, L * 0.13f),
+                     Vector(L * 0.04f, L * 0.045f, L * 0.04f), 4, 8, accent);
+        head.AddTube(Vector(side * L * 0.03f, L * 0.07f, L * 0.12f),
+                     Vector(side * L * 0.1f, L * 0.18f, L * 0.16f), L * 0.012f, L * 0.006f, 4, trim,
+                     trim);
+    }
+    scene.Part("head", root, Vector(0, L * 0.02f, L * 0.14f), std::move(head),
+               {Vector(1, 0, 0), 0.2f, 0, 0.25f});
+    for (int w = 0; w < o.wings; ++w) {
+        const float side = w % 2 ? 1.0f : -1.0f;
+        ShapeMesh wing;
+        wing.AddBall(Vector(side * L * 0.22f, 0, -L * 0.12f),
+                     Vector(L * 0.22f, L * 0.01f, L * 0.1f), 3, 10, accent);
+        scene.Part("wing", root,
+                   Vector(side * L * 0.06f, L * 0.1f, -L * 0.06f * static_cast<float>(w / 2)),
+                   std::move(wing),
+                   {Vector(0, 0, side), 0.8f, 0, static_cast<float>(w / 2) * 0.1f});
+    }
+    AddInsectLegs(scene, root, o, L, lift, trim);
+    for (int a = 0; a < o.arms; ++a) {
+        const float side = a % 2 ? 1.0f : -1.0f;
+        ShapeMesh arm;
+        arm.AddTube(Vector(), Vector(side * L * 0.1f, 0, L * 0.15f), L * 0.025f, L * 0.02f, 5, trim,
+                    trim);
+        scene.Part("arm", root, Vector(side * L * 0.1f, 0, L * 0.1f), std::move(arm),
+                   {Vector(0, 1, 0), 0.4f, 0, a % 2 ? 0.5f : 0.0f});
+    }
+    return scene;
+}
+
+// A robot bug L long: a body of metal plates with rivets, a head with two glowing eyes and
+// antennae tipped with balls, legs of rods, and wings of sheet metal when it has them.
+ShapeScene Robot(const ShapeOptions& o) {
+    CheckLimbs(o, 8);
+    ShapeScene scene;
+    Palette p{scene, o};
+    const int main = p.Main(), trim = p.Trim(), accent = p.Accent();
+    const float L = o.size.x;
+    const float lift = L * 0.15f;
+    ShapeMesh body;
+    body.AddBevelBox(Vector(0, 0, -L * 0.05f), Vector(L * 0.18f, L * 0.1f, L * 0.28f), L * 0.05f,
+                     main);
+    // Plates along the back and rivets at their corners.
+    for (int k = 0; k < 3; ++k) {
+        const float z = -L * 0.25f + L * 0.16f * static_cast<float>(k);
+        body.AddBox(Vector(0, L * 0.105f, z), Vector(L * 0.13f, L * 0.01f, L * 0.065f), trim);
+        for (const float sx : {-1.0f, 1.0f})
+            body.AddBall(Vector(sx * L * 0.11f, L * 0.12f, z),
+                         Vector(L * 0.012f, L * 0.012f, L * 0.012f), 2, 4, accent);
+    }
+    const int root =
+        scene.Part("body", -1, Vector(), std::move(body), {Vector(0, 1, 0), 0.0f, L * 0.03f, 0});
+    ShapeMesh head;
+    head.AddBevelBox(Vector(0, 0, L * 0.08f), Vector(L * 0.11f, L * 0.08f, L * 0.08f), L * 0.025f,
+                     trim);
+    for (const float side : {-1.0f, 1.0f}) {
+        head.AddBall(Vector(side * L * 0.05f, L * 0.02f, L * 0.16f),
+                     Vector(L * 0.03f, L * 0.03f, L * 0.02f), 4, 8, accent);
+        head.AddTube(Vector(side * L * 0.05f, L * 0.08f, L * 0.06f),
+                     Vector(side * L * 0.04f, L * 0.16f, 0), L * 0.008f, L * 0.008f, 4, main, main);
+        head.AddBall(Vector(side * L * 0.09f, L * 0.25f, L * 0.06f),
+                     Vector(L * 0.02f, L * 0.02f, L * 0.02f), 3, 6, accent);
+    }
+    scene.Part("head", root, Vector(0, L * 0.02f, L * 0.22f), std::move(head),
+               {Vector(0, 1, 0), 0.25f, 0, 0.25f});
+    for (int w = 0; w < o.wings; ++w) {
+        const float side = w % 2 ? 1.0f : -1.0f;
+        ShapeMesh wing;
+        wing.AddBox(Vector(side * L * 0.2f, 0, -L * 0.1f), Vector(L * 0.2f, L * 0.008f, L * 0.09f),
+                    trim);
+        scene.Part("wing", root,
+                   Vector(side * L * 0.1f, L * 0.12f, -L * 0.1f * static_cast<float>(w / 2)),
+                   std::move(wing), {Vector(0, 0, side), 0.7f, 0, 0.0f});
+    }
+    AddInsectLegs(scene, root, o, L, lift, main);
+    for (int a = 0; a < o.arms; ++a) {
+        const float side = a % 2 ? 1.0f : -1.0f;
+        ShapeMesh arm;
+        arm.AddTube(Vector(), Vector(side * L * 0.05f, 0, L * 0.2f), L * 0.02f, L * 0.02f, 5, main,
+                    main);
+        arm.AddBox(Vector(side * L * 0.05f, 0, L * 0.22f), Vector(L * 0.03f, L * 0.015f, L * 0.03f),
+                   accent);
+        scene.Part("arm", root, Vector(side * L * 0.15f, 0, L * 0.15f), std::move(arm),
+                   {Vector(0, 1, 0), 0.4f, 0, a % 2 ? 0.5f : 0.0f});
+    }
+    return scene;
+}
+
+// A person `size` tall standing on the ground, its origin at the hips: a torso, a neck and a
+// head with eyes, hair, arms with hands from the shoulders and legs with shoes from the hips.
+// The colour is the clothes, the trim the trousers and shoes, the accent the skin.
+ShapeScene Humanoid(const ShapeOptions& o) {
+    CheckLimbs(o, 2);
+    ShapeScene scene;
+    Palette p{scene, o};
+    const int clothes = p.Main(), trousers = p.Trim(), skin = p.Accent();
+    const int dark = scene.Material("hair", {0.2f, 0.13f, 0.08f}, "", o.flat);
+    const float H = o.size.y > o.size.x ? o.size.y : o.size.x;
+    ShapeMesh torso;
+    torso.AddBevelBox(Vector(0, H * 0.15f, 0), Vector(H * 0.12f, H * 0.15f, H * 0.07f), H * 0.03f,
+                      clothes);
+    torso.AddTube(Vector(0, H * 0.3f, 0), Vector(0, H * 0.04f, 0), H * 0.035f, H * 0.035f, 6, skin,
+                  skin);
+    const int root = scene.Part("torso", -1, Vector(0, H * 0.48f, 0), std::move(torso),
+                                {Vector(0, 1, 0), 0.05f, H * 0.005f, 0});
+    ShapeMesh head;
+    head.AddBall(Vector(0, H * 0.06f, 0), Vector(H * 0.065f, H * 0.075f, H * 0.07f), 6, 10, skin);
+    head.AddBall(Vector(0, H * 0.1f, -H * 0.01f), Vector(H * 0.07f, H * 0.05f, H * 0.07f), 5, 10,
+                 dark);
+    for (const float side : {-1.0f, 1.0f})
+        head.AddBall(Vector(side * H * 0.025f, H * 0.07f, H * 0.065f),
+                     Vector(H * 0.01f, H * 0.012f, H * 0.006f), 3, 6, dark);
+    scene.Part("head", root, Vector(0, H * 0.34f, 0), std::move(head),
+               {Vector(0, 1, 0), 0.2f, 0, 0.25f});
+    for (int a = 0; a < o.arms; ++a) {
+        const float side = a % 2 ? 1.0f : -1.0f;
+        ShapeMesh arm;
+        arm.AddTube(Vector(), Vector(0, -H * 0.28f, 0), H * 0.03f, H * 0.025f, 6, clothes, clothes);
+        arm.AddBall(Vector(0, -H * 0.31f, 0), Vector(H * 0.025f, H * 0.03f, H * 0.025f), 4, 6,
+                    skin);
+        scene.Part("arm", root, Vector(side * H * 0.15f, H * 0.28f, 0), std::move(arm),
+                   {Vector(1, 0, 0), 0.5f, 0, a % 2 ? 0.5f : 0.0f});
+    }
+    for (int l = 0; l < o.legs; ++l) {
+        const float side = l % 2 ? 1.0f : -1.0f;
+        ShapeMesh leg;
+        leg.AddTube(Vector(), Vector(0, -H * 0.44f, 0), H * 0.045f, H * 0.035f, 6, trousers,
+                    trousers);
+        leg.AddBevelBox(Vector(0, -H * 0.46f, H * 0.025f), Vector(H * 0.04f, H * 0.02f, H * 0.06f),
+                        H * 0.01f, dark);
+        scene.Part("leg", root, Vector(side * H * 0.06f, 0, 0), std::move(leg),
+                   {Vector(1, 0, 0), 0.4f, 0, l % 2 ? 0.5f : 0.0f});
+    }
+    return scene;
+}
+
 const std::map<std::string, ShapeScene (*)(const ShapeOptions&)>& Builders() {
     static const std::map<std::string, ShapeScene (*)(const ShapeOptions&)> builders{
-        {"box", Box}, {"ball", Ball}, {"furniture", Furniture}, {"room", Room}, {"figure", Figure}};
+        {"box", Box},       {"ball", Ball},     {"furniture", Furniture},
+        {"room", Room},     {"figure", Figure}, {"furnishing", Furnishing},
+        {"insect", Insect}, {"robot", Robot},   {"humanoid", Humanoid}};
     return builders;
 }
 
 } // namespace
 
+const std::vector<std::string>& RoomDetails() {
+    static const std::vector<std::string> kinds{"door",  "gate", "window", "picture", "spot",
+                                                "light", "band", "pipe",   "stairs"};
+    return kinds;
+}
+
 const std::vector<std::string>& ShapeBuilders() {
-    static const std::vector<std::string> names{"box", "ball", "furniture", "room", "figure"};
+    static const std::vector<std::string> names{
+        "box", "ball", "furniture", "room", "figure", "furnishing", "insect", "robot", "humanoid"};
     return names;
 }
 

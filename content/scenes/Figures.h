@@ -8,24 +8,40 @@
 //              or dog
 //   room       a room of `size` whose floor centre is the origin, seen from inside, with
 //              `furnish` pieces of furniture along its walls and, when it has more than three
-//              textures, a panel on the walls for each further one (a door, a window, a spot)
+//              textures, a panel on the walls for each further one (a door, a window, a spot);
+//              or, given any of floor, walls, ceiling or a detail, a room by role: its surfaces
+//              take the textures named for them (repeating every `tile` centimetres), a
+//              skirting board runs round the walls, and each texture named as a detail is
+//              placed once where such a thing would be (RoomDetails). Every texture of its set
+//              must be named once.
 //   figure     a small figure about the origin facing north: a body, a head and `wings`, `arms`
 //              and `legs` (upright: a standing person `size` tall; else a bug `size` long)
+//   furnishing furniture and props of named parts, skinned by texture name (Furnishings.h)
+//   insect     a bug `size` long facing north: head with eyes and antennae, thorax, banded
+//              abdomen, `legs` (default 6) in two segments, `wings` (default 2) and `arms`
+//   robot      a robot bug `size` long: a bevelled body with plates and rivets, a head with two
+//              glowing eyes (the accent) and ball-tipped antennae, rod `legs` (default 6),
+//              sheet-metal `wings` (default none) and `arms` with grips
+//   humanoid   a person `size` tall (the largest of its sides) standing on the ground: torso,
+//              neck, head with hair and eyes, `arms` (default 2) with hands, `legs` (default 2)
+//              with shoes; colour the clothes, trim the trousers, accent the skin
+//   The creatures' parts hang in a tree (body or torso first) and swing in every animation.
 //
 // Every builder takes `variants` (whole copies, one mesh each, told apart by a marker that grows
 // with the copy's number: the visuals of a simple model) and `parts` (movable pieces on top of
 // the shape, each its own part: the subframes of a full model; a figure's parts count its body,
 // head and limbs too, and pieces make up the rest). A figure also takes `meshes`, pairs
 // "part:count" separated by commas, such as meshes=0:2,11:5: that part shows one of `count`
-// meshes, its own and copies told apart by a growing marker (a full model's subvisuals). Materials are named by role
-// (main, trim, accent, and floor, wall, ceiling in rooms); with textures, role i shows texture i
-// of the list, wrapping around. Furniture with more than three textures gives each further one
-// a role of its own, so that every texture of its set shows on some block. `flat` makes every
-// material unlit: drawn in its full colour or texture whatever the lights.
+// meshes, its own and copies told apart by a growing marker (a full model's subvisuals). Materials
+// are named by role (main, trim, accent, and floor, wall, ceiling in rooms); with textures, role i
+// shows texture i of the list, wrapping around. Furniture with more than three textures gives each
+// further one a role of its own, so that every texture of its set shows on some block. `flat` makes
+// every material unlit: drawn in its full colour or texture whatever the lights.
 #include "content/scenes/Shapes.h"
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,7 +63,24 @@ struct ShapeOptions {
     // Part and mesh count pairs (figures only).
     std::vector<std::array<int, 2>> meshes;
     std::vector<std::string> textures;
+    // A room by role (RoomByRole): the floor's, each wall's in turn and the ceiling's texture by
+    // name (empty: the plain colour), the textures placed once each as details, by kind, and the
+    // size of one repeat of the floor's, the walls' and the ceiling's texture.
+    std::string floor, ceiling;
+    std::vector<std::string> walls;
+    std::map<std::string, std::vector<std::string>> details;
+    Vector tile{100, 100, 100};
+    // Furnishings (Furnishings.h): the texture of each named part, plain colours of parts, and
+    // whether only collision proxies read the shape (then it is the style's simple hull).
+    std::map<std::string, std::string> skin;
+    std::map<std::string, std::array<float, 3>> paint;
+    bool hull = false;
 };
+
+// The kinds of detail a room by role places: door, gate (a wide door), window, picture, spot
+// (on the floor), light (on the ceiling), band (round the walls), pipe (along the room) and
+// stairs (up one end).
+const std::vector<std::string>& RoomDetails();
 
 // The builder names, in the order above.
 const std::vector<std::string>& ShapeBuilders();

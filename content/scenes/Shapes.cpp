@@ -126,6 +126,112 @@ void ShapeMesh::AddBall(const Vector& centre, const Vector& radii, int rings, in
     }
 }
 
+void ShapeMesh::AddBevelBox(const Vector& o, const Vector& h, float b, int material) {
+    b = std::min({b, h.x * 0.9f, h.y * 0.9f, h.z * 0.9f});
+    // Point of the box with each coordinate either full (f) or cut back by the bevel (c).
+    auto at = [&](const float(&k)[3]) { return o + Vector(k[0], k[1], k[2]); };
+    const float full[3] = {h.x, h.y, h.z};
+    const float cut[3] = {h.x - b, h.y - b, h.z - b};
+    for (int axis = 0; axis < 3; ++axis)
+        for (const float side : {-1.0f, 1.0f}) {
+            const int i = (axis + 1) % 3, j = (axis + 2) % 3;
+            float k[4][3];
+            const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+            for (int c = 0; c < 4; ++c) {
+                k[c][axis] = side * full[axis];
+                k[c][i] = corners[c][0] * cut[i];
+                k[c][j] = corners[c][1] * cut[j];
+            }
+            Vector facing;
+            (axis == 0 ? facing.x : axis == 1 ? facing.y : facing.z) = side;
+            AddQuad(at(k[0]), at(k[1]), at(k[2]), at(k[3]), facing, material);
+        }
+    // The cut edges: between the faces across axes a and b, along the third.
+    for (int a = 0; a < 3; ++a)
+        for (int bAxis = a + 1; bAxis < 3; ++bAxis) {
+            const int c = 3 - a - bAxis;
+            for (const float sa : {-1.0f, 1.0f})
+                for (const float sb : {-1.0f, 1.0f}) {
+                    float k[4][3];
+                    const float ends[2] = {-cut[c], cut[c]};
+                    for (int e = 0; e < 2; ++e) {
+                        k[e][a] = sa * full[a], k[e][bAxis] = sb * cut[bAxis], k[e][c] = ends[e];
+                        k[3 - e][a] = sa * cut[a], k[3 - e][bAxis] = sb * full[bAxis];
+                        k[3 - e][c] = ends[e];
+                    }
+                    float f[3] = {};
+                    f[a] = sa, f[bAxis] = sb;
+                    AddQuad(at(k[0]), at(k[1]), at(k[2]), at(k[3]), Vector(f[0], f[1], f[2]),
+                            material);
+                }
+        }
+    for (const float sx : {-1.0f, 1.0f})
+        for (const float sy : {-1.0f, 1.0f})
+            for (const float sz : {-1.0f, 1.0f}) {
+                const float p0[3] = {sx * full[0], sy * cut[1], sz * cut[2]};
+                const float p1[3] = {sx * cut[0], sy * full[1], sz * cut[2]};
+                const float p2[3] = {sx * cut[0], sy * cut[1], sz * full[2]};
+                AddTriangle(at(p0), at(p1), at(p2), Vector(sx, sy, sz), material,
+                            {{{0, 0}, {1, 0}, {0.5f, 1}}});
+            }
+}
+
+namespace {
+
+// Two directions at right angles to the axis and to each other.
+void Across(const Vector& axis, Vector& e1, Vector& e2) {
+    const Vector n = axis / axis.Length();
+    const Vector other = std::abs(n.y) < 0.9f ? Vector(0, 1, 0) : Vector(1, 0, 0);
+    e1 = Cross(n, other);
+    e1 = e1 / e1.Length();
+    e2 = Cross(n, e1);
+}
+
+} // namespace
+
+void ShapeMesh::AddTube(const Vector& base, const Vector& axis, float r0, float r1, int segments,
+                        int material, int cap, float repeat) {
+    if (segments < 3) throw std::runtime_error("a tube needs 3 sides");
+    Vector e1, e2;
+    Across(axis, e1, e2);
+    const Vector top = base + axis;
+    auto ring = [&](float angle) { return e1 * std::cos(angle) + e2 * std::sin(angle); };
+    for (int s = 0; s < segments; ++s) {
+        const float a0 = FULL_TURN * static_cast<float>(s) / static_cast<float>(segments);
+        const float a1 = FULL_TURN * static_cast<float>(s + 1) / static_cast<float>(segments);
+        const float u0 = static_cast<float>(s) / static_cast<float>(segments);
+        const float u1 = static_cast<float>(s + 1) / static_cast<float>(segments);
+        const Vector facing = ring((a0 + a1) / 2);
+        const Vector p0 = base + ring(a0) * r0, p1 = base + ring(a1) * r0;
+        const Vector q0 = top + ring(a0) * r1, q1 = top + ring(a1) * r1;
+        if (r0 > 0) AddTriangle(p0, p1, q1, facing, material, {{{u0, 0}, {u1, 0}, {u1, repeat}}});
+        if (r1 > 0)
+            AddTriangle(p0, q1, q0, facing, material, {{{u0, 0}, {u1, repeat}, {u0, repeat}}});
+        else if (r0 <= 0)
+            throw std::runtime_error("a tube needs a radius");
+    }
+    if (cap < 0) return;
+    if (r0 > 0) AddDisc(base, axis * -1.0f, r0, segments, cap);
+    if (r1 > 0) AddDisc(top, axis, r1, segments, cap);
+}
+
+void ShapeMesh::AddDisc(const Vector& centre, const Vector& facing, float radius, int segments,
+                        int material) {
+    if (segments < 3) throw std::runtime_error("a disc needs 3 sides");
+    Vector e1, e2;
+    Across(facing, e1, e2);
+    for (int s = 0; s < segments; ++s) {
+        const float a0 = FULL_TURN * static_cast<float>(s) / static_cast<float>(segments);
+        const float a1 = FULL_TURN * static_cast<float>(s + 1) / static_cast<float>(segments);
+        const float c0 = std::cos(a0), s0 = std::sin(a0), c1 = std::cos(a1), s1 = std::sin(a1);
+        AddTriangle(centre, centre + (e1 * c0 + e2 * s0) * radius,
+                    centre + (e1 * c1 + e2 * s1) * radius, facing, material,
+                    {{{0.5f, 0.5f},
+                      {0.5f + 0.5f * c0, 0.5f + 0.5f * s0},
+                      {0.5f + 0.5f * c1, 0.5f + 0.5f * s1}}});
+    }
+}
+
 void ShapeMesh::Translate(const Vector& by) {
     for (Vector& p : points)
         p += by;

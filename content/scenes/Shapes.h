@@ -46,6 +46,18 @@ public:
                 bool inward = false, float tile = 0.0f);
     // A ball of `rings` bands (at least 2) and `segments` slices (at least 3).
     void AddBall(const Vector& centre, const Vector& radii, int rings, int segments, int material);
+    // A box whose twelve edges are cut at 45 degrees, `bevel` deep (less than each half size).
+    void AddBevelBox(const Vector& centre, const Vector& half, float bevel, int material);
+    // A tube of `segments` sides (at least 3) from `base` along `axis` (any length: the tube's
+    // length), its radius going from r0 to r1 (a cone when one is 0), closed at both ends with
+    // `cap` (no ends when cap is negative). The texture wraps round it once and repeats `repeat`
+    // times along it; the ends show it as a disc.
+    void AddTube(const Vector& base, const Vector& axis, float r0, float r1, int segments,
+                 int material, int cap, float repeat = 1.0f);
+    // A flat disc of `segments` sides seen from the side of `facing`, the texture's inscribed
+    // circle on it.
+    void AddDisc(const Vector& centre, const Vector& facing, float radius, int segments,
+                 int material);
     void Translate(const Vector& by);
 
     const std::vector<Vector>& Points() const { return points; }
