@@ -10,18 +10,19 @@
 #include "framework/objects/Scene.h"
 #include "framework/sound/SoundOutput.h"
 #include "framework/states/CharacterStates.h"
-#include "world/tick/SimulationTick.h"
 #include "framework/time/FramePacing.h"
 #include "framework/time/FrameTiming.h"
 #include "platform/sound/SoundCard.h"
 #include "render/display/GlobalInterfaces.h"
-#include "world/lights/Light.h"
 #include "render/models/FrameModel.h"
 #include "render/window/Window.h"
 #include "render/window/WindowProc.h"
 #include "rooms/Furniture.h"
 #include "rooms/Room.h"
+#include "toolkit/CommandLine.h"
 #include "toolkit/ToolWindow.h"
+#include "world/lights/Light.h"
+#include "world/tick/SimulationTick.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -95,8 +96,13 @@ EffectWorld::EffectWorld(int frameMs, bool furnished_) : furnished(furnished_) {
     soundLog = static_cast<SoundLog*>(log.get());
     InstallSoundOutput(log.get());
     SetDataScreenMode({16, 0, 1});
-    LoadCameraParameters();
-    LoadPassingEffectParameters();
+    {
+        // Outside an install tree's Exe this is where the world first fails.
+        const tool::FileContext context("tvek-sim", "reading the parameter blocks in",
+                                        "..\\Control");
+        LoadCameraParameters();
+        LoadPassingEffectParameters();
+    }
     if (furnished) {
         RequestGroup(RoomKindOf(GARAGE).table.Group());
         SyncGameData();
