@@ -6,6 +6,7 @@
 #include "characters/Camera.h"
 #include "characters/Tolvek.h"
 #include "data/files/GameData.h"
+#include "effects/PassingEffects.h"
 #include "framework/objects/Scene.h"
 #include "framework/objects/Smart.h"
 #include "framework/time/FramePacing.h"
@@ -35,8 +36,10 @@ void StartPlay() {
     RegisterRoomClasses();
     RegisterLevelClasses();
     RegisterTolvekClass();
+    RegisterPassingEffectClasses();
     LoadCameraParameters();
     LoadTolvekParameters();
+    LoadPassingEffectParameters();
     TheTickHooks().pollButtons = [] {
         if (gUserInput) gUserInput->PollButtons();
     };

@@ -11,13 +11,13 @@
 //   rooms_RoomBench [benchmark flags...]
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "RoomView.h"
 #include "bench/OneCore.h"
+#include "bench/RenderPassTimer.h"
 #include "data/files/GameData.h"
 #include "framework/time/FramePacing.h"
 #include "render/window/Window.h"
@@ -43,37 +43,19 @@ void LoadGroup(benchmark::State& state) {
     }
 }
 
-using Clock = std::chrono::steady_clock;
-Clock::time_point renderStart;
-double renderSeconds = 0.0;
-long ticks = 0;
-
-void TimeRender(TickStep step, const Thing*) {
-    if (step == TickStep::RENDER) {
-        renderStart = Clock::now();
-        ++ticks;
-    } else if (step == TickStep::SOUND) {
-        renderSeconds += std::chrono::duration<double>(Clock::now() - renderStart).count();
-    }
-}
-
 void Frame(benchmark::State& state) {
     const ToolWindow opened(MODE, WindowProc);
     Window* window = opened.Get();
     UseFixedFrameTime(33);
     {
         RoomView view(*window, RoomKindOf(static_cast<int>(state.range(0))), 0);
-        TheTickHooks().observe = TimeRender;
-        renderSeconds = 0.0;
-        ticks = 0;
+        const RenderPassTimer render;
         int frame = 0;
         for (auto _ : state) {
             view.Draw(frame++);
             window->Handle()->PumpMessages();
         }
-        TheTickHooks().observe = nullptr;
-        if (ticks > 0)
-            state.counters["render us"] = renderSeconds * 1e6 / static_cast<double>(ticks);
+        if (render.Ticks() > 0) state.counters["render us"] = render.MicrosecondsPerTick();
         state.counters["pieces"] = view.FurnitureCount();
     }
     CapFrameRate();

@@ -195,16 +195,25 @@ std::vector<std::uint8_t> ControlText(const Recipe& recipe, const std::string& f
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-// A sound is made from its name alone (the first declaration's, as the file is named); a room
-// track is the tune of its level and track.
+// A sound is made from its name (the first declaration's, as the file is named), lasting as long
+// as the name says unless seconds= says otherwise; a room track is the tune of its level and
+// track.
 std::vector<std::uint8_t> SoundWave(const DeclaredSource& source, const Recipe& recipe) {
     if (recipe.Builder() != "sound" && recipe.Builder() != "music")
         recipe.Fail("a sound is made by sound or music, not " + recipe.Builder());
     for (GameData* asset : source.assets)
         if (!dynamic_cast<Sound*>(asset)) recipe.Fail(Printed(*asset) + " cannot read a wave file");
     if (recipe.Builder() == "sound") {
+        const std::string name = source.assets.front()->File();
+        if (!recipe.Has("seconds")) {
+            recipe.CheckAllRead();
+            return MakeStandInWave(name);
+        }
+        const float seconds = recipe.Number("seconds", 0.0f);
+        if (!(seconds > 0.0f && seconds <= 60.0f))
+            recipe.Fail("seconds must lie above 0 and at most 60: " + recipe.Text("seconds", ""));
         recipe.CheckAllRead();
-        return MakeStandInWave(source.assets.front()->File());
+        return WaveFileBytes(StandInSamples(DescribeStandIn(name, seconds)));
     }
     if (!recipe.Has("level") || !recipe.Has("track")) recipe.Fail("music needs level= and track=");
     const int level = recipe.Integer("level", 0, 0, MUSIC_LEVELS - 1);

@@ -53,6 +53,12 @@ StandInShape DescribeStandIn(std::string_view name) {
     return shape;
 }
 
+StandInShape DescribeStandIn(std::string_view name, double seconds) {
+    StandInShape shape = DescribeStandIn(name);
+    shape.samples = static_cast<std::uint32_t>(std::max(1L, std::lround(seconds * RATE)));
+    return shape;
+}
+
 std::vector<std::uint8_t> StandInSamples(const StandInShape& shape) {
     std::vector<std::uint8_t> samples(shape.samples);
     const double length = static_cast<double>(shape.samples);

@@ -22,6 +22,8 @@ struct StandInShape {
 std::uint32_t StandInHash(std::string_view name);
 
 StandInShape DescribeStandIn(std::string_view name);
+// The same shape lasting the given seconds instead, to the nearest sample (at least one).
+StandInShape DescribeStandIn(std::string_view name, double seconds);
 // The samples alone, 128 being silence.
 std::vector<std::uint8_t> StandInSamples(const StandInShape& shape);
 // The whole wave file of the sound of this name.

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <tuple>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -126,10 +127,10 @@ TEST_F(ContentTreeTest, EveryGroupLoadsAsTheGameLoadsIt) {
     EXPECT_EQ(title.GetSurface().Width(), 640);
     EXPECT_TRUE(sparkleTurn.IsLoaded());
     EXPECT_NEAR(room.GetRadius(), std::hypot(450.0f, 280.0f, 350.0f), 0.01f);
-    // The buzz loads as a pair on the stereo card; the chime lasts as long as its stand-in.
+    // The buzz loads as a pair on the stereo card; the chime lasts as long as its recipe says.
     EXPECT_TRUE(buzz.IsLoadedSpacial());
     EXPECT_TRUE(chime.IsLoadedMono());
-    EXPECT_NEAR(chime.GetDuration(), DescribeStandIn("tt_chime").samples / 22050.0f, 1e-6f);
+    EXPECT_NEAR(chime.GetDuration(), 0.75f, 0.5f / 22050.0f); // to the nearest sample
     for (int group : DeclaredGroups())
         ReleaseGroup(group);
     SyncGameData();
@@ -140,10 +141,12 @@ TEST_F(ContentTreeTest, EveryGroupLoadsAsTheGameLoadsIt) {
 }
 
 TEST_F(ContentTreeTest, SoundsAreTheirStandInsConvertedByTheGame) {
-    // The source is the stand-in of the sound's name; the conversion copied it.
-    for (const auto& [source, name] : {std::pair{"testhero/th_buzz.wav", "th_buzz"},
-                                       std::pair{"screens/tt_chime.wav", "tt_chime"}}) {
-        const std::vector<std::uint8_t> wave = MakeStandInWave(name);
+    // The source is the stand-in of the sound's name, as long as the name or the recipe says;
+    // the conversion copied it.
+    for (const auto& [source, name, shape] :
+         {std::tuple{"testhero/th_buzz.wav", "th_buzz", DescribeStandIn("th_buzz")},
+          std::tuple{"screens/tt_chime.wav", "tt_chime", DescribeStandIn("tt_chime", 0.75)}}) {
+        const std::vector<std::uint8_t> wave = WaveFileBytes(StandInSamples(shape));
         const std::string bytes(wave.begin(), wave.end());
         EXPECT_EQ(Slurp(tree / "Assets" / source), bytes) << name;
         EXPECT_EQ(Slurp(tree / "Data" / (std::string(name) + "_" + name + ".wav")), bytes) << name;
@@ -325,6 +328,10 @@ TEST(ContentTreeFaultTest, FaultsOfTheTablesStopTheRunByName) {
          " for:\n  screens\\tt_chime.wav (MonoSound:tt_chime)"},
         {"an option the sound builder does not read", "th_buzz.wav      sound",
          "th_buzz.wav      sound pitch=440", "the sound builder takes no option pitch"},
+        {"a sound's length out of range", "th_buzz.wav      sound",
+         "th_buzz.wav      sound seconds=0", "seconds must lie above 0 and at most 60: 0"},
+        {"a sound's length that is no number", "th_buzz.wav      sound",
+         "th_buzz.wav      sound seconds=long", "seconds is not a number: long"},
         {"a sound made by another builder", "th_buzz.wav      sound", "th_buzz.wav      ball",
          "a sound is made by sound or music, not ball"},
         {"a tune without its track", "th_buzz.wav      sound", "th_buzz.wav      music level=1",

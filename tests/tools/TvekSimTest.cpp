@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -113,11 +114,13 @@ TEST(TvekSimTest, HelpListsTheScenariosAligned) {
         EXPECT_NE(run.out.find("  clock        [--frame-ms N]                      frame timing"),
                   std::string::npos)
             << run.out;
-        EXPECT_NE(run.out.find("  scans        [--seed S]                          class-list scans"),
-                  std::string::npos)
+        EXPECT_NE(
+            run.out.find("  scans        [--seed S]                          class-list scans"),
+            std::string::npos)
             << run.out;
-        EXPECT_NE(run.out.find("  letters      [--frame-ms N]                      characters sending"),
-                  std::string::npos)
+        EXPECT_NE(
+            run.out.find("  letters      [--frame-ms N]                      characters sending"),
+            std::string::npos)
             << run.out;
         EXPECT_NE(run.out.find("  music        [--seed S] [--level L] [--count N]  a level's room"),
                   std::string::npos)
@@ -399,4 +402,47 @@ TEST(TvekSimTest, TheTicksChecksEndTheScenariosWithTheGamesMessages) {
                     c.printed + "\nFatal error in Tolvek Bugs: " + c.message + "\n$")
             << c.scenario;
     }
+}
+
+// The effects scenarios, from the install tree's Exe: the same run twice prints the same story,
+// which shows each scenario's point; every run ends with the most visible things it held.
+TEST(TvekSimTest, EffectsScenariosTellWhatTheEffectsDo) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
+    const struct {
+        std::vector<std::string_view> args;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{"explosion"},
+         {"  light at 2 pushed by (250, 0, 0)\n", "  heavy at 5 pushed by (-40, 0, 0)\n",
+          "  light at 0 pushed by (0, 1000, 0)\n",
+          "  heavy at 2 at (-4.0625, 10, 0) moving (-62.5, 0, 0)\n",
+          "  played asps_shot01 at its place, power 1.00\n",
+          "  deleted NuclearExplosion #10 after 1.023 s\n",
+          "  deleted Explosion #9 after 1.386 s\n"}},
+        {{"volley", "--seed", "4", "--frame-ms", "20"},
+         {"  played zps_dft03 at its place, power 1.00\n", "  deleted Explosion #2 after 1.380 s\n",
+          "  deleted MultipleExplosion #1 after 3.520 s\n"}},
+        {{"debris"}, {"  player at (", "  the large piece bounced at ("}},
+        {{"puffs", "--frame-ms", "50"},
+         {"  created Spray #4 at (0, 5, 0) moving (150, 0, 0)\n",
+          "  deleted Smoke #6 after 1.400 s\n"}},
+        {{"static"},
+         {"  shrinking ball drawn at scale 0.064000\n", "  steady ball drawn at scale 1.000000\n",
+          "  deleted Lightning #4 after 0.132 s\n"}},
+        {{"poof"},
+         {"  played QVS_DIE01 plainly, power 1.00\n",
+          "  played BSS_DFT02 at its place, power 1.00\n",
+          "  deleted DyingScream #2 after 0.528 s\n"}},
+    };
+    for (const auto& c : cases) {
+        const SimRun run = Sim(c.args), again = Sim(c.args);
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, again.out) << c.args[0];
+        for (const std::string& line : c.lines)
+            EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nin\n" << run.out;
+        EXPECT_NE(run.out.find("most visible things "), std::string::npos) << c.args[0];
+    }
+    std::filesystem::current_path(before);
 }

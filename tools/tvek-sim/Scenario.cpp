@@ -1,6 +1,7 @@
 #include "tools/tvek-sim/Scenario.h"
 
 #include "tools/tvek-sim/CollisionScenarios.h"
+#include "tools/tvek-sim/EffectScenarios.h"
 #include "tools/tvek-sim/HeroScenarios.h"
 #include "tools/tvek-sim/TickScenarios.h"
 
@@ -82,6 +83,20 @@ const std::vector<Scenario>& Scenarios() {
         {"visible-251", 0, "a tick of a scene of 251 visible things: fatal", RunVisible251Scenario},
         {"no-camera", 0, "a tick of a scene without a camera: fatal", RunNoCameraScenario},
         {"two-cameras", 0, "a tick of a scene with two cameras: fatal", RunTwoCamerasScenario},
+        {"explosion", FRAME_MS | SEED,
+         "an explosion pushing light and heavy bystanders, and a nuclear one (from Exe)",
+         RunExplosionScenario},
+        {"volley", FRAME_MS | SEED, "a zapper's volley of explosions (from Exe)",
+         RunVolleyScenario},
+        {"debris", FRAME_MS | SEED,
+         "fragments and a large piece of a burst over the furnished garage (from Exe)",
+         RunDebrisScenario},
+        {"puffs", FRAME_MS | SEED, "clouds, drops of spray and puffs of smoke (from Exe)",
+         RunPuffsScenario},
+        {"static", FRAME_MS | SEED,
+         "static balls, a zap's lightnings and a shield's flash (from Exe)", RunStaticScenario},
+        {"poof", FRAME_MS | SEED, "the hero's poof of sparkles and three dying screams (from Exe)",
+         RunPoofScenario},
         {"music", SEED | LEVEL | COUNT,
          "a level's room music: the first N tracks in the order the timer starts them",
          RunMusicScenario},
