@@ -4,6 +4,7 @@
 #include "effects/Cloud.h"
 #include "effects/DyingScream.h"
 #include "effects/Explosion.h"
+#include "effects/Fire.h"
 #include "effects/Lightning.h"
 #include "effects/MultipleExplosion.h"
 #include "effects/NuclearExplosion.h"
@@ -33,6 +34,7 @@ void RegisterPassingEffectClasses() {
         SPRAY_CLASS_ID.Register("Spray", ITEM);
         SMOKE_CLASS_ID.Register("Smoke", ITEM);
         SPARKLE_CLASS_ID.Register("Sparkle", ITEM);
+        FIRE_CLASS_ID.Register("Fire", ITEM);
         return true;
     }();
     (void)registered;

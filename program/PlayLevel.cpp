@@ -7,6 +7,7 @@
 #include "characters/Tolvek.h"
 #include "data/files/GameData.h"
 #include "effects/PassingEffects.h"
+#include "effects/ProjectilesAndPickUps.h"
 #include "framework/objects/Scene.h"
 #include "framework/objects/Smart.h"
 #include "framework/time/FramePacing.h"
@@ -37,9 +38,12 @@ void StartPlay() {
     RegisterLevelClasses();
     RegisterTolvekClass();
     RegisterPassingEffectClasses();
+    RegisterProjectileAndPickUpClasses();
     LoadCameraParameters();
     LoadTolvekParameters();
     LoadPassingEffectParameters();
+    LoadProjectileAndPickUpParameters();
+    InstallFoodAnimation();
     TheTickHooks().pollButtons = [] {
         if (gUserInput) gUserInput->PollButtons();
     };

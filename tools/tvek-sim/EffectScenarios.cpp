@@ -11,6 +11,7 @@
 #include "effects/Cloud.h"
 #include "effects/DyingScream.h"
 #include "effects/Explosion.h"
+#include "effects/Fire.h"
 #include "effects/Lightning.h"
 #include "effects/MultipleExplosion.h"
 #include "effects/NuclearExplosion.h"
@@ -21,6 +22,7 @@
 #include "effects/StaticBall.h"
 #include "effects/StaticShield.h"
 #include "framework/objects/Scene.h"
+#include "framework/states/CharacterStates.h"
 #include "world/things/MovingThing.h"
 #include "world/things/VisibleThing.h"
 #include "world/tick/TickHooks.h"
@@ -308,5 +310,36 @@ void RunPoofScenario(const SimOptions& options, std::ostream& out) {
     for (int cry = 0; cry < 3; ++cry)
         new DyingScream(Position(-10.0f + 10.0f * static_cast<float>(cry), 5.0f, 20.0f), cry);
     story.Run(6.0f, NoEffects);
+    story.End();
+}
+
+void RunFireScenario(const SimOptions& options, std::ostream& out) {
+    EffectWorld world(options.frameMs, false);
+    Narrator story(world, out);
+    out << "fires of 5.0 s, 0, -0.0 and -1.0 s in a row; a fire of 3.0 s drifting east at 4\n";
+    const float lifetimes[] = {5.0f, 0.0f, -0.0f, -1.0f};
+    std::vector<Smart<Fire>> fires;
+    for (int i = 0; i < 4; ++i)
+        fires.emplace_back(new Fire(Position(-15.0f + 10.0f * static_cast<float>(i), 5.0f, 0.0f),
+                                    lifetimes[i], NULLVECTOR));
+    fires.emplace_back(new Fire(Position(-15.0f, 15.0f, 10.0f), 3.0f, EAST * 4.0f));
+    std::vector<int> flickers(fires.size(), -1);
+    story.Run(
+        8.0f, [] { return false; }, nullptr,
+        [&] {
+            // Each flicker as it begins.
+            for (std::size_t i = 0; i < fires.size(); ++i) {
+                if (!fires[i].IsValid()) continue;
+                const Action& flicker = fires[i]->States()->GetAction();
+                if (!flicker.IsSet() || flickers[i] == flicker.start.Milliseconds()) continue;
+                flickers[i] = flicker.start.Milliseconds();
+                story.Note("fire " + std::to_string(i + 1) + " flickers at " +
+                           Text(fires[i]->GetPosition()));
+            }
+        });
+    out << "still burning:";
+    for (std::size_t i = 0; i < fires.size(); ++i)
+        if (fires[i].IsValid()) out << " fire " << i + 1;
+    out << '\n';
     story.End();
 }

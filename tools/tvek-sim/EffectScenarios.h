@@ -12,3 +12,4 @@ void RunDebrisScenario(const SimOptions& options, std::ostream& out);
 void RunPuffsScenario(const SimOptions& options, std::ostream& out);
 void RunStaticScenario(const SimOptions& options, std::ostream& out);
 void RunPoofScenario(const SimOptions& options, std::ostream& out);
+void RunFireScenario(const SimOptions& options, std::ostream& out);

@@ -6,6 +6,7 @@
 #include "data/collision/SphereProxy.h"
 #include "data/files/GameData.h"
 #include "effects/PassingEffects.h"
+#include "effects/ProjectilesAndPickUps.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/objects/Scene.h"
 #include "framework/sound/SoundOutput.h"
@@ -65,6 +66,7 @@ void RegisterEffectWorldClasses() {
         RegisterLightClass();
         RegisterRoomClasses();
         RegisterPassingEffectClasses();
+        RegisterProjectileAndPickUpClasses();
         BYSTANDER_CLASS_ID.Register("Bystander", ITEM);
         return true;
     }();
@@ -102,6 +104,7 @@ EffectWorld::EffectWorld(int frameMs, bool furnished_) : furnished(furnished_) {
                                         "..\\Control");
         LoadCameraParameters();
         LoadPassingEffectParameters();
+        LoadProjectileAndPickUpParameters();
     }
     if (furnished) {
         RequestGroup(RoomKindOf(GARAGE).table.Group());
