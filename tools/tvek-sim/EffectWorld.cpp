@@ -21,9 +21,11 @@
 #include "rooms/Furniture.h"
 #include "rooms/Room.h"
 #include "toolkit/CommandLine.h"
+#include "tools/tvek-sim/StandIns.h"
 #include "toolkit/ToolWindow.h"
 #include "world/lights/Light.h"
 #include "world/tick/SimulationTick.h"
+#include "world/tick/TickHooks.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -68,6 +70,7 @@ void RegisterEffectWorldClasses() {
         RegisterPassingEffectClasses();
         RegisterProjectileAndPickUpClasses();
         BYSTANDER_CLASS_ID.Register("Bystander", ITEM);
+        RegisterStandInClasses();
         return true;
     }();
     (void)registered;
@@ -106,6 +109,7 @@ EffectWorld::EffectWorld(int frameMs, bool furnished_) : furnished(furnished_) {
         LoadPassingEffectParameters();
         LoadProjectileAndPickUpParameters();
     }
+    InstallFoodAnimation();
     if (furnished) {
         RequestGroup(RoomKindOf(GARAGE).table.Group());
         SyncGameData();
@@ -125,6 +129,7 @@ EffectWorld::EffectWorld(int frameMs, bool furnished_) : furnished(furnished_) {
 EffectWorld::~EffectWorld() {
     window->Get()->ReleaseViewport();
     scene.reset();
+    TheTickHooks().animateFoodTextures = nullptr;
     ClearAllSounds();
     // What the effects loaded on demand goes with what the world requested, before the card.
     if (furnished) ReleaseGroup(RoomKindOf(GARAGE).table.Group());
