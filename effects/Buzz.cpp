@@ -52,6 +52,8 @@ TunedAssets& Tuned() {
 void LoadBuzzParameters() {
     LoadControlFile("buzz", &buzzParameters, sizeof buzzParameters);
     if (!tuned) tuned = std::make_unique<TunedAssets>(buzzParameters);
+    // The lifetime follows the block each time it is read.
+    tuned->floating = IntentState(0, buzzParameters.buzzLifetime);
 }
 
 RenderImage& Buzz::Image() {

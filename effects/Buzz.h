@@ -31,7 +31,8 @@ static_assert(sizeof(BuzzParameters) == 20);
 
 extern BuzzParameters buzzParameters;
 
-// The start-up step: the block from the control directory, then (once) what is built on it.
+// The start-up step: the block from the control directory, then what is built on it: the
+// sprite and the sphere once, at the first load, the lifetime at every load.
 void LoadBuzzParameters();
 
 class Buzz : public ClassMember<Buzz, AllPowerUps> {

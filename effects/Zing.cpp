@@ -52,6 +52,8 @@ TunedAssets& Tuned() {
 void LoadZingParameters() {
     LoadControlFile("zing", &zingParameters, sizeof zingParameters);
     if (!tuned) tuned = std::make_unique<TunedAssets>(zingParameters);
+    // The lifetime follows the block each time it is read.
+    tuned->floating = IntentState(0, zingParameters.lifetime);
 }
 
 RenderImage& Zing::Image() {

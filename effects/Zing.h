@@ -31,7 +31,8 @@ static_assert(sizeof(ZingParameters) == 20);
 
 extern ZingParameters zingParameters;
 
-// The start-up step: the block from the control directory, then (once) what is built on it.
+// The start-up step: the block from the control directory, then what is built on it: the
+// sprite and the sphere once, at the first load, the lifetime at every load.
 void LoadZingParameters();
 
 class Zing : public ClassMember<Zing, AllPowerUps> {
