@@ -6,6 +6,7 @@
 #include "framework/time/FrameTiming.h"
 #include "render/models/FrameModel.h"
 
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -44,6 +45,7 @@ void RegisterStandInClasses() {
         RegisterDavurClass();
         STAND_IN_VILLAIN_CLASS_ID.Register("StandInVillain", ITEM);
         STAND_IN_HERO_CLASS_ID.Register("StandInHero", ITEM);
+        STAND_IN_DOME_CLASS_ID.Register("StandInDome", ITEM);
         return true;
     }();
     (void)registered;
@@ -83,4 +85,17 @@ MAIL_HANDLER(StandInDavur) {
     (void)states;
     log.letters.push_back(
         {letter.code, letter.senderClass, letter.payload.value, gameClock.Milliseconds()});
+}
+
+StandInDome::StandInDome(const Position& centre, float radius) {
+    UseBaseModelAndProxy(TheFrameModel(), Sphere(radius));
+    Place(centre, Orientation(NORTH));
+    States()->NewMotive(STAND);
+    SetItemClass(STAND_IN_DOME_CLASS_ID, HandlerFlagsOf<StandInDome>());
+    EndConstruction();
+}
+
+Position StandInDome::SurfaceAt(float angle) const {
+    const float radius = BaseProxy().Radius();
+    return GetPosition() + Vector(radius * std::sin(angle), radius * std::cos(angle), 0.0f);
 }

@@ -4,6 +4,7 @@
 // (no drag, no fall) and keeps every notice and letter it gets, in order, for the scenarios and
 // tests to read. They declare nothing: the caller declares what each meets.
 #include "world/groups/CharacterGroups.h"
+#include "world/groups/ObjectGroups.h"
 #include "framework/states/StateArgs.h"
 
 #include <cstdint>
@@ -59,6 +60,18 @@ public:
     void BumpHandler(CharacterStates& states, const BumpInfo& bump) override;
     void MailHandler(CharacterStates& states, const MailInfo& letter) override;
     StandInLog log;
+};
+
+inline constinit ClassID STAND_IN_DOME_CLASS_ID; // ITEM "StandInDome"
+
+// A piece of furniture that is a ball, fixed where it is put: its top is level, and a point of
+// its side at an angle a from the top slopes by a.
+class StandInDome : public ClassMember<StandInDome, AllFurniture> {
+public:
+    static const ClassID& ClassId() { return STAND_IN_DOME_CLASS_ID; }
+    StandInDome(const Position& centre, float radius);
+    // The point of its surface `angle` radians from the top, towards east.
+    Position SurfaceAt(float angle) const;
 };
 
 // Once per process, after the groups; Davur's identity too.
