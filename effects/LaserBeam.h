@@ -2,8 +2,8 @@
 // One shot of Davur's toy laser: a beam that flies straight on at its speed (no drag, no turning)
 // until it touches the hero, a room or furniture, where it leaves a fire and ends; one that
 // touches nothing flies on for ever. Every notice of its last dispatch leaves a fire: a bounce
-// off the hero (a contact with details) one of 10 s at the contact point, drifting along the
-// push the hero took; any other contact one of 5 s, standing still where the beam is. Rooms and
+// off the hero (a contact with details) one of 10 s at the contact point, drifting back the way
+// the beam was pushed (its normal reversed, times the impulse); any other contact one of 5 s, standing still where the beam is. Rooms and
 // furniture meet it without a bounce, and such a contact carries no point: the beam's own place
 // stands in for it, so that a wall's fire burns at the wall.
 //
