@@ -84,7 +84,7 @@ TEST_F(LaserBeamTest, AWallFireBurnsWhereTheBeamStruckNeverAtTheOrigin) {
 // Into the hero: a bounce with details, so a 10-s fire at the contact point, drifting back the
 // way the beam was pushed (the reverse of its normal, which points at the hero, times the
 // impulse).
-TEST_F(LaserBeamTest, AHeroFireDriftsWithThePushTheHeroTook) {
+TEST_F(LaserBeamTest, AHeroFireDriftsBackTheWayTheBeamWasPushed) {
     Open();
     auto* hero = new StandInHero("hero", GUN + NORTH * 30.0f, 2.25f);
     hero->DeclareCollisionClass(ALL_NORMAL_PROJECTILES_CLASS_ID, 0, true);
