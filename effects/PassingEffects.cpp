@@ -1,5 +1,6 @@
 #include "effects/PassingEffects.h"
 
+#include "effects/AreaWeapons.h"
 #include "effects/BigShrapnel.h"
 #include "effects/Cloud.h"
 #include "effects/DyingScream.h"
@@ -33,6 +34,7 @@ void RegisterPassingEffectClasses() {
         SPRAY_CLASS_ID.Register("Spray", ITEM);
         SMOKE_CLASS_ID.Register("Smoke", ITEM);
         SPARKLE_CLASS_ID.Register("Sparkle", ITEM);
+        RegisterAreaWeaponClasses();
         return true;
     }();
     (void)registered;
@@ -40,4 +42,5 @@ void RegisterPassingEffectClasses() {
 
 void LoadPassingEffectParameters() {
     LoadSprayParameters();
+    LoadAreaWeaponParameters();
 }

@@ -30,7 +30,6 @@
 namespace {
 
 const MotiveState STAND(0, 0.0f);
-constexpr int GARAGE = 0;
 
 // Passes every call on to the sound system, keeping the starts.
 class SoundLog : public SoundOutput {
@@ -83,7 +82,8 @@ Bystander::Bystander(std::string name_, const Position& where, float mass)
     EndConstruction();
 }
 
-EffectWorld::EffectWorld(int frameMs, bool furnished_) : furnished(furnished_) {
+EffectWorld::EffectWorld(int frameMs, bool furnished_, int level_)
+    : furnished(furnished_), level(level_) {
     RegisterEffectWorldClasses();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     window = std::make_unique<ToolWindow>(ScreenMode(1, 16, 1, 1, 1, 0, true, false, 1, false),
@@ -104,7 +104,7 @@ EffectWorld::EffectWorld(int frameMs, bool furnished_) : furnished(furnished_) {
         LoadPassingEffectParameters();
     }
     if (furnished) {
-        RequestGroup(RoomKindOf(GARAGE).table.Group());
+        RequestGroup(RoomKindOf(level).table.Group());
         SyncGameData();
     }
     UseFixedFrameTime(frameMs);
@@ -115,7 +115,7 @@ EffectWorld::EffectWorld(int frameMs, bool furnished_) : furnished(furnished_) {
                         Orientation(Direction(Vector(0.0f, std::sin(PITCH), std::cos(PITCH))), UP));
     new Light(Position(), Orientation(Direction(0.4f, -1.0f, 0.6f)));
     new Light(Position(), Orientation(Direction(-0.8f, -0.5f, -0.3f)));
-    if (furnished) room = PlaceRoomWithFurniture(RoomKindOf(GARAGE));
+    if (furnished) room = PlaceRoomWithFurniture(RoomKindOf(level));
     Tick();
 }
 
@@ -124,7 +124,7 @@ EffectWorld::~EffectWorld() {
     scene.reset();
     ClearAllSounds();
     // What the effects loaded on demand goes with what the world requested, before the card.
-    if (furnished) ReleaseGroup(RoomKindOf(GARAGE).table.Group());
+    if (furnished) ReleaseGroup(RoomKindOf(level).table.Group());
     SyncGameData();
     InstallSoundOutput(nullptr);
     soundLog = nullptr;
