@@ -235,8 +235,10 @@ ShapeScene Assemble(const ShapeOptions& options, float top, float scale, const B
     for (int copy = 0; copy < options.variants; ++copy) {
         ShapeMesh mesh;
         body(mesh, palette);
-        AddMarker(mesh, copy, top, scale, palette.Accent());
-        if (!options.copySizes.empty())
+        // Copies of their own sizes are told apart by them and carry no marker.
+        if (options.copySizes.empty())
+            AddMarker(mesh, copy, top, scale, palette.Accent());
+        else
             mesh.Scale(options.copySizes[static_cast<std::size_t>(copy)] / scale);
         scene.Part(options.variants > 1 ? "copy" : "body", -1, Vector(), std::move(mesh),
                    {Vector(0, 1, 0), 0.0f, 0.0f, 0.0f});

@@ -44,6 +44,7 @@ TEST_F(MortarTest, WithoutAHeroItFliesBallisticallyAndBurstsAtItsFlightTime) {
 // (bound included). A lone grub within range is always the target; of three grubs, the near one
 // is taken only when it is the one drawn, about one time in three.
 TEST_F(MortarTest, ItTargetsTheHeroOrTheDrawnGrubNearHim) {
+    Open(); // reads the block
     const float range = mortarParameters.grubRange;
     ASSERT_GT(range, 0.0f);
     const Position hero = LAUNCH + NORTH * 300.0f;
@@ -80,7 +81,10 @@ TEST_F(MortarTest, ItTargetsTheHeroOrTheDrawnGrubNearHim) {
                 ASSERT_EQ(chosen, target);
             delete mortar;
         }
-        EXPECT_NEAR(static_cast<double>(onGrub) / MORTARS, c.share, 0.06);
+        if (c.share == 1.0)
+            EXPECT_EQ(onGrub, MORTARS);
+        else
+            EXPECT_NEAR(static_cast<double>(onGrub) / MORTARS, c.share, 0.06);
     }
     // Without a hero a grub is no target either.
     Open();
