@@ -19,13 +19,11 @@ namespace {
 
 struct GlobAssets {
     MonoSound splat{16, "primitives", "QVS_GLOBCOLID01", VolumeSlot{49}};
-    SimpleModel models[3] = {{16, "Primitives", "glob1"},
-                             {16, "Primitives", "glob2"},
-                             {16, "Primitives", "glob3"}};
-    SphereProxy spheres[Glob::SIZES] = {{16, Glob::RADII[0]}, {16, Glob::RADII[1]},
-                                        {16, Glob::RADII[2]}, {16, Glob::RADII[3]},
-                                        {16, Glob::RADII[4]}, {16, Glob::RADII[5]},
-                                        {16, Glob::RADII[6]}};
+    SimpleModel models[3] = {
+        {16, "Primitives", "glob1"}, {16, "Primitives", "glob2"}, {16, "Primitives", "glob3"}};
+    SphereProxy spheres[Glob::SIZES] = {
+        {16, Glob::RADII[0]}, {16, Glob::RADII[1]}, {16, Glob::RADII[2]}, {16, Glob::RADII[3]},
+        {16, Glob::RADII[4]}, {16, Glob::RADII[5]}, {16, Glob::RADII[6]}};
 };
 
 GlobAssets& Assets() {

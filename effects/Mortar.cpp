@@ -39,8 +39,9 @@ Thing* ChooseTarget() {
     Thing* grub = nullptr;
     const int n = Scene::Current() ? TransportGrubMember::Instances().CountInScene() : 0;
     if (n > 0) {
-        int i = static_cast<int>(static_cast<float>(platform::Rand()) /
-                                 static_cast<float>(platform::RAND_MAXIMUM) * static_cast<float>(n));
+        int i =
+            static_cast<int>(static_cast<float>(platform::Rand()) /
+                             static_cast<float>(platform::RAND_MAXIMUM) * static_cast<float>(n));
         if (i >= n) i = n - 1;
         auto* member = TransportGrubMember::Instances().HeadInScene();
         while (i-- > 0)

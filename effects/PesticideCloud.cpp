@@ -28,8 +28,8 @@ const MotiveState SHOT(0, 0.0f);
 const IntentState SHOT_PAUSE(0, 0.1f);
 
 // The puffs leave at a multiple of the speed the reach grows at.
-constexpr float GROWTH_SPEED = (PesticideCloud::FINAL_RADIUS - PesticideCloud::START_RADIUS) /
-                               PesticideCloud::LIFETIME;
+constexpr float GROWTH_SPEED =
+    (PesticideCloud::FINAL_RADIUS - PesticideCloud::START_RADIUS) / PesticideCloud::LIFETIME;
 
 } // namespace
 
@@ -52,7 +52,8 @@ PesticideCloud::PesticideCloud(const Position& where, std::int32_t deadliness_)
     if (deadliness == 0) PlaySpacialSound(Hiss(), false, 1.0f);
     ThrowPuffs(BIRTH_PUFFS, GROWTH_SPEED * 1.5f);
     // One puff always drifts at the hero.
-    if (Thing* hero = NewestTolvek()) new Cloud(position, DirectionTo(hero) * (GROWTH_SPEED * 1.5f));
+    if (Thing* hero = NewestTolvek())
+        new Cloud(position, DirectionTo(hero) * (GROWTH_SPEED * 1.5f));
     SetItemClass(PESTICIDE_CLOUD_CLASS_ID, HandlerFlagsOf<PesticideCloud>());
     EndConstruction();
 }

@@ -43,8 +43,9 @@ void Frame(benchmark::State& state) {
     std::vector<Position> places;
     for (int i = 0; i < BUGS; ++i) {
         const float angle = static_cast<float>(i) * TWO_PI / BUGS;
-        const Position at = centre + Vector(std::sin(angle), 0.1f * static_cast<float>(i % 3),
-                                            std::cos(angle)) * 30.0f;
+        const Position at =
+            centre +
+            Vector(std::sin(angle), 0.1f * static_cast<float>(i % 3), std::cos(angle)) * 30.0f;
         places.push_back(at);
         if (i % 2 == 0)
             bugs.push_back(new GoodBugStandIn("bug", at));
@@ -63,7 +64,7 @@ void Frame(benchmark::State& state) {
         for (int i = 0; i < BUGS; ++i) {
             bugs[static_cast<std::size_t>(i)]->SetVelocity(NULLVECTOR, NULLVECTOR);
             bugs[static_cast<std::size_t>(i)]->SetPlacement(places[static_cast<std::size_t>(i)],
-                                                             Orientation(NORTH));
+                                                            Orientation(NORTH));
         }
         if (!cloud.IsValid()) cloud = Smart<Thing>(new PesticideCloud(centre + UP * 10.0f, 0));
         if (frame++ % VOLLEY_FRAMES == 0)

@@ -45,7 +45,10 @@ TEST(ScenesTest, BuildersRefuseWhatTheirShapesCannotTake) {
         {"figure", [](ShapeOptions& o) { o.variants = 2; }, "a figure has no variants"},
         {"room", [](ShapeOptions& o) { o.furnish = 17; }, "furnish must be 0 to 16"},
         {"box", [](ShapeOptions& o) { o.size = Vector(1, 0, 1); }, "size must be positive"},
-        {"ball", [](ShapeOptions& o) { o.variants = 3, o.copySizes = {2, 12}; },
+        {"ball",
+         [](ShapeOptions& o) {
+             o.variants = 3, o.copySizes = {2, 12};
+         },
          "sizes takes one size for each variant"},
     };
     for (const auto& c : cases) {

@@ -41,13 +41,13 @@ TEST_F(GasTest, EachBugIsGassedFromTheFirstSpreadWhoseReachPassesIt) {
             int letters;
         };
         const Bug bugs[] = {
-            {22.0f, 0, 6},  // 23.6 at the first spread
-            {25.0f, 0, 5},  // 27.2 at the second
-            {exact, 0, 5},  // exactly the first reach: spared until the second
-            {30.0f, 1, 4},  // the hero, from the third (30.8)
-            {41.5f, 0, 1},  // only the sixth (41.6)
-            {42.0f, 0, 0},  // never
-            {22.0f, 2, 6},  // a fixed bug, letter 3
+            {22.0f, 0, 6}, // 23.6 at the first spread
+            {25.0f, 0, 5}, // 27.2 at the second
+            {exact, 0, 5}, // exactly the first reach: spared until the second
+            {30.0f, 1, 4}, // the hero, from the third (30.8)
+            {41.5f, 0, 1}, // only the sixth (41.6)
+            {42.0f, 0, 0}, // never
+            {22.0f, 2, 6}, // a fixed bug, letter 3
             {45.0f, 2, 0},
         };
         std::vector<const std::vector<LetterSeen>*> seen;
@@ -71,7 +71,8 @@ TEST_F(GasTest, EachBugIsGassedFromTheFirstSpreadWhoseReachPassesIt) {
         for (int tick = 0; tick < 1000 && alive.IsValid(); ++tick) {
             const float before = cloud->GasRadius();
             world->Tick();
-            if (alive.IsValid() && cloud->GasRadius() != before) reaches.push_back(cloud->GasRadius());
+            if (alive.IsValid() && cloud->GasRadius() != before)
+                reaches.push_back(cloud->GasRadius());
         }
         EXPECT_FALSE(alive.IsValid());
         EXPECT_EQ(reaches, Reaches());
@@ -82,7 +83,8 @@ TEST_F(GasTest, EachBugIsGassedFromTheFirstSpreadWhoseReachPassesIt) {
             SCOPED_TRACE(testing::Message() << "bug " << i << " at " << bugs[i].distance);
             ASSERT_EQ(static_cast<int>(seen[i]->size()), bugs[i].letters);
             for (const LetterSeen& letter : *seen[i]) {
-                EXPECT_EQ(letter.code, bugs[i].kind == 2 ? GAS_FIXED_BUG_LETTER : GAS_GOOD_BUG_LETTER);
+                EXPECT_EQ(letter.code,
+                          bugs[i].kind == 2 ? GAS_FIXED_BUG_LETTER : GAS_GOOD_BUG_LETTER);
                 EXPECT_EQ(letter.payloadClass, kind);
             }
         }
@@ -171,8 +173,7 @@ TEST_F(GasTest, MomsSprayLaysDropsUntilItsHeadIsWithinTwentyOfTheTarget) {
             EXPECT_NEAR(heads[i], c.heads[i], 1e-3f);
         EXPECT_EQ(drops, 2 * static_cast<int>(c.heads.size()));
         ASSERT_EQ(PesticideCloud::Instances().CountInScene(), 1);
-        const PesticideCloud* cloud =
-            PesticideCloud::Of(PesticideCloud::Instances().HeadInScene());
+        const PesticideCloud* cloud = PesticideCloud::Of(PesticideCloud::Instances().HeadInScene());
         EXPECT_EQ(cloud->GetPosition(), target);
         EXPECT_EQ(cloud->Deadliness(), 1);
         EXPECT_TRUE(world->Sounds().empty() || Played("bks_dft02") == 0);

@@ -72,12 +72,9 @@ TEST_F(GlobTest, ARoomContactFacingNorthEndsIt) {
     Direction exactly(0.0f, std::sqrt(1.0f - 0.95f * 0.95f), 0.95f);
     ASSERT_EQ(exactly.z, 0.95f);
     const Case cases[] = {
-        {"z exactly 0.95", exactly, false},
-        {"z above 0.95", Direction(0.0f, 0.3f, 0.96f), true},
-        {"due north", NORTH, true},
-        {"without details", BumpInfo().normal, true},
-        {"the floor", UP, false},
-        {"due south", SOUTH, false},
+        {"z exactly 0.95", exactly, false}, {"z above 0.95", Direction(0.0f, 0.3f, 0.96f), true},
+        {"due north", NORTH, true},         {"without details", BumpInfo().normal, true},
+        {"the floor", UP, false},           {"due south", SOUTH, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -33,8 +33,8 @@ TEST_F(MortarTest, WithoutAHeroItFliesBallisticallyAndBurstsAtItsFlightTime) {
     EXPECT_EQ(Shrapnel::Instances().CountInScene(), Mortar::SHRAPNEL);
     ASSERT_EQ(Explosion::Instances().CountInScene(), 2);
     const Explosion* blast = Explosion::Of(Explosion::Instances().HeadInScene());
-    const Explosion* flash = Explosion::Of(Explosion::InstanceList::Next(
-        Explosion::Instances().HeadInScene()));
+    const Explosion* flash =
+        Explosion::Of(Explosion::InstanceList::Next(Explosion::Instances().HeadInScene()));
     EXPECT_NEAR((flash->GetPosition() - blast->GetPosition()).Length(), 2.0f, 1e-4f);
     EXPECT_EQ(Played("mort_expld01"), 1);
     EXPECT_EQ(world->Sounds().size(), 1u);

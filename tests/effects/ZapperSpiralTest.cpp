@@ -45,7 +45,8 @@ TEST_F(ZapperSpiralTest, TheZappersStandEvenlySpacedAndCloseUpAfterADeath) {
         if (turn == 0) TickFor(1.05f);
     }
     EXPECT_NEAR(spiral->Phase(), spiralParameters.phaseStep, 1e-5f);
-    EXPECT_NEAR(spiral->Radius(), spiralParameters.startRadius - spiralParameters.radiusStep, 1e-4f);
+    EXPECT_NEAR(spiral->Radius(), spiralParameters.startRadius - spiralParameters.radiusStep,
+                1e-4f);
     delete zappers[1];
     // Until the next turn the spacing stays.
     EXPECT_NEAR(spiral->Step(), TWO_PI / 3.0f, 1e-6f);

@@ -55,8 +55,8 @@ public:
         float power;
     };
 
-    // frameMs: 1 to 100. Furnished, the room is the level's (0 the garage). The camera stands 50 units south of the origin, 15 up, looking north
-    // and a little down.
+    // frameMs: 1 to 100. Furnished, the room is the level's (0 the garage). The camera stands 50
+    // units south of the origin, 15 up, looking north and a little down.
     EffectWorld(int frameMs, bool furnished, int level = 0);
     ~EffectWorld();
     EffectWorld(const EffectWorld&) = delete;

@@ -155,8 +155,8 @@ private:
                                  l.payloadClass.Name());
             }
             if (w.moving && w.moving->Velocity() != w.velocity) {
-                events.push_back(w.name + " at " + Text(w.thing.Get()->GetPosition()) +
-                                 " moving " + Text(w.moving->Velocity()));
+                events.push_back(w.name + " at " + Text(w.thing.Get()->GetPosition()) + " moving " +
+                                 Text(w.moving->Velocity()));
                 w.velocity = w.moving->Velocity();
             }
         }
@@ -192,10 +192,9 @@ public:
 
     void BumpHandler(CharacterStates& states, const BumpInfo& bump) override {
         const Thing* other = bump.other.IsValid() ? bump.other.Get() : nullptr;
-        story.Note("the glob is told of a contact of kind " + std::to_string(bump.kind) +
-                   " with " + (other ? other->ItemClass().Name() : "a thing gone") +
-                   ", direction " + Text(bump.normal) +
-                   (bump.normal.z > 0.95f ? " (north: it ends)" : ""));
+        story.Note("the glob is told of a contact of kind " + std::to_string(bump.kind) + " with " +
+                   (other ? other->ItemClass().Name() : "a thing gone") + ", direction " +
+                   Text(bump.normal) + (bump.normal.z > 0.95f ? " (north: it ends)" : ""));
         Glob::BumpHandler(states, bump);
     }
 
@@ -227,11 +226,13 @@ void RunGasScenario(const SimOptions& options, std::ostream& out) {
         story.Watch(new FixedBugStandIn("fixed bug at 22", centre + SOUTH * 22.0f));
         const Smart<PesticideCloud> cloud(new PesticideCloud(centre, deadliness));
         float reach = 0.0f;
-        story.Run(6.0f, [&] { return !cloud.IsValid(); }, nullptr, [&] {
-            if (cloud.IsValid())
-                Follow(story, reach, cloud->GasRadius(),
-                       "the cloud's reach is " + Number(cloud->GasRadius()));
-        });
+        story.Run(
+            6.0f, [&] { return !cloud.IsValid(); }, nullptr,
+            [&] {
+                if (cloud.IsValid())
+                    Follow(story, reach, cloud->GasRadius(),
+                           "the cloud's reach is " + Number(cloud->GasRadius()));
+            });
         story.End();
     }
     for (float distance : {110.0f, 15.0f}) {
@@ -242,15 +243,19 @@ void RunGasScenario(const SimOptions& options, std::ostream& out) {
         story.Watch(new HeroStandIn("hero", nozzle + EAST * (distance + 5.0f)));
         const Smart<MomSpray> spray(new MomSpray(nozzle, nozzle + EAST * distance));
         Position head = nozzle;
-        story.Run(6.5f, [] { return PesticideCloud::Instances().CountInScene() == 0 &&
-                                    MomSpray::Instances().CountInScene() == 0; },
-                  nullptr, [&] {
-                      if (spray.IsValid())
-                          Follow(story, head, spray->SprayPoint(),
-                                 "the line's head is " +
-                                     Number((spray->SprayPoint() - nozzle).Length()) +
-                                     " from the nozzle");
-                  });
+        story.Run(
+            6.5f,
+            [] {
+                return PesticideCloud::Instances().CountInScene() == 0 &&
+                       MomSpray::Instances().CountInScene() == 0;
+            },
+            nullptr,
+            [&] {
+                if (spray.IsValid())
+                    Follow(story, head, spray->SprayPoint(),
+                           "the line's head is " + Number((spray->SprayPoint() - nozzle).Length()) +
+                               " from the nozzle");
+            });
         story.End();
     }
 }
@@ -272,13 +277,15 @@ void RunShieldScenario(const SimOptions& options, std::ostream& out) {
         const Smart<BugShield> alive(shield);
         const int start = EffectWorld::Now();
         bool sent = false;
-        story.Run(3.0f, [&] { return !alive.IsValid(); }, [&] {
-            if (!sent && EffectWorld::Now() - start >= 1000) {
-                sent = true;
-                story.Note("the shield button sends letter 1");
-                shield->SendMail(nullptr, BugShield::POWER_DOWN_LETTER, StateArgs(), 0.0f);
-            }
-        });
+        story.Run(
+            3.0f, [&] { return !alive.IsValid(); },
+            [&] {
+                if (!sent && EffectWorld::Now() - start >= 1000) {
+                    sent = true;
+                    story.Note("the shield button sends letter 1");
+                    shield->SendMail(nullptr, BugShield::POWER_DOWN_LETTER, StateArgs(), 0.0f);
+                }
+            });
         story.End();
     }
     {
@@ -310,9 +317,10 @@ void RunShieldScenario(const SimOptions& options, std::ostream& out) {
             [&] {
                 const std::int32_t now = shield->States()->GetIntent().type;
                 Follow(story, intent, now,
-                       now == BugShield::SOLID       ? std::string("the shield is solid")
-                       : now == BugShield::REPELLING ? std::string("the shield throws")
-                                                     : "the shield's intent is " + std::to_string(now));
+                       now == BugShield::SOLID ? std::string("the shield is solid")
+                       : now == BugShield::REPELLING
+                           ? std::string("the shield throws")
+                           : "the shield's intent is " + std::to_string(now));
             });
         story.End();
     }
@@ -327,9 +335,10 @@ void RunMortarScenario(const SimOptions& options, std::ostream& out) {
         int grubs;
         bool killTarget;
     };
-    for (const Run run : {Run{"no hero", false, 0, false}, Run{"a hero and a grub near him", true, 1, false},
-                          Run{"a hero and three grubs", true, 3, false},
-                          Run{"a hero deleted in flight", true, 0, true}}) {
+    for (const Run run :
+         {Run{"no hero", false, 0, false}, Run{"a hero and a grub near him", true, 1, false},
+          Run{"a hero and three grubs", true, 3, false},
+          Run{"a hero deleted in flight", true, 0, true}}) {
         EffectWorld world(options.frameMs, false);
         Narrator story(world, out);
         out << "a mortar with " << run.what << "\n";
@@ -354,22 +363,22 @@ void RunMortarScenario(const SimOptions& options, std::ostream& out) {
         out << "its target: " << targetName() << "\n";
         target = targetName();
         const int start = EffectWorld::Now();
-        story.Run(10.0f, [&] { return !mortar.IsValid() && story.Effects() == 0; },
-                  [&] {
-                      if (run.killTarget && heroAlive.IsValid() &&
-                          EffectWorld::Now() - start >= 1000) {
-                          story.Note("the hero is deleted");
-                          delete heroAlive.Get();
-                      }
-                  },
-                  [&] {
-                      if (!mortar.IsValid()) return;
-                      Follow(story, target, targetName(), "its target is now " + targetName());
-                      const int t = EffectWorld::Now() - start;
-                      if (t / 500 != (t - options.frameMs) / 500)
-                          story.Note("the mortar at " + Text(mortar->GetPosition()) + " moving " +
-                                     Text(mortar->Velocity()));
-                  });
+        story.Run(
+            10.0f, [&] { return !mortar.IsValid() && story.Effects() == 0; },
+            [&] {
+                if (run.killTarget && heroAlive.IsValid() && EffectWorld::Now() - start >= 1000) {
+                    story.Note("the hero is deleted");
+                    delete heroAlive.Get();
+                }
+            },
+            [&] {
+                if (!mortar.IsValid()) return;
+                Follow(story, target, targetName(), "its target is now " + targetName());
+                const int t = EffectWorld::Now() - start;
+                if (t / 500 != (t - options.frameMs) / 500)
+                    story.Note("the mortar at " + Text(mortar->GetPosition()) + " moving " +
+                               Text(mortar->Velocity()));
+            });
         story.End();
     }
 }
@@ -385,13 +394,15 @@ void RunGlobScenario(const SimOptions& options, std::ostream& out) {
         const Smart<Glob> glob(
             new ToldGlob(story, Position(0.0f, 20.0f, 0.0f), Vector(0.0f, 0.0f, 20.0f)));
         int size = -1;
-        story.Run(30.0f, [&] { return !glob.IsValid(); }, nullptr, [&] {
-            if (!glob.IsValid()) return;
-            Follow(story, size, glob->Size(),
-                   "the glob is size " + std::to_string(glob->Size()) + ", sphere " +
-                       Number(glob->BaseProxy().Radius()) + ", mass " + Number(glob->Mass()) +
-                       ", at " + Text(glob->GetPosition()));
-        });
+        story.Run(
+            30.0f, [&] { return !glob.IsValid(); }, nullptr,
+            [&] {
+                if (!glob.IsValid()) return;
+                Follow(story, size, glob->Size(),
+                       "the glob is size " + std::to_string(glob->Size()) + ", sphere " +
+                           Number(glob->BaseProxy().Radius()) + ", mass " + Number(glob->Mass()) +
+                           ", at " + Text(glob->GetPosition()));
+            });
         if (glob.IsValid())
             out << "the glob is still there at " << Text(glob->GetPosition()) << "\n";
         story.End();
