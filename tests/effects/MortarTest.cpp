@@ -133,6 +133,20 @@ TEST_F(MortarTest, ItBurstsOnTheFirstBugItMeets) {
     }
 }
 
+// It leaves Dad's hands through him: he collides with normal projectiles, but not with his own
+// mortar, so neither is told of a contact and the mortar flies on unbounced.
+TEST_F(MortarTest, ItPassesThroughDad) {
+    Open();
+    auto* dad = new DadStandIn("dad", LAUNCH);
+    auto* mortar = new Mortar(LAUNCH + UP * 1.0f, NULLVECTOR);
+    TickFor(0.3f);
+    EXPECT_EQ(dad->bumps, 0);
+    EXPECT_EQ(mortar->Velocity().x, 0.0f);
+    EXPECT_EQ(mortar->Velocity().z, 0.0f);
+    EXPECT_GT(mortar->Velocity().y, 0.0f);
+    EXPECT_EQ(Shrapnel::Instances().CountInScene(), 0);
+}
+
 // At most one puff of smoke in each 1.9-s period of the flight, at a random moment of it.
 TEST_F(MortarTest, ItLeavesAtMostOnePuffEachPeriod) {
     for (unsigned seed : {1u, 2u, 3u}) {

@@ -6,6 +6,7 @@
 #include "level/LevelClasses.h"
 #include "render/models/FrameModel.h"
 #include "robobugs/RoboBugClasses.h"
+#include "world/groups/GroupClassIDs.h"
 
 #include <type_traits>
 
@@ -74,6 +75,16 @@ HeroStandIn::HeroStandIn(std::string name, const Position& where, std::int32_t i
     EndConstruction();
 }
 
+DadStandIn::DadStandIn(std::string name, const Position& where)
+    : StandIn(std::move(name), where, 1.0f) {
+    DeclareCollisionClass(ALL_TOLVEK_PROJECTILES_CLASS_ID, 0, true);
+    DeclareCollisionClass(ALL_NORMAL_PROJECTILES_CLASS_ID, 0, true);
+    DeclareCollisionClass(TOLVEK_CLASS_ID, 0, true);
+    DeclareCollisionClass(ALL_ROBO_BUGS_CLASS_ID, 0, true);
+    SetItemClass(DAD_CLASS_ID, HandlerFlagsOf<DadStandIn>());
+    EndConstruction();
+}
+
 GrubStandIn::GrubStandIn(std::string name, const Position& where, float mass)
     : StandIn(std::move(name), where, mass) {
     SetItemClass(TRANSPORT_GRUB_CLASS_ID, HandlerFlagsOf<GrubStandIn>());
@@ -90,5 +101,6 @@ template class StandIn<AllGoodBugs>;
 template class StandIn<AllRoboBugs>;
 template class StandIn<AllFixedBugs>;
 template class StandIn<AllHeroes>;
+template class StandIn<DadMember>;
 template class StandIn<TransportGrubMember>;
 template class StandIn<ZapperMember>;

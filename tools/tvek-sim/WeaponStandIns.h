@@ -1,7 +1,7 @@
 #pragma once
 // The stand-ins the area weapons' scenarios, tests and benchmark meet, for the characters not
 // built yet: bugs of each group the weapons look at (good, robot, fixed), a hero (a Tolvek)
-// whose intent is chosen when it is built, transport grubs and zappers. Each is a ball of radius
+// whose intent is chosen when it is built, Dad, transport grubs and zappers. Each is a ball of radius
 // BYSTANDER_RADIUS, drawn as nothing, standing where it is put (no drag) until something moves
 // it, and keeps every letter it gets.
 #include "framework/objects/HandlerFlags.h"
@@ -39,9 +39,12 @@ public:
     void MailHandler(CharacterStates&, const MailInfo& letter) override {
         letters.push_back({letter.code, letter.payload.classId, EffectWorld::Now()});
     }
+    void BumpHandler(CharacterStates&, const BumpInfo&) override { ++bumps; }
 
     const std::string name;
     std::vector<LetterSeen> letters;
+    // The contacts it was told of: only those of the classes it declares.
+    int bumps = 0;
 
 protected:
     StandIn(std::string name, const Position& where, float mass);
@@ -69,6 +72,13 @@ class HeroStandIn : public StandIn<AllHeroes> {
 public:
     HeroStandIn(std::string name, const Position& where, std::int32_t intent = 1,
                 float mass = 1.0f);
+};
+
+// Dad in his armchair: he collides with the projectiles (told of them) and the robot bugs, as
+// Dad does.
+class DadStandIn : public StandIn<DadMember> {
+public:
+    DadStandIn(std::string name, const Position& where);
 };
 
 class GrubStandIn : public StandIn<TransportGrubMember> {
