@@ -200,7 +200,7 @@ TEST_F(BugShieldTest, ContactsFlashAndSoundTheHit) {
         for (int contact = 0; contact < 2; ++contact) {
             shield->QueueBump(bump);
             world->Tick();
-            const StaticShield* flash = StaticShield::Of(StaticShield::Instances().TailIn(0));
+            const StaticShield* flash = StaticShield::Of(StaticShield::Instances().TailIn(CurrentSceneIndex()));
             ASSERT_NE(flash, nullptr);
             EXPECT_EQ(flash->GetPosition(), c.flash);
             EXPECT_EQ(flash->GetOrientation().forward, EAST);

@@ -112,7 +112,7 @@ TEST_F(GasTest, ACloudThrowsTenPuffsAtBirthAndOneMoreAtTheHero) {
         new PesticideCloud(ORIGIN, 0);
         EXPECT_EQ(Cloud::Instances().CountInScene(), hero ? 11 : 10);
         if (target) {
-            const Cloud* last = Cloud::Of(Cloud::Instances().TailIn(0));
+            const Cloud* last = Cloud::Of(Cloud::Instances().TailIn(CurrentSceneIndex()));
             EXPECT_EQ(last->GetPosition(), ORIGIN);
             EXPECT_NEAR(last->Velocity().z, 6.0f, 1e-5f);
             EXPECT_NEAR(last->Velocity().x, 0.0f, 1e-5f);
@@ -165,7 +165,7 @@ TEST_F(GasTest, MomsSprayLaysDropsUntilItsHeadIsWithinTwentyOfTheTarget) {
             if (!alive.IsValid() || spray->SprayPoint() == before) continue;
             heads.push_back((spray->SprayPoint() - nozzle).Length());
             // Both drops of a spawn fly along the line.
-            const Spray* newest = Spray::Of(Spray::Instances().TailIn(0));
+            const Spray* newest = Spray::Of(Spray::Instances().TailIn(CurrentSceneIndex()));
             EXPECT_NEAR(newest->GetOrientation().forward.x, 1.0f, 1e-6f);
         }
         ASSERT_EQ(heads.size(), c.heads.size());
@@ -176,7 +176,7 @@ TEST_F(GasTest, MomsSprayLaysDropsUntilItsHeadIsWithinTwentyOfTheTarget) {
         const PesticideCloud* cloud = PesticideCloud::Of(PesticideCloud::Instances().HeadInScene());
         EXPECT_EQ(cloud->GetPosition(), target);
         EXPECT_EQ(cloud->Deadliness(), 1);
-        EXPECT_TRUE(world->Sounds().empty() || Played("bks_dft02") == 0);
+        EXPECT_EQ(Played("bks_dft02"), 0); // Mom's gas is silent
     }
 }
 
