@@ -16,7 +16,7 @@
 //
 // The source files: Tolvek.cpp (class, assets, meters, damage), TolvekFlight.cpp (the choice of
 // action and flight mode, steering, intent timers and blinking).
-#include "world/groups/CharacterGroups.h"
+#include "world/groups/CharacterClasses.h"
 #include "framework/objects/Pool.h"
 #include "framework/objects/Smart.h"
 #include "framework/states/ActionState.h"
@@ -26,8 +26,6 @@
 class FullModel;
 class MonoSound;
 class Texture;
-
-inline constinit ClassID TOLVEK_CLASS_ID; // ITEM "Tolvek"
 
 // The "tolvek" parameter block: the speed of the hero's pings, and the angle each hands on to
 // Davur.
