@@ -11,7 +11,8 @@
 //   Steering/M    the hero's force pass alone in flight mode M, the stick in a corner: the stick
 //                 polled and shaped, and the mode's steering.
 //
-// Counters: "hero us" the tick's state and force passes (the hero's handlers, its choice and its
+// Times are the thread's own running time (a tick's "Time" too), so that a machine busy with
+// other work slows the figures little; each step's figure is less the time a clock read takes. Counters: "hero us" the tick's state and force passes (the hero's handlers, its choice and its
 // steering), "view us" the camera's placement (ComputeView), "render us" the render pass;
 // "allocs" the allocations per tick of the whole tick, "force allocs" those of its force pass (the
 // steering's), "missed" the ticks whose camera did not cross the whole range.
@@ -25,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <time.h>
 
 #include "bench/OneCore.h"
 #include "characters/Camera.h"
@@ -66,7 +68,16 @@ void operator delete[](void* p, std::size_t) noexcept {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The time this thread has run: on a shared machine the steps' figures are the hero's work, not
+// the waits for a core.
+struct Clock {
+    using time_point = std::chrono::duration<double>;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9);
+    }
+};
 
 // The tick's steps, timed and counted through the tick's observer.
 struct Steps {
@@ -88,7 +99,7 @@ struct Steps {
             s.forceAllocationsAtStart = allocations.load(std::memory_order_relaxed);
             break;
         case TickStep::POLL_AFTER_FORCES:
-            s.hero += std::chrono::duration<double>(now - s.stateStart).count();
+            s.hero += (now - s.stateStart).count();
             s.forceAllocations +=
                 allocations.load(std::memory_order_relaxed) - s.forceAllocationsAtStart;
             break;
@@ -96,13 +107,13 @@ struct Steps {
             s.viewStart = now;
             break;
         case TickStep::CLOCK:
-            s.view += std::chrono::duration<double>(now - s.viewStart).count();
+            s.view += (now - s.viewStart).count();
             break;
         case TickStep::RENDER:
             s.renderStart = now;
             break;
         case TickStep::SOUND:
-            s.render += std::chrono::duration<double>(now - s.renderStart).count();
+            s.render += (now - s.renderStart).count();
             break;
         default:
             break;
@@ -110,6 +121,9 @@ struct Steps {
     }
 };
 Steps* Steps::current = nullptr;
+
+// What reading the clock adds to each step's figure, which a virtual machine makes large.
+double clockReadUs = 0.0;
 
 int MostFurnishedLevel() {
     int best = 0;
@@ -196,7 +210,7 @@ void Tick(benchmark::State& state) {
         const long before = allocations.load(std::memory_order_relaxed);
         const auto start = Clock::now();
         setting.world->Tick();
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        state.SetIterationTime((Clock::now() - start).count());
         tickAllocations += allocations.load(std::memory_order_relaxed) - before;
         ++ticks;
         if (from != (blocked ? 10.0f : 1.0f) || camera.Distance() != (blocked ? 1.0f : 10.0f))
@@ -204,9 +218,9 @@ void Tick(benchmark::State& state) {
     }
     TheTickHooks().observe = nullptr;
     const double n = static_cast<double>(ticks);
-    state.counters["hero us"] = steps.hero * 1e6 / n;
-    state.counters["view us"] = steps.view * 1e6 / n;
-    state.counters["render us"] = steps.render * 1e6 / n;
+    state.counters["hero us"] = steps.hero * 1e6 / n - clockReadUs;
+    state.counters["view us"] = steps.view * 1e6 / n - clockReadUs;
+    state.counters["render us"] = steps.render * 1e6 / n - clockReadUs;
     state.counters["allocs"] = static_cast<double>(tickAllocations) / n;
     state.counters["force allocs"] = static_cast<double>(steps.forceAllocations) / n;
     state.counters["missed"] = static_cast<double>(missed);
@@ -246,6 +260,14 @@ int main(int argc, char** argv) {
     std::printf("the most furnished room: %s, %zu furniture classes\n",
                 RoomKindOf(MostFurnishedLevel()).id.Name(),
                 RoomKindOf(MostFurnishedLevel()).table.furniture.size());
+    double read = 0.0;
+    for (int i = 0; i < 10000; ++i) {
+        const auto a = Clock::now();
+        read += (Clock::now() - a).count();
+    }
+    clockReadUs = read * 1e6 / 10000.0;
+    std::printf("reading the thread's clock: %.2f us (taken off each step's figure)\n",
+                clockReadUs);
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("Tick/free", Tick)->Arg(0)->UseManualTime()->Unit(
         benchmark::kMicrosecond);
