@@ -53,6 +53,22 @@ TEST_F(TolvekTest, TheMetersStartFromTheRecordRaisedToTheHandicapsMinimums) {
     }
 }
 
+// Everywhere but in the living room the hero starts with its intro, talking its level's start
+// line; in the living room it flies at once and says nothing.
+TEST_F(TolvekTest, OnlyTheLivingRoomHasNoIntro) {
+    for (int level : {0, 1, 3}) {
+        SCOPED_TRACE(level);
+        HeroWorldOptions o;
+        o.level = level;
+        Start(o);
+        EXPECT_EQ(Intent(), level == 3 ? Tolvek::FLYING : Tolvek::INTRO);
+        Ticks(1);
+        EXPECT_EQ(Action(), level == 3 ? Tolvek::HOVER : Tolvek::TALK);
+        EXPECT_EQ(hero->IsSoundPlaying(), level != 3);
+        world.reset();
+    }
+}
+
 TEST_F(TolvekTest, AHitCostsAZingThenALifeThenTheHero) {
     HeroWorldOptions o;
     o.level = 3;
