@@ -115,7 +115,9 @@ public:
     // The intent as it stood at the end of the previous tick.
     std::int32_t HeroIntent() const;
 
-    // A hit costs a zing, or a life when none is left; the cause is the class that hit.
+    // A hit costs a zing, or a life when none is left; the cause is the class that hit. A lost
+    // life shows its cause's action (the gas or Mom's spray a cough, a laser beam or a mortar a
+    // bump, a zapper the shock); with no spare life left the hero dies and leaves a poof.
     void TakeHit(const ClassID& cause);
     void LoseLife(const ClassID& cause);
     // Drops what the intent says is carried, 1.5 below the hero; the caller changes the intent.
