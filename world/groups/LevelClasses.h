@@ -16,6 +16,8 @@ inline constinit ClassID MATCH_CLASS_ID;         // ITEM "Match"
 inline constinit ClassID FLAME_ZONE_CLASS_ID;    // ITEM "FlameZone"
 inline constinit ClassID NID_DOOR_ZONE_CLASS_ID; // ITEM "NidDoorZone"
 inline constinit ClassID STINKULATOR_CLASS_ID;   // ITEM "Stinkulator"
+inline constinit ClassID MOUSE_TRAP_CLASS_ID;    // ITEM "MouseTrap"
+inline constinit ClassID NID_DOOR_CLASS_ID;      // ITEM "NidDoor"
 
 // The Director's part that keeps it in its class's list.
 class DirectorMember : public ClassMember<DirectorMember, Agent> {
@@ -28,6 +30,18 @@ protected:
 
 // The newest Director of the current scene; null when it has none.
 Thing* NewestDirector();
+
+// The NidDoor's part that keeps it in its class's list.
+class NidDoorMember : public ClassMember<NidDoorMember, Agent> {
+public:
+    static const ClassID& ClassId() { return NID_DOOR_CLASS_ID; }
+
+protected:
+    NidDoorMember() = default;
+};
+
+// The newest NidDoor of the current scene; null when it has none.
+Thing* NewestNidDoor();
 
 // What the level flow makes for the characters. An empty slot makes nothing.
 struct LevelCalls {
