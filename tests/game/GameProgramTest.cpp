@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -309,7 +310,26 @@ TEST_F(GameProgramTest, TheGamesWindowIsMarkedWhileItRuns) {
     const ToolResult run = game.Wait(std::chrono::seconds(30));
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_FALSE(platform::IsClassMarked("Tolvek#Does#Spiders!"));
+    EXPECT_TRUE(fs::exists(Exe() / "options")) << "the signal's exit is an orderly one";
     ::unsetenv("TVEK_LOCK_DIR");
+}
+
+// Naming a game "aBc.x" over an existing "abc.sav": the question is asked, and the file written,
+// the name stored in it and the trace all say "abc.sav".
+TEST_F(GameProgramTest, TheOverwrittenFileAndItsNamesAgree) {
+    std::ofstream(Exe() / "abc.sav") << "old";
+    const ToolResult run = Run("state 14\nbutton 0\nwait 3\ntype aBc.x\nkey enter\nwait 3\n"
+                               "key enter\nwait 3\nclose\nwait 3\nkey enter\n",
+                               {"-noMovies"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> trace = TraceOf(run.err);
+    EXPECT_GT(IndexOf(trace, "dialog 113"), 0) << run.err;
+    EXPECT_GT(IndexOf(trace, "write abc.sav"), IndexOf(trace, "dialog 113")) << run.err;
+    EXPECT_TRUE(Matching(trace, "write aBc").empty()) << run.err;
+    EXPECT_FALSE(fs::exists(Exe() / "aBc.sav"));
+    std::ifstream in(Exe() / "abc.sav", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(bytes.substr(0, 9), std::string("\x07\x00" "abc.sav", 9)) << "the stored name";
 }
 
 TEST_F(GameProgramTest, WithoutADisplayTheGameSaysSoAndEnds) {
