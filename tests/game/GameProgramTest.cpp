@@ -329,7 +329,7 @@ TEST_F(GameProgramTest, TheOverwrittenFileAndItsNamesAgree) {
     EXPECT_FALSE(fs::exists(Exe() / "aBc.sav"));
     std::ifstream in(Exe() / "abc.sav", std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_EQ(bytes.substr(0, 9), std::string("\x07\x00" "abc.sav", 9)) << "the stored name";
+    EXPECT_EQ(bytes.substr(0, 9), std::string("\x07\x00", 2) + "abc.sav") << "the stored name";
 }
 
 TEST_F(GameProgramTest, WithoutADisplayTheGameSaysSoAndEnds) {

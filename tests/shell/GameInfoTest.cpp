@@ -115,45 +115,29 @@ TEST_F(GameInfoTest, OverwritingAFileOfAnotherCaseKeepsItsName) {
 // A name beyond ASCII is UTF-8 on disk and stays Windows-1252 in the game; a file saved under
 // the name's own bytes (the older form) still loads, and its next save takes the UTF-8 name.
 TEST_F(GameInfoTest, FileNamesOnDiskAreUtf8) {
-    Answer("L\xE9"
-           "a");
+    // "Léa" and "Noël" in the game's code page (octal escapes: é is 351, ë is 353) and in UTF-8.
+    const std::string lea = "L\351a", leaUtf8 = "L\303\251a";
+    const std::string noel = "No\353l", noelUtf8 = "No\303\253l";
+    Answer(lea.c_str());
     ASSERT_TRUE(NewGame(settings.get()));
-    EXPECT_STREQ(currentGameInfo->Name(), "L\xE9"
-                                          "a.sav");
-    EXPECT_EQ(TempTree::Read(*tree / "Exe/L\xC3\xA9"
-                                     "a.sav"),
-              SavBytes("L\xE9"
-                       "a.sav"));
-    EXPECT_FALSE(std::filesystem::exists(*tree / "Exe/L\xE9"
-                                                 "a.sav"));
+    EXPECT_EQ(std::string(currentGameInfo->Name()), lea + ".sav");
+    EXPECT_EQ(TempTree::Read(*tree / ("Exe/" + leaUtf8 + ".sav")), SavBytes(lea + ".sav"));
+    EXPECT_FALSE(std::filesystem::exists(*tree / ("Exe/" + lea + ".sav")));
     // Asked again, the same name finds its file.
-    Answer("L\xE9"
-           "a",
-           false);
+    Answer(lea.c_str(), false);
     EXPECT_FALSE(NewGame(settings.get()));
     EXPECT_EQ(opened.back(), DIALOG_OVERWRITE);
 
     GameInfo old;
-    std::strcpy(old.NameBuffer(), "No\xEB"
-                                  "l.sav");
+    std::strcpy(old.NameBuffer(), (noel + ".sav").c_str());
     old.currentLevel = 3;
     old.lastLevelAchieved = 3;
-    TempTree::Write(*tree / "Exe/No\xEB"
-                            "l.sav",
-                    old.Write());
-    EXPECT_EQ(LoadGameFromFile("No\xEB"
-                               "l.sav",
-                               settings.get()),
-              3);
-    EXPECT_STREQ(currentGameInfo->Name(), "No\xEB"
-                                          "l.sav");
+    TempTree::Write(*tree / ("Exe/" + noel + ".sav"), old.Write());
+    EXPECT_EQ(LoadGameFromFile(noel + ".sav", settings.get()), 3);
+    EXPECT_EQ(std::string(currentGameInfo->Name()), noel + ".sav");
     ASSERT_TRUE(currentGameInfo->SaveGameToFile());
-    EXPECT_EQ(TempTree::Read(*tree / "Exe/No\xC3\xAB"
-                                     "l.sav"),
-              old.Write());
-    EXPECT_FALSE(std::filesystem::exists(*tree / "Exe/No\xEB"
-                                                 "l.sav"))
-        << "no second copy";
+    EXPECT_EQ(TempTree::Read(*tree / ("Exe/" + noelUtf8 + ".sav")), old.Write());
+    EXPECT_FALSE(std::filesystem::exists(*tree / ("Exe/" + noel + ".sav"))) << "no second copy";
 }
 
 TEST_F(GameInfoTest, ACancelledNewGameKeepsTheGameInPlay) {

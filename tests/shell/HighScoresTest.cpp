@@ -237,11 +237,7 @@ TEST_F(HighScoresTest, EntriesTheGameCannotHaveWrittenAreDropped) {
         {"an endless time", {.time = inf}, false},
         {"a negative time", {.time = -5.0f}, false},
         {"a day or more", {.time = 86400.0f}, false},
-        {"Windows-1252 letters",
-         {.time = 2.0f,
-          .name = "L\xE9"
-                  "a.sav"},
-         true},
+        {"Windows-1252 letters", {.time = 2.0f, .name = "L\351a.sav"}, true},
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> entry;
