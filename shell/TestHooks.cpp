@@ -5,6 +5,7 @@
 #include <deque>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/clock/Clock.h"
 #include "platform/fatal/ErrorBox.h"
@@ -37,7 +38,8 @@ struct Step {
         ACTIVATE,
         WAIT,
         STATE,
-        MARK
+        MARK,
+        SHOT
     } kind;
     std::string text;
     int a = 0;
@@ -92,6 +94,10 @@ Step ParseLine(const std::string& text, int line) {
         step.kind = Step::KEY;
         step.a = static_cast<int>(KeyCode(name));
         ok = step.a != 0;
+    } else if (verb == "shot") {
+        step.kind = Step::SHOT;
+        std::getline(in >> std::ws, step.text);
+        ok = !step.text.empty();
     } else if (verb == "mark") {
         step.kind = Step::MARK;
         std::getline(in >> std::ws, step.text);
@@ -140,6 +146,26 @@ void ClickRect(platform::MainWindow& window, const platform::ControlRect& rect, 
     ClickAt(window, rect.x + rect.width / 2, rect.y + rect.height / 2);
 }
 
+// What the window shows, as a binary PPM (8 bits a channel, widened from 5-6-5).
+void WriteShot(platform::MainWindow& window, const Step& step) {
+    std::vector<std::uint16_t> pixels;
+    int width = 0, height = 0;
+    if (!window.ReadWindow(pixels, width, height))
+        Stop("line " + std::to_string(step.line) + ": the window cannot be read");
+    std::string bytes = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    bytes.reserve(bytes.size() + pixels.size() * 3);
+    for (const std::uint16_t p : pixels) {
+        const unsigned r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+        bytes += static_cast<char>((r << 3) | (r >> 2));
+        bytes += static_cast<char>((g << 2) | (g >> 4));
+        bytes += static_cast<char>((b << 3) | (b >> 2));
+    }
+    std::FILE* file = std::fopen(step.text.c_str(), "wb");
+    const bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (file) std::fclose(file);
+    if (!written) Stop("line " + std::to_string(step.line) + ": cannot write " + step.text);
+}
+
 // True when the step is done; false to run it again next turn.
 bool Run(const Step& step, platform::MainWindow& window) {
     TestScript& script = TheScript();
@@ -171,9 +197,10 @@ bool Run(const Step& step, platform::MainWindow& window) {
         window.Post({MessageId::Command, static_cast<std::uint32_t>(step.a), 0, 0});
         return true;
     case Step::MENUBAR:
-        // Windowed the bar lies above the client area; in full screen over the picture's top.
-        window.Post({MessageId::NonClientLeftButtonDown, 0, 8,
-                     (window.IsFullScreen() ? 1 : -1) * platform::MENU_STRIP_HEIGHT / 2});
+        // Windowed the bar lies above the client area; in full screen over the picture's top
+        // rows, which are fewer client pixels over a small display.
+        window.Post({MessageId::NonClientLeftButtonDown, 0, 4,
+                     window.IsFullScreen() ? 2 : -platform::MENU_STRIP_HEIGHT / 2});
         return true;
     case Step::CLOSE:
         window.Post({MessageId::Close, 0, 0, 0});
@@ -189,6 +216,9 @@ bool Run(const Step& step, platform::MainWindow& window) {
         return true;
     case Step::MARK:
         platform::Trace("mark " + step.text);
+        return true;
+    case Step::SHOT:
+        WriteShot(window, step);
         return true;
     case Step::STATE:
         if (gGameControl && gGameControl->GameState() == step.a) {

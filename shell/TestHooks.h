@@ -18,6 +18,8 @@
 //     activate 0|1      the application switched away from (0) or back to (1)
 //     wait N            N turns
 //     mark TEXT         "mark TEXT" in the trace (benchmarks time the turns between two marks)
+//     shot FILE         what the window shows now, at its size, menus and dialogs included, as a
+//                       binary PPM file
 //     state N           waits until the game state is N; after 3000 turns the program ends with
 //                       a line on standard error and exit code 3
 //   A line the hook does not understand ends the program the same way before the game starts.

@@ -247,7 +247,7 @@ std::unique_ptr<MainWindow> MainWindow::Create(const std::string& className,
 MainWindow::MainWindow(std::string className, SDL_Window* window, SDL_Renderer* renderer, int width,
                        int height)
     : className(std::move(className)), window(window), renderer(renderer), clientWidth(width),
-      clientHeight(height) {
+      clientHeight(height), setWidth(width), setHeight(height) {
     if (Registry().windows.empty()) CatchQuitSignals(true);
     Registry().windows.push_back(this);
     Registry().sdlWindows.push_back(window);
@@ -309,14 +309,46 @@ std::string MainWindow::Title() const {
 }
 
 void MainWindow::UpdateWindowSize() {
-    if (!fullScreen) SDL_SetWindowSize(window, clientWidth, clientHeight + StripHeight());
+    if (!fullScreen) SDL_SetWindowSize(window, setWidth, setHeight + StripHeight());
     shownVersion = ~0ull;
 }
 
 void MainWindow::SetClientSize(int width, int height) {
-    clientWidth = width;
-    clientHeight = height;
+    setWidth = width;
+    setHeight = height;
+    UpdateClient();
     UpdateWindowSize();
+}
+
+void MainWindow::UpdateClient() {
+    const bool partShown = fullScreen && part.Width() > 0 && part.Height() > 0;
+    clientWidth = partShown ? part.Width() : setWidth;
+    clientHeight = partShown ? part.Height() : setHeight;
+}
+
+void MainWindow::SetFullScreenPart(const PixelRect& newPart) {
+    if (newPart == part) return;
+    part = newPart;
+    UpdateClient();
+    shownVersion = ~0ull;
+    ReportMove();
+}
+
+int MainWindow::OverlayWidth() const {
+    if (!fullScreen || clientWidth <= 0 || clientHeight <= 0) return clientWidth;
+    if (clientWidth >= OVERLAY_MIN_WIDTH && clientHeight >= OVERLAY_MIN_HEIGHT) return clientWidth;
+    // The smallest enlargement that reaches both minimums, the shape kept.
+    const std::int64_t byHeight =
+        (static_cast<std::int64_t>(clientWidth) * OVERLAY_MIN_HEIGHT + clientHeight - 1) /
+        clientHeight;
+    return static_cast<int>(std::max<std::int64_t>(OVERLAY_MIN_WIDTH, byHeight));
+}
+
+int MainWindow::OverlayHeight() const {
+    const int width = OverlayWidth();
+    if (width == clientWidth || clientWidth <= 0) return clientHeight + StripHeight();
+    return static_cast<int>((static_cast<std::int64_t>(clientHeight) * width + clientWidth / 2) /
+                            clientWidth);
 }
 
 void MainWindow::DesktopBounds(int& x, int& y, int& width, int& height) const {
@@ -352,7 +384,10 @@ void MainWindow::ReportMove() {
 
 void MainWindow::ClientOrigin(int& x, int& y) const {
     if (fullScreen) {
-        x = y = 0; // the display is the screen
+        // The display is the screen; the client area its part.
+        const bool partShown = part.Width() > 0 && part.Height() > 0;
+        x = partShown ? part.left : 0;
+        y = partShown ? part.top : 0;
         return;
     }
     SDL_GetWindowPosition(window, &x, &y);
@@ -388,6 +423,7 @@ void MainWindow::SetFullScreen(bool on) {
         SDL_SetWindowFullscreen(window, 0);
         SDL_SetWindowBordered(window, SDL_TRUE);
     }
+    UpdateClient();
     UpdateWindowSize();
     ReportMove();
 }
@@ -526,8 +562,9 @@ void MainWindow::SetDefaultHandler(std::function<void(const WindowMessage&)> han
     defaultHandler = std::move(handler);
 }
 
-void MainWindow::SetOverlay(std::function<void()> newOverlay) {
-    overlay = std::move(newOverlay);
+void MainWindow::SetOverlay(std::function<void()> draw, std::function<bool()> refresh) {
+    overlay = std::move(draw);
+    overlayRefresh = std::move(refresh);
     shownVersion = ~0ull;
 }
 
@@ -562,7 +599,8 @@ bool MainWindow::PumpMessages() {
         found->second.due = now + found->second.interval;
         Dispatch(WindowMessage{MessageId::Timer, id, 0, 0});
     }
-    if (screen && screen->Version() != shownVersion) Present();
+    const bool overlayChanged = overlayRefresh && overlayRefresh();
+    if (overlayChanged || (screen && screen->Version() != shownVersion)) Present();
     return !quit;
 }
 
@@ -575,7 +613,7 @@ void MainWindow::SetScreen(const PixelSurface* primary, ScreenPlacement where) {
 void MainWindow::CopyScreen(std::uint8_t* bytes, int pitch, bool wide) const {
     // What the client area covers of the primary; the rest of the client area is black.
     int ox = 0, oy = 0;
-    if (!fullScreen && placement == ScreenPlacement::Desktop) ClientOrigin(ox, oy);
+    if (placement == ScreenPlacement::Desktop) ClientOrigin(ox, oy);
     const PixelRect cover{std::max(ox, 0), std::max(oy, 0),
                           std::min(ox + clientWidth, screen->Width()),
                           std::min(oy + clientHeight, screen->Height())};
@@ -682,7 +720,7 @@ void MainWindow::DrawOverlay(const PixelRect& shown) {
     // The overlay draws at the picture's own size into a transparent texture, which is then
     // scaled onto the picture the same way the picture is: its controls stay where they belong.
     SDL_Texture* texture = Fit(overlayPicture, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                               clientWidth, clientHeight + StripHeight());
+                               OverlayWidth(), OverlayHeight());
     if (!texture || SDL_SetRenderTarget(renderer, texture) != 0) {
         // No render targets: right only while the window shows the picture unscaled.
         overlay();
