@@ -214,9 +214,13 @@ bool Run(const Step& step, platform::MainWindow& window) {
     case Step::WAIT:
         script.waiting = step.a - 1;
         return true;
-    case Step::MARK:
+    case Step::MARK: {
         platform::Trace("mark " + step.text);
+        char presents[64];
+        std::snprintf(presents, sizeof presents, "presents %.3f ms", window.PresentMs());
+        platform::Trace(presents);
         return true;
+    }
     case Step::SHOT:
         WriteShot(window, step);
         return true;

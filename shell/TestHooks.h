@@ -17,7 +17,9 @@
 //     minimize          the window minimised
 //     activate 0|1      the application switched away from (0) or back to (1)
 //     wait N            N turns
-//     mark TEXT         "mark TEXT" in the trace (benchmarks time the turns between two marks)
+//     mark TEXT         "mark TEXT" in the trace (benchmarks time the turns between two marks),
+//                       then "presents N ms", the processor time the window's presents have
+//                       taken so far
 //     shot FILE         what the window shows now, at its size, menus and dialogs included, as a
 //                       binary PPM file
 //     state N           waits until the game state is N; after 3000 turns the program ends with

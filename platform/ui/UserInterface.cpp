@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -95,6 +96,38 @@ std::uint64_t HashDrawData(const ImDrawData* data) {
     return hash;
 }
 
+// What the drawing covers, in the overlay's pixels: the bounds of every vertex an element uses,
+// inside its clip rectangle; empty when nothing is drawn.
+PixelRect CoveredArea(const ImDrawData* data, int width, int height) {
+    float left = FLT_MAX, top = FLT_MAX, right = -FLT_MAX, bottom = -FLT_MAX;
+    if (data) {
+        for (int n = 0; n < data->CmdListsCount; ++n) {
+            const ImDrawList* list = data->CmdLists[n];
+            for (const ImDrawCmd& command : list->CmdBuffer) {
+                if (command.UserCallback || command.ElemCount == 0) continue;
+                float l = FLT_MAX, t = FLT_MAX, r = -FLT_MAX, b = -FLT_MAX;
+                for (unsigned i = 0; i < command.ElemCount; ++i) {
+                    const ImDrawVert& v =
+                        list->VtxBuffer[static_cast<int>(command.VtxOffset) +
+                                        list->IdxBuffer[static_cast<int>(command.IdxOffset + i)]];
+                    l = std::min(l, v.pos.x), t = std::min(t, v.pos.y);
+                    r = std::max(r, v.pos.x), b = std::max(b, v.pos.y);
+                }
+                left = std::min(left, std::max(l, command.ClipRect.x));
+                top = std::min(top, std::max(t, command.ClipRect.y));
+                right = std::max(right, std::min(r, command.ClipRect.z));
+                bottom = std::max(bottom, std::min(b, command.ClipRect.w));
+            }
+        }
+    }
+    if (right <= left || bottom <= top) return {};
+    // A pixel of margin for the rasteriser's rounding.
+    return {std::max(0, static_cast<int>(std::floor(left)) - 1),
+            std::max(0, static_cast<int>(std::floor(top)) - 1),
+            std::min(width, static_cast<int>(std::ceil(right)) + 1),
+            std::min(height, static_cast<int>(std::ceil(bottom)) + 1)};
+}
+
 } // namespace
 
 using ui::Vec;
@@ -170,7 +203,8 @@ std::unique_ptr<UserInterface> UserInterface::Attach(MainWindow& window) {
 
     UserInterface* self = ui.get();
     window.SetMessageFilter([self](const WindowMessage& message) { return self->Filter(message); });
-    window.SetOverlay([self] { self->DrawOverlay(); }, [self] { return self->Refresh(); });
+    window.SetOverlay([self] { self->DrawOverlay(); }, [self] { return self->Refresh(); },
+                      [self] { return self->covered; });
     window.SetDefaultHandler(
         [self](const WindowMessage& message) { self->DefaultHandler(message); });
     attached = self;
@@ -575,6 +609,7 @@ std::uint64_t UserInterface::BuildOneFrame() {
         }
     }
     ImGui::Render();
+    covered = CoveredArea(ImGui::GetDrawData(), window.OverlayWidth(), window.OverlayHeight());
     return HashDrawData(ImGui::GetDrawData());
 }
 

@@ -372,6 +372,7 @@ private:
     std::vector<int> commands; // button ids clicked in the frame just built
     std::vector<std::uint16_t> glyphRanges;
     mutable BoxView clientView; // the topmost box in client pixels
+    PixelRect covered{};        // what the controls' picture covers, in the overlay's pixels
     std::uint64_t shownHash = 0;
     std::int64_t lastFrame = 0;
     bool pressOwned = false; // a press that began on a control, until its release

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <ctime>
+#include <numeric>
 #include <thread>
 
 #include "platform/clock/Clock.h"
@@ -562,9 +564,11 @@ void MainWindow::SetDefaultHandler(std::function<void(const WindowMessage&)> han
     defaultHandler = std::move(handler);
 }
 
-void MainWindow::SetOverlay(std::function<void()> draw, std::function<bool()> refresh) {
+void MainWindow::SetOverlay(std::function<void()> draw, std::function<bool()> refresh,
+                            std::function<PixelRect()> covered) {
     overlay = std::move(draw);
     overlayRefresh = std::move(refresh);
+    overlayCovered = std::move(covered);
     shownVersion = ~0ull;
 }
 
@@ -717,22 +721,56 @@ bool MainWindow::DrawStraight(const PixelRect& target, int width, int height) {
 }
 
 void MainWindow::DrawOverlay(const PixelRect& shown) {
-    // The overlay draws at the picture's own size into a transparent texture, which is then
-    // scaled onto the picture the same way the picture is: its controls stay where they belong.
-    SDL_Texture* texture = Fit(overlayPicture, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                               OverlayWidth(), OverlayHeight());
+    // The overlay draws at its own size into a transparent texture, which is then scaled onto the
+    // picture the same way the picture is: its controls stay where they belong. Only the part it
+    // covers is cleared and laid over, widened to whole steps of the scale so that the part lands
+    // exactly where the whole would; nothing when it covers nothing.
+    drewOverlay = false;
+    const int ow = OverlayWidth(), oh = OverlayHeight();
+    if (ow <= 0 || oh <= 0 || shown.Width() <= 0 || shown.Height() <= 0) return;
+    PixelRect area{0, 0, ow, oh};
+    if (overlayCovered) {
+        const PixelRect covered = overlayCovered();
+        area = {std::max(0, covered.left), std::max(0, covered.top), std::min(ow, covered.right),
+                std::min(oh, covered.bottom)};
+        if (area.Width() <= 0 || area.Height() <= 0) return;
+        const auto align = [](int& low, int& high, int size, int shownSize) {
+            const int step = size / std::gcd(size, shownSize);
+            if (step > 64) {
+                low = 0, high = size;
+                return;
+            }
+            low = low / step * step;
+            high = std::min(size, (high + step - 1) / step * step);
+        };
+        align(area.left, area.right, ow, shown.Width());
+        align(area.top, area.bottom, oh, shown.Height());
+    }
+    SDL_Texture* texture =
+        Fit(overlayPicture, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, ow, oh);
     if (!texture || SDL_SetRenderTarget(renderer, texture) != 0) {
         // No render targets: right only while the window shows the picture unscaled.
         overlay();
+        drewOverlay = true;
         return;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    const SDL_Rect from{area.left, area.top, area.Width(), area.Height()};
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_RenderClear(renderer);
+    SDL_RenderFillRect(renderer, &from);
     overlay();
     SDL_SetRenderTarget(renderer, nullptr);
-    const SDL_Rect target{shown.left, shown.top, shown.Width(), shown.Height()};
-    SDL_RenderCopy(renderer, texture, nullptr, &target);
+    const auto scale = [](int at, int size, int shownSize) {
+        return static_cast<int>(static_cast<std::int64_t>(at) * shownSize / size);
+    };
+    const int x0 = shown.left + scale(area.left, ow, shown.Width());
+    const int x1 = shown.left + scale(area.right, ow, shown.Width());
+    const int y0 = shown.top + scale(area.top, oh, shown.Height());
+    const int y1 = shown.top + scale(area.bottom, oh, shown.Height());
+    const SDL_Rect to{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderCopy(renderer, texture, &from, &to);
+    drewOverlay = true;
 }
 
 SDL_Texture* MainWindow::Fit(Texture& texture, std::uint32_t format, int access, int width,
@@ -743,13 +781,26 @@ SDL_Texture* MainWindow::Fit(Texture& texture, std::uint32_t format, int access,
     return texture.handle;
 }
 
+namespace {
+
+// The calling thread's processor time so far, in milliseconds.
+double ThreadProcessorMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+} // namespace
+
 void MainWindow::Present() {
+    const double start = ThreadProcessorMs();
     if (screen) {
         shownVersion = screen->Version();
         textureStale = true;
     }
     Draw();
     SDL_RenderPresent(renderer);
+    presentMs += ThreadProcessorMs() - start;
 }
 
 bool MainWindow::ReadScreen(std::vector<std::uint16_t>& pixels, int& width, int& height) {

@@ -158,8 +158,13 @@ public:
     void SetDefaultHandler(std::function<void(const WindowMessage&)> handler);
     // draw paints the overlay (see above); refresh, once a turn of PumpMessages, brings the
     // overlay up to date and answers whether its picture changed: the window is then shown again,
-    // whatever the input.
-    void SetOverlay(std::function<void()> draw, std::function<bool()> refresh = {});
+    // whatever the input. covered tells what draw would cover, in the overlay's pixels: only that
+    // part is cleared, drawn and laid over the picture, and nothing at all when it is empty.
+    // Without it the whole overlay is.
+    void SetOverlay(std::function<void()> draw, std::function<bool()> refresh = {},
+                    std::function<PixelRect()> covered = {});
+    // Whether the last drawing laid an overlay over the picture.
+    bool DrewOverlay() const { return drewOverlay; }
     SDL_Renderer* Renderer() const { return renderer; }
 
     void SetScreen(const PixelSurface* primary,
@@ -176,6 +181,9 @@ public:
     // picture goes through its texture: the reference the straight drawing must match.
     bool DrewStraight() const { return drewStraight; }
     static void UseStraightDrawing(bool use);
+    // The processor time the presents have taken so far (their thread's), in milliseconds: what
+    // benchmarks weigh a turn's present by.
+    double PresentMs() const { return presentMs; }
 
 private:
     MainWindow(std::string className, SDL_Window* window, SDL_Renderer* renderer, int width,
@@ -238,6 +246,9 @@ private:
     std::function<void(const WindowMessage&)> defaultHandler;
     std::function<void()> overlay;
     std::function<bool()> overlayRefresh;
+    std::function<PixelRect()> overlayCovered;
+    bool drewOverlay = false;
+    double presentMs = 0.0;
     Texture overlayPicture; // the overlay's drawing, transparent where it draws nothing
     std::uint64_t shownVersion = ~0ull;
     struct Timer {

@@ -216,6 +216,13 @@ TEST_F(UiTest, ControlsThatChangeShowAtTheNextTurnWithoutInput) {
         window->PumpMessages();
         EXPECT_EQ(presented(c.x, c.y), c.shown) << c.name;
     }
+    // With no control left shown there is no overlay to lay over the picture at all.
+    EXPECT_TRUE(window->DrewOverlay());
+    ui->ShowControl(7, false);
+    ui->ShowControl(8, false);
+    window->PumpMessages();
+    EXPECT_FALSE(window->DrewOverlay());
+    EXPECT_EQ(presented(60, 153), PICTURE);
 }
 
 // In full screen over a display smaller than 640 x 480 (a part of the screen is the client area),
