@@ -13,6 +13,7 @@
 #include "platform/fatal/ErrorBox.h"
 #include "platform/surfaces/FrameConversion.h"
 #include "platform/surfaces/Windows1252.h"
+#include "platform/trace/Trace.h"
 
 namespace platform {
 namespace {
@@ -225,6 +226,56 @@ void KeepRunningWhenLastWindowCloses() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
 }
 
+namespace {
+
+// What draws OpenGL for the renderer, when it is one ("" otherwise).
+std::string OpenGlRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+        return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// The present path that suits the machine: a renderer the graphics hardware draws for, where one
+// exists; else SDL's software renderer drawing into the window's own framebuffer (with SDL's
+// framebuffer acceleration the software surface would go through an OpenGL texture, drawn by
+// the processor again: the slowest way). Without a display the picture stays in memory. The
+// choice and its reason go to the trace.
+SDL_Renderer* ChooseRenderer(SDL_Window* window) {
+    std::string why;
+    SDL_Renderer* renderer = nullptr;
+    if (!HasRealDisplay()) {
+        why = std::string("no display to draw for (") + SDL_GetCurrentVideoDriver() + ")";
+    } else if ((renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED))) {
+        const std::string gl = OpenGlRenderer(renderer);
+        const bool processor =
+            gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos ||
+            gl.find("swrast") != std::string::npos || gl.find("Software") != std::string::npos;
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer, &info);
+        if (processor) {
+            why = "OpenGL is drawn by the processor (" + gl + ")";
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        } else {
+            Trace(std::string("present: hardware renderer ") + info.name +
+                  (gl.empty() ? "" : " (" + gl + ")"));
+            return renderer;
+        }
+    } else {
+        why = "no hardware-accelerated renderer";
+    }
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer) Trace("present: software renderer into the window's framebuffer: " + why);
+    return renderer;
+}
+
+} // namespace
+
 std::unique_ptr<MainWindow> MainWindow::Create(const std::string& className,
                                                const std::string& title, int clientWidth,
                                                int clientHeight) {
@@ -234,10 +285,7 @@ std::unique_ptr<MainWindow> MainWindow::Create(const std::string& className,
                                           SDL_WINDOWPOS_UNDEFINED, clientWidth, clientHeight,
                                           SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!window) return nullptr;
-    // Without a display the picture stays in memory: the offscreen driver's OpenGL surfaces keep
-    // the size the window was made with, its plain framebuffer follows the window.
-    SDL_Renderer* renderer = HasRealDisplay() ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = ChooseRenderer(window);
     if (!renderer) {
         SDL_DestroyWindow(window);
         return nullptr;
@@ -657,7 +705,7 @@ void MainWindow::Draw() {
     // that fills it needs no clearing first.
     const bool fills = shown == PixelRect{0, 0, width, height};
     bool drawn = false;
-    if (screen && fills) drawn = DrawStraight(place, width, height);
+    if (screen) drawn = DrawStraight(place, width, height);
     drewStraight = drawn;
     SDL_Texture* texture = screen && !drawn ? FillPicture() : nullptr;
     if (texture) {
@@ -701,22 +749,70 @@ SDL_Texture* MainWindow::FillPicture() {
 }
 
 bool MainWindow::DrawStraight(const PixelRect& target, int width, int height) {
-    // Unscaled, the software renderer's copy of the picture into the window's surface is a
-    // plain copy: the picture is widened straight into that surface instead, which saves the
-    // texture and SDL's pass over it. Only with nothing queued before it (its drawing would land
-    // on top) and on the surface the renderer itself draws into, at the output's size.
-    if (!straight || !straightDrawing || target.Width() != clientWidth ||
-        target.Height() != clientHeight)
-        return false;
+    // Under the software renderer the texture's copy into the window's surface is SDL's own pass
+    // (a plain copy unscaled, a nearest stretch scaled): the picture is widened, and scaled with
+    // the same sampling, straight into that surface instead, which saves the texture and SDL's
+    // pass over it; only the bars around it are cleared. Only with nothing queued before it (its
+    // drawing would land on top) and on the surface the renderer itself draws into, at the
+    // output's size.
+    if (!straight || !straightDrawing || target.Width() <= 0 || target.Height() <= 0) return false;
     if (SDL_RenderFlush(renderer) != 0) return false;
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface || surface->w != width || surface->h != height || SDL_MUSTLOCK(surface) ||
-        surface->format->format != pictureFormat)
+        surface->format->format != pictureFormat || target.left < 0 || target.top < 0 ||
+        target.right > width || target.bottom > height)
         return false;
-    CopyScreen(static_cast<std::uint8_t*>(surface->pixels) +
-                   static_cast<std::size_t>(target.top) * surface->pitch +
-                   static_cast<std::size_t>(target.left) * 4,
-               surface->pitch, true);
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    const std::size_t pitch = static_cast<std::size_t>(surface->pitch);
+    const auto row = [&](int y) { return reinterpret_cast<std::uint32_t*>(pixels + y * pitch); };
+    // The bars: black, as the renderer clears them.
+    const std::uint32_t black = widening.Widen(0);
+    for (int y = 0; y < height; ++y) {
+        std::uint32_t* line = row(y);
+        if (y < target.top || y >= target.bottom) {
+            std::fill(line, line + width, black);
+        } else {
+            std::fill(line, line + target.left, black);
+            std::fill(line + target.right, line + width, black);
+        }
+    }
+    if (target.Width() == clientWidth && target.Height() == clientHeight) {
+        CopyScreen(reinterpret_cast<std::uint8_t*>(row(target.top) + target.left), surface->pitch,
+                   true);
+        return true;
+    }
+    // Scaled: the client's picture widened once (again only when the screen changed), then each
+    // window pixel takes the picture's pixel SDL's nearest stretch would give it: steps of
+    // source/target in 16.16 fixed point, starting half a step in.
+    const std::size_t size = static_cast<std::size_t>(clientWidth) * clientHeight;
+    if (wideStale || widePicture.size() != size) {
+        widePicture.resize(size);
+        CopyScreen(reinterpret_cast<std::uint8_t*>(widePicture.data()), clientWidth * 4, true);
+        wideStale = false;
+    }
+    const std::uint32_t stepX = (static_cast<std::uint32_t>(clientWidth) << 16) / target.Width();
+    const std::uint32_t stepY = (static_cast<std::uint32_t>(clientHeight) << 16) / target.Height();
+    columns.resize(static_cast<std::size_t>(target.Width()));
+    std::uint32_t at = stepX / 2;
+    for (int& column : columns) {
+        column = static_cast<int>(at >> 16);
+        at += stepX;
+    }
+    int previous = -1;
+    std::uint32_t atY = stepY / 2;
+    for (int y = target.top; y < target.bottom; ++y, atY += stepY) {
+        const int source = static_cast<int>(atY >> 16);
+        std::uint32_t* out = row(y) + target.left;
+        if (source == previous) {
+            std::memcpy(out, row(y - 1) + target.left, columns.size() * 4);
+            continue;
+        }
+        const std::uint32_t* in =
+            widePicture.data() + static_cast<std::size_t>(source) * clientWidth;
+        for (std::size_t x = 0; x < columns.size(); ++x)
+            out[x] = in[columns[x]];
+        previous = source;
+    }
     return true;
 }
 
@@ -797,6 +893,7 @@ void MainWindow::Present() {
     if (screen) {
         shownVersion = screen->Version();
         textureStale = true;
+        wideStale = true;
     }
     Draw();
     SDL_RenderPresent(renderer);

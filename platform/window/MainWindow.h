@@ -177,8 +177,9 @@ public:
     bool ReadWindow(std::vector<std::uint16_t>& pixels, int& width, int& height);
     // A point of the window (SDL's window coordinates) in client coordinates.
     void WindowToClient(int& x, int& y) const;
-    // Whether the last drawing widened the picture straight into the window's surface. Off, every
-    // picture goes through its texture: the reference the straight drawing must match.
+    // Whether the last drawing widened (and scaled) the picture straight into the window's
+    // surface. Off, every picture goes through its texture: the reference the straight drawing
+    // must match pixel for pixel.
     bool DrewStraight() const { return drewStraight; }
     static void UseStraightDrawing(bool use);
     // The processor time the presents have taken so far (their thread's), in milliseconds: what
@@ -228,7 +229,10 @@ private:
     Rgb565Widening widening;
     // The software renderer draws into the window's surface, which has pictureFormat.
     bool straight = false;
-    bool textureStale = false; // a Present came since the picture's texture was filled
+    bool textureStale = false;              // a Present came since the picture's texture was filled
+    bool wideStale = true;                  // and since widePicture was
+    std::vector<std::uint32_t> widePicture; // the client's picture widened, for scaling straight
+    std::vector<int> columns;               // the picture's column of each target column
     bool drewStraight = false;
     int clientWidth; // the client area as shown
     int clientHeight;

@@ -88,7 +88,9 @@ TEST_F(GameProgramTest, TheLogoPlaysAndAKeyGoesToTheTitle) {
     const std::vector<std::string> trace = TraceOf(run.err);
     const std::ptrdiff_t movie = IndexOf(trace, "movie m_logo");
     const std::ptrdiff_t title = IndexOf(trace, "state 14 start screen");
-    EXPECT_EQ(IndexOf(trace, "state 3 movie"), 1) << run.err;
+    // The window's present path comes first, then the start and the logo.
+    EXPECT_EQ(trace[0].rfind("present: software renderer", 0), 0u) << run.err;
+    EXPECT_EQ(IndexOf(trace, "state 3 movie"), 2) << run.err;
     EXPECT_GT(movie, 1) << run.err;
     EXPECT_GT(title, movie) << run.err;
     EXPECT_EQ(trace.back(), "exit 0");

@@ -301,6 +301,7 @@ TEST_F(MainWindowTest, TheStraightPictureIsTheTexturedOne) {
         int width, height; // 0: the desktop's
         int x, y;          // windowed: where the client area lies on the primary
         bool straight;
+        platform::PixelRect part{}; // full screen: the part of the screen shown
     };
     const Case cases[] = {
         {"16-bit windowed, strip", platform::FORMAT_RGB565, false, true, false, 640, 300, 0, 0,
@@ -315,15 +316,40 @@ TEST_F(MainWindowTest, TheStraightPictureIsTheTexturedOne) {
         {"8-bit full screen at the desktop's size", platform::FORMAT_INDEXED8, true, false, false,
          0, 0, 0, 0, true},
         {"16-bit full screen, scaled", platform::FORMAT_RGB565, true, false, false, 640, 480, 0, 0,
-         false},
+         true},
         {"8-bit full screen, scaled, overlay", platform::FORMAT_INDEXED8, true, false, true, 320,
-         240, 0, 0, false},
+         240, 0, 0, true},
+        {"16-bit full screen, scaled, odd size", platform::FORMAT_RGB565, true, false, false, 333,
+         207, 0, 0, true},
+        {"16-bit full screen, a part scaled",
+         platform::FORMAT_RGB565,
+         true,
+         false,
+         true,
+         640,
+         480,
+         0,
+         0,
+         true,
+         {160, 120, 480, 360}},
+        {"8-bit full screen, a letterbox part scaled",
+         platform::FORMAT_INDEXED8,
+         true,
+         false,
+         false,
+         640,
+         480,
+         0,
+         0,
+         true,
+         {0, 90, 640, 390}},
     };
     for (const Case& c : cases) {
         const int width = c.width ? c.width : desktopW, height = c.height ? c.height : desktopH;
         window->SetFullScreen(c.fullScreen);
         window->SetMenuStrip(c.strip);
         window->SetClientSize(width, height);
+        window->SetFullScreenPart(c.part);
         window->MoveTo(c.x, c.y);
         window->PumpMessages();
         int ox = 0, oy = 0;
@@ -349,6 +375,7 @@ TEST_F(MainWindowTest, TheStraightPictureIsTheTexturedOne) {
         platform::MainWindow::UseStraightDrawing(true);
         window->SetOverlay(nullptr);
         window->SetScreen(nullptr);
+        window->SetFullScreenPart({});
 
         EXPECT_EQ(straight, c.straight) << c.name;
         EXPECT_FALSE(referenceStraight) << c.name;
@@ -359,7 +386,7 @@ TEST_F(MainWindowTest, TheStraightPictureIsTheTexturedOne) {
         for (std::size_t i = 0; i < shown.size(); ++i)
             differ += (shown[i] & 0xFFFFFF) != (reference[i] & 0xFFFFFF);
         EXPECT_EQ(differ, 0) << c.name;
-        if (!c.straight) continue;
+        if (c.fullScreen && (c.width != 0 || c.part.Width() > 0)) continue;
         // Unscaled: each pixel of the picture is its own, off the primary black.
         const int top = h - height;
         int wrong = 0;
