@@ -359,6 +359,7 @@ std::string MainWindow::Title() const {
 }
 
 void MainWindow::UpdateWindowSize() {
+    barsKept = false;
     if (!fullScreen) SDL_SetWindowSize(window, setWidth, setHeight + StripHeight());
     shownVersion = ~0ull;
 }
@@ -538,6 +539,7 @@ void MainWindow::Translate(const void* raw) {
         } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             shownVersion = ~0ull;
+            barsKept = false;
             message.id = MessageId::Paint;
         } else {
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) minimized = true;
@@ -765,9 +767,11 @@ bool MainWindow::DrawStraight(const PixelRect& target, int width, int height) {
     auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
     const std::size_t pitch = static_cast<std::size_t>(surface->pitch);
     const auto row = [&](int y) { return reinterpret_cast<std::uint32_t*>(pixels + y * pitch); };
-    // The bars: black, as the renderer clears them.
+    // The bars: black, as the renderer clears them; nothing else draws there, so once black they
+    // stay black while the surface and the picture's place stay the same.
     const std::uint32_t black = widening.Widen(0);
-    for (int y = 0; y < height; ++y) {
+    const Bars bars{surface, surface->pixels, width, height, target};
+    for (int y = 0; y < height && !(barsKept && bars == keptBars); ++y) {
         std::uint32_t* line = row(y);
         if (y < target.top || y >= target.bottom) {
             std::fill(line, line + width, black);
@@ -776,6 +780,8 @@ bool MainWindow::DrawStraight(const PixelRect& target, int width, int height) {
             std::fill(line + target.right, line + width, black);
         }
     }
+    keptBars = bars;
+    barsKept = true;
     if (target.Width() == clientWidth && target.Height() == clientHeight) {
         CopyScreen(reinterpret_cast<std::uint8_t*>(row(target.top) + target.left), surface->pitch,
                    true);

@@ -233,6 +233,16 @@ private:
     bool wideStale = true;                  // and since widePicture was
     std::vector<std::uint32_t> widePicture; // the client's picture widened, for scaling straight
     std::vector<int> columns;               // the picture's column of each target column
+    // Where the straight drawing last left black bars around the picture.
+    struct Bars {
+        const void* surface = nullptr;
+        const void* pixels = nullptr;
+        int width = 0, height = 0;
+        PixelRect target{};
+        bool operator==(const Bars&) const = default;
+    };
+    Bars keptBars;
+    bool barsKept = false;
     bool drewStraight = false;
     int clientWidth; // the client area as shown
     int clientHeight;
