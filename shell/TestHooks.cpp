@@ -39,7 +39,8 @@ struct Step {
         WAIT,
         STATE,
         MARK,
-        SHOT
+        SHOT,
+        PICTURE
     } kind;
     std::string text;
     int a = 0;
@@ -97,11 +98,15 @@ Step ParseLine(const std::string& text, int line) {
         // A letter, digit or space also types its character, as the keyboard does.
         if (name == "space") step.b = ' ';
         if (name.size() == 1) step.b = static_cast<unsigned char>(name[0]);
+    } else if (verb == "shot") {
+        step.kind = Step::SHOT;
+        std::getline(in >> std::ws, step.text);
+        ok = !step.text.empty();
     } else if (verb == "mark") {
         step.kind = Step::MARK;
         std::getline(in >> std::ws, step.text);
-    } else if (verb == "shot") {
-        step.kind = Step::SHOT;
+    } else if (verb == "picture") {
+        step.kind = Step::PICTURE;
         in >> step.text;
         ok = !step.text.empty();
     } else if (verb == "type") {
@@ -158,23 +163,39 @@ void ClickRect(platform::MainWindow& window, const platform::ControlRect& rect, 
     ClickAt(window, rect.x + rect.width / 2, rect.y + rect.height / 2);
 }
 
-// The game's picture as the window shows it, as a binary PPM (8 bits a channel).
-void WriteShot(platform::MainWindow& window, const Step& step) {
+// 5-6-5 pixels written as a binary PPM (8 bits a channel); a file that cannot be written stops
+// the script.
+void WritePpm(const std::vector<std::uint16_t>& pixels, int width, int height, const Step& step) {
+    std::string bytes = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    bytes.reserve(bytes.size() + pixels.size() * 3);
+    for (const std::uint16_t p : pixels) {
+        const unsigned r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+        bytes += static_cast<char>((r << 3) | (r >> 2));
+        bytes += static_cast<char>((g << 2) | (g >> 4));
+        bytes += static_cast<char>((b << 3) | (b >> 2));
+    }
+    std::FILE* file = std::fopen(step.text.c_str(), "wb");
+    bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (file && std::fclose(file) != 0) written = false;
+    if (!written) Stop("line " + std::to_string(step.line) + ": cannot write " + step.text);
+}
+
+// The game's picture alone, at the display's size.
+void WritePicture(platform::MainWindow& window, const Step& step) {
     std::vector<std::uint16_t> pixels;
     int width = 0, height = 0;
     if (!window.ReadScreen(pixels, width, height))
         Stop("line " + std::to_string(step.line) + ": no picture to read");
-    std::string bytes = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
-    for (const std::uint16_t p : pixels) {
-        bytes += static_cast<char>((p >> 11) << 3 | (p >> 13));
-        bytes += static_cast<char>(((p >> 5) & 0x3F) << 2 | ((p >> 9) & 0x03));
-        bytes += static_cast<char>((p & 0x1F) << 3 | ((p >> 2) & 0x07));
-    }
-    if (std::FILE* out = std::fopen(step.text.c_str(), "wb")) {
-        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-        if (std::fclose(out) == 0 && written) return;
-    }
-    Stop("line " + std::to_string(step.line) + ": cannot write " + step.text);
+    WritePpm(pixels, width, height, step);
+}
+
+// What the window shows, at its size, menus and dialogs included.
+void WriteShot(platform::MainWindow& window, const Step& step) {
+    std::vector<std::uint16_t> pixels;
+    int width = 0, height = 0;
+    if (!window.ReadWindow(pixels, width, height))
+        Stop("line " + std::to_string(step.line) + ": the window cannot be read");
+    WritePpm(pixels, width, height, step);
 }
 
 // True when the step is done; false to run it again next turn.
@@ -209,9 +230,10 @@ bool Run(const Step& step, platform::MainWindow& window) {
         window.Post({MessageId::Command, static_cast<std::uint32_t>(step.a), 0, 0});
         return true;
     case Step::MENUBAR:
-        // Windowed the bar lies above the client area; in full screen over the picture's top.
-        window.Post({MessageId::NonClientLeftButtonDown, 0, 8,
-                     (window.IsFullScreen() ? 1 : -1) * platform::MENU_STRIP_HEIGHT / 2});
+        // Windowed the bar lies above the client area; in full screen over the picture's top
+        // rows, which are fewer client pixels over a small display.
+        window.Post({MessageId::NonClientLeftButtonDown, 0, 4,
+                     window.IsFullScreen() ? 2 : -platform::MENU_STRIP_HEIGHT / 2});
         return true;
     case Step::CLOSE:
         window.Post({MessageId::Close, 0, 0, 0});
@@ -225,11 +247,18 @@ bool Run(const Step& step, platform::MainWindow& window) {
     case Step::WAIT:
         script.waiting = step.a - 1;
         return true;
-    case Step::MARK:
+    case Step::MARK: {
         platform::Trace("mark " + step.text);
+        char presents[64];
+        std::snprintf(presents, sizeof presents, "presents %.3f ms", window.PresentMs());
+        platform::Trace(presents);
         return true;
+    }
     case Step::SHOT:
         WriteShot(window, step);
+        return true;
+    case Step::PICTURE:
+        WritePicture(window, step);
         return true;
     case Step::STATE:
         if (gGameControl && gGameControl->GameState() == step.a) {

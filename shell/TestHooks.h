@@ -19,8 +19,12 @@
 //     minimize          the window minimised
 //     activate 0|1      the application switched away from (0) or back to (1)
 //     wait N            N turns
-//     mark TEXT         "mark TEXT" in the trace (benchmarks time the turns between two marks)
-//     shot FILE         the game's picture as the window shows it, written as a binary PPM
+//     mark TEXT         "mark TEXT" in the trace (benchmarks time the turns between two marks),
+//                       then "presents N ms", the processor time the window's presents have
+//                       taken so far
+//     shot FILE         what the window shows now, at its size, menus and dialogs included, as a
+//                       binary PPM file
+//     picture FILE      the game's picture alone, at the display's size, as a binary PPM
 //     state N           waits until the game state is N; after 3000 turns the program ends with
 //                       a line on standard error and exit code 3
 //   A line the hook does not understand ends the program the same way before the game starts.

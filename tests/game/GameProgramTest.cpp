@@ -46,7 +46,7 @@ std::ptrdiff_t IndexOf(const std::vector<std::string>& lines, const std::string&
     return at == lines.end() ? -1 : at - lines.begin();
 }
 
-// A picture the script's "shot" step wrote: 8-bit RGB pixels, packed.
+// A picture the script's "picture" step wrote: 8-bit RGB pixels, packed.
 struct Shot {
     int width = 0, height = 0;
     std::vector<std::uint32_t> pixels;
@@ -140,7 +140,9 @@ TEST_F(GameProgramTest, TheLogoPlaysAndAKeyGoesToTheTitle) {
     const std::vector<std::string> trace = TraceOf(run.err);
     const std::ptrdiff_t movie = IndexOf(trace, "movie m_logo");
     const std::ptrdiff_t title = IndexOf(trace, "state 14 start screen");
-    EXPECT_EQ(IndexOf(trace, "state 3 movie"), 1) << run.err;
+    // The window's present path comes first, then the start and the logo.
+    EXPECT_EQ(trace[0].rfind("present: software renderer", 0), 0u) << run.err;
+    EXPECT_EQ(IndexOf(trace, "state 3 movie"), 2) << run.err;
     EXPECT_GT(movie, 1) << run.err;
     EXPECT_GT(title, movie) << run.err;
     EXPECT_EQ(trace.back(), "exit 0");
@@ -378,8 +380,8 @@ TEST_F(GameProgramTest, EveryMouseButtonEndsAPause) {
 TEST_F(GameProgramTest, TheLevelMapIsSeenBeforePlay) {
     const ToolResult run =
         Run(std::string(TO_TITLE_WINDOWED) +
-                "button 7\nstate 15\nwait 3\nshot map.ppm\nwait 30\nshot map-later.ppm\n"
-                "wait 300\nshot play.ppm\nkey escape\nstate 2\n" +
+                "button 7\nstate 15\nwait 3\npicture map.ppm\nwait 30\npicture map-later.ppm\n"
+                "wait 300\npicture play.ppm\nkey escape\nstate 2\n" +
                 QUIT_PAUSED,
             {"-noMovies"});
     ASSERT_EQ(run.code, 0) << run.err;
@@ -416,13 +418,13 @@ TEST_F(GameProgramTest, AMenuCommandDuringPlayDrawsAsFromTheMenuBar) {
     // The screen's continue key closes it and play goes on; then a pause and the quit.
     const std::string end = std::string("key c\nstate 1\nkey escape\nstate 2\n") + QUIT_PAUSED;
     const ToolResult posted =
-        Run(toPlay + "menu 40143\nstate 2\nwait 5\nshot posted.ppm\n" + end, {"-noMovies"});
+        Run(toPlay + "menu 40143\nstate 2\nwait 5\npicture posted.ppm\n" + end, {"-noMovies"});
     ASSERT_EQ(posted.code, 0) << posted.err;
     EXPECT_EQ(Matching(TraceOf(posted.err), "command 40143").size(), 1u) << posted.err;
     fs::remove(Exe() / "abc.sav");
     const ToolResult chosen = Run(toPlay +
                                       "menubar\nstate 2\nwait 5\nkey escape\nwait 3\n"
-                                      "menu 40143\nwait 5\nshot chosen.ppm\n" +
+                                      "menu 40143\nwait 5\npicture chosen.ppm\n" +
                                       end,
                                   {"-noMovies"});
     ASSERT_EQ(chosen.code, 0) << chosen.err;
