@@ -5,6 +5,7 @@
 #include <deque>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/clock/Clock.h"
 #include "platform/fatal/ErrorBox.h"
@@ -37,7 +38,9 @@ struct Step {
         ACTIVATE,
         WAIT,
         STATE,
-        MARK
+        MARK,
+        SHOT,
+        PICTURE
     } kind;
     std::string text;
     int a = 0;
@@ -92,9 +95,20 @@ Step ParseLine(const std::string& text, int line) {
         step.kind = Step::KEY;
         step.a = static_cast<int>(KeyCode(name));
         ok = step.a != 0;
+        // A letter, digit or space also types its character, as the keyboard does.
+        if (name == "space") step.b = ' ';
+        if (name.size() == 1) step.b = static_cast<unsigned char>(name[0]);
+    } else if (verb == "shot") {
+        step.kind = Step::SHOT;
+        std::getline(in >> std::ws, step.text);
+        ok = !step.text.empty();
     } else if (verb == "mark") {
         step.kind = Step::MARK;
         std::getline(in >> std::ws, step.text);
+    } else if (verb == "picture") {
+        step.kind = Step::PICTURE;
+        in >> step.text;
+        ok = !step.text.empty();
     } else if (verb == "type") {
         step.kind = Step::TYPE;
         std::getline(in >> std::ws, step.text);
@@ -102,6 +116,8 @@ Step ParseLine(const std::string& text, int line) {
     } else if (verb == "click") {
         step.kind = Step::CLICK;
         ok = ReadNumber(in, step.a) && ReadNumber(in, step.b);
+        in >> step.text;
+        ok = ok && (step.text.empty() || step.text == "right" || step.text == "middle");
     } else if (verb == "button" || verb == "control" || verb == "menu") {
         step.kind = verb == "button"    ? Step::BUTTON
                     : verb == "control" ? Step::CONTROL
@@ -129,15 +145,57 @@ Step ParseLine(const std::string& text, int line) {
     return step;
 }
 
-void ClickAt(platform::MainWindow& window, int x, int y) {
+void ClickAt(platform::MainWindow& window, int x, int y, const std::string& button = {}) {
+    const bool right = button == "right", middle = button == "middle";
     window.Post({MessageId::MouseMove, 0, x, y});
-    window.Post({MessageId::LeftButtonDown, 0, x, y});
-    window.Post({MessageId::LeftButtonUp, 0, x, y});
+    window.Post({right    ? MessageId::RightButtonDown
+                 : middle ? MessageId::MiddleButtonDown
+                          : MessageId::LeftButtonDown,
+                 0, x, y});
+    window.Post({right    ? MessageId::RightButtonUp
+                 : middle ? MessageId::MiddleButtonUp
+                          : MessageId::LeftButtonUp,
+                 0, x, y});
 }
 
 void ClickRect(platform::MainWindow& window, const platform::ControlRect& rect, const Step& step) {
     if (rect.width <= 0) Stop("line " + std::to_string(step.line) + ": no such control");
     ClickAt(window, rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
+
+// 5-6-5 pixels written as a binary PPM (8 bits a channel); a file that cannot be written stops
+// the script.
+void WritePpm(const std::vector<std::uint16_t>& pixels, int width, int height, const Step& step) {
+    std::string bytes = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    bytes.reserve(bytes.size() + pixels.size() * 3);
+    for (const std::uint16_t p : pixels) {
+        const unsigned r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+        bytes += static_cast<char>((r << 3) | (r >> 2));
+        bytes += static_cast<char>((g << 2) | (g >> 4));
+        bytes += static_cast<char>((b << 3) | (b >> 2));
+    }
+    std::FILE* file = std::fopen(step.text.c_str(), "wb");
+    bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (file && std::fclose(file) != 0) written = false;
+    if (!written) Stop("line " + std::to_string(step.line) + ": cannot write " + step.text);
+}
+
+// The game's picture alone, at the display's size.
+void WritePicture(platform::MainWindow& window, const Step& step) {
+    std::vector<std::uint16_t> pixels;
+    int width = 0, height = 0;
+    if (!window.ReadScreen(pixels, width, height))
+        Stop("line " + std::to_string(step.line) + ": no picture to read");
+    WritePpm(pixels, width, height, step);
+}
+
+// What the window shows, at its size, menus and dialogs included.
+void WriteShot(platform::MainWindow& window, const Step& step) {
+    std::vector<std::uint16_t> pixels;
+    int width = 0, height = 0;
+    if (!window.ReadWindow(pixels, width, height))
+        Stop("line " + std::to_string(step.line) + ": the window cannot be read");
+    WritePpm(pixels, width, height, step);
 }
 
 // True when the step is done; false to run it again next turn.
@@ -146,6 +204,7 @@ bool Run(const Step& step, platform::MainWindow& window) {
     switch (step.kind) {
     case Step::KEY:
         window.Post({MessageId::KeyDown, static_cast<std::uint32_t>(step.a), 0, 0});
+        if (step.b) window.Post({MessageId::Char, static_cast<std::uint32_t>(step.b), 0, 0});
         window.Post({MessageId::KeyUp, static_cast<std::uint32_t>(step.a), 0, 0});
         return true;
     case Step::TYPE:
@@ -153,7 +212,7 @@ bool Run(const Step& step, platform::MainWindow& window) {
             window.Post({MessageId::Char, static_cast<unsigned char>(c), 0, 0});
         return true;
     case Step::CLICK:
-        ClickAt(window, step.a, step.b);
+        ClickAt(window, step.a, step.b, step.text);
         return true;
     case Step::BUTTON: {
         platform::ControlRect rect;
@@ -171,9 +230,10 @@ bool Run(const Step& step, platform::MainWindow& window) {
         window.Post({MessageId::Command, static_cast<std::uint32_t>(step.a), 0, 0});
         return true;
     case Step::MENUBAR:
-        // Windowed the bar lies above the client area; in full screen over the picture's top.
-        window.Post({MessageId::NonClientLeftButtonDown, 0, 8,
-                     (window.IsFullScreen() ? 1 : -1) * platform::MENU_STRIP_HEIGHT / 2});
+        // Windowed the bar lies above the client area; in full screen over the picture's top
+        // rows, which are fewer client pixels over a small display.
+        window.Post({MessageId::NonClientLeftButtonDown, 0, 4,
+                     window.IsFullScreen() ? 2 : -platform::MENU_STRIP_HEIGHT / 2});
         return true;
     case Step::CLOSE:
         window.Post({MessageId::Close, 0, 0, 0});
@@ -187,8 +247,18 @@ bool Run(const Step& step, platform::MainWindow& window) {
     case Step::WAIT:
         script.waiting = step.a - 1;
         return true;
-    case Step::MARK:
+    case Step::MARK: {
         platform::Trace("mark " + step.text);
+        char presents[64];
+        std::snprintf(presents, sizeof presents, "presents %.3f ms", window.PresentMs());
+        platform::Trace(presents);
+        return true;
+    }
+    case Step::SHOT:
+        WriteShot(window, step);
+        return true;
+    case Step::PICTURE:
+        WritePicture(window, step);
         return true;
     case Step::STATE:
         if (gGameControl && gGameControl->GameState() == step.a) {

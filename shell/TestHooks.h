@@ -6,9 +6,11 @@
 //                   of the main loop or of any modal loop (dialogs, message boxes, menus), after
 //                   the messages the step before posted have been handled:
 //     key NAME          a key pressed and released: enter, escape, space, tab, backspace, f1 to
-//                       f12, a letter or a digit
+//                       f12, a letter or a digit (these three also type their character between
+//                       the press and the release, as the keyboard does)
 //     type TEXT         the characters typed (the rest of the line)
-//     click X Y         the left button pressed and released at a point of the picture
+//     click X Y [B]     a button pressed and released at a point of the picture: the left one,
+//                       or B "right" or "middle"
 //     button ID         a click on the middle of push button ID (the title screen's)
 //     control ID        a click on the middle of control ID of the open dialog
 //     menu ID           menu command ID, as if chosen from the menu bar
@@ -17,7 +19,12 @@
 //     minimize          the window minimised
 //     activate 0|1      the application switched away from (0) or back to (1)
 //     wait N            N turns
-//     mark TEXT         "mark TEXT" in the trace (benchmarks time the turns between two marks)
+//     mark TEXT         "mark TEXT" in the trace (benchmarks time the turns between two marks),
+//                       then "presents N ms", the processor time the window's presents have
+//                       taken so far
+//     shot FILE         what the window shows now, at its size, menus and dialogs included, as a
+//                       binary PPM file
+//     picture FILE      the game's picture alone, at the display's size, as a binary PPM
 //     state N           waits until the game state is N; after 3000 turns the program ends with
 //                       a line on standard error and exit code 3
 //   A line the hook does not understand ends the program the same way before the game starts.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -95,6 +96,38 @@ std::uint64_t HashDrawData(const ImDrawData* data) {
     return hash;
 }
 
+// What the drawing covers, in the overlay's pixels: the bounds of every vertex an element uses,
+// inside its clip rectangle; empty when nothing is drawn.
+PixelRect CoveredArea(const ImDrawData* data, int width, int height) {
+    float left = FLT_MAX, top = FLT_MAX, right = -FLT_MAX, bottom = -FLT_MAX;
+    if (data) {
+        for (int n = 0; n < data->CmdListsCount; ++n) {
+            const ImDrawList* list = data->CmdLists[n];
+            for (const ImDrawCmd& command : list->CmdBuffer) {
+                if (command.UserCallback || command.ElemCount == 0) continue;
+                float l = FLT_MAX, t = FLT_MAX, r = -FLT_MAX, b = -FLT_MAX;
+                for (unsigned i = 0; i < command.ElemCount; ++i) {
+                    const ImDrawVert& v =
+                        list->VtxBuffer[static_cast<int>(command.VtxOffset) +
+                                        list->IdxBuffer[static_cast<int>(command.IdxOffset + i)]];
+                    l = std::min(l, v.pos.x), t = std::min(t, v.pos.y);
+                    r = std::max(r, v.pos.x), b = std::max(b, v.pos.y);
+                }
+                left = std::min(left, std::max(l, command.ClipRect.x));
+                top = std::min(top, std::max(t, command.ClipRect.y));
+                right = std::max(right, std::min(r, command.ClipRect.z));
+                bottom = std::max(bottom, std::min(b, command.ClipRect.w));
+            }
+        }
+    }
+    if (right <= left || bottom <= top) return {};
+    // A pixel of margin for the rasteriser's rounding.
+    return {std::max(0, static_cast<int>(std::floor(left)) - 1),
+            std::max(0, static_cast<int>(std::floor(top)) - 1),
+            std::min(width, static_cast<int>(std::ceil(right)) + 1),
+            std::min(height, static_cast<int>(std::ceil(bottom)) + 1)};
+}
+
 } // namespace
 
 using ui::Vec;
@@ -170,7 +203,8 @@ std::unique_ptr<UserInterface> UserInterface::Attach(MainWindow& window) {
 
     UserInterface* self = ui.get();
     window.SetMessageFilter([self](const WindowMessage& message) { return self->Filter(message); });
-    window.SetOverlay([self] { self->DrawOverlay(); });
+    window.SetOverlay([self] { self->DrawOverlay(); }, [self] { return self->Refresh(); },
+                      [self] { return self->covered; });
     window.SetDefaultHandler(
         [self](const WindowMessage& message) { self->DefaultHandler(message); });
     attached = self;
@@ -207,6 +241,56 @@ UserInterface::~UserInterface() {
 
 int UserInterface::Strip() const {
     return window.HasMenuStrip() && !window.IsFullScreen() ? MENU_STRIP_HEIGHT : 0;
+}
+
+ControlRect UserInterface::ToUi(const ControlRect& rect) const {
+    const int cw = window.ClientWidth(), ch = window.ClientHeight();
+    if (cw <= 0 || ch <= 0 || (UiWidth() == cw && UiHeight() == ch)) return rect;
+    const auto x = [&](int v) {
+        return static_cast<int>(static_cast<std::int64_t>(v) * UiWidth() / cw);
+    };
+    const auto y = [&](int v) {
+        return static_cast<int>(static_cast<std::int64_t>(v) * UiHeight() / ch);
+    };
+    return {x(rect.x), y(rect.y), x(rect.x + rect.width) - x(rect.x),
+            y(rect.y + rect.height) - y(rect.y)};
+}
+
+ControlRect UserInterface::ToClient(const ControlRect& rect) const {
+    const int cw = window.ClientWidth(), ch = window.ClientHeight();
+    if (cw <= 0 || ch <= 0 || (UiWidth() == cw && UiHeight() == ch)) return rect;
+    // Inward, so that a point inside the answer lies inside the control.
+    const auto x0 = [&](int v) {
+        return static_cast<int>((static_cast<std::int64_t>(v) * cw + UiWidth() - 1) / UiWidth());
+    };
+    const auto y0 = [&](int v) {
+        return static_cast<int>((static_cast<std::int64_t>(v) * ch + UiHeight() - 1) / UiHeight());
+    };
+    const auto x1 = [&](int v) {
+        return static_cast<int>(static_cast<std::int64_t>(v) * cw / UiWidth());
+    };
+    const auto y1 = [&](int v) {
+        return static_cast<int>(static_cast<std::int64_t>(v) * ch / UiHeight());
+    };
+    const int left = x0(rect.x), top = y0(rect.y);
+    return {left, top, std::max(0, x1(rect.x + rect.width) - left),
+            std::max(0, y1(rect.y + rect.height) - top)};
+}
+
+WindowMessage UserInterface::ToUi(const WindowMessage& message) const {
+    const int cw = window.ClientWidth(), ch = window.ClientHeight();
+    const bool located = IsMouse(message.id) || message.id == MessageId::NonClientLeftButtonDown;
+    if (!located || cw <= 0 || ch <= 0 || (UiWidth() == cw && UiHeight() == ch)) return message;
+    // The middle of the client pixel, in the controls' pixels.
+    WindowMessage moved = message;
+    const auto scale = [](int v, int to, int from) {
+        const std::int64_t twice = (2 * static_cast<std::int64_t>(v) + 1) * to;
+        const std::int64_t d = 2 * static_cast<std::int64_t>(from);
+        return static_cast<int>(twice >= 0 ? twice / d : (twice - d + 1) / d);
+    };
+    moved.x = scale(message.x, UiWidth(), cw);
+    moved.y = scale(message.y, UiHeight(), ch);
+    return moved;
 }
 
 void UserInterface::AddPushButton(int id, const std::string& caption, const ControlRect& rect,
@@ -311,7 +395,13 @@ void UserInterface::SetNestedLoopObserver(std::function<void(UserInterface&)> ob
 }
 
 const BoxView* UserInterface::OpenBox() const {
-    return boxes.empty() ? nullptr : &boxes.back()->view;
+    if (boxes.empty()) return nullptr;
+    clientView = boxes.back()->view;
+    clientView.frame = ToClient(clientView.frame);
+    clientView.closeButton = ToClient(clientView.closeButton);
+    for (ControlRect& rect : clientView.buttonRects)
+        rect = ToClient(rect);
+    return &clientView;
 }
 
 void UserInterface::FeedInput(const WindowMessage& message) {
@@ -340,7 +430,9 @@ void UserInterface::FeedInput(const WindowMessage& message) {
     io.MousePos = Vec(static_cast<float>(message.x), static_cast<float>(message.y + Strip()));
 }
 
-bool UserInterface::Filter(const WindowMessage& message) {
+bool UserInterface::Filter(const WindowMessage& clientMessage) {
+    // From here on in the controls' own pixels.
+    const WindowMessage message = ToUi(clientMessage);
     if (tracking) return FilterMenu(message);
     if (message.id == MessageId::ActivateApp) {
         // Every open dialog hears it, newest first, and then the window's procedure.
@@ -357,11 +449,11 @@ bool UserInterface::Filter(const WindowMessage& message) {
             message.y < barTop + MENU_STRIP_HEIGHT) {
             // The bar is not the client area, in its strip or over the picture.
             if (message.id == MessageId::LeftButtonDown) {
-                window.Dispatch(
-                    WindowMessage{MessageId::NonClientLeftButtonDown, 0, message.x, message.y});
+                window.Dispatch(WindowMessage{MessageId::NonClientLeftButtonDown, 0,
+                                              clientMessage.x, clientMessage.y});
             } else if (message.id == MessageId::MouseMove) {
-                window.Dispatch(
-                    WindowMessage{MessageId::NonClientMouseMove, 0, message.x, message.y});
+                window.Dispatch(WindowMessage{MessageId::NonClientMouseMove, 0, clientMessage.x,
+                                              clientMessage.y});
             }
             return true;
         }
@@ -395,7 +487,7 @@ bool UserInterface::Filter(const WindowMessage& message) {
         if (!forControls) {
             bool over = false;
             for (const auto& button : buttons)
-                over = over || (button->shown && button->rect.Contains(message.x, message.y));
+                over = over || (button->shown && ToUi(button->rect).Contains(message.x, message.y));
             const bool press =
                 message.id == MessageId::LeftButtonDown || message.id == MessageId::RightButtonDown;
             const bool release =
@@ -440,8 +532,7 @@ bool UserInterface::Filter(const WindowMessage& message) {
     return false;
 }
 
-void UserInterface::BuildFrame(bool present) {
-    if (building) return;
+std::uint64_t UserInterface::BuildSettledFrame() {
     building = true;
     // A window that appears is laid out from its contents a frame later (a scroll bar, say):
     // frames are built until the picture stays the same.
@@ -453,17 +544,33 @@ void UserInterface::BuildFrame(bool present) {
     }
     settled = true;
     building = false;
+    return hash;
+}
+
+void UserInterface::BuildFrame(bool present) {
+    if (building) return;
+    const std::uint64_t hash = BuildSettledFrame();
     if (present || hash != shownHash) {
         shownHash = hash;
         window.Present();
     }
 }
 
+bool UserInterface::Refresh() {
+    // Whatever changed the controls (a button added, a dialog gone, the menu bar shown, the
+    // screen's size), the overlay is drawn anew when its picture differs: input or none.
+    if (building) return false;
+    const std::uint64_t hash = BuildSettledFrame();
+    if (hash == shownHash) return false;
+    shownHash = hash;
+    return true;
+}
+
 std::uint64_t UserInterface::BuildOneFrame() {
     ImGuiIO& io = ImGui::GetIO();
     const int strip = Strip();
-    io.DisplaySize = Vec(static_cast<float>(window.ClientWidth()),
-                         static_cast<float>(window.ClientHeight() + strip));
+    io.DisplaySize =
+        Vec(static_cast<float>(window.OverlayWidth()), static_cast<float>(window.OverlayHeight()));
     const std::int64_t now = Milliseconds();
     io.DeltaTime = std::max(0.001f, static_cast<float>(now - lastFrame) / 1000.0f);
     lastFrame = now;
@@ -473,7 +580,7 @@ std::uint64_t UserInterface::BuildOneFrame() {
     const bool modal = Modal();
     for (const auto& button : buttons) {
         if (!button->shown) continue;
-        const ControlRect& r = button->rect;
+        const ControlRect r = ToUi(button->rect);
         const ImVec2 at = Vec(static_cast<float>(r.x), static_cast<float>(r.y + strip));
         const ImVec2 size = Vec(static_cast<float>(r.width), static_cast<float>(r.height));
         ImGui::SetNextWindowPos(at);
@@ -502,6 +609,7 @@ std::uint64_t UserInterface::BuildOneFrame() {
         }
     }
     ImGui::Render();
+    covered = CoveredArea(ImGui::GetDrawData(), window.OverlayWidth(), window.OverlayHeight());
     return HashDrawData(ImGui::GetDrawData());
 }
 
@@ -512,8 +620,8 @@ void UserInterface::DrawOverlay() {
 
 void UserInterface::LayOut(Box& box) const {
     const ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
-    const float clientWidth = static_cast<float>(window.ClientWidth());
-    const float clientHeight = static_cast<float>(window.ClientHeight());
+    const float clientWidth = static_cast<float>(UiWidth());
+    const float clientHeight = static_cast<float>(UiHeight());
     const bool icon = box.view.icon != BoxIcon::None;
     const int buttonCount = box.view.buttons == BoxButtons::Ok ? 1 : 2;
 

@@ -12,7 +12,10 @@
 //
 // Units: client-area pixels of the game's picture, (0, 0) at the client area's top-left corner
 // (below the menu strip), as the mouse messages give them whatever the window's scale; a rect is
-// x, y, width, height. The controls are drawn at that size and scaled with the picture.
+// x, y, width, height. The controls are drawn at that size and scaled with the picture; in full
+// screen over a display smaller than 640 x 480 they are drawn in the overlay's larger pixels
+// (MainWindow::OverlayWidth), so that a dialog keeps a readable size over the picture, while
+// every rectangle given or answered stays in client pixels.
 // Texts are Windows-1252, like every string of the game. The font is Liberation Sans (the
 // fonts-liberation package) drawn without antialiasing, and it has every character of
 // Windows-1252, so every French text shows; bold in title bars.
@@ -161,7 +164,7 @@ public:
     int TemplateId() const { return templateId; }
     const std::string& Title() const { return title; }
     // The whole dialog, frame and title bar included.
-    ControlRect Rect() const { return frame; }
+    ControlRect Rect() const;
     // The owner's rectangle: the owning dialog's, or the main window's client area.
     ControlRect OwnerRect() const;
     Dialog* Owner() const { return owner; }
@@ -340,12 +343,22 @@ private:
     explicit UserInterface(MainWindow& window);
     bool Filter(const WindowMessage& message);
     void BuildFrame(bool present);
+    std::uint64_t BuildSettledFrame();
+    // Builds the controls' picture; true when it differs from the one last shown.
+    bool Refresh();
     std::uint64_t BuildOneFrame();
     void FeedInput(const WindowMessage& message);
     void DrawOverlay();
     void LayOut(Box& box) const;
     void DrawBox(Box& box, bool top);
     int Strip() const;
+    // The controls' own pixels (the overlay's) against client pixels: the same windowed; in full
+    // screen over a small display the overlay is larger (MainWindow::OverlayWidth).
+    int UiWidth() const { return window.OverlayWidth(); }
+    int UiHeight() const { return window.OverlayHeight() - Strip(); }
+    ControlRect ToUi(const ControlRect& rect) const;
+    ControlRect ToClient(const ControlRect& rect) const;
+    WindowMessage ToUi(const WindowMessage& message) const;
 
     MainWindow& window;
     std::vector<std::unique_ptr<PushButton>> buttons;
@@ -358,6 +371,8 @@ private:
     int layerSerials = 0;
     std::vector<int> commands; // button ids clicked in the frame just built
     std::vector<std::uint16_t> glyphRanges;
+    mutable BoxView clientView; // the topmost box in client pixels
+    PixelRect covered{};        // what the controls' picture covers, in the overlay's pixels
     std::uint64_t shownHash = 0;
     std::int64_t lastFrame = 0;
     bool pressOwned = false; // a press that began on a control, until its release

@@ -51,8 +51,12 @@ Dialog::Dialog(UserInterface& ui, const DialogTemplate& dialog, Dialog* owner, D
     const int height = dialog.height + 2 * static_cast<int>(win95::FRAME) +
                        (title.empty() ? 0 : static_cast<int>(win95::CAPTION_HEIGHT));
     // Where the template puts it: the middle of the main window.
-    frame = {std::max(0, (ui.Window().ClientWidth() - width) / 2),
-             std::max(0, (ui.Window().ClientHeight() - height) / 2), width, height};
+    frame = {std::max(0, (ui.UiWidth() - width) / 2), std::max(0, (ui.UiHeight() - height) / 2),
+             width, height};
+}
+
+ControlRect Dialog::Rect() const {
+    return ui.ToClient(frame);
 }
 
 ControlRect Dialog::OwnerRect() const {
@@ -61,8 +65,10 @@ ControlRect Dialog::OwnerRect() const {
 }
 
 void Dialog::MoveTo(int x, int y) {
-    frame.x = x;
-    frame.y = y;
+    // Moved in client pixels: the corner lands on that pixel's first of the controls' pixels.
+    const ControlRect at = ui.ToUi(ControlRect{x, y, 0, 0});
+    frame.x = at.x;
+    frame.y = at.y;
     ui.settled = false;
 }
 
@@ -96,7 +102,7 @@ ControlRect Dialog::Place(const ControlTemplate& control) const {
 
 ControlRect Dialog::ControlRectOf(int id) const {
     const Control* control = Find(id);
-    return control ? Place(control->spec) : ControlRect{};
+    return control ? ui.ToClient(Place(control->spec)) : ControlRect{};
 }
 
 std::string Dialog::Caption(int id) const {
@@ -276,7 +282,7 @@ int TrackX(const ControlRect& r, int low, int high, int position) {
 bool UserInterface::FilterDialog(Dialog& dialog, const WindowMessage& message) {
     using Control = Dialog::Control;
     const auto closeRect = [&dialog] {
-        const ControlRect f = dialog.Rect();
+        const ControlRect f = dialog.frame;
         return ControlRect{f.x + f.width - static_cast<int>(win95::FRAME) - CLOSE_WIDTH - 2,
                            f.y + static_cast<int>(win95::FRAME) + 2, CLOSE_WIDTH, CLOSE_HEIGHT};
     };
@@ -479,6 +485,8 @@ int UserInterface::DialogBox(const DialogTemplate& spec, Dialog* owner, DialogPr
     dialog.serial = ++layerSerials;
     dialogs.push_back(&dialog);
     pressOwned = false;
+    // The character of the key that opened the dialog (N for "Nouveau") is not typed into it.
+    window.DiscardTypedCharacters();
     dialog.Send(DialogMessage{DialogMessageId::InitDialog, 0, 0, 0});
     if (dialog.focus < 0 && !dialog.ended) {
         for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
@@ -697,7 +705,9 @@ bool UserInterface::OpenFileDialog(const std::string& title, const std::string& 
     std::vector<std::string> names;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
+        // Names on disk are UTF-8 (older ones may be Windows-1252): the game's text is the
+        // code page's, and it opens the file by that text.
+        const std::string name = FileNameToWindows1252(entry.path().filename().string());
         if (entry.is_regular_file(error) && name.size() > extension.size() &&
             lower(name.substr(name.size() - extension.size())) == lower(extension))
             names.push_back(name);

@@ -131,12 +131,19 @@ void UserInterface::LayOutMenus() {
             x = parent.rect.x + parent.rect.width - POPUP_FRAME;
             y = item.y - POPUP_FRAME;
         }
-        LayOutPopup(level, x, y, BarTop(), window.ClientWidth(), window.ClientHeight());
+        LayOutPopup(level, x, y, BarTop(), UiWidth(), UiHeight());
     }
 }
 
-void UserInterface::DefaultHandler(const WindowMessage& message) {
+void UserInterface::DefaultHandler(const WindowMessage& clientMessage) {
+    const WindowMessage message = ToUi(clientMessage);
     if (message.id == MessageId::NonClientLeftButtonDown) {
+        // As the system does: a press on the bar becomes the mouse-menu command, which the
+        // window's procedure sees (and may swallow) before the menu opens.
+        if (BarEntryAt(message.x, message.y) >= 0)
+            window.Dispatch(
+                WindowMessage{MessageId::SysCommand, SC_MOUSEMENU, message.x, message.y});
+    } else if (message.id == MessageId::SysCommand && message.value == SC_MOUSEMENU) {
         const int entry = BarEntryAt(message.x, message.y);
         if (entry >= 0) TrackMenu(entry, false);
     } else if (message.id == MessageId::SysCommand && message.value == SC_KEYMENU) {
@@ -346,7 +353,7 @@ std::vector<MenuEntryView> UserInterface::MenuEntries() const {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const MenuItem& item = menu->Items()[i];
         views.push_back({0, item.id, item.caption, false, item.greyed, false,
-                         tracking && tracking->bar == static_cast<int>(i), entries[i]});
+                         tracking && tracking->bar == static_cast<int>(i), ToClient(entries[i])});
     }
     if (!tracking) return views;
     const_cast<UserInterface*>(this)->LayOutMenus();
@@ -359,6 +366,8 @@ std::vector<MenuEntryView> UserInterface::MenuEntries() const {
                              level.highlight == static_cast<int>(i), level.items[i]});
         }
     }
+    for (MenuEntryView& view : views)
+        if (view.level > 0) view.rect = ToClient(view.rect);
     return views;
 }
 
@@ -385,7 +394,8 @@ void UserInterface::DrawMenus() {
     // The bar, behind every window.
     ImDrawList* back = ImGui::GetBackgroundDrawList();
     const int top = BarTop();
-    back->AddRectFilled(at(0, top), at(window.ClientWidth(), top + MENU_STRIP_HEIGHT), win95::FACE);
+    back->AddRectFilled(at(0, top), at(static_cast<float>(UiWidth()), top + MENU_STRIP_HEIGHT),
+                        win95::FACE);
     const std::vector<ControlRect> entries = BarEntries(*menu, top);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const ControlRect& r = entries[i];

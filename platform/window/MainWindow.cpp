@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <ctime>
+#include <numeric>
 #include <thread>
 
 #include "platform/clock/Clock.h"
 #include "platform/fatal/ErrorBox.h"
 #include "platform/surfaces/FrameConversion.h"
 #include "platform/surfaces/Windows1252.h"
+#include "platform/trace/Trace.h"
 
 namespace platform {
 namespace {
@@ -223,6 +226,56 @@ void KeepRunningWhenLastWindowCloses() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
 }
 
+namespace {
+
+// What draws OpenGL for the renderer, when it is one ("" otherwise).
+std::string OpenGlRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+        return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// The present path that suits the machine: a renderer the graphics hardware draws for, where one
+// exists; else SDL's software renderer drawing into the window's own framebuffer (with SDL's
+// framebuffer acceleration the software surface would go through an OpenGL texture, drawn by
+// the processor again: the slowest way). Without a display the picture stays in memory. The
+// choice and its reason go to the trace.
+SDL_Renderer* ChooseRenderer(SDL_Window* window) {
+    std::string why;
+    SDL_Renderer* renderer = nullptr;
+    if (!HasRealDisplay()) {
+        why = std::string("no display to draw for (") + SDL_GetCurrentVideoDriver() + ")";
+    } else if ((renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED))) {
+        const std::string gl = OpenGlRenderer(renderer);
+        const bool processor =
+            gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos ||
+            gl.find("swrast") != std::string::npos || gl.find("Software") != std::string::npos;
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer, &info);
+        if (processor) {
+            why = "OpenGL is drawn by the processor (" + gl + ")";
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        } else {
+            Trace(std::string("present: hardware renderer ") + info.name +
+                  (gl.empty() ? "" : " (" + gl + ")"));
+            return renderer;
+        }
+    } else {
+        why = "no hardware-accelerated renderer";
+    }
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer) Trace("present: software renderer into the window's framebuffer: " + why);
+    return renderer;
+}
+
+} // namespace
+
 std::unique_ptr<MainWindow> MainWindow::Create(const std::string& className,
                                                const std::string& title, int clientWidth,
                                                int clientHeight) {
@@ -232,10 +285,7 @@ std::unique_ptr<MainWindow> MainWindow::Create(const std::string& className,
                                           SDL_WINDOWPOS_UNDEFINED, clientWidth, clientHeight,
                                           SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!window) return nullptr;
-    // Without a display the picture stays in memory: the offscreen driver's OpenGL surfaces keep
-    // the size the window was made with, its plain framebuffer follows the window.
-    SDL_Renderer* renderer = HasRealDisplay() ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = ChooseRenderer(window);
     if (!renderer) {
         SDL_DestroyWindow(window);
         return nullptr;
@@ -247,7 +297,7 @@ std::unique_ptr<MainWindow> MainWindow::Create(const std::string& className,
 MainWindow::MainWindow(std::string className, SDL_Window* window, SDL_Renderer* renderer, int width,
                        int height)
     : className(std::move(className)), window(window), renderer(renderer), clientWidth(width),
-      clientHeight(height) {
+      clientHeight(height), setWidth(width), setHeight(height) {
     if (Registry().windows.empty()) CatchQuitSignals(true);
     Registry().windows.push_back(this);
     Registry().sdlWindows.push_back(window);
@@ -309,14 +359,47 @@ std::string MainWindow::Title() const {
 }
 
 void MainWindow::UpdateWindowSize() {
-    if (!fullScreen) SDL_SetWindowSize(window, clientWidth, clientHeight + StripHeight());
+    barsKept = false;
+    if (!fullScreen) SDL_SetWindowSize(window, setWidth, setHeight + StripHeight());
     shownVersion = ~0ull;
 }
 
 void MainWindow::SetClientSize(int width, int height) {
-    clientWidth = width;
-    clientHeight = height;
+    setWidth = width;
+    setHeight = height;
+    UpdateClient();
     UpdateWindowSize();
+}
+
+void MainWindow::UpdateClient() {
+    const bool partShown = fullScreen && part.Width() > 0 && part.Height() > 0;
+    clientWidth = partShown ? part.Width() : setWidth;
+    clientHeight = partShown ? part.Height() : setHeight;
+}
+
+void MainWindow::SetFullScreenPart(const PixelRect& newPart) {
+    if (newPart == part) return;
+    part = newPart;
+    UpdateClient();
+    shownVersion = ~0ull;
+    ReportMove();
+}
+
+int MainWindow::OverlayWidth() const {
+    if (!fullScreen || clientWidth <= 0 || clientHeight <= 0) return clientWidth;
+    if (clientWidth >= OVERLAY_MIN_WIDTH && clientHeight >= OVERLAY_MIN_HEIGHT) return clientWidth;
+    // The smallest enlargement that reaches both minimums, the shape kept.
+    const std::int64_t byHeight =
+        (static_cast<std::int64_t>(clientWidth) * OVERLAY_MIN_HEIGHT + clientHeight - 1) /
+        clientHeight;
+    return static_cast<int>(std::max<std::int64_t>(OVERLAY_MIN_WIDTH, byHeight));
+}
+
+int MainWindow::OverlayHeight() const {
+    const int width = OverlayWidth();
+    if (width == clientWidth || clientWidth <= 0) return clientHeight + StripHeight();
+    return static_cast<int>((static_cast<std::int64_t>(clientHeight) * width + clientWidth / 2) /
+                            clientWidth);
 }
 
 void MainWindow::DesktopBounds(int& x, int& y, int& width, int& height) const {
@@ -352,7 +435,10 @@ void MainWindow::ReportMove() {
 
 void MainWindow::ClientOrigin(int& x, int& y) const {
     if (fullScreen) {
-        x = y = 0; // the display is the screen
+        // The display is the screen; the client area its part.
+        const bool partShown = part.Width() > 0 && part.Height() > 0;
+        x = partShown ? part.left : 0;
+        y = partShown ? part.top : 0;
         return;
     }
     SDL_GetWindowPosition(window, &x, &y);
@@ -388,6 +474,7 @@ void MainWindow::SetFullScreen(bool on) {
         SDL_SetWindowFullscreen(window, 0);
         SDL_SetWindowBordered(window, SDL_TRUE);
     }
+    UpdateClient();
     UpdateWindowSize();
     ReportMove();
 }
@@ -452,6 +539,7 @@ void MainWindow::Translate(const void* raw) {
         } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             shownVersion = ~0ull;
+            barsKept = false;
             message.id = MessageId::Paint;
         } else {
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) minimized = true;
@@ -477,6 +565,8 @@ void MainWindow::Translate(const void* raw) {
             message.id = down ? MessageId::LeftButtonDown : MessageId::LeftButtonUp;
         } else if (event.button.button == SDL_BUTTON_RIGHT) {
             message.id = down ? MessageId::RightButtonDown : MessageId::RightButtonUp;
+        } else if (event.button.button == SDL_BUTTON_MIDDLE) {
+            message.id = down ? MessageId::MiddleButtonDown : MessageId::MiddleButtonUp;
         } else {
             return;
         }
@@ -514,6 +604,12 @@ void MainWindow::Post(const WindowMessage& message) {
     posted.push_back(message);
 }
 
+void MainWindow::DiscardTypedCharacters() {
+    std::erase_if(posted, [](const WindowMessage& m) { return m.id == MessageId::Char; });
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_TEXTINPUT);
+}
+
 void MainWindow::SetMessageFilter(MessageFilter newFilter) {
     filter = std::move(newFilter);
 }
@@ -526,8 +622,11 @@ void MainWindow::SetDefaultHandler(std::function<void(const WindowMessage&)> han
     defaultHandler = std::move(handler);
 }
 
-void MainWindow::SetOverlay(std::function<void()> newOverlay) {
-    overlay = std::move(newOverlay);
+void MainWindow::SetOverlay(std::function<void()> draw, std::function<bool()> refresh,
+                            std::function<PixelRect()> covered) {
+    overlay = std::move(draw);
+    overlayRefresh = std::move(refresh);
+    overlayCovered = std::move(covered);
     shownVersion = ~0ull;
 }
 
@@ -562,7 +661,8 @@ bool MainWindow::PumpMessages() {
         found->second.due = now + found->second.interval;
         Dispatch(WindowMessage{MessageId::Timer, id, 0, 0});
     }
-    if (screen && screen->Version() != shownVersion) Present();
+    const bool overlayChanged = overlayRefresh && overlayRefresh();
+    if (overlayChanged || (screen && screen->Version() != shownVersion)) Present();
     return !quit;
 }
 
@@ -575,7 +675,7 @@ void MainWindow::SetScreen(const PixelSurface* primary, ScreenPlacement where) {
 void MainWindow::CopyScreen(std::uint8_t* bytes, int pitch, bool wide) const {
     // What the client area covers of the primary; the rest of the client area is black.
     int ox = 0, oy = 0;
-    if (!fullScreen && placement == ScreenPlacement::Desktop) ClientOrigin(ox, oy);
+    if (placement == ScreenPlacement::Desktop) ClientOrigin(ox, oy);
     const PixelRect cover{std::max(ox, 0), std::max(oy, 0),
                           std::min(ox + clientWidth, screen->Width()),
                           std::min(oy + clientHeight, screen->Height())};
@@ -615,7 +715,7 @@ void MainWindow::Draw() {
     // that fills it needs no clearing first.
     const bool fills = shown == PixelRect{0, 0, width, height};
     bool drawn = false;
-    if (screen && fills) drawn = DrawStraight(place, width, height);
+    if (screen) drawn = DrawStraight(place, width, height);
     drewStraight = drawn;
     SDL_Texture* texture = screen && !drawn ? FillPicture() : nullptr;
     if (texture) {
@@ -659,42 +759,128 @@ SDL_Texture* MainWindow::FillPicture() {
 }
 
 bool MainWindow::DrawStraight(const PixelRect& target, int width, int height) {
-    // Unscaled, the software renderer's copy of the picture into the window's surface is a
-    // plain copy: the picture is widened straight into that surface instead, which saves the
-    // texture and SDL's pass over it. Only with nothing queued before it (its drawing would land
-    // on top) and on the surface the renderer itself draws into, at the output's size.
-    if (!straight || !straightDrawing || target.Width() != clientWidth ||
-        target.Height() != clientHeight)
-        return false;
+    // Under the software renderer the texture's copy into the window's surface is SDL's own pass
+    // (a plain copy unscaled, a nearest stretch scaled): the picture is widened, and scaled with
+    // the same sampling, straight into that surface instead, which saves the texture and SDL's
+    // pass over it; only the bars around it are cleared. Only with nothing queued before it (its
+    // drawing would land on top) and on the surface the renderer itself draws into, at the
+    // output's size.
+    if (!straight || !straightDrawing || target.Width() <= 0 || target.Height() <= 0) return false;
     if (SDL_RenderFlush(renderer) != 0) return false;
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface || surface->w != width || surface->h != height || SDL_MUSTLOCK(surface) ||
-        surface->format->format != pictureFormat)
+        surface->format->format != pictureFormat || target.left < 0 || target.top < 0 ||
+        target.right > width || target.bottom > height)
         return false;
-    CopyScreen(static_cast<std::uint8_t*>(surface->pixels) +
-                   static_cast<std::size_t>(target.top) * surface->pitch +
-                   static_cast<std::size_t>(target.left) * 4,
-               surface->pitch, true);
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    const std::size_t pitch = static_cast<std::size_t>(surface->pitch);
+    const auto row = [&](int y) { return reinterpret_cast<std::uint32_t*>(pixels + y * pitch); };
+    // The bars: black, as the renderer clears them; nothing else draws there, so once black they
+    // stay black while the surface and the picture's place stay the same.
+    const std::uint32_t black = widening.Widen(0);
+    const Bars bars{surface, surface->pixels, width, height, target};
+    for (int y = 0; y < height && !(barsKept && bars == keptBars); ++y) {
+        std::uint32_t* line = row(y);
+        if (y < target.top || y >= target.bottom) {
+            std::fill(line, line + width, black);
+        } else {
+            std::fill(line, line + target.left, black);
+            std::fill(line + target.right, line + width, black);
+        }
+    }
+    keptBars = bars;
+    barsKept = true;
+    if (target.Width() == clientWidth && target.Height() == clientHeight) {
+        CopyScreen(reinterpret_cast<std::uint8_t*>(row(target.top) + target.left), surface->pitch,
+                   true);
+        return true;
+    }
+    // Scaled: the client's picture widened once (again only when the screen changed), then each
+    // window pixel takes the picture's pixel SDL's nearest stretch would give it: steps of
+    // source/target in 16.16 fixed point, starting half a step in.
+    const std::size_t size = static_cast<std::size_t>(clientWidth) * clientHeight;
+    if (wideStale || widePicture.size() != size) {
+        widePicture.resize(size);
+        CopyScreen(reinterpret_cast<std::uint8_t*>(widePicture.data()), clientWidth * 4, true);
+        wideStale = false;
+    }
+    const std::uint32_t stepX = (static_cast<std::uint32_t>(clientWidth) << 16) / target.Width();
+    const std::uint32_t stepY = (static_cast<std::uint32_t>(clientHeight) << 16) / target.Height();
+    columns.resize(static_cast<std::size_t>(target.Width()));
+    std::uint32_t at = stepX / 2;
+    for (int& column : columns) {
+        column = static_cast<int>(at >> 16);
+        at += stepX;
+    }
+    int previous = -1;
+    std::uint32_t atY = stepY / 2;
+    for (int y = target.top; y < target.bottom; ++y, atY += stepY) {
+        const int source = static_cast<int>(atY >> 16);
+        std::uint32_t* out = row(y) + target.left;
+        if (source == previous) {
+            std::memcpy(out, row(y - 1) + target.left, columns.size() * 4);
+            continue;
+        }
+        const std::uint32_t* in =
+            widePicture.data() + static_cast<std::size_t>(source) * clientWidth;
+        for (std::size_t x = 0; x < columns.size(); ++x)
+            out[x] = in[columns[x]];
+        previous = source;
+    }
     return true;
 }
 
 void MainWindow::DrawOverlay(const PixelRect& shown) {
-    // The overlay draws at the picture's own size into a transparent texture, which is then
-    // scaled onto the picture the same way the picture is: its controls stay where they belong.
-    SDL_Texture* texture = Fit(overlayPicture, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                               clientWidth, clientHeight + StripHeight());
+    // The overlay draws at its own size into a transparent texture, which is then scaled onto the
+    // picture the same way the picture is: its controls stay where they belong. Only the part it
+    // covers is cleared and laid over, widened to whole steps of the scale so that the part lands
+    // exactly where the whole would; nothing when it covers nothing.
+    drewOverlay = false;
+    const int ow = OverlayWidth(), oh = OverlayHeight();
+    if (ow <= 0 || oh <= 0 || shown.Width() <= 0 || shown.Height() <= 0) return;
+    PixelRect area{0, 0, ow, oh};
+    if (overlayCovered) {
+        const PixelRect covered = overlayCovered();
+        area = {std::max(0, covered.left), std::max(0, covered.top), std::min(ow, covered.right),
+                std::min(oh, covered.bottom)};
+        if (area.Width() <= 0 || area.Height() <= 0) return;
+        const auto align = [](int& low, int& high, int size, int shownSize) {
+            const int step = size / std::gcd(size, shownSize);
+            if (step > 64) {
+                low = 0, high = size;
+                return;
+            }
+            low = low / step * step;
+            high = std::min(size, (high + step - 1) / step * step);
+        };
+        align(area.left, area.right, ow, shown.Width());
+        align(area.top, area.bottom, oh, shown.Height());
+    }
+    SDL_Texture* texture =
+        Fit(overlayPicture, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, ow, oh);
     if (!texture || SDL_SetRenderTarget(renderer, texture) != 0) {
         // No render targets: right only while the window shows the picture unscaled.
         overlay();
+        drewOverlay = true;
         return;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    const SDL_Rect from{area.left, area.top, area.Width(), area.Height()};
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_RenderClear(renderer);
+    SDL_RenderFillRect(renderer, &from);
     overlay();
     SDL_SetRenderTarget(renderer, nullptr);
-    const SDL_Rect target{shown.left, shown.top, shown.Width(), shown.Height()};
-    SDL_RenderCopy(renderer, texture, nullptr, &target);
+    const auto scale = [](int at, int size, int shownSize) {
+        return static_cast<int>(static_cast<std::int64_t>(at) * shownSize / size);
+    };
+    const int x0 = shown.left + scale(area.left, ow, shown.Width());
+    const int x1 = shown.left + scale(area.right, ow, shown.Width());
+    const int y0 = shown.top + scale(area.top, oh, shown.Height());
+    const int y1 = shown.top + scale(area.bottom, oh, shown.Height());
+    const SDL_Rect to{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderCopy(renderer, texture, &from, &to);
+    drewOverlay = true;
 }
 
 SDL_Texture* MainWindow::Fit(Texture& texture, std::uint32_t format, int access, int width,
@@ -705,13 +891,27 @@ SDL_Texture* MainWindow::Fit(Texture& texture, std::uint32_t format, int access,
     return texture.handle;
 }
 
+namespace {
+
+// The calling thread's processor time so far, in milliseconds.
+double ThreadProcessorMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+} // namespace
+
 void MainWindow::Present() {
+    const double start = ThreadProcessorMs();
     if (screen) {
         shownVersion = screen->Version();
         textureStale = true;
+        wideStale = true;
     }
     Draw();
     SDL_RenderPresent(renderer);
+    presentMs += ThreadProcessorMs() - start;
 }
 
 bool MainWindow::ReadScreen(std::vector<std::uint16_t>& pixels, int& width, int& height) {

@@ -11,8 +11,8 @@
 //
 // PumpMessages turns the pending SDL events into WindowMessages and hands them to the procedure,
 // then delivers the timers that are due (SetTimer: every interval milliseconds on the platform
-// clock, while messages are pumped) and shows the screen again when its pixels changed. It
-// returns false once the user has asked to quit.
+// clock, while messages are pumped) and shows the screen again when its pixels or the overlay
+// changed. It returns false once the user has asked to quit.
 //
 // The screen: SetScreen names the primary surface. Present() shows its part that the client
 // area covers (windowed: the client rect in desktop coordinates; full screen: all of it) through
@@ -83,6 +83,8 @@ using MessageFilter = std::function<bool(const WindowMessage& message)>;
 enum class ScreenPlacement { Desktop, ClientArea };
 
 inline constexpr int MENU_STRIP_HEIGHT = 20;
+inline constexpr int OVERLAY_MIN_WIDTH = 640;
+inline constexpr int OVERLAY_MIN_HEIGHT = 480;
 
 // False when the class exists already.
 bool RegisterWindowClass(const std::string& name, WindowProcedure procedure);
@@ -116,8 +118,19 @@ public:
     std::string Title() const;
 
     void SetClientSize(int width, int height);
+    // In full screen the client area may be a part of the screen (the game's display, centred in a
+    // larger display mode): that part fills the desktop, and mouse messages, ClientOrigin,
+    // ClientWidth and ClientHeight are its own. An empty part is the whole screen. Windowed it
+    // changes nothing.
+    void SetFullScreenPart(const PixelRect& part);
     int ClientWidth() const { return clientWidth; }
     int ClientHeight() const { return clientHeight; }
+    // The overlay's own pixels: the client area with the strip above it, windowed; in full screen
+    // the client area enlarged, its shape kept, to at least OVERLAY_MIN_WIDTH x
+    // OVERLAY_MIN_HEIGHT, so that dialogs and menus over a small display keep a readable size.
+    // The overlay is scaled over the picture either way.
+    int OverlayWidth() const;
+    int OverlayHeight() const;
     // Moves the window's top-left corner (the menu strip's, when one is attached).
     void MoveTo(int x, int y);
     // The size of the display the window is on; 0 x 0 when SDL cannot tell.
@@ -139,11 +152,22 @@ public:
     void Dispatch(const WindowMessage& message);
     void Post(const WindowMessage& message);
     bool HasPostedMessages() const { return !posted.empty(); }
+    // Drops the characters typed but not yet handled (posted or waiting in the system's queue):
+    // a dialog opened by a key must not receive that key's character.
+    void DiscardTypedCharacters();
     void SetMessageFilter(MessageFilter filter);
     // What the system does with a message the procedure leaves to it; nothing without a handler.
     void DefaultProcedure(const WindowMessage& message);
     void SetDefaultHandler(std::function<void(const WindowMessage&)> handler);
-    void SetOverlay(std::function<void()> overlay);
+    // draw paints the overlay (see above); refresh, once a turn of PumpMessages, brings the
+    // overlay up to date and answers whether its picture changed: the window is then shown again,
+    // whatever the input. covered tells what draw would cover, in the overlay's pixels: only that
+    // part is cleared, drawn and laid over the picture, and nothing at all when it is empty.
+    // Without it the whole overlay is.
+    void SetOverlay(std::function<void()> draw, std::function<bool()> refresh = {},
+                    std::function<PixelRect()> covered = {});
+    // Whether the last drawing laid an overlay over the picture.
+    bool DrewOverlay() const { return drewOverlay; }
     SDL_Renderer* Renderer() const { return renderer; }
 
     void SetScreen(const PixelSurface* primary,
@@ -156,15 +180,21 @@ public:
     bool ReadWindow(std::vector<std::uint16_t>& pixels, int& width, int& height);
     // A point of the window (SDL's window coordinates) in client coordinates.
     void WindowToClient(int& x, int& y) const;
-    // Whether the last drawing widened the picture straight into the window's surface. Off, every
-    // picture goes through its texture: the reference the straight drawing must match.
+    // Whether the last drawing widened (and scaled) the picture straight into the window's
+    // surface. Off, every picture goes through its texture: the reference the straight drawing
+    // must match pixel for pixel.
     bool DrewStraight() const { return drewStraight; }
     static void UseStraightDrawing(bool use);
+    // The processor time the presents have taken so far (their thread's), in milliseconds: what
+    // benchmarks weigh a turn's present by.
+    double PresentMs() const { return presentMs; }
 
 private:
     MainWindow(std::string className, SDL_Window* window, SDL_Renderer* renderer, int width,
                int height);
     void UpdateWindowSize();
+    // The client's size from the size set, the full-screen state and the part.
+    void UpdateClient();
     void DesktopBounds(int& x, int& y, int& width, int& height) const;
     int StripHeight() const { return menuStrip && !fullScreen ? MENU_STRIP_HEIGHT : 0; }
     // The client's part of the primary, converted to rows `pitch` bytes apart: 5-6-5, or wide,
@@ -202,10 +232,26 @@ private:
     Rgb565Widening widening;
     // The software renderer draws into the window's surface, which has pictureFormat.
     bool straight = false;
-    bool textureStale = false; // a Present came since the picture's texture was filled
+    bool textureStale = false;              // a Present came since the picture's texture was filled
+    bool wideStale = true;                  // and since widePicture was
+    std::vector<std::uint32_t> widePicture; // the client's picture widened, for scaling straight
+    std::vector<int> columns;               // the picture's column of each target column
+    // Where the straight drawing last left black bars around the picture.
+    struct Bars {
+        const void* surface = nullptr;
+        const void* pixels = nullptr;
+        int width = 0, height = 0;
+        PixelRect target{};
+        bool operator==(const Bars&) const = default;
+    };
+    Bars keptBars;
+    bool barsKept = false;
     bool drewStraight = false;
-    int clientWidth;
+    int clientWidth; // the client area as shown
     int clientHeight;
+    int setWidth; // as SetClientSize gave it
+    int setHeight;
+    PixelRect part{};
     bool menuStrip = false;
     bool fullScreen = false;
     bool minimized = false;
@@ -216,6 +262,10 @@ private:
     MessageFilter filter;
     std::function<void(const WindowMessage&)> defaultHandler;
     std::function<void()> overlay;
+    std::function<bool()> overlayRefresh;
+    std::function<PixelRect()> overlayCovered;
+    bool drewOverlay = false;
+    double presentMs = 0.0;
     Texture overlayPicture; // the overlay's drawing, transparent where it draws nothing
     std::uint64_t shownVersion = ~0ull;
     struct Timer {

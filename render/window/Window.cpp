@@ -20,7 +20,6 @@ Window::~Window() {
     directDraw.reset();
     screenSettings.reset();
     windowHandle.reset();
-    classMark.reset();
     platform::UnregisterWindowClass(WINDOW_CLASS_NAME);
     if (auto* display = Globals().directDraw.get()) display->RestoreDisplayMode();
     cursorTimer = 0; // the timer went with the window
@@ -34,7 +33,6 @@ void Window::CreateMainWindow(ScreenSize size, int /*iconId*/) {
                                                 CalculateScreenSizeWidth(size),
                                                 CalculateScreenSizeHeight(size));
     if (!windowHandle) FatalError("Unable to create the window");
-    classMark = platform::InstanceLock::Hold(WINDOW_CLASS_NAME, platform::LockMode::Shared);
 }
 
 void Window::InitScreen(const ScreenMode& mode, bool first, int iconId) {
@@ -183,6 +181,15 @@ void Window::SetStyle(int style) {
     const int width = screenRect.Width(), height = screenRect.Height();
     windowHandle->SetFullScreen(style == 0);
     windowHandle->SetClientSize(width, height);
+    // In full screen the game's display, centred in the display mode, is what fills the desktop:
+    // every screen draws there, as play does.
+    platform::PixelRect part{};
+    if (style == 0 && screenSettings) {
+        const int dw = CalculateScreenSizeWidth(screenSettings->displaySize);
+        const int dh = CalculateScreenSizeHeight(screenSettings->displaySize);
+        part = {(width - dw) / 2, (height - dh) / 2, (width - dw) / 2 + dw, (height - dh) / 2 + dh};
+    }
+    windowHandle->SetFullScreenPart(part);
     windowHandle->MoveTo(0, 0);
     int x = 0, y = 0;
     windowHandle->ClientOrigin(x, y);
@@ -299,7 +306,7 @@ void Window::Blit(int n, const Rect& destination, WindowImage& image, const Rect
     }
     if (!directDraw) return;
     Rect to(destination);
-    if (n == 0 && screenSettings->kind != 2) to.Offset(screenRect.left, screenRect.top);
+    if (n == 0) to.Offset(screenRect.left, screenRect.top);
     platform::PixelSurface& source = image.GetSurface();
     directDraw->Blit(n, to, source, sourceRect, image.IsTransparent());
 }

@@ -3,7 +3,8 @@
 // mode change in two steps (request, then change on a turn of its own), the cursor, the menu
 // strip and the drawing calls, which name their target by screen-surface number (0 to 5).
 // For surface 0 the coordinates are relative to the game's area and are moved onto the
-// desktop here.
+// desktop here: the client area windowed; in full screen the game's display, centred in the
+// display mode, which is the part of the screen that fills the desktop.
 //
 // The 3D renderer adds the Retained Mode device and viewport: the device is made at the end of
 // InitScreen on surface 2 (else 1) and released, with the viewport, before the DirectDraw
@@ -14,7 +15,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/process/InstanceLock.h"
 #include "platform/rm/Drivers.h"
 #include "platform/rm/Frame.h"
 #include "platform/rm/RenderDevice.h"
@@ -108,7 +108,6 @@ private:
     const platform::DriverId* driver = nullptr;
     std::unique_ptr<platform::MainWindow> windowHandle;
     // Tells the launcher, as long as the window exists, that the game runs.
-    std::unique_ptr<platform::InstanceLock> classMark;
     platform::WindowProcedure procedure;
     Rect screenRect{0, 0, 1, 1};
     Rect displayRect{0, 0, 1, 1};

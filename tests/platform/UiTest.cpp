@@ -184,6 +184,82 @@ TEST_F(UiTest, MouseMessagesGoToTheButtonUnderThemAndAClickSendsItsCommand) {
     }
 }
 
+// Whatever changes the controls, the next turn shows them without any input: a player at the
+// keyboard sees the buttons the program adds and no longer those it hides or removes. Read from
+// what the window presented, not drawn again.
+TEST_F(UiTest, ControlsThatChangeShowAtTheNextTurnWithoutInput) {
+    const auto presented = [this](int x, int y) {
+        std::uint16_t pixel = 0;
+        const SDL_Rect one{x, y, 1, 1};
+        EXPECT_EQ(SDL_RenderReadPixels(window->Renderer(), &one, SDL_PIXELFORMAT_RGB565, &pixel, 2),
+                  0);
+        return pixel;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        int x, y;
+        std::uint16_t shown;
+    };
+    const Case cases[] = {
+        {"added",
+         [this] {
+             ui->AddPushButton(9, "Charger", {200, 20, 80, 30});
+         },
+         240, 23, FACE},
+        {"hidden", [this] { ui->ShowControl(7, false); }, 60, 153, PICTURE},
+        {"shown again", [this] { ui->ShowControl(7, true); }, 60, 153, FACE},
+        {"removed", [this] { ui->RemoveControl(9); }, 240, 23, PICTURE},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        window->PumpMessages();
+        EXPECT_EQ(presented(c.x, c.y), c.shown) << c.name;
+    }
+    // With no control left shown there is no overlay to lay over the picture at all.
+    EXPECT_TRUE(window->DrewOverlay());
+    ui->ShowControl(7, false);
+    ui->ShowControl(8, false);
+    window->PumpMessages();
+    EXPECT_FALSE(window->DrewOverlay());
+    EXPECT_EQ(presented(60, 153), PICTURE);
+}
+
+// In full screen over a display smaller than 640 x 480 (a part of the screen is the client area),
+// a box keeps the size it has over a 640 x 480 picture against the picture, centred on it, and its
+// rectangles and the mouse stay in client pixels.
+TEST_F(UiTest, OverASmallFullScreenDisplayABoxKeepsItsReadableSize) {
+    platform::BoxView wide, small;
+    const auto answer = [](platform::BoxView& seen) {
+        return [&seen](const platform::BoxView& box) {
+            seen = box;
+            return Click(box.buttonRects[0]);
+        };
+    };
+    window->SetClientSize(640, 480);
+    EXPECT_EQ(Answer(BoxButtons::OkCancel, BoxIcon::None, answer(wide)), BoxResult::Ok);
+    window->SetFullScreen(true);
+    window->SetFullScreenPart({160, 120, 480, 360});
+    ASSERT_EQ(window->ClientWidth(), 320);
+    EXPECT_EQ(window->OverlayWidth(), 640);
+    EXPECT_EQ(window->OverlayHeight(), 480);
+    EXPECT_EQ(Answer(BoxButtons::OkCancel, BoxIcon::None, answer(small)), BoxResult::Ok);
+    EXPECT_NEAR(small.frame.width, wide.frame.width / 2.0, 1);
+    EXPECT_NEAR(small.frame.height, wide.frame.height / 2.0, 1);
+    EXPECT_NEAR(small.frame.x + small.frame.width / 2.0, 160, 1);
+    EXPECT_NEAR(small.frame.y + small.frame.height / 2.0, 120, 1);
+    // Its second button, clicked in client pixels, is the cancel.
+    bool clicked = false;
+    UserInterface::SetNestedLoopObserver([&](UserInterface& u) {
+        if (clicked) return;
+        clicked = true;
+        for (const auto& m : Click(u.OpenBox()->buttonRects[1]))
+            u.Window().Post(m);
+    });
+    EXPECT_EQ(ui->MessageBox("Quitter ?", "Tolvek Bug", BoxButtons::OkCancel, BoxIcon::None),
+              BoxResult::Cancel);
+}
+
 TEST_F(UiTest, AButtonIsDrawnRaisedAndPushedInWhileHeld) {
     const int x = 20, y = 150, w = 80, h = 34;
     struct Pixel {
@@ -366,9 +442,10 @@ TEST_F(UiTest, ALongTextScrollsInsideTheClientArea) {
 
 // The fatal box is one of the window's own boxes, with the error icon, on the window's thread;
 // from another thread (the music timer's) it never touches the window. Only where a person sees
-// it: the test runs on a virtual X display.
+// it (a real display: the wide-display pass runs this on a virtual X display); without one (the
+// dummy driver) the box is standard error alone.
 TEST_F(UiTest, TheFatalBoxIsDrawnInTheWindowOnlyFromItsThread) {
-    if (!platform::HasRealDisplay()) GTEST_SKIP() << "no real display";
+    const bool seeable = platform::HasRealDisplay();
     std::vector<platform::BoxView> seen;
     UserInterface::SetNestedLoopObserver([&](UserInterface& u) {
         if (!u.OpenBox()) return;
@@ -381,13 +458,18 @@ TEST_F(UiTest, TheFatalBoxIsDrawnInTheWindowOnlyFromItsThread) {
         platform::ShowErrorBox("Fatal error in Tolvek Bugs", "from a timer");
     }).join();
     const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "Fatal error in Tolvek Bugs: on the window's thread\n"
+                   "Fatal error in Tolvek Bugs: from a timer\n");
+    if (!seeable) {
+        EXPECT_TRUE(seen.empty()) << "no box where nobody sees the window";
+        EXPECT_EQ(ui->OpenBox(), nullptr);
+        return;
+    }
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].title, "Fatal error in Tolvek Bugs");
     EXPECT_EQ(seen[0].text, "on the window's thread");
     EXPECT_EQ(seen[0].icon, BoxIcon::Error);
     EXPECT_EQ(seen[0].buttons, BoxButtons::Ok);
-    EXPECT_EQ(err, "Fatal error in Tolvek Bugs: on the window's thread\n"
-                   "Fatal error in Tolvek Bugs: from a timer\n");
     EXPECT_EQ(ui->OpenBox(), nullptr);
     // Detached, the box goes back to standard error alone.
     UserInterface::SetNestedLoopObserver(nullptr);

@@ -66,6 +66,35 @@ TEST_F(MainWindowTest, MovingAndTheMenuStripReportTheClientCorner) {
     EXPECT_EQ(received.size(), 2u);
 }
 
+// Each of the mouse's three buttons reaches the procedure, pressed and released, in the picture.
+TEST_F(MainWindowTest, TheThreeMouseButtonsArriveAsTheirMessages) {
+    struct Case {
+        std::uint8_t button;
+        MessageId down, up;
+    };
+    const Case cases[] = {
+        {SDL_BUTTON_LEFT, MessageId::LeftButtonDown, MessageId::LeftButtonUp},
+        {SDL_BUTTON_RIGHT, MessageId::RightButtonDown, MessageId::RightButtonUp},
+        {SDL_BUTTON_MIDDLE, MessageId::MiddleButtonDown, MessageId::MiddleButtonUp}};
+    for (const Case& c : cases) {
+        received.clear();
+        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.button.button = c.button;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.x = 10;
+            event.button.y = 20;
+            ASSERT_EQ(SDL_PushEvent(&event), 1);
+        }
+        window->PumpMessages();
+        std::vector<MessageId> ids;
+        for (const WindowMessage& m : received)
+            if (m.id != MessageId::MouseMove) ids.push_back(m.id);
+        EXPECT_EQ(ids, (std::vector<MessageId>{c.down, c.up})) << int(c.button);
+    }
+}
+
 TEST_F(MainWindowTest, TimersArriveAsMessagesWhenDue) {
     now = 1000;
     platform::SetClockSource([] { return now; });
@@ -160,25 +189,43 @@ TEST_F(MainWindowTest, TheWholePictureFillsTheDesktopWithItsAspectKept) {
         int width, height;
         platform::PixelFormat format;
         bool fullScreen;
+        // In full screen, the part of the screen that is the client area (none: all of it).
+        platform::PixelRect part{};
     };
     const Case cases[] = {
-        {640, 480, platform::FORMAT_RGB565, true},  {640, 480, platform::FORMAT_INDEXED8, true},
-        {320, 240, platform::FORMAT_RGB565, true},  {320, 240, platform::FORMAT_INDEXED8, true},
-        {512, 384, platform::FORMAT_RGB565, true},  {640, 300, platform::FORMAT_INDEXED8, true},
+        {640, 480, platform::FORMAT_RGB565, true},
+        {640, 480, platform::FORMAT_INDEXED8, true},
+        {320, 240, platform::FORMAT_RGB565, true},
+        {320, 240, platform::FORMAT_INDEXED8, true},
+        {512, 384, platform::FORMAT_RGB565, true},
+        {640, 300, platform::FORMAT_INDEXED8, true},
         {640, 300, platform::FORMAT_RGB565, false},
+        {640, 480, platform::FORMAT_RGB565, true, {160, 120, 480, 360}},
+        {640, 480, platform::FORMAT_INDEXED8, true, {0, 90, 640, 390}},
     };
     for (const Case& c : cases) {
         const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) +
                                  (c.format.indexed ? " 8-bit" : " 16-bit") +
-                                 (c.fullScreen ? " full screen" : " windowed");
+                                 (c.fullScreen ? " full screen" : " windowed") +
+                                 (c.part.Width() > 0 ? " part" : "");
         window->SetFullScreen(c.fullScreen);
         window->SetMenuStrip(!c.fullScreen);
         window->SetClientSize(c.width, c.height);
+        window->SetFullScreenPart(c.part);
         window->MoveTo(0, 0);
-        // Windowed, the primary is the desktop and the client area shows its part at the origin.
+        // Windowed, the primary is the desktop and the client area shows its part at the origin;
+        // in full screen the primary is the screen, and the client area the part asked for.
         int ox = 0, oy = 0;
         window->ClientOrigin(ox, oy);
-        Pattern primary(c.width + ox, c.height + oy, c.format);
+        const int cw = window->ClientWidth(), ch = window->ClientHeight();
+        EXPECT_EQ(cw, c.part.Width() > 0 ? c.part.Width() : c.width) << name;
+        EXPECT_EQ(ch, c.part.Height() > 0 ? c.part.Height() : c.height) << name;
+        if (c.fullScreen) {
+            EXPECT_EQ(ox, c.part.left) << name;
+            EXPECT_EQ(oy, c.part.top) << name;
+        }
+        Pattern primary(c.fullScreen ? c.width : c.width + ox,
+                        c.fullScreen ? c.height : c.height + oy, c.format);
         window->SetScreen(&primary.surface);
         // An X server resizes the window when it gets to it, and OpenGL follows a frame later.
         std::vector<std::uint16_t> out;
@@ -197,8 +244,8 @@ TEST_F(MainWindowTest, TheWholePictureFillsTheDesktopWithItsAspectKept) {
         std::vector<std::uint16_t> screen;
         int w = 0, h = 0;
         ASSERT_TRUE(window->ReadScreen(screen, w, h)) << name;
-        ASSERT_EQ(w, c.width);
-        ASSERT_EQ(h, c.height);
+        ASSERT_EQ(w, cw);
+        ASSERT_EQ(h, ch);
         int wrongScreen = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
@@ -208,10 +255,10 @@ TEST_F(MainWindowTest, TheWholePictureFillsTheDesktopWithItsAspectKept) {
 
         // Where the picture must be: the largest of its shape that fits, centred.
         const int strip = c.fullScreen ? 0 : platform::MENU_STRIP_HEIGHT;
-        const double scale = std::min(static_cast<double>(outW) / c.width,
-                                      static_cast<double>(outH) / (c.height + strip));
-        const int shownW = static_cast<int>(std::lround(c.width * scale));
-        const int shownH = static_cast<int>(std::lround((c.height + strip) * scale));
+        const double scale =
+            std::min(static_cast<double>(outW) / cw, static_cast<double>(outH) / (ch + strip));
+        const int shownW = static_cast<int>(std::lround(cw * scale));
+        const int shownH = static_cast<int>(std::lround((ch + strip) * scale));
         const int left = (outW - shownW) / 2, top = (outH - shownH) / 2;
         EXPECT_TRUE(shownW == outW || shownH == outH) << name;
         const double pictureTop = top + strip * scale;
@@ -242,8 +289,8 @@ TEST_F(MainWindowTest, TheWholePictureFillsTheDesktopWithItsAspectKept) {
             double x, y;
             int clientX, clientY;
         } points[] = {{0.5, 0.5, 0, 0},
-                      {c.width - 0.5, c.height - 0.5, c.width - 1, c.height - 1},
-                      {c.width / 2.0 + 0.5, c.height / 2.0 + 0.5, c.width / 2, c.height / 2}};
+                      {cw - 0.5, ch - 0.5, cw - 1, ch - 1},
+                      {cw / 2.0 + 0.5, ch / 2.0 + 0.5, cw / 2, ch / 2}};
         for (const auto& p : points) {
             int x = static_cast<int>(left + p.x * scale),
                 y = static_cast<int>(pictureTop + p.y * scale);
@@ -252,6 +299,7 @@ TEST_F(MainWindowTest, TheWholePictureFillsTheDesktopWithItsAspectKept) {
             EXPECT_EQ(y, p.clientY) << name;
         }
         window->SetScreen(nullptr);
+        window->SetFullScreenPart({});
     }
 }
 
@@ -282,6 +330,7 @@ TEST_F(MainWindowTest, TheStraightPictureIsTheTexturedOne) {
         int width, height; // 0: the desktop's
         int x, y;          // windowed: where the client area lies on the primary
         bool straight;
+        platform::PixelRect part{}; // full screen: the part of the screen shown
     };
     const Case cases[] = {
         {"16-bit windowed, strip", platform::FORMAT_RGB565, false, true, false, 640, 300, 0, 0,
@@ -296,15 +345,40 @@ TEST_F(MainWindowTest, TheStraightPictureIsTheTexturedOne) {
         {"8-bit full screen at the desktop's size", platform::FORMAT_INDEXED8, true, false, false,
          0, 0, 0, 0, true},
         {"16-bit full screen, scaled", platform::FORMAT_RGB565, true, false, false, 640, 480, 0, 0,
-         false},
+         true},
         {"8-bit full screen, scaled, overlay", platform::FORMAT_INDEXED8, true, false, true, 320,
-         240, 0, 0, false},
+         240, 0, 0, true},
+        {"16-bit full screen, scaled, odd size", platform::FORMAT_RGB565, true, false, false, 333,
+         207, 0, 0, true},
+        {"16-bit full screen, a part scaled",
+         platform::FORMAT_RGB565,
+         true,
+         false,
+         true,
+         640,
+         480,
+         0,
+         0,
+         true,
+         {160, 120, 480, 360}},
+        {"8-bit full screen, a letterbox part scaled",
+         platform::FORMAT_INDEXED8,
+         true,
+         false,
+         false,
+         640,
+         480,
+         0,
+         0,
+         true,
+         {0, 90, 640, 390}},
     };
     for (const Case& c : cases) {
         const int width = c.width ? c.width : desktopW, height = c.height ? c.height : desktopH;
         window->SetFullScreen(c.fullScreen);
         window->SetMenuStrip(c.strip);
         window->SetClientSize(width, height);
+        window->SetFullScreenPart(c.part);
         window->MoveTo(c.x, c.y);
         window->PumpMessages();
         int ox = 0, oy = 0;
@@ -330,6 +404,7 @@ TEST_F(MainWindowTest, TheStraightPictureIsTheTexturedOne) {
         platform::MainWindow::UseStraightDrawing(true);
         window->SetOverlay(nullptr);
         window->SetScreen(nullptr);
+        window->SetFullScreenPart({});
 
         EXPECT_EQ(straight, c.straight) << c.name;
         EXPECT_FALSE(referenceStraight) << c.name;
@@ -340,7 +415,7 @@ TEST_F(MainWindowTest, TheStraightPictureIsTheTexturedOne) {
         for (std::size_t i = 0; i < shown.size(); ++i)
             differ += (shown[i] & 0xFFFFFF) != (reference[i] & 0xFFFFFF);
         EXPECT_EQ(differ, 0) << c.name;
-        if (!c.straight) continue;
+        if (c.fullScreen && (c.width != 0 || c.part.Width() > 0)) continue;
         // Unscaled: each pixel of the picture is its own, off the primary black.
         const int top = h - height;
         int wrong = 0;
