@@ -136,6 +136,9 @@ const std::vector<Scenario>& Scenarios() {
          RunHeroIntroScenario},
         {"hero-blink", FRAME_MS, "the last spare life lost: the hero blinks for 5 s",
          RunHeroBlinkScenario},
+        {"hero-attack", FRAME_MS,
+         "taps at a villain (zap, zap, punch), at nothing (salt spits first) and at Voziriza",
+         RunHeroAttackScenario},
     };
     return table;
 }

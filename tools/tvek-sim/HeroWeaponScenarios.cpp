@@ -1,0 +1,143 @@
+// The hero's attacks, headless, from the install tree's Exe: hero-attack taps button 0 at a
+// villain stand-in 5 ahead (two zaps, then a punch once the zaps are spent), at nothing (three
+// salt spits, then a plain spit) and at a Voziriza stand-in (a kiss with 4 zings).
+#include "tools/tvek-sim/HeroScenarios.h"
+
+#include "characters/Tolvek.h"
+#include "effects/Lightning.h"
+#include "effects/SaltSpit.h"
+#include "effects/TolvekSpit.h"
+#include "framework/objects/HandlerFlags.h"
+#include "framework/states/CharacterStates.h"
+#include "framework/states/MotiveState.h"
+#include "framework/time/FrameTiming.h"
+#include "robobugs/Zap.h"
+#include "tools/tvek-sim/HeroStandIns.h"
+#include "tools/tvek-sim/HeroWorld.h"
+
+#include <bit>
+#include <filesystem>
+#include <iomanip>
+#include <ostream>
+
+namespace {
+
+class WritingDirector : public DirectorMember {
+public:
+    explicit WritingDirector(std::ostream& out) : out(out) {
+        static const MotiveState WAIT(0, 0.0f);
+        States()->NewMotive(WAIT);
+        SetItemClass(DIRECTOR_CLASS_ID, HandlerFlagsOf<WritingDirector>());
+        EndConstruction();
+    }
+    void MailHandler(CharacterStates&, const MailInfo& letter) override {
+        out << "  the Director gets letter " << letter.code << '\n';
+    }
+
+private:
+    std::ostream& out;
+};
+
+template <class T>
+int MadeIn(std::uint32_t frame) {
+    int n = 0;
+    auto& list = T::Instances();
+    for (T* t = T::Of(list.HeadInScene()); t; t = T::Of(list.Next(t)))
+        n += t->CreatedFrame() == frame ? 1 : 0;
+    return n;
+}
+
+const char* ActionName(std::int32_t action) {
+    switch (action) {
+    case Tolvek::SPIT:
+        return "spit";
+    case Tolvek::PUNCH:
+        return "punch";
+    case Tolvek::ZAP:
+        return "zap";
+    case Tolvek::KISS:
+        return "kiss";
+    default:
+        return nullptr;
+    }
+}
+
+template <class Target>
+void WriteLetters(std::ostream& out, const char* who, Target* target, std::size_t& seen) {
+    if (!target) return;
+    for (; seen < target->letters.size(); ++seen) {
+        const HeroLetter& l = target->letters[seen];
+        out << "  " << who << " gets letter " << l.code << " from " << l.senderClass.Name();
+        if (l.code == 2) out << " payload " << std::bit_cast<float>(l.value);
+        out << '\n';
+    }
+}
+
+} // namespace
+
+void RunHeroAttackScenario(const SimOptions& options, std::ostream& out) {
+    RegisterHeroStandInClasses();
+    // Taps at 0.5, 1.5, 2.5 (the villain), 3.5 to 6.5 (nothing), 7.5 (Voziriza).
+    std::vector<InputStep> track;
+    for (int i = 0; i < 8; ++i) {
+        track.push_back({0.5f + static_cast<float>(i), 0, 0, 0, 1});
+        track.push_back({0.55f + static_cast<float>(i), 0, 0, 0, 0});
+    }
+    HeroWorldOptions o;
+    o.frameMs = options.frameMs;
+    o.level = 3;
+    o.handicap = Handicap::HARD;
+    o.zaps = 2;
+    HeroWorld world(std::filesystem::current_path().parent_path(), o, track);
+    new WritingDirector(out);
+    Tolvek& hero = world.AddHero(Position(0.0f, 100.0f, 0.0f), Orientation());
+    out << std::fixed << std::setprecision(3);
+    auto* villain = new TargetVillain(TARGET_VILLAIN_CLASS_ID, Position(0.0f, 100.0f, 5.0f), 10.0f);
+    std::size_t villainSeen = 0, vozirizaSeen = 0;
+    KissTarget* voziriza = nullptr;
+    Smart<Thing> villainHandle(villain);
+    out << "a villain 5 ahead; the hero has " << hero.GetZaps() << " zaps\n";
+    const int frames = options.frameMs > 0 ? 8500 / options.frameMs : 1;
+    std::int32_t last = -1;
+    for (int frame = 1; frame <= frames; ++frame) {
+        const int now = gameClock.Milliseconds();
+        if (villainHandle.IsValid() && now >= 3000) {
+            delete villain;
+            villain = nullptr;
+            out << "at " << now << " ms the villain is taken away; 3 salt spits given\n";
+            hero.States()->SetHandlerContext(MAIL_HANDLER_FLAG);
+            hero.saltSpits.SetPoints(3);
+            hero.States()->SetHandlerContext(0);
+        }
+        if (!voziriza && now >= 7000) {
+            voziriza = new KissTarget(VOZIRIZA_CLASS_ID, hero.RelativePosition(5.0f, 0.0f, 0.0f),
+                                      10.0f);
+            hero.States()->SetHandlerContext(MAIL_HANDLER_FLAG);
+            hero.zings.SetPoints(4);
+            hero.States()->SetHandlerContext(0);
+            out << "at " << now << " ms a Voziriza 5 ahead; the hero has 4 zings\n";
+        }
+        const std::uint32_t tick = frameCounter;
+        world.Tick();
+        const std::int32_t action = hero.States()->GetAction().type;
+        if (action != last && ActionName(action)) {
+            out << "at " << gameClock.Milliseconds() << " ms: " << ActionName(action) << "; zaps "
+                << hero.GetZaps() << " zings " << hero.GetZings() << " salt spits "
+                << hero.saltSpits.points << "; made: " << MadeIn<Zap>(tick) << " zap, "
+                << MadeIn<SaltSpit>(tick) << " salt spit, " << MadeIn<TolvekSpit>(tick)
+                << " spit\n";
+            if (villain && action == Tolvek::PUNCH) {
+                const Vector& v = villain->Velocity();
+                out << "  the villain is knocked away at (" << v.x << ", " << v.y << ", " << v.z
+                    << ")\n";
+            }
+        }
+        last = action;
+        const int pieces = MadeIn<Lightning>(tick);
+        if (pieces > 0) out << "  a chain of " << pieces << " lightning pieces\n";
+        if (villainHandle.IsValid()) WriteLetters(out, "the villain", villain, villainSeen);
+        WriteLetters(out, "Voziriza", voziriza, vozirizaSeen);
+    }
+    out << "zingsGained " << hero.zingsGained << '\n';
+    delete voziriza;
+}
