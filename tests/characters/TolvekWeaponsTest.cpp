@@ -9,6 +9,7 @@
 #include "effects/Glob.h"
 #include "effects/LaserBeam.h"
 #include "effects/Mortar.h"
+#include "effects/Ping.h"
 #include "effects/PesticideCloud.h"
 #include "effects/RoboSpit.h"
 #include "effects/SaltPile.h"
@@ -20,6 +21,7 @@
 #include "framework/states/MailInfo.h"
 #include "robobugs/Zap.h"
 #include "tools/tvek-sim/HeroStandIns.h"
+#include "tools/tvek-sim/StandIns.h"
 
 #include <algorithm>
 #include <bit>
@@ -75,6 +77,14 @@ struct TolvekWeaponsTest : HeroFixture {
         return n;
     }
     std::uint32_t attackFrame = 0;
+    template <class T>
+    static int MadeIn(std::uint32_t frame) {
+        int n = 0;
+        auto& list = T::Instances();
+        for (T* t = T::Of(list.HeadInScene()); t; t = T::Of(list.Next(t)))
+            n += t->CreatedFrame() == frame ? 1 : 0;
+        return n;
+    }
     Position Ahead(float d) const { return hero->GetPosition() + Vector(0.0f, 0.0f, d); }
 };
 
@@ -625,6 +635,52 @@ TEST_F(TolvekWeaponsTest, DeliveriesAtTheNidsDoor) {
             delete zone;
             world.reset();
         }
+    }
+}
+
+// Letter 16 takes every life and then the hero, who leaves a poof and tells the Director (1);
+// while recovering it is ignored.
+TEST_F(TolvekWeaponsTest, TheDeathCheatKillsTheHero) {
+    for (std::int32_t intent : {Tolvek::FLYING, Tolvek::RECOVERING}) {
+        SCOPED_TRACE(intent);
+        Flying();
+        Ticks(1);
+        SetIntent(intent);
+        Ticks(1);
+        const Smart<Thing> handle(hero);
+        Deliver();
+        director->letters.clear();
+        Letter(16);
+        EXPECT_EQ(handle.IsValid(), intent == Tolvek::RECOVERING);
+        EXPECT_EQ(DirectorLetters(1), intent == Tolvek::RECOVERING ? 0 : 1);
+        world.reset();
+    }
+}
+
+// Letter 4 sends a ping from the hero and mails itself again in 0.5 s: a ping every half
+// second, in every intent.
+TEST_F(TolvekWeaponsTest, LetterFourPingsEveryHalfSecond) {
+    Flying();
+    Ticks(1);
+    SetIntent(Tolvek::RECOVERING);
+    Ticks(1);
+    // A Davur far off, for the pings to fly at.
+    RegisterStandInClasses();
+    new StandInDavur("Davur", Ahead(2000.0f), 2.0f);
+    hero->SendMail(nullptr, 4, StateArgs(), 0.0f);
+    std::vector<int> pings;
+    const int start = gameClock.Milliseconds();
+    while (gameClock.Milliseconds() - start < 2000) {
+        const std::uint32_t frame = frameCounter;
+        Ticks(1);
+        const int made = MadeIn<Ping>(frame);
+        ASSERT_LE(made, 1);
+        if (made == 1) pings.push_back(gameClock.Milliseconds());
+    }
+    ASSERT_GE(pings.size(), 3u);
+    for (std::size_t i = 1; i < pings.size(); ++i) {
+        EXPECT_GE(pings[i] - pings[i - 1], 500);
+        EXPECT_LE(pings[i] - pings[i - 1], 500 + 2 * frameMs);
     }
 }
 
