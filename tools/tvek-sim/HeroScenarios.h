@@ -6,3 +6,4 @@ void RunHeroCourseScenario(const SimOptions& options, std::ostream& out);
 void RunHeroIntroScenario(const SimOptions& options, std::ostream& out);
 void RunHeroBlinkScenario(const SimOptions& options, std::ostream& out);
 void RunHeroAttackScenario(const SimOptions& options, std::ostream& out);
+void RunHeroGoobedScenario(const SimOptions& options, std::ostream& out);

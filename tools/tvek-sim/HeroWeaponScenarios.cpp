@@ -1,10 +1,13 @@
 // The hero's attacks, headless, from the install tree's Exe: hero-attack taps button 0 at a
 // villain stand-in 5 ahead (two zaps, then a punch once the zaps are spent), at nothing (three
-// salt spits, then a plain spit) and at a Voziriza stand-in (a kiss with 4 zings).
+// salt spits, then a plain spit) and at a Voziriza stand-in (a kiss with 4 zings); hero-goobed
+// sends a robot spit at the hovering hero every second until it dies.
 #include "tools/tvek-sim/HeroScenarios.h"
 
 #include "characters/Tolvek.h"
 #include "effects/Lightning.h"
+#include "effects/Poof.h"
+#include "effects/RoboSpit.h"
 #include "effects/SaltSpit.h"
 #include "effects/TolvekSpit.h"
 #include "framework/objects/HandlerFlags.h"
@@ -140,4 +143,59 @@ void RunHeroAttackScenario(const SimOptions& options, std::ostream& out) {
     }
     out << "zingsGained " << hero.zingsGained << '\n';
     delete voziriza;
+}
+
+// A robot spit every second at the hovering hero, from 10 ahead at 40 units a second, until the
+// hero is gone: two zings lost to light bumps, goobed (steering halved for 5 s), a life lost,
+// blinking, and death with a poof and the Director's letter 1.
+void RunHeroGoobedScenario(const SimOptions& options, std::ostream& out) {
+    RegisterHeroStandInClasses();
+    HeroWorldOptions o;
+    o.frameMs = options.frameMs;
+    o.level = 3;
+    o.handicap = Handicap::HARD;
+    o.lives = 1;
+    o.zings = 2;
+    HeroWorld world(std::filesystem::current_path().parent_path(), o);
+    new WritingDirector(out);
+    Tolvek& hero = world.AddHero(Position(0.0f, 100.0f, 0.0f), Orientation());
+    const Smart<Thing> alive(&hero);
+    out << std::fixed << std::setprecision(3);
+    out << "a hovering hero with " << hero.GetLives() << " spare life and " << hero.GetZings()
+        << " zings\n";
+    const int frames = options.frameMs > 0 ? 30000 / options.frameMs : 1;
+    int nextSpit = 500;
+    std::int32_t lastIntent = -1, lastAction = -1;
+    int lastZings = hero.GetZings(), lastLives = hero.GetLives();
+    for (int frame = 1; frame <= frames && alive.IsValid(); ++frame) {
+        const int now = gameClock.Milliseconds();
+        if (now >= nextSpit) {
+            nextSpit += 1000;
+            const Position from = hero.GetPosition() + Vector(0.0f, 0.0f, 10.0f);
+            new RoboSpit(from, Orientation(SOUTH), SOUTH * 40.0f, 100.0f, 0);
+            out << "at " << now << " ms a robot spit\n";
+        }
+        world.Tick();
+        if (!alive.IsValid()) {
+            out << "at " << gameClock.Milliseconds() << " ms the hero is gone; poofs: "
+                << Poof::Instances().CountInScene() << '\n';
+            // Its last letter reaches the Director.
+            for (int i = 0; i < 3; ++i)
+                world.Tick();
+            break;
+        }
+        const std::int32_t intent = hero.States()->GetIntent().type;
+        const std::int32_t action = hero.States()->GetAction().type;
+        if (intent != lastIntent || action != lastAction || hero.GetZings() != lastZings ||
+            hero.GetLives() != lastLives) {
+            out << "at " << gameClock.Milliseconds() << " ms intent " << intent << " action "
+                << action << " zings " << hero.GetZings() << " lives " << hero.GetLives()
+                << (hero.BaseModel().IsVisible() ? "" : " (hidden)") << '\n';
+            lastIntent = intent;
+            lastAction = action;
+            lastZings = hero.GetZings();
+            lastLives = hero.GetLives();
+        }
+    }
+    // Spits still flying go with the world.
 }

@@ -139,6 +139,9 @@ const std::vector<Scenario>& Scenarios() {
         {"hero-attack", FRAME_MS,
          "taps at a villain (zap, zap, punch), at nothing (salt spits first) and at Voziriza",
          RunHeroAttackScenario},
+        {"hero-goobed", FRAME_MS,
+         "a robot spit every second at the hovering hero: bumps, goobed, a life, death",
+         RunHeroGoobedScenario},
     };
     return table;
 }
