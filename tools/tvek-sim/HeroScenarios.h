@@ -7,3 +7,4 @@ void RunHeroIntroScenario(const SimOptions& options, std::ostream& out);
 void RunHeroBlinkScenario(const SimOptions& options, std::ostream& out);
 void RunHeroAttackScenario(const SimOptions& options, std::ostream& out);
 void RunHeroGoobedScenario(const SimOptions& options, std::ostream& out);
+void RunHeroPickupsScenario(const SimOptions& options, std::ostream& out);

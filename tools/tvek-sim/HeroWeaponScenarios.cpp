@@ -1,11 +1,16 @@
 // The hero's attacks, headless, from the install tree's Exe: hero-attack taps button 0 at a
 // villain stand-in 5 ahead (two zaps, then a punch once the zaps are spent), at nothing (three
 // salt spits, then a plain spit) and at a Voziriza stand-in (a kiss with 4 zings); hero-goobed
-// sends a robot spit at the hovering hero every second until it dies.
+// sends a robot spit at the hovering hero every second until it dies; hero-pickups puts each
+// power-up and food at the hero, with low meters and with full ones.
 #include "tools/tvek-sim/HeroScenarios.h"
 
 #include "characters/Tolvek.h"
+#include "effects/Buzz.h"
+#include "effects/Food.h"
 #include "effects/Lightning.h"
+#include "effects/SaltPile.h"
+#include "effects/Zing.h"
 #include "effects/Poof.h"
 #include "effects/RoboSpit.h"
 #include "effects/SaltSpit.h"
@@ -198,4 +203,55 @@ void RunHeroGoobedScenario(const SimOptions& options, std::ostream& out) {
         }
     }
     // Spits still flying go with the world.
+}
+
+// The pick-ups one after another where the hovering hero is, first with low meters, then with
+// full ones: what each meter becomes, whether the pick-up is taken, the Director's letters.
+void RunHeroPickupsScenario(const SimOptions& options, std::ostream& out) {
+    RegisterHeroStandInClasses();
+    HeroWorldOptions o;
+    o.frameMs = options.frameMs;
+    o.level = 3;
+    o.handicap = Handicap::HARD;
+    o.lives = 1;
+    HeroWorld world(std::filesystem::current_path().parent_path(), o);
+    new WritingDirector(out);
+    Tolvek& hero = world.AddHero(Position(0.0f, 100.0f, 0.0f), Orientation());
+    for (int i = 0; i < 5; ++i)
+        world.Tick();
+    struct Row {
+        const char* name;
+        Thing* (*make)(const Position&);
+    };
+    const Row rows[] = {
+        {"Zing", [](const Position& p) -> Thing* { return new Zing(p, UP); }},
+        {"Buzz", [](const Position& p) -> Thing* { return new Buzz(p, UP); }},
+        {"Food1", [](const Position& p) -> Thing* { return new Food1(p, Orientation(), 0.0f); }},
+        {"Food2", [](const Position& p) -> Thing* { return new Food2(p); }},
+        {"Food3", [](const Position& p) -> Thing* { return new Food3(p); }},
+        {"SaltPile",
+         [](const Position& p) -> Thing* { return new SaltPile(p, Orientation()); }},
+    };
+    for (bool full : {false, true}) {
+        hero.States()->SetHandlerContext(MAIL_HANDLER_FLAG);
+        hero.lives.SetPoints(full ? 9 : 1);
+        hero.zings.SetPoints(full ? 9 : 0);
+        hero.zaps.SetPoints(full ? 9 : 0);
+        hero.saltSpits.SetPoints(full ? 10 : 0);
+        hero.States()->SetHandlerContext(0);
+        out << (full ? "full meters\n" : "low meters\n");
+        for (const Row& row : rows) {
+            const Smart<Thing> thing(row.make(hero.GetPosition()));
+            out << "a " << row.name << " at the hero\n";
+            for (int i = 0; i < 4; ++i)
+                world.Tick();
+            out << "  lives " << hero.GetLives() << " zings " << hero.GetZings() << " zaps "
+                << hero.GetZaps() << " salt spits " << hero.saltSpits.points << "; the "
+                << row.name << (thing.IsValid() ? " is still there" : " is taken")
+                << (hero.IsSoundPlaying() ? ", the hero's sound playing" : "") << '\n';
+            if (thing.IsValid()) delete thing.Get();
+            for (int i = 0; i < 30; ++i)
+                world.Tick();
+        }
+    }
 }

@@ -142,6 +142,9 @@ const std::vector<Scenario>& Scenarios() {
         {"hero-goobed", FRAME_MS,
          "a robot spit every second at the hovering hero: bumps, goobed, a life, death",
          RunHeroGoobedScenario},
+        {"hero-pickups", FRAME_MS,
+         "zings, buzz, food and salt at the hero, with low meters, then full ones",
+         RunHeroPickupsScenario},
     };
     return table;
 }
