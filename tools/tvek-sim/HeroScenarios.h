@@ -8,3 +8,4 @@ void RunHeroBlinkScenario(const SimOptions& options, std::ostream& out);
 void RunHeroAttackScenario(const SimOptions& options, std::ostream& out);
 void RunHeroGoobedScenario(const SimOptions& options, std::ostream& out);
 void RunHeroPickupsScenario(const SimOptions& options, std::ostream& out);
+void RunHeroItemsScenario(const SimOptions& options, std::ostream& out);

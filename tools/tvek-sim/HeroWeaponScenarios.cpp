@@ -2,11 +2,14 @@
 // villain stand-in 5 ahead (two zaps, then a punch once the zaps are spent), at nothing (three
 // salt spits, then a plain spit) and at a Voziriza stand-in (a kiss with 4 zings); hero-goobed
 // sends a robot spit at the hovering hero every second until it dies; hero-pickups puts each
-// power-up and food at the hero, with low meters and with full ones.
+// power-up and food at the hero, with low meters and with full ones; hero-items carries a cheese
+// and matches, hands them in and loses them.
 #include "tools/tvek-sim/HeroScenarios.h"
 
 #include "characters/Tolvek.h"
 #include "effects/Buzz.h"
+#include "effects/Cheese.h"
+#include "effects/Glob.h"
 #include "effects/Food.h"
 #include "effects/Lightning.h"
 #include "effects/SaltPile.h"
@@ -16,6 +19,7 @@
 #include "effects/SaltSpit.h"
 #include "effects/TolvekSpit.h"
 #include "framework/objects/HandlerFlags.h"
+#include "framework/states/BumpInfo.h"
 #include "framework/states/CharacterStates.h"
 #include "framework/states/MotiveState.h"
 #include "framework/time/FrameTiming.h"
@@ -254,4 +258,115 @@ void RunHeroPickupsScenario(const SimOptions& options, std::ostream& out) {
                 world.Tick();
         }
     }
+}
+
+namespace {
+
+void WriteHero(std::ostream& out, Tolvek& hero, const char* what) {
+    out << "at " << gameClock.Milliseconds() << " ms " << what << ": intent "
+        << hero.States()->GetIntent().type << " zings " << hero.GetZings() << " lives "
+        << hero.GetLives() << "; cheeses " << Cheese::Instances().CountInScene() << '\n';
+}
+
+// A contact of the hero with a zone, as the collision pass reports a touch.
+void Touch(Tolvek& hero, Thing& zone) {
+    BumpInfo bump;
+    bump.kind = 1;
+    bump.otherClass = zone.ItemClass();
+    bump.other = Smart<Thing>(&zone);
+    hero.States()->SetHandlerContext(MAIL_HANDLER_FLAG);
+    hero.BumpHandler(*hero.States(), bump);
+    hero.States()->SetHandlerContext(0);
+}
+
+} // namespace
+
+// The carried items: a cheese picked up by touch and dropped by a hit, a trap's cheese, a match
+// by letter 17 lit by letter 18 that burns out after 68 s, a stand-in nid's door handing out a
+// match (its zone's touch as the collision pass reports it), and a glob knocking a lit match
+// away.
+void RunHeroItemsScenario(const SimOptions& options, std::ostream& out) {
+    RegisterHeroStandInClasses();
+    HeroWorldOptions o;
+    o.frameMs = options.frameMs;
+    o.level = 3;
+    o.handicap = Handicap::HARD;
+    o.lives = 3;
+    o.zings = 2;
+    HeroWorld world(std::filesystem::current_path().parent_path(), o);
+    new WritingDirector(out);
+    Tolvek& hero = world.AddHero(Position(0.0f, 100.0f, 0.0f), Orientation());
+    const auto ticks = [&](int ms) {
+        const int until = gameClock.Milliseconds() + ms;
+        while (gameClock.Milliseconds() < until)
+            world.Tick();
+    };
+    const auto letter = [&](Thing* sender, std::int32_t code) {
+        hero.SendMail(sender, code, StateArgs(), 0.0f);
+        ticks(200);
+    };
+    ticks(300);
+    WriteHero(out, hero, "start");
+
+    new Cheese(hero.GetPosition(), Orientation(), Cheese::RESTING);
+    ticks(200);
+    WriteHero(out, hero, "a cheese put at the hero");
+    hero.States()->SetHandlerContext(MAIL_HANDLER_FLAG);
+    hero.TakeHit(ClassID());
+    hero.States()->SetHandlerContext(0);
+    WriteHero(out, hero, "a hit");
+    // Away from the dropped cheese, which it would take back at once.
+    hero.Place(hero.GetPosition() + Vector(50.0f, 0.0f, 0.0f), hero.GetOrientation());
+    ticks(200);
+
+    auto* trap = new TrapStandIn(MOUSE_TRAP_CLASS_ID, hero.RelativePosition(20.0f, 0.0f, 0.0f),
+                                 0.0f);
+    trap->SendMail(nullptr, 0, StateArgs(), 0.0f);
+    hero.SendMail(trap, 2, StateArgs(), 0.0f);
+    ticks(300);
+    WriteHero(out, hero, "a trap offers its cheese");
+    for (const HeroLetter& l : trap->letters)
+        if (l.code == 1) out << "  the trap gets letter 1 from " << l.senderClass.Name() << '\n';
+    // The trap snaps: the hit its letter 3 makes.
+    hero.States()->SetHandlerContext(MAIL_HANDLER_FLAG);
+    hero.TakeHit(MOUSE_TRAP_CLASS_ID);
+    hero.States()->SetHandlerContext(0);
+    // Away from the dropped cheese, which it would take back at once.
+    hero.Place(hero.GetPosition() + Vector(50.0f, 0.0f, 0.0f), hero.GetOrientation());
+    ticks(200);
+    WriteHero(out, hero, "the trap snaps");
+    ticks(5000);
+
+    letter(nullptr, 17);
+    WriteHero(out, hero, "letter 17");
+    letter(nullptr, 18);
+    WriteHero(out, hero, "letter 18");
+    const int lit = gameClock.Milliseconds();
+    while (hero.States()->GetIntent().type == Tolvek::CARRYING_LIT_MATCH &&
+           gameClock.Milliseconds() - lit < 70000)
+        world.Tick();
+    WriteHero(out, hero, "the match burnt out");
+    ticks(200);
+
+    auto* door = new NidDoorStandIn(NID_DOOR_CLASS_ID, hero.RelativePosition(40.0f, 0.0f, 0.0f),
+                                    0.0f, 5);
+    auto* zone = new TrapStandIn(NID_DOOR_ZONE_CLASS_ID, hero.RelativePosition(30.0f, 0.0f, 0.0f),
+                                 0.0f);
+    ticks(100);
+    Touch(hero, *zone);
+    ticks(200);
+    WriteHero(out, hero, "the door zone touched, the door handing out matches");
+    Touch(hero, *zone);
+    ticks(200);
+    WriteHero(out, hero, "touched again with the match, the door still handing out: nothing");
+    for (const HeroLetter& l : door->letters)
+        out << "  the door gets letter " << l.code << " from " << l.senderClass.Name() << '\n';
+    delete zone;
+    delete door;
+
+    letter(nullptr, 18);
+    WriteHero(out, hero, "letter 18");
+    new Glob(hero.GetPosition() + Vector(0.0f, 0.0f, 3.0f), SOUTH * 20.0f);
+    ticks(600);
+    WriteHero(out, hero, "a glob thrown at the hero");
 }

@@ -145,6 +145,9 @@ const std::vector<Scenario>& Scenarios() {
         {"hero-pickups", FRAME_MS,
          "zings, buzz, food and salt at the hero, with low meters, then full ones",
          RunHeroPickupsScenario},
+        {"hero-items", FRAME_MS,
+         "cheese and matches carried, lit, delivered at a stand-in door and lost",
+         RunHeroItemsScenario},
     };
     return table;
 }
