@@ -299,8 +299,9 @@ TEST_F(TolvekWeaponsTest, TheMenuAndCheatLettersSetTheMeters) {
             EXPECT_EQ(h.GetZaps(), ignored ? 4 : c.zaps);
             EXPECT_EQ(h.saltSpits.points, ignored ? 4 : c.salt);
             EXPECT_EQ(DirectorLetters(0), ignored ? 0 : c.director0);
-            if (c.intentTo >= 0)
+            if (c.intentTo >= 0) {
                 EXPECT_EQ(Intent(), ignored ? Tolvek::RECOVERING : c.intentTo);
+            }
             world.reset();
         }
     }
@@ -426,7 +427,9 @@ TEST_F(TolvekWeaponsTest, OnlyALiveTrapHandsOverItsCheese) {
         EXPECT_EQ(Intent(), c.after);
         if (trap) {
             ASSERT_EQ(trap->letters.size(), c.answers);
-            if (c.answers) EXPECT_EQ(trap->letters[0].code, 1);
+            if (c.answers) {
+                EXPECT_EQ(trap->letters[0].code, 1);
+            }
         }
         world.reset();
     }
@@ -474,8 +477,12 @@ TEST_F(TolvekWeaponsTest, PickUpsAreTakenOnlyWithRoomInTheirMeter) {
             EXPECT_EQ(h.IsSoundPlaying(), !full);
             EXPECT_EQ(DirectorLetters(0), full || c.meter == SALT ? 0 : 1);
             EXPECT_EQ(DirectorLetters(2), !full && c.meter == LIVES ? 1 : 0);
-            if (!full && c.meter == ZINGS) EXPECT_EQ(h.zingsGained, 1);
-            if (!full && c.meter == ZAPS) EXPECT_EQ(h.zapsGained, 1);
+            if (!full && c.meter == ZINGS) {
+                EXPECT_EQ(h.zingsGained, 1);
+            }
+            if (!full && c.meter == ZAPS) {
+                EXPECT_EQ(h.zapsGained, 1);
+            }
             world.reset();
         }
     }
@@ -593,7 +600,9 @@ TEST_F(TolvekWeaponsTest, ContactsByClassAndIntent) {
         Ticks(1);
         if (c.action >= 0) {
             EXPECT_EQ(Action(), c.action);
-            if (c.action == Tolvek::BUMPED) EXPECT_EQ(h.FlightMode(), FLIGHT_HOVER);
+            if (c.action == Tolvek::BUMPED) {
+                EXPECT_EQ(h.FlightMode(), FLIGHT_HOVER);
+            }
         }
         if (handle.IsValid()) delete handle.Get();
         world.reset();
@@ -682,6 +691,51 @@ TEST_F(TolvekWeaponsTest, LetterFourPingsEveryHalfSecond) {
         EXPECT_GE(pings[i] - pings[i - 1], 500);
         EXPECT_LE(pings[i] - pings[i - 1], 500 + 2 * frameMs);
     }
+}
+
+// Each intent's first tick shows what is carried on the model; goobed replaces the action.
+TEST_F(TolvekWeaponsTest, TheIntentShowsTheCarriedItem) {
+    const struct {
+        std::int32_t intent;
+        std::uint32_t item;
+    } cases[] = {
+        {Tolvek::FLYING, ITEM_NONE},          {Tolvek::GOOBED, ITEM_GOOB},
+        {Tolvek::CARRYING_CHEESE, ITEM_CHEESE}, {Tolvek::CARRYING_MATCH, ITEM_MATCH},
+        {Tolvek::CARRYING_LIT_MATCH, ITEM_LIT_MATCH}, {Tolvek::RECOVERING, ITEM_NONE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intent);
+        Flying();
+        Ticks(1);
+        SetIntent(c.intent);
+        Ticks(1);
+        auto& model = dynamic_cast<FullModel&>(hero->BaseModel());
+        const auto& meshes = model.Data()->subframes[11].meshes;
+        EXPECT_EQ(model.SelectedMesh(11), meshes[c.item]);
+        EXPECT_EQ(model.IsSubframeVisible(12), c.item == ITEM_NONE);
+        EXPECT_EQ(hero->IsSoundPlaying(), c.item != ITEM_NONE);
+        if (c.intent == Tolvek::GOOBED) {
+            EXPECT_EQ(Action(), Tolvek::GOOBED_ACTION);
+        }
+        world.reset();
+    }
+}
+
+// The marker (subframe 7) shows while the hero has a target.
+TEST_F(TolvekWeaponsTest, TheMarkerShowsWhileThereIsATarget) {
+    Flying();
+    Ticks(2);
+    auto& model = dynamic_cast<FullModel&>(hero->BaseModel());
+    EXPECT_FALSE(model.IsSubframeVisible(7));
+    auto* villain = new TargetVillain(TARGET_VILLAIN_CLASS_ID, Ahead(5.0f), 10.0f);
+    Ticks(2);
+    EXPECT_EQ(hero->target.Get(), villain);
+    EXPECT_TRUE(model.IsSubframeVisible(7));
+    // Behind the hero it is no target.
+    villain->Place(hero->GetPosition() + Vector(0.0f, 0.0f, -5.0f), Orientation());
+    Ticks(2);
+    EXPECT_EQ(hero->target.Get(), nullptr);
+    EXPECT_FALSE(model.IsSubframeVisible(7));
 }
 
 } // namespace
