@@ -370,7 +370,7 @@ TEST_F(TolvekWeaponsTest, PesticideHurtsAtMostEveryTwoSeconds) {
 
 using TolvekWeaponsDeathTest = TolvekWeaponsTest;
 
-TEST_F(TolvekWeaponsDeathTest, UnknownLettersAndGassersAreFatalOutsideRecovery) {
+TEST_F(TolvekWeaponsDeathTest, UnknownLettersGassersAndFoodAreFatal) {
     EXPECT_EXIT(
         {
             Flying();
@@ -385,6 +385,16 @@ TEST_F(TolvekWeaponsDeathTest, UnknownLettersAndGassersAreFatalOutsideRecovery) 
             Letter(0, nullptr, ZING_CLASS_ID);
         },
         testing::ExitedWithCode(1), "Unknown tolvek gasser");
+    // A food of no kind the hero knows.
+    EXPECT_EXIT(
+        {
+            Flying();
+            Ticks(1);
+            auto* odd = new TrapStandIn(TARGET_PROP_CLASS_ID, Ahead(30.0f), 0.0f);
+            odd->AddMetaClass(ALL_FOOD_CLASS_ID);
+            Bump(odd, TARGET_PROP_CLASS_ID);
+        },
+        testing::ExitedWithCode(1), "tolvek bumped unrecognized food");
     Tolvek& h = Flying();
     Ticks(1);
     SetIntent(Tolvek::RECOVERING);
