@@ -1,5 +1,6 @@
 #include "effects/PassingEffects.h"
 
+#include "effects/AreaWeapons.h"
 #include "effects/BigShrapnel.h"
 #include "effects/Cloud.h"
 #include "effects/DyingScream.h"
@@ -35,6 +36,7 @@ void RegisterPassingEffectClasses() {
         SMOKE_CLASS_ID.Register("Smoke", ITEM);
         SPARKLE_CLASS_ID.Register("Sparkle", ITEM);
         FIRE_CLASS_ID.Register("Fire", ITEM);
+        RegisterAreaWeaponClasses();
         return true;
     }();
     (void)registered;
@@ -42,4 +44,5 @@ void RegisterPassingEffectClasses() {
 
 void LoadPassingEffectParameters() {
     LoadSprayParameters();
+    LoadAreaWeaponParameters();
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "characters/Camera.h"
+#include "characters/HouseCharacters.h"
 #include "characters/Tolvek.h"
 #include "data/files/GameData.h"
 #include "effects/PassingEffects.h"
@@ -15,6 +16,7 @@
 #include "level/LevelClasses.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
+#include "robobugs/RoboBugClasses.h"
 #include "rooms/Furniture.h"
 #include "rooms/Room.h"
 #include "shell/GameControl.h"
@@ -37,6 +39,8 @@ void StartPlay() {
     RegisterRoomClasses();
     RegisterLevelClasses();
     RegisterTolvekClass();
+    RegisterHouseCharacterClasses();
+    RegisterRoboBugClasses();
     RegisterPassingEffectClasses();
     RegisterProjectileAndPickUpClasses();
     LoadCameraParameters();

@@ -465,3 +465,41 @@ TEST(TvekSimTest, EffectsScenariosTellWhatTheEffectsDo) {
     }
     std::filesystem::current_path(before);
 }
+
+TEST(TvekSimTest, WeaponScenariosTellWhatTheWeaponsDo) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
+    const struct {
+        std::vector<std::string_view> args;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{"gas"},
+         {"  played bks_dft02 at its place\n", "  the cloud's reach is 41.60\n",
+          "  good bug at 22 got letter 0 of PesticideCloud\n",
+          "  fixed bug at 22 got letter 3 of MomSpray\n",
+          "  the line's head is 100.00 from the nozzle\n"}},
+        {{"shield"},
+         {"  bug at the centre at (0, 51.98, 0) moving (0, 60, 0)\n",
+          "  played bgshld_powerdown01 plainly\n", "  the shield is solid\n",
+          "  played bgshld_hit01 at its place\n"}},
+        {{"mortar"},
+         {"its target: grub 0\n", "  its target is now none\n",
+          "  deleted Mortar #1 after 6.006 s\n", "  played mort_expld01 at its place\n"}},
+        {{"glob"},
+         {"  the glob is size 6, sphere 37.00, mass 0.55, at (", "(north: it ends)\n",
+          "  bug 100 away at (-101.455, 50, 70.8812) moving (-44.1, 0, 0)\n"}},
+        {{"spiral"},
+         {"radius 120.00, step 120.00 deg, points 0: 0.00 deg 1: 120.00 deg 2: 240.00 deg\n",
+          "  zapper 1 is deleted\n", "  radius 108.00, step 180.00 deg, points 0: 60.16 deg"}},
+    };
+    for (const auto& c : cases) {
+        const SimRun run = Sim(c.args), again = Sim(c.args);
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, again.out) << c.args[0];
+        for (const std::string& line : c.lines)
+            EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nin\n" << run.out;
+        EXPECT_NE(run.out.find("most visible things "), std::string::npos) << c.args[0];
+    }
+    std::filesystem::current_path(before);
+}

@@ -33,7 +33,6 @@
 namespace {
 
 const MotiveState STAND(0, 0.0f);
-constexpr int GARAGE = 0;
 
 // Passes every call on to the sound system, keeping the starts.
 class SoundLog : public SoundOutput {
@@ -88,7 +87,8 @@ Bystander::Bystander(std::string name_, const Position& where, float mass)
     EndConstruction();
 }
 
-EffectWorld::EffectWorld(int frameMs, bool furnished_) : furnished(furnished_) {
+EffectWorld::EffectWorld(int frameMs, bool furnished_, int level_)
+    : furnished(furnished_), level(level_) {
     RegisterEffectWorldClasses();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     window = std::make_unique<ToolWindow>(ScreenMode(1, 16, 1, 1, 1, 0, true, false, 1, false),
@@ -111,7 +111,7 @@ EffectWorld::EffectWorld(int frameMs, bool furnished_) : furnished(furnished_) {
     }
     InstallFoodAnimation();
     if (furnished) {
-        RequestGroup(RoomKindOf(GARAGE).table.Group());
+        RequestGroup(RoomKindOf(level).table.Group());
         SyncGameData();
     }
     UseFixedFrameTime(frameMs);
@@ -122,7 +122,7 @@ EffectWorld::EffectWorld(int frameMs, bool furnished_) : furnished(furnished_) {
                         Orientation(Direction(Vector(0.0f, std::sin(PITCH), std::cos(PITCH))), UP));
     new Light(Position(), Orientation(Direction(0.4f, -1.0f, 0.6f)));
     new Light(Position(), Orientation(Direction(-0.8f, -0.5f, -0.3f)));
-    if (furnished) room = PlaceRoomWithFurniture(RoomKindOf(GARAGE));
+    if (furnished) room = PlaceRoomWithFurniture(RoomKindOf(level));
     Tick();
 }
 
@@ -132,7 +132,7 @@ EffectWorld::~EffectWorld() {
     TheTickHooks().animateFoodTextures = nullptr;
     ClearAllSounds();
     // What the effects loaded on demand goes with what the world requested, before the card.
-    if (furnished) ReleaseGroup(RoomKindOf(GARAGE).table.Group());
+    if (furnished) ReleaseGroup(RoomKindOf(level).table.Group());
     SyncGameData();
     InstallSoundOutput(nullptr);
     soundLog = nullptr;

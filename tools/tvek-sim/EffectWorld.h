@@ -55,9 +55,9 @@ public:
         float power;
     };
 
-    // frameMs: 1 to 100. The camera stands 50 units south of the origin, 15 up, looking north
-    // and a little down.
-    EffectWorld(int frameMs, bool furnished);
+    // frameMs: 1 to 100. Furnished, the room is the level's (0 the garage). The camera stands 50
+    // units south of the origin, 15 up, looking north and a little down.
+    EffectWorld(int frameMs, bool furnished, int level = 0);
     ~EffectWorld();
     EffectWorld(const EffectWorld&) = delete;
     EffectWorld& operator=(const EffectWorld&) = delete;
@@ -87,6 +87,7 @@ private:
     Camera* camera = nullptr;
     Room* room = nullptr;
     bool furnished;
+    int level;
     long long samplesMade = 0;
 };
 

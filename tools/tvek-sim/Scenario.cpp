@@ -4,6 +4,7 @@
 #include "tools/tvek-sim/EffectScenarios.h"
 #include "tools/tvek-sim/HeroScenarios.h"
 #include "tools/tvek-sim/TickScenarios.h"
+#include "tools/tvek-sim/WeaponScenarios.h"
 
 #include "framework/objects/InitializeClassIDs.h"
 #include "platform/clock/Clock.h"
@@ -114,6 +115,16 @@ const std::vector<Scenario>& Scenarios() {
          "zings, buzzes, a salt pile hit by a ball, the food's pictures, cheese settling (from "
          "Exe)",
          RunPickupsScenario},
+        {"gas", FRAME_MS | SEED, "pesticide clouds among bugs and Mom's spray (from Exe)",
+         RunGasScenario},
+        {"shield", FRAME_MS | SEED, "the bug shield throwing bugs out, then solid (from Exe)",
+         RunShieldScenario},
+        {"mortar", FRAME_MS | SEED, "Dad's mortar: its target, its flight, its burst (from Exe)",
+         RunMortarScenario},
+        {"glob", FRAME_MS | SEED, "a glob in the hallway; globs at a lit-match hero (from Exe)",
+         RunGlobScenario},
+        {"spiral", FRAME_MS | SEED, "the attic's zapper spiral as zappers die (from Exe)",
+         RunSpiralScenario},
         {"music", SEED | LEVEL | COUNT,
          "a level's room music: the first N tracks in the order the timer starts them",
          RunMusicScenario},
