@@ -18,6 +18,9 @@ using platform::WindowMessage;
 Launcher* running = nullptr;
 
 constexpr const char* ERROR_TITLE = "ERROR";
+// The boxes of the launcher's own (a program that does not start, a text it cannot read): French,
+// as the launcher is.
+constexpr const char* OWN_ERROR_TITLE = "Erreur";
 
 // The system's paths hold at most PATH_MAX bytes with their terminator.
 constexpr std::size_t LONGEST_PATH = PATH_MAX - 1;
@@ -63,19 +66,21 @@ Launcher::~Launcher() {
     running = nullptr;
 }
 
-std::unique_ptr<Launcher> Launcher::Init(bool& refused) {
-    refused = true;
+std::unique_ptr<Launcher> Launcher::Init(std::string& refusal) {
     // One launcher at a time, and none while the game's window exists.
-    if (running || platform::IsClassMarked(GAME_CLASS_NAME)) return nullptr;
+    refusal = "the game is running: its window is open";
+    if (platform::IsClassMarked(GAME_CLASS_NAME)) return nullptr;
+    refusal = "another launcher is running";
+    if (running) return nullptr;
     auto mark = platform::InstanceLock::Hold(LAUNCHER_CLASS_NAME, platform::LockMode::Alone);
     if (!mark) return nullptr;
+    refusal.clear();
     if (!platform::RegisterWindowClass(LAUNCHER_CLASS_NAME,
                                        [](platform::MainWindow&, const WindowMessage& message) {
                                            if (running) running->Procedure(message);
                                        })) {
         return nullptr;
     }
-    refused = false;
     std::unique_ptr<Launcher> launcher(new Launcher);
     running = launcher.get();
     launcher->instanceMark = std::move(mark);
@@ -188,7 +193,7 @@ void Launcher::Launch(int kind, bool quitAfterStart) {
         if (!GameProgramPath(installDirectory, program)) {
             ui->MessageBox("Impossible de construire le chemin du jeu \xE0 partir de \xAB " +
                                installDirectory + " \xBB.",
-                           ERROR_TITLE, platform::BoxButtons::Ok, platform::BoxIcon::Error);
+                           OWN_ERROR_TITLE, platform::BoxButtons::Ok, platform::BoxIcon::Error);
             return;
         }
         StartOrReport(program, {}, quitAfterStart);
@@ -234,7 +239,7 @@ void Launcher::StartOrReport(const std::string& program, const std::vector<std::
         if (quitAfterStart) QuitLauncher();
         return;
     }
-    ui->MessageBox("Impossible de d\xE9marrer \xAB " + program + " \xBB.", ERROR_TITLE,
+    ui->MessageBox("Impossible de d\xE9marrer \xAB " + program + " \xBB.", OWN_ERROR_TITLE,
                    platform::BoxButtons::Ok, platform::BoxIcon::Error);
 }
 
@@ -242,7 +247,7 @@ void Launcher::ShowSupportText() {
     std::string text;
     if (!platform::ReadTextFile(SUPPORT_TEXT, text)) {
         ui->MessageBox(std::string("Impossible de lire \xAB ") + SUPPORT_TEXT + " \xBB.",
-                       ERROR_TITLE, platform::BoxButtons::Ok, platform::BoxIcon::Error);
+                       OWN_ERROR_TITLE, platform::BoxButtons::Ok, platform::BoxIcon::Error);
         return;
     }
     ui->MessageBox(text, "Assistance technique", platform::BoxButtons::Ok,

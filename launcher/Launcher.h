@@ -74,8 +74,9 @@ const std::array<LauncherPage, 6>& LauncherPages();
 class Launcher {
 public:
     // The start: nullptr when the launcher must not run (a launcher or the game's window exists
-    // already: `refused` true) or cannot (no window or no font: `refused` false).
-    static std::unique_ptr<Launcher> Init(bool& refused);
+    // already on this display: `refusal` says which) or cannot (no window or no font: `refusal`
+    // empty).
+    static std::unique_ptr<Launcher> Init(std::string& refusal);
     ~Launcher();
     Launcher(const Launcher&) = delete;
     Launcher& operator=(const Launcher&) = delete;

@@ -14,6 +14,7 @@
 #include "framework/objects/Scene.h"
 #include "platform/clock/Clock.h"
 #include "platform/fatal/ErrorBox.h"
+#include "platform/process/InstanceLock.h"
 #include "platform/trace/Trace.h"
 #include "platform/ui/UserInterface.h"
 #include "program/GameWindowProc.h"
@@ -46,6 +47,8 @@ constexpr int ICON_ID = 122;
 
 // What the exit deletes and nobody else holds.
 std::unique_ptr<platform::Menu> mainMenu;
+// The mark of the game's window, by which the launcher knows the game runs (on this display).
+std::unique_ptr<platform::InstanceLock> windowMark;
 std::unique_ptr<platform::UserInterface> userInterface;
 
 Window& TheWindow() {
@@ -76,6 +79,16 @@ const char* StateName(std::int32_t state) {
     return state >= 0 && state <= 15 ? NAMES[state] : "unknown";
 }
 
+// The level map stays on the display while the level is built. Here the build takes a moment
+// where the game's own machines took seconds, so the map is held for the time a player needs to
+// see it (or until the game is paused), then play replaces it. -1: no map on the display.
+constexpr std::int64_t LEVEL_MAP_MS = 2500;
+std::int64_t levelMapShownAt = -1;
+
+bool LevelMapHeld() {
+    return levelMapShownAt >= 0 && platform::Milliseconds() - levelMapShownAt < LEVEL_MAP_MS;
+}
+
 void ClearScreens() {
     TheWindow().ClearSurface(0);
     TheWindow().ClearSurface(1);
@@ -100,10 +113,18 @@ void LeavePause() {
 }
 
 void Play(std::int32_t previousState) {
-    if (previousState == GAME_PAUSED) LeavePause();
+    if (previousState == GAME_PAUSED) {
+        LeavePause();
+        levelMapShownAt = -1; // the pause cleared the map away
+    }
     // A menu message kept for a pause that play has left behind must never open a menu later.
     savedMenuMessage.window = nullptr;
     if (Control().IsLevelBuilt()) {
+        if (LevelMapHeld()) return;
+        if (levelMapShownAt >= 0) {
+            levelMapShownAt = -1;
+            ClearScreens();
+        }
         PlayOneFrame();
         return;
     }
@@ -111,6 +132,12 @@ void Play(std::int32_t previousState) {
     BuildLevel(Control());
     Control().ReloadStep();
     Control().SetLevelBuilt(true);
+    if (levelMapShownAt >= 0) {
+        // The level's camera made its device over the picture: the map goes back on top, and
+        // play clears it once it has been seen.
+        DrawPictureOnce(LevelMapImage(Control().CurrentScene()));
+        return;
+    }
     TheWindow().SetCursorVisible(false);
     ClearScreens();
     TheWindow().SetCursorVisible(true);
@@ -212,6 +239,8 @@ void RunState(std::int32_t state, std::int32_t previousState) {
         return;
     case GAME_LEVEL_MAP:
         Control().ShowLevelMap();
+        levelMapShownAt = platform::Milliseconds();
+        platform::Trace("level map shown");
         return;
     default:
         FatalError("Unhandled game state in WinMain");
@@ -280,7 +309,7 @@ void GameLoopTurn(std::int32_t& previousState) {
     }
     previousState = state;
     RunState(state, previous);
-    if (state != GAME_PLAY || !Control().IsLevelBuilt()) PaceIdleTurn();
+    if (state != GAME_PLAY || !Control().IsLevelBuilt() || levelMapShownAt >= 0) PaceIdleTurn();
 }
 
 void ExitGame(int code) {
@@ -297,6 +326,7 @@ void ExitGame(int code) {
     userInterface.reset();
     delete std::exchange(Globals().window, nullptr); // gives the display its mode back
     Globals().windowHandle = nullptr;
+    windowMark.reset();
     delete std::exchange(gGameSettings, nullptr); // writes "options"
     mainMenu.reset();
     ReleaseGlobalInterfaces(Globals());
@@ -336,6 +366,7 @@ void WinMain(const std::string& commandLine) {
     const ScreenMode mode(kind, bitDepth, screenSize, displaySize, renderSize, textureLevel,
                           shading, hardware, 1, systemMemory);
     Globals().window = new Window(mode, ICON_ID, true, GameWindowProc);
+    windowMark = platform::InstanceLock::Hold(WINDOW_CLASS_NAME, platform::LockMode::Shared);
     userInterface = platform::UserInterface::Attach(*TheWindow().Handle());
     if (!userInterface) FatalError("Unable to draw the menus and dialogs (no font)");
     gUserInterface = userInterface.get();

@@ -272,8 +272,9 @@ void OnKeyDown(platform::MainWindow& window, const WindowMessage& message) {
 }
 
 void OnSysCommand(platform::MainWindow& window, const WindowMessage& message) {
-    if (message.value != platform::SC_KEYMENU || !PauseForMenu(window, message))
-        window.DefaultProcedure(message);
+    const bool menu =
+        message.value == platform::SC_KEYMENU || message.value == platform::SC_MOUSEMENU;
+    if (!menu || !PauseForMenu(window, message)) window.DefaultProcedure(message);
 }
 
 void OnActivateApp(const WindowMessage& message) {
@@ -326,11 +327,14 @@ bool DoMenuCommand(platform::MainWindow& window, const WindowMessage& message) {
     }
     if (id < 40064 || id > 40198) return false;
     if (IsPlayerOrLevelCheat(id)) return false; // the cheats come with the level flow
+    // A command that reaches play without its menu (a posted one) takes the menu's road: the
+    // game pauses, and the first paused turn posts it again, over the paused picture. So what it
+    // opens is drawn after that turn's clearing, never under it.
+    if (PauseForMenu(window, message)) return true;
     platform::Trace("command " + std::to_string(id));
     Pause();
     const bool known = RunMenuCommand(id);
     if (gUserInterface) gUserInterface->DrawMenuBar();
-    (void)window;
     (void)known;
     return false;
 }
@@ -390,6 +394,7 @@ void GameWindowProc(platform::MainWindow& window, const WindowMessage& message) 
         return;
     case MessageId::LeftButtonDown:
     case MessageId::RightButtonDown:
+    case MessageId::MiddleButtonDown:
         Resume();
         return;
     default:

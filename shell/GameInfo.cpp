@@ -1,5 +1,6 @@
 #include "shell/GameInfo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -7,6 +8,7 @@
 
 #include "framework/core/FatalError.h"
 #include "platform/files/Files.h"
+#include "platform/surfaces/Windows1252.h"
 #include "platform/ui/UserInterface.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
@@ -22,6 +24,8 @@ GameInfo* currentGameInfo = nullptr;
 namespace {
 
 constexpr std::size_t MAX_NAME_LENGTH = GAME_NAME_SIZE - 1;
+constexpr std::int32_t MOST_COUNTED = 65535;
+constexpr float SECONDS_IN_A_DAY = 86400.0f;
 
 void ShowCursorSteadily() {
     if (Window* window = Globals().window) window->ShowCursorSteadily();
@@ -31,6 +35,19 @@ void Inform(const std::string& text) {
     std::ostringstream message;
     message << text;
     ReportFatalError(MESSAGE_TITLE, message);
+}
+
+// The game's names are Windows-1252; on disk a file's name is UTF-8.
+std::string DiskName(const std::string& name) {
+    return platform::Windows1252ToUtf8(name);
+}
+
+// The file of a game's name: its UTF-8 form, or the name's own bytes for a file saved before
+// names were written in UTF-8; empty when there is neither.
+std::string ExistingFile(const std::string& name) {
+    if (platform::FileExists(DiskName(name))) return DiskName(name);
+    if (platform::FileExists(name)) return name;
+    return {};
 }
 
 // The last component of a path written with either separator.
@@ -119,8 +136,15 @@ const char* GameInfo::AskName() {
     const std::string name = SavedGameName(buffer);
     if (name.empty() || name.size() > MAX_NAME_LENGTH) return nullptr;
     std::memcpy(buffer, name.c_str(), name.size() + 1);
-    if (platform::FileExists(name) && RunDialog(DIALOG_OVERWRITE, nullptr, ConfirmDialogProc) != 1)
-        return nullptr;
+    const std::string existing = ExistingFile(name);
+    if (existing.empty()) return buffer;
+    if (RunDialog(DIALOG_OVERWRITE, nullptr, ConfirmDialogProc) != 1) return nullptr;
+    // The file asked about is the file written: the game takes its name as it stands on disk
+    // (names match ignoring case), so the name stored inside and the file's agree.
+    const std::string onDisk =
+        platform::FileNameToWindows1252(LastComponent(platform::ResolvePath(existing)));
+    if (!onDisk.empty() && onDisk.size() <= MAX_NAME_LENGTH)
+        std::memcpy(buffer, onDisk.c_str(), onDisk.size() + 1);
     return buffer;
 }
 
@@ -146,11 +170,16 @@ std::vector<std::uint8_t> GameInfo::Write() const {
 bool GameInfo::SaveGameToFile() {
     if (!gameName) FatalError("SaveGameToFile called when game name is null");
     // Only ever into the game's own directory.
-    const std::string path = LastComponent(gameName.get());
+    const std::string name = LastComponent(gameName.get());
     const std::vector<std::uint8_t> bytes = Write();
-    if (path.empty() || !platform::WriteFileAtomic(path, bytes.data(), bytes.size())) {
-        Inform("CreateFile failed for saved game file " + path);
+    if (name.empty() || !platform::WriteFileAtomic(DiskName(name), bytes.data(), bytes.size())) {
+        Inform("CreateFile failed for saved game file " + name);
         return false;
+    }
+    // A file of the name's older form would be a second copy, out of date from now on.
+    if (DiskName(name) != name && platform::FileExists(name)) {
+        std::error_code ignored;
+        std::filesystem::remove(platform::ResolvePath(name), ignored);
     }
     return true;
 }
@@ -181,12 +210,21 @@ bool GameInfo::Read(const std::vector<std::uint8_t>& bytes, std::string& fault) 
         {&numberOfLivesLost, "numberOfLivesLost"},
         {&numberOfZingsGained, "numberOfZingsGained"},
         {&numberOfZapsGained, "numberOfZapsGained"}};
-    for (const auto& [array, field] : counts)
+    // Counts are what play can give: never negative, and the hero counts in 16 bits.
+    const auto counted = [](const LevelCounts& values) {
+        return std::all_of(values.begin(), values.end(),
+                           [](std::int32_t v) { return v >= 0 && v <= MOST_COUNTED; });
+    };
+    for (const auto& [array, field] : counts) {
         if (!r.Get(*array)) return ReadFailed(fault, field);
+        if (!counted(*array)) return BadValue(fault, field);
+    }
     if (!r.Get(timeOfLevelCompletion)) return ReadFailed(fault, "timeOfLevelCompletion");
     for (float time : timeOfLevelCompletion)
-        if (!std::isfinite(time) || time < 0.0f) return BadValue(fault, "timeOfLevelCompletion");
+        if (!std::isfinite(time) || time < 0.0f || time >= SECONDS_IN_A_DAY)
+            return BadValue(fault, "timeOfLevelCompletion");
     if (!r.Get(numberOfRobobugsDefeated)) return ReadFailed(fault, "numberOfRobobugsDefeated");
+    if (!counted(numberOfRobobugsDefeated)) return BadValue(fault, "numberOfRobobugsDefeated");
     if (!r.AtEnd()) {
         fault = "Saved game file is longer than a saved game";
         return false;
@@ -197,8 +235,10 @@ bool GameInfo::Read(const std::vector<std::uint8_t>& bytes, std::string& fault) 
 
 void GameInfo::DeleteFile() {
     if (!gameName) return;
+    const std::string file = ExistingFile(LastComponent(gameName.get()));
+    if (file.empty()) return;
     std::error_code ignored;
-    std::filesystem::remove(platform::ResolvePath(LastComponent(gameName.get())), ignored);
+    std::filesystem::remove(platform::ResolvePath(file), ignored);
 }
 
 std::int32_t GameInfo::CurrentLives() const {
@@ -281,7 +321,7 @@ std::int32_t LoadGame(GameSettings* settings) {
 
 std::int32_t LoadGameFromFile(const std::string& path, GameSettings* settings) {
     std::vector<std::uint8_t> bytes;
-    if (!platform::ReadFile(path, bytes)) return -1;
+    if (!platform::ReadFile(DiskName(path), bytes) && !platform::ReadFile(path, bytes)) return -1;
     auto loaded = std::make_unique<GameInfo>();
     std::string fault;
     if (!loaded->Read(bytes, fault)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <sstream>
 
@@ -15,6 +16,10 @@
 HighScoreBoard* gHighScoreBoard = nullptr;
 
 namespace {
+
+// What eight levels of play can count: each level's counts are 16-bit.
+constexpr std::uint32_t MOST_COUNTED = 8u * 65535u;
+constexpr float SECONDS_IN_A_DAY = 86400.0f;
 
 // A time cut to whole seconds, safely for any float.
 std::int64_t WholeSeconds(float seconds) {
@@ -63,6 +68,7 @@ void Name(const TableScale& s, const char* name, int x, int columnEnd, int y, co
 
 bool ScoreFileReader::Take(void* into, std::size_t size) {
     if (bytes.size() - at < size) {
+        torn = torn || at != bytes.size();
         at = bytes.size();
         return false;
     }
@@ -93,6 +99,7 @@ Score::~Score() = default;
 
 bool Score::Read(ScoreFileReader& file) {
     if (!file.Take(name.get(), SCORE_NAME_SIZE)) return false;
+    const char* end = static_cast<const char*>(std::memchr(name.get(), '\0', SCORE_NAME_SIZE));
     name[SCORE_NAME_SIZE - 1] = '\0';
     if (std::strcmp(name.get(), END_RECORD_TEXT) == 0) return false;
     std::uint8_t rest[SCORE_RECORD_SIZE - SCORE_NAME_SIZE];
@@ -109,6 +116,15 @@ bool Score::Read(ScoreFileReader& file) {
     get(zingsGained);
     get(completionTime);
     get(robobugsDefeated);
+    sound = end && std::all_of(static_cast<const char*>(name.get()), end, [](char c) {
+                const auto byte = static_cast<unsigned char>(c);
+                return byte >= 0x20 && byte != 0x7F;
+            });
+    sound = sound && level >= 0 && level <= 7;
+    for (const std::uint32_t count : {livesLost, zapsGained, zingsGained, robobugsDefeated})
+        sound = sound && count <= MOST_COUNTED;
+    sound = sound && std::isfinite(completionTime) && completionTime >= 0.0f &&
+            completionTime < SECONDS_IN_A_DAY;
     return true;
 }
 
@@ -260,13 +276,15 @@ void HighScores::PlaceNewEntry(std::uint16_t slot) {
 }
 
 void HighScores::ReadTable(ScoreFileReader& file) {
-    for (int slot = 0; slot < TABLE_ENTRIES; ++slot) {
+    int slot = 0;
+    for (int read = 0; read < TABLE_ENTRIES; ++read) {
         auto entry = std::make_unique<Score>();
         std::strcpy(entry->name.get(), "Unknown");
         entry->rank = 10;
         if (!entry->Read(file)) return;
+        if (!entry->sound) continue;
         entry->slot = static_cast<std::uint16_t>(slot);
-        entries[slot] = entry.release();
+        entries[slot++] = entry.release();
     }
 }
 
@@ -285,11 +303,7 @@ void HighScores::WriteTable(std::vector<std::uint8_t>& file) const {
 void HighScores::Repair() {
     std::vector<Score*> ranked;
     for (Score* entry : entries) {
-        if (!entry) continue;
-        entry->name[SCORE_NAME_SIZE - 1] = '\0';
-        if (!std::isfinite(entry->completionTime) || entry->completionTime < 0.0f)
-            entry->completionTime = 0.0f;
-        ranked.push_back(entry);
+        if (entry) ranked.push_back(entry);
     }
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const Score* a, const Score* b) { return a->rank < b->rank; });
@@ -373,10 +387,20 @@ HighScoreBoard::~HighScoreBoard() {
 void HighScoreBoard::Load() {
     std::vector<std::uint8_t> bytes;
     if (!platform::ReadFile(HIGH_SCORE_FILE, bytes)) bytes.clear();
-    LoadBytes(bytes);
+    if (LoadBytes(bytes)) return;
+    // Kept for the player before the exit writes the empty tables over it.
+    std::error_code error;
+    std::filesystem::rename(platform::ResolvePath(HIGH_SCORE_FILE),
+                            platform::ResolvePath(DAMAGED_HIGH_SCORE_FILE), error);
+    std::ostringstream message;
+    message << "The high-score file \"" << HIGH_SCORE_FILE
+            << "\" is damaged: the high scores start again empty";
+    if (!error)
+        message << ", and the damaged file is kept as \"" << DAMAGED_HIGH_SCORE_FILE << "\"";
+    ReportFatalError(MESSAGE_TITLE, message);
 }
 
-void HighScoreBoard::LoadBytes(const std::vector<std::uint8_t>& bytes) {
+bool HighScoreBoard::LoadBytes(const std::vector<std::uint8_t>& bytes) {
     ScoreFileReader file(bytes);
     for (HighScores*& table : tables) {
         delete table;
@@ -384,6 +408,12 @@ void HighScoreBoard::LoadBytes(const std::vector<std::uint8_t>& bytes) {
         table->ReadTable(file);
         table->Repair();
     }
+    if (!file.Torn() && file.AtEnd()) return true;
+    for (HighScores*& table : tables) {
+        delete table;
+        table = new HighScores;
+    }
+    return false;
 }
 
 std::vector<std::uint8_t> HighScoreBoard::Bytes() const {

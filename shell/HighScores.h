@@ -31,6 +31,7 @@ inline constexpr std::size_t SCORE_NAME_SIZE = 260;
 inline constexpr std::size_t SCORE_RECORD_SIZE = 286;
 inline constexpr const char* END_RECORD_TEXT = "this is the last score for this level....";
 inline constexpr const char* HIGH_SCORE_FILE = "hiscore";
+inline constexpr const char* DAMAGED_HIGH_SCORE_FILE = "hiscore.bad";
 
 enum HighScoreRank : std::int32_t {
     RANK_LEVEL = 0,
@@ -47,10 +48,14 @@ public:
     explicit ScoreFileReader(const std::vector<std::uint8_t>& bytes) : bytes(bytes) {}
     // False, at the end, when fewer bytes are left.
     bool Take(void* into, std::size_t size);
+    // The file ended inside a record: it is not one the game wrote.
+    bool Torn() const { return torn; }
+    bool AtEnd() const { return at == bytes.size(); }
 
 private:
     const std::vector<std::uint8_t>& bytes;
     std::size_t at = 0;
+    bool torn = false;
 };
 
 class Score {
@@ -62,6 +67,10 @@ public:
 
     // False (reading stops) at the end record or when no whole entry is left.
     bool Read(ScoreFileReader& file);
+    // An entry the game could have written: its name printable and ended within its field, its
+    // level one of the eight, its counts within what eight levels of play give, its time finite
+    // and below a day. Read sets it; a table drops an entry that is not.
+    bool sound = true;
     void Write(std::vector<std::uint8_t>& file) const;
     void Draw(int y, bool highlighted) const;
     void DrawWithScene(int y, bool highlighted) const;
@@ -93,9 +102,10 @@ public:
     // Places an accepted entry; the table owns it from then on.
     void AddToList(Score* entry);
     void PlaceNewEntry(std::uint16_t slot);
+    // The table's entries up to its end record; the unsound ones are dropped.
     void ReadTable(ScoreFileReader& file);
     void WriteTable(std::vector<std::uint8_t>& file) const;
-    // Ranks 0 to n - 1 in stored order, names ended, times that can be compared.
+    // Ranks 0 to n - 1 in stored order.
     void Repair();
     // The entry of a place, or null.
     Score* EntryOfRank(std::uint16_t rank) const;
@@ -121,9 +131,12 @@ public:
     HighScoreBoard(const HighScoreBoard&) = delete;
     HighScoreBoard& operator=(const HighScoreBoard&) = delete;
 
-    // Reads "hiscore" of the current directory into nine new tables.
+    // Reads "hiscore" of the current directory into nine new tables. A file the game cannot
+    // have written (torn inside a record, or longer than nine tables) gives empty tables, with an
+    // information box; the file is kept as "hiscore.bad" for the player.
     void Load();
-    void LoadBytes(const std::vector<std::uint8_t>& bytes);
+    // False, with nine empty tables, for such a file; a missing file is empty tables.
+    bool LoadBytes(const std::vector<std::uint8_t>& bytes);
     std::vector<std::uint8_t> Bytes() const;
     // False (after an information box) when the file could not be written.
     bool Save() const;

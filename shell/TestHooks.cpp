@@ -5,6 +5,7 @@
 #include <deque>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/clock/Clock.h"
 #include "platform/fatal/ErrorBox.h"
@@ -37,7 +38,8 @@ struct Step {
         ACTIVATE,
         WAIT,
         STATE,
-        MARK
+        MARK,
+        SHOT
     } kind;
     std::string text;
     int a = 0;
@@ -92,9 +94,16 @@ Step ParseLine(const std::string& text, int line) {
         step.kind = Step::KEY;
         step.a = static_cast<int>(KeyCode(name));
         ok = step.a != 0;
+        // A letter, digit or space also types its character, as the keyboard does.
+        if (name == "space") step.b = ' ';
+        if (name.size() == 1) step.b = static_cast<unsigned char>(name[0]);
     } else if (verb == "mark") {
         step.kind = Step::MARK;
         std::getline(in >> std::ws, step.text);
+    } else if (verb == "shot") {
+        step.kind = Step::SHOT;
+        in >> step.text;
+        ok = !step.text.empty();
     } else if (verb == "type") {
         step.kind = Step::TYPE;
         std::getline(in >> std::ws, step.text);
@@ -102,6 +111,8 @@ Step ParseLine(const std::string& text, int line) {
     } else if (verb == "click") {
         step.kind = Step::CLICK;
         ok = ReadNumber(in, step.a) && ReadNumber(in, step.b);
+        in >> step.text;
+        ok = ok && (step.text.empty() || step.text == "right" || step.text == "middle");
     } else if (verb == "button" || verb == "control" || verb == "menu") {
         step.kind = verb == "button"    ? Step::BUTTON
                     : verb == "control" ? Step::CONTROL
@@ -129,15 +140,41 @@ Step ParseLine(const std::string& text, int line) {
     return step;
 }
 
-void ClickAt(platform::MainWindow& window, int x, int y) {
+void ClickAt(platform::MainWindow& window, int x, int y, const std::string& button = {}) {
+    const bool right = button == "right", middle = button == "middle";
     window.Post({MessageId::MouseMove, 0, x, y});
-    window.Post({MessageId::LeftButtonDown, 0, x, y});
-    window.Post({MessageId::LeftButtonUp, 0, x, y});
+    window.Post({right    ? MessageId::RightButtonDown
+                 : middle ? MessageId::MiddleButtonDown
+                          : MessageId::LeftButtonDown,
+                 0, x, y});
+    window.Post({right    ? MessageId::RightButtonUp
+                 : middle ? MessageId::MiddleButtonUp
+                          : MessageId::LeftButtonUp,
+                 0, x, y});
 }
 
 void ClickRect(platform::MainWindow& window, const platform::ControlRect& rect, const Step& step) {
     if (rect.width <= 0) Stop("line " + std::to_string(step.line) + ": no such control");
     ClickAt(window, rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
+
+// The game's picture as the window shows it, as a binary PPM (8 bits a channel).
+void WriteShot(platform::MainWindow& window, const Step& step) {
+    std::vector<std::uint16_t> pixels;
+    int width = 0, height = 0;
+    if (!window.ReadScreen(pixels, width, height))
+        Stop("line " + std::to_string(step.line) + ": no picture to read");
+    std::string bytes = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    for (const std::uint16_t p : pixels) {
+        bytes += static_cast<char>((p >> 11) << 3 | (p >> 13));
+        bytes += static_cast<char>(((p >> 5) & 0x3F) << 2 | ((p >> 9) & 0x03));
+        bytes += static_cast<char>((p & 0x1F) << 3 | ((p >> 2) & 0x07));
+    }
+    if (std::FILE* out = std::fopen(step.text.c_str(), "wb")) {
+        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+        if (std::fclose(out) == 0 && written) return;
+    }
+    Stop("line " + std::to_string(step.line) + ": cannot write " + step.text);
 }
 
 // True when the step is done; false to run it again next turn.
@@ -146,6 +183,7 @@ bool Run(const Step& step, platform::MainWindow& window) {
     switch (step.kind) {
     case Step::KEY:
         window.Post({MessageId::KeyDown, static_cast<std::uint32_t>(step.a), 0, 0});
+        if (step.b) window.Post({MessageId::Char, static_cast<std::uint32_t>(step.b), 0, 0});
         window.Post({MessageId::KeyUp, static_cast<std::uint32_t>(step.a), 0, 0});
         return true;
     case Step::TYPE:
@@ -153,7 +191,7 @@ bool Run(const Step& step, platform::MainWindow& window) {
             window.Post({MessageId::Char, static_cast<unsigned char>(c), 0, 0});
         return true;
     case Step::CLICK:
-        ClickAt(window, step.a, step.b);
+        ClickAt(window, step.a, step.b, step.text);
         return true;
     case Step::BUTTON: {
         platform::ControlRect rect;
@@ -189,6 +227,9 @@ bool Run(const Step& step, platform::MainWindow& window) {
         return true;
     case Step::MARK:
         platform::Trace("mark " + step.text);
+        return true;
+    case Step::SHOT:
+        WriteShot(window, step);
         return true;
     case Step::STATE:
         if (gGameControl && gGameControl->GameState() == step.a) {

@@ -6,9 +6,11 @@
 //                   of the main loop or of any modal loop (dialogs, message boxes, menus), after
 //                   the messages the step before posted have been handled:
 //     key NAME          a key pressed and released: enter, escape, space, tab, backspace, f1 to
-//                       f12, a letter or a digit
+//                       f12, a letter or a digit (these three also type their character between
+//                       the press and the release, as the keyboard does)
 //     type TEXT         the characters typed (the rest of the line)
-//     click X Y         the left button pressed and released at a point of the picture
+//     click X Y [B]     a button pressed and released at a point of the picture: the left one,
+//                       or B "right" or "middle"
 //     button ID         a click on the middle of push button ID (the title screen's)
 //     control ID        a click on the middle of control ID of the open dialog
 //     menu ID           menu command ID, as if chosen from the menu bar
@@ -18,6 +20,7 @@
 //     activate 0|1      the application switched away from (0) or back to (1)
 //     wait N            N turns
 //     mark TEXT         "mark TEXT" in the trace (benchmarks time the turns between two marks)
+//     shot FILE         the game's picture as the window shows it, written as a binary PPM
 //     state N           waits until the game state is N; after 3000 turns the program ends with
 //                       a line on standard error and exit code 3
 //   A line the hook does not understand ends the program the same way before the game starts.

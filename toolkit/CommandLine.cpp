@@ -16,7 +16,10 @@ Arguments ArgumentsOf(int argc, char** argv) {
 
 CommandLine::CommandLine(std::string program, std::string usage, std::ostream& out,
                          std::ostream& err)
-    : program(std::move(program)), usage(std::move(usage)), out(out), err(err) {}
+    : program(std::move(program)), usage(std::move(usage)), out(out), err(err) {
+    // A tool never waits on a box: the game's fatal message goes to standard error, exit code 1.
+    platform::KeepErrorBoxOnStderr();
+}
 
 bool CommandLine::AsksForHelp(const Arguments& args) {
     for (std::string_view arg : args)

@@ -8,7 +8,8 @@
 // - A failure of the tool's own (a file it cannot read or write, a check of its own) is said
 //   plainly, "PROGRAM: what failed", exit code 1 (EXIT_FAILED).
 // - The game's fatal path ("Fatal error in Tolvek Bugs: ...", exit code 1) stays for the game's
-//   own checks. While the game opens a file for a tool, a FileContext names it on the line after
+//   own checks, on standard error alone: a tool shows no box and never waits on one. While the
+//   game opens a file for a tool, a FileContext names it on the line after
 //   the game's message, which is kept as it is.
 //
 // A tool makes one CommandLine and walks its arguments with an ArgumentReader; a failed read has

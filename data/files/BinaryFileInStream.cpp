@@ -1,9 +1,11 @@
 #include "data/files/BinaryFileInStream.h"
 
 #include "data/files/CircularBuffer.h"
+#include "data/files/UnopenedFile.h"
 #include "framework/core/FatalError.h"
 #include "platform/files/Files.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -49,7 +51,7 @@ BinaryFileInStream::BinaryFileInStream(std::string_view path) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> opened(
         std::fopen(platform::ResolvePath(path).c_str(), "rb"), std::fclose);
     std::FILE* file = opened.get();
-    if (!file) FatalError("Unable to open file stream");
+    if (!file) FailToOpenFileStream(platform::NativePath(path), errno);
     if (openCount > 1) FatalError("Attempted to open two BinaryFileInStreams.");
 
     std::uint8_t header[HEADER_SIZE];

@@ -1,9 +1,11 @@
 #include "data/files/BinaryFileOutStream.h"
 
 #include "data/files/Compression.h"
+#include "data/files/UnopenedFile.h"
 #include "framework/core/FatalError.h"
 #include "platform/files/Files.h"
 
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <sys/stat.h>
@@ -26,7 +28,7 @@ bool CanCreate(const std::string& path) {
 
 BinaryFileOutStream::BinaryFileOutStream(std::string_view path_, int method_)
     : path(platform::ResolvePath(path_)) {
-    if (!CanCreate(path)) FatalError("Unable to open file stream");
+    if (!CanCreate(path)) FailToOpenFileStream(path, errno);
     magic = MAGIC;
     method = method_;
     bytes.reserve(INITIAL_RESERVE);

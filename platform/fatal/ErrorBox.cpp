@@ -15,6 +15,7 @@ struct ErrorBoxState {
     std::vector<std::pair<int, std::function<void()>>> preparations;
     int nextKey = 1;
     bool showing = false;
+    bool stderrOnly = false;
     ExitHook exitHook = nullptr;
 };
 
@@ -51,9 +52,14 @@ void ShowErrorBox(const std::string& title, const std::string& text) {
     // A failure inside a preparation or the presenter must not recurse into another box.
     if (s.showing) return;
     s.showing = true;
-    for (auto it = s.preparations.rbegin(); it != s.preparations.rend(); ++it) it->second();
-    if (s.presenter) s.presenter(title, text);
+    for (auto it = s.preparations.rbegin(); it != s.preparations.rend(); ++it)
+        it->second();
+    if (s.presenter && !s.stderrOnly) s.presenter(title, text);
     s.showing = false;
+}
+
+void KeepErrorBoxOnStderr() {
+    State().stderrOnly = true;
 }
 
 ExitHook SetExitHook(ExitHook hook) {

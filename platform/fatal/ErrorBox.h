@@ -33,6 +33,11 @@ void RemoveErrorBoxPreparation(int key);
 
 void ShowErrorBox(const std::string& title, const std::string& text);
 
+// For the command-line tools: a fatal error is written to standard error and the process ends;
+// no box is shown (a tool is run from a terminal or a script, where nobody closes a box). The
+// preparations still run.
+void KeepErrorBoxOnStderr();
+
 [[noreturn]] void ExitProcess(int code);
 
 using ExitHook = void (*)(int code);

@@ -145,7 +145,7 @@ bool WriteFileAtomic(std::string_view path, const void* data, std::size_t size) 
         ::unlink(temp.c_str());
         return false;
     }
-    Trace("write " + std::string(path));
+    Trace("write " + target); // the file as named on disk
     // The rename lives in the directory: until it is on disk a crash may bring the old file back.
     const std::size_t slash = target.rfind('/');
     const std::string directory =

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,11 +11,21 @@
 namespace platform {
 namespace {
 
+// A window is looked up on its own display, as the system looked one up on its desktop: the
+// display's name is part of the mark's.
+std::string DisplayName() {
+    if (const char* x = std::getenv("DISPLAY"); x && *x) return x;
+    if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); wayland && *wayland)
+        return std::string("wayland-") + wayland;
+    return "none";
+}
+
 std::string LockFile(std::string_view className) {
     std::string name;
-    for (char c : className) {
+    for (char c : std::string(className) + "@" + DisplayName()) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || c == '#' || c == '!' || c == '-' || c == '_';
+                           (c >= '0' && c <= '9') || c == '#' || c == '!' || c == '-' || c == '_' ||
+                           c == '@' || c == '.';
         name.push_back(plain ? c : '_');
     }
     return LockFolder() + "/" + name + ".lock";

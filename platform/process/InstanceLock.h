@@ -2,10 +2,13 @@
 // A machine-wide mark (per user) that a window of a class exists: the stand-in for looking a
 // window up by its class name, so that the launcher can tell whether it or the game already runs.
 //
-// A mark is a lock (flock) on the file "<class name>.lock" in the lock folder: TVEK_LOCK_DIR
-// when set, else $XDG_RUNTIME_DIR/tolvek-bug, else /tmp/tolvek-bug-<uid> (made private to the
-// user). The system drops the lock when its process ends, however it ends, so a crashed program
-// never leaves a stale mark. Open lock files are closed in started programs.
+// A mark belongs to the display the program runs on (DISPLAY, else WAYLAND_DISPLAY): a window on
+// another display is not looked up, as the system looked windows up on its own desktop.
+//
+// A mark is a lock (flock) on the file "<class name>@<display>.lock" in the lock folder:
+// TVEK_LOCK_DIR when set, else $XDG_RUNTIME_DIR/tolvek-bug, else /tmp/tolvek-bug-<uid> (made
+// private to the user). The system drops the lock when its process ends, however it ends, so a
+// crashed program never leaves a stale mark. Open lock files are closed in started programs.
 //
 // Hold(Shared) marks a class that may have many windows (the game's): it never refuses (should
 // the class be held alone, the mark holds nothing).

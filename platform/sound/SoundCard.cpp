@@ -6,7 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <string>
+#include <utility>
 
 namespace platform {
 
@@ -24,6 +29,37 @@ std::int32_t Gain(int attenuation) {
     if (attenuation <= SILENT_VOLUME) return 0;
     return static_cast<std::int32_t>(
         std::lround(FULL_GAIN * std::pow(10.0, static_cast<double>(attenuation) / 2000.0)));
+}
+
+// The system's sound drivers the mixer may play through, quietly: without a sound card the ALSA
+// library prints its failures on standard error, so ALSA (and sndio, which plays through ALSA
+// without its own server) is tried only where a card exists, OSS only where its device does.
+// SDL_AUDIODRIVER, when set, is the user's choice and is kept.
+void ChooseSoundDriver() {
+    const char* chosen = std::getenv("SDL_AUDIODRIVER");
+    if (chosen && *chosen) return;
+    std::error_code error;
+    bool alsaCard = false;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", error))
+        alsaCard = alsaCard || entry.path().filename().string().rfind("pcm", 0) == 0;
+    const bool ossDevice = std::filesystem::exists("/dev/dsp", error);
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        const std::string name = SDL_GetAudioDriver(i);
+        if (name == "disk" || name == "dummy") continue; // they play nothing a person hears
+        if ((name == "alsa" || name == "sndio") && !alsaCard) continue;
+        if (name == "dsp" && !ossDevice) continue;
+        drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    // An empty list is a driver nobody has: the start fails and the card plays on its clock.
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.empty() ? "none" : drivers.c_str());
+}
+
+// Once a process: the game plays on without a sound device, and says so in one line.
+void SayThereIsNoSoundDevice() {
+    static bool said = false;
+    if (std::exchange(said, true)) return;
+    std::fprintf(stderr, "no sound device: the sounds are mixed but not heard\n");
 }
 
 enum class Pull { NONE, DEVICE, CLOCK, DEMAND };
@@ -259,8 +295,14 @@ bool SoundCard::SetFormat(int channels, int bits, int rate) {
     // The device is opened and closed outside the card's lock: its thread takes that lock.
     if (old) SDL_CloseAudioDevice(old);
     if (state->pull != Pull::CLOCK) return true;
-    if (!state->audioStarted) state->audioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!state->audioStarted) return true;
+    if (!state->audioStarted) {
+        ChooseSoundDriver();
+        state->audioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
+    if (!state->audioStarted) {
+        SayThereIsNoSoundDevice();
+        return true;
+    }
     SDL_AudioSpec want{};
     want.freq = rate;
     want.format = bits == 8 ? AUDIO_U8 : AUDIO_S16SYS;
@@ -270,7 +312,10 @@ bool SoundCard::SetFormat(int channels, int bits, int rate) {
     want.userdata = state.get();
     SDL_AudioSpec have{};
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device == 0) return true;
+    if (device == 0) {
+        SayThereIsNoSoundDevice();
+        return true;
+    }
     // The device runs from now on; while the output is paused the callback mixes silence.
     SDL_PauseAudioDevice(device, 0);
     std::lock_guard guard(state->lock);

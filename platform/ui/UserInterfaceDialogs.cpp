@@ -479,6 +479,8 @@ int UserInterface::DialogBox(const DialogTemplate& spec, Dialog* owner, DialogPr
     dialog.serial = ++layerSerials;
     dialogs.push_back(&dialog);
     pressOwned = false;
+    // The character of the key that opened the dialog (N for "Nouveau") is not typed into it.
+    window.DiscardTypedCharacters();
     dialog.Send(DialogMessage{DialogMessageId::InitDialog, 0, 0, 0});
     if (dialog.focus < 0 && !dialog.ended) {
         for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
@@ -697,7 +699,9 @@ bool UserInterface::OpenFileDialog(const std::string& title, const std::string& 
     std::vector<std::string> names;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
+        // Names on disk are UTF-8 (older ones may be Windows-1252): the game's text is the
+        // code page's, and it opens the file by that text.
+        const std::string name = FileNameToWindows1252(entry.path().filename().string());
         if (entry.is_regular_file(error) && name.size() > extension.size() &&
             lower(name.substr(name.size() - extension.size())) == lower(extension))
             names.push_back(name);

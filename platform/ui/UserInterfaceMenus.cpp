@@ -137,6 +137,12 @@ void UserInterface::LayOutMenus() {
 
 void UserInterface::DefaultHandler(const WindowMessage& message) {
     if (message.id == MessageId::NonClientLeftButtonDown) {
+        // As the system does: a press on the bar becomes the mouse-menu command, which the
+        // window's procedure sees (and may swallow) before the menu opens.
+        if (BarEntryAt(message.x, message.y) >= 0)
+            window.Dispatch(
+                WindowMessage{MessageId::SysCommand, SC_MOUSEMENU, message.x, message.y});
+    } else if (message.id == MessageId::SysCommand && message.value == SC_MOUSEMENU) {
         const int entry = BarEntryAt(message.x, message.y);
         if (entry >= 0) TrackMenu(entry, false);
     } else if (message.id == MessageId::SysCommand && message.value == SC_KEYMENU) {

@@ -477,6 +477,8 @@ void MainWindow::Translate(const void* raw) {
             message.id = down ? MessageId::LeftButtonDown : MessageId::LeftButtonUp;
         } else if (event.button.button == SDL_BUTTON_RIGHT) {
             message.id = down ? MessageId::RightButtonDown : MessageId::RightButtonUp;
+        } else if (event.button.button == SDL_BUTTON_MIDDLE) {
+            message.id = down ? MessageId::MiddleButtonDown : MessageId::MiddleButtonUp;
         } else {
             return;
         }
@@ -512,6 +514,12 @@ void MainWindow::Translate(const void* raw) {
 
 void MainWindow::Post(const WindowMessage& message) {
     posted.push_back(message);
+}
+
+void MainWindow::DiscardTypedCharacters() {
+    std::erase_if(posted, [](const WindowMessage& m) { return m.id == MessageId::Char; });
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_TEXTINPUT);
 }
 
 void MainWindow::SetMessageFilter(MessageFilter newFilter) {

@@ -139,6 +139,9 @@ public:
     void Dispatch(const WindowMessage& message);
     void Post(const WindowMessage& message);
     bool HasPostedMessages() const { return !posted.empty(); }
+    // Drops the characters typed but not yet handled (posted or waiting in the system's queue):
+    // a dialog opened by a key must not receive that key's character.
+    void DiscardTypedCharacters();
     void SetMessageFilter(MessageFilter filter);
     // What the system does with a message the procedure leaves to it; nothing without a handler.
     void DefaultProcedure(const WindowMessage& message);

@@ -11,8 +11,9 @@
 // code (0; 1 for an accelerator). Char: value one Windows-1252 character typed. NonClientLeft-
 // ButtonDown: a press on the menu bar, x, y in client coordinates. SysCommand: value the system
 // command (SC_KEYMENU 0xF100: the menu bar asked for from the keyboard; SC_MOUSEMENU 0xF090 with
-// the mouse). Paint: the picture must be drawn again. InitMenu: a menu is about
-// to open. HScroll: value the scroll code, x the id of the track bar that sends it.
+// the mouse, x, y the press on the bar: the menu opens only when the procedure passes it on).
+// Paint: the picture must be drawn again. InitMenu: a menu is about to open. HScroll: value the
+// scroll code, x the id of the track bar that sends it.
 #include <cstdint>
 
 namespace platform {

@@ -20,7 +20,6 @@ Window::~Window() {
     directDraw.reset();
     screenSettings.reset();
     windowHandle.reset();
-    classMark.reset();
     platform::UnregisterWindowClass(WINDOW_CLASS_NAME);
     if (auto* display = Globals().directDraw.get()) display->RestoreDisplayMode();
     cursorTimer = 0; // the timer went with the window
@@ -34,7 +33,6 @@ void Window::CreateMainWindow(ScreenSize size, int /*iconId*/) {
                                                 CalculateScreenSizeWidth(size),
                                                 CalculateScreenSizeHeight(size));
     if (!windowHandle) FatalError("Unable to create the window");
-    classMark = platform::InstanceLock::Hold(WINDOW_CLASS_NAME, platform::LockMode::Shared);
 }
 
 void Window::InitScreen(const ScreenMode& mode, bool first, int iconId) {

@@ -14,7 +14,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/process/InstanceLock.h"
 #include "platform/rm/Drivers.h"
 #include "platform/rm/Frame.h"
 #include "platform/rm/RenderDevice.h"
@@ -108,7 +107,6 @@ private:
     const platform::DriverId* driver = nullptr;
     std::unique_ptr<platform::MainWindow> windowHandle;
     // Tells the launcher, as long as the window exists, that the game runs.
-    std::unique_ptr<platform::InstanceLock> classMark;
     platform::WindowProcedure procedure;
     Rect screenRect{0, 0, 1, 1};
     Rect displayRect{0, 0, 1, 1};

@@ -3,13 +3,19 @@
 // with a script of input (TVEK_SCRIPT) and reads its trace (TVEK_TRACE), its exit code and the
 // files it leaves.
 #include "ToolRun.h"
+#include "platform/process/InstanceLock.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -39,6 +45,52 @@ std::ptrdiff_t IndexOf(const std::vector<std::string>& lines, const std::string&
     const auto at = std::find(lines.begin(), lines.end(), line);
     return at == lines.end() ? -1 : at - lines.begin();
 }
+
+// A picture the script's "shot" step wrote: 8-bit RGB pixels, packed.
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    bool operator==(const Shot&) const = default;
+    // The share of pixels that are not black, and how many colours there are.
+    double Lit() const {
+        return pixels.empty() ? 0.0
+                              : static_cast<double>(std::count_if(pixels.begin(), pixels.end(),
+                                                                  [](auto p) { return p != 0; })) /
+                                    static_cast<double>(pixels.size());
+    }
+    std::size_t Colours() const {
+        std::vector<std::uint32_t> sorted = pixels;
+        std::sort(sorted.begin(), sorted.end());
+        return static_cast<std::size_t>(std::unique(sorted.begin(), sorted.end()) - sorted.begin());
+    }
+};
+
+Shot ReadShot(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    Shot shot;
+    int top = 0;
+    in >> magic >> shot.width >> shot.height >> top;
+    in.get();
+    EXPECT_EQ(magic, "P6") << path;
+    for (int i = 0; in && i < shot.width * shot.height; ++i) {
+        unsigned char rgb[3] = {};
+        in.read(reinterpret_cast<char*>(rgb), 3);
+        shot.pixels.push_back(static_cast<std::uint32_t>(rgb[0] << 16 | rgb[1] << 8 | rgb[2]));
+    }
+    EXPECT_EQ(shot.pixels.size(), static_cast<std::size_t>(shot.width * shot.height)) << path;
+    return shot;
+}
+
+// From the title to the garage in play, through the name dialog, without movies.
+const char* const TO_PLAY = "state 14\nbutton 0\nwait 3\ntype abc\nkey enter\nwait 3\n"
+                            "key enter\nstate 1\n";
+const char* const QUIT_PAUSED = "menu 40093\nwait 3\nkey enter\n";
+// To the title's second row through the name dialog, with the game windowed at 320 x 240 from
+// the screen settings (the title's button 5): Jouer is then button 7.
+const char* const TO_TITLE_WINDOWED =
+    "state 14\nbutton 0\nwait 3\ntype abc\nkey enter\nwait 3\nbutton 5\nwait 3\n"
+    "control 1010\nwait 2\ncontrol 1018\nwait 2\ncontrol 1\nwait 10\n";
 
 class GameProgramTest : public testing::Test {
 protected:
@@ -202,6 +254,84 @@ TEST_F(GameProgramTest, ADamagedBaseDataFileIsFatal) {
     EXPECT_EQ(IndexOf(TraceOf(run.err), "started"), -1) << "before the loop";
 }
 
+TEST_F(GameProgramTest, AMissingDataFileIsNamed) {
+    const fs::path data = CopyFolder("Data");
+    ASSERT_TRUE(fs::remove(data / "ic_pause_ic_pause.wmg"));
+    const ToolResult run = Run("state 14\nbutton 2\n", {"-noMovies"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(
+        run.err.find("Fatal error in Tolvek Bugs: Unable to open file stream\n"
+                     "cannot open ../Data/ic_pause_ic_pause.wmg: No such file or directory\n"),
+        std::string::npos)
+        << run.err;
+}
+
+// Without SDL_AUDIODRIVER the sound layer picks a driver quietly: no library chatter, and one
+// line at most when there is no sound device at all.
+TEST_F(GameProgramTest, TheSoundDriverIsChosenQuietly) {
+    ToolEnvironment environment;
+    environment.unset = {"SDL_AUDIODRIVER"};
+    environment.set = {"TVEK_REGISTRY=" + (scratch.path / "registry").string(),
+                       "TVEK_SCRIPT=" + (scratch.path / "script").string(), "TVEK_SEED=7"};
+    std::ofstream(scratch.path / "script") << "state 14\nbutton 2\n";
+    const ToolResult run = RunTool(PROGRAM, {"-noMovies"}, Exe(), environment);
+    EXPECT_EQ(run.code, 0) << run.err;
+    std::istringstream lines(run.err);
+    int said = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line == "no sound device: the sounds are mixed but not heard") {
+            ++said;
+        } else {
+            ADD_FAILURE() << "unexpected: " << line;
+        }
+    }
+    EXPECT_LE(said, 1);
+}
+
+// The game's window is marked while the game runs (the launcher then stays away), and the mark
+// goes with the game.
+TEST_F(GameProgramTest, TheGamesWindowIsMarkedWhileItRuns) {
+    const std::string locks = (scratch.path / "locks").string();
+    ::setenv("TVEK_LOCK_DIR", locks.c_str(), 1);
+    std::ofstream(scratch.path / "script") << "state 14\n";
+    ToolEnvironment environment;
+    environment.set = {"TVEK_REGISTRY=" + (scratch.path / "registry").string(),
+                       "TVEK_SCRIPT=" + (scratch.path / "script").string(),
+                       "TVEK_LOCK_DIR=" + locks};
+    RunningTool game(PROGRAM, {"-noMovies"}, Exe(), environment);
+    ASSERT_TRUE(game.Started());
+    bool marked = false;
+    for (int i = 0; i < 30000 && !marked; ++i) {
+        marked = platform::IsClassMarked("Tolvek#Does#Spiders!");
+        if (!marked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(marked);
+    game.Signal(SIGTERM);
+    const ToolResult run = game.Wait(std::chrono::seconds(30));
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_FALSE(platform::IsClassMarked("Tolvek#Does#Spiders!"));
+    EXPECT_TRUE(fs::exists(Exe() / "options")) << "the signal's exit is an orderly one";
+    ::unsetenv("TVEK_LOCK_DIR");
+}
+
+// Naming a game "aBc.x" over an existing "abc.sav": the question is asked, and the file written,
+// the name stored in it and the trace all say "abc.sav".
+TEST_F(GameProgramTest, TheOverwrittenFileAndItsNamesAgree) {
+    std::ofstream(Exe() / "abc.sav") << "old";
+    const ToolResult run = Run("state 14\nbutton 0\nwait 3\ntype aBc.x\nkey enter\nwait 3\n"
+                               "key enter\nwait 3\nclose\nwait 3\nkey enter\n",
+                               {"-noMovies"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> trace = TraceOf(run.err);
+    EXPECT_GT(IndexOf(trace, "dialog 113"), 0) << run.err;
+    EXPECT_GT(IndexOf(trace, "write abc.sav"), IndexOf(trace, "dialog 113")) << run.err;
+    EXPECT_TRUE(Matching(trace, "write aBc").empty()) << run.err;
+    EXPECT_FALSE(fs::exists(Exe() / "aBc.sav"));
+    std::ifstream in(Exe() / "abc.sav", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(bytes.substr(0, 9), std::string("\x07\x00", 2) + "abc.sav") << "the stored name";
+}
+
 TEST_F(GameProgramTest, WithoutADisplayTheGameSaysSoAndEnds) {
     ToolEnvironment environment;
     environment.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
@@ -217,6 +347,102 @@ TEST_F(GameProgramTest, AScriptTheProgramCannotReadEndsIt) {
     const ToolResult run = Run("jump 3\n");
     EXPECT_EQ(run.code, 3);
     EXPECT_EQ(run.err, "tvek: test script: line 1: cannot read \"jump 3\"\n");
+}
+
+// The key that opens the name dialog ("N" for "Nouveau") is not typed into the name.
+TEST_F(GameProgramTest, TheKeyThatOpensTheNameDialogIsNotTypedIntoIt) {
+    const ToolResult run = Run(std::string("state 14\nkey n\nwait 3\ntype abc\nkey enter\nwait 3\n"
+                                           "key enter\nstate 1\nkey escape\nstate 2\n") +
+                                   QUIT_PAUSED,
+                               {"-noMovies"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(fs::exists(Exe() / "abc.sav")) << run.err;
+    EXPECT_FALSE(fs::exists(Exe() / "nabc.sav"));
+}
+
+// A click of any of the three buttons in the picture ends a pause.
+TEST_F(GameProgramTest, EveryMouseButtonEndsAPause) {
+    for (const char* button : {"", " right", " middle"}) {
+        fs::remove(Exe() / "abc.sav"); // no question about the last run's game
+        const ToolResult run =
+            Run(std::string(TO_PLAY) + "key escape\nstate 2\nwait 3\nclick 300 200" + button +
+                    "\nstate 1\nkey escape\nstate 2\n" + QUIT_PAUSED,
+                {"-noMovies"}, std::chrono::seconds(40));
+        EXPECT_EQ(run.code, 0) << "button" << button << "\n" << run.err;
+        EXPECT_EQ(Matching(TraceOf(run.err), "state 1 play").size(), 2u) << button;
+    }
+}
+
+// The level's map is on the display before play replaces it: the garage's map as the install
+// tree holds it (tvek-shell draws it the same way), held while the level waits, then play.
+TEST_F(GameProgramTest, TheLevelMapIsSeenBeforePlay) {
+    const ToolResult run =
+        Run(std::string(TO_TITLE_WINDOWED) +
+                "button 7\nstate 15\nwait 3\nshot map.ppm\nwait 30\nshot map-later.ppm\n"
+                "wait 300\nshot play.ppm\nkey escape\nstate 2\n" +
+                QUIT_PAUSED,
+            {"-noMovies"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> trace = TraceOf(run.err);
+    EXPECT_GT(IndexOf(trace, "state 1 play"), IndexOf(trace, "level map shown"));
+    const Shot map = ReadShot(Exe() / "map.ppm");
+    ASSERT_EQ(map.width, 320);
+    ASSERT_EQ(map.height, 240);
+    EXPECT_EQ(ReadShot(Exe() / "map-later.ppm"), map) << "half a second later it is still there";
+    EXPECT_NE(ReadShot(Exe() / "play.ppm"), map) << "then play replaces it";
+
+    const ToolResult drawn = RunTool(
+        TVEK_SHELL_TOOL, {"screen", "map0", "--size", "320x240", "--screenshot", "map0.png"},
+        scratch.path, {{}, {"TVEK_REGISTRY=" + (scratch.path / "registry").string()}});
+    ASSERT_EQ(drawn.code, 0) << drawn.err;
+    RgbPicture expected;
+    ASSERT_TRUE(ReadToolPng(scratch.path / "map0.png", expected));
+    const int strip = expected.height - 240; // the tool's window shows its menu strip
+    ASSERT_GE(strip, 0);
+    int different = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const std::uint8_t* e = expected.At(x, y + strip);
+            different += map.pixels[static_cast<std::size_t>(y * 320 + x)] !=
+                         static_cast<std::uint32_t>(e[0] << 16 | e[1] << 8 | e[2]);
+        }
+    EXPECT_EQ(different, 0) << "the garage's map, pixel for pixel";
+}
+
+// A menu command posted during play takes the road of the same command chosen from the menu bar:
+// the high scores it opens are on the display, the same picture either way.
+TEST_F(GameProgramTest, AMenuCommandDuringPlayDrawsAsFromTheMenuBar) {
+    const std::string toPlay = std::string(TO_TITLE_WINDOWED) + "button 7\nstate 1\nwait 3\n";
+    // The screen's continue key closes it and play goes on; then a pause and the quit.
+    const std::string end = std::string("key c\nstate 1\nkey escape\nstate 2\n") + QUIT_PAUSED;
+    const ToolResult posted =
+        Run(toPlay + "menu 40143\nstate 2\nwait 5\nshot posted.ppm\n" + end, {"-noMovies"});
+    ASSERT_EQ(posted.code, 0) << posted.err;
+    EXPECT_EQ(Matching(TraceOf(posted.err), "command 40143").size(), 1u) << posted.err;
+    fs::remove(Exe() / "abc.sav");
+    const ToolResult chosen = Run(toPlay +
+                                      "menubar\nstate 2\nwait 5\nkey escape\nwait 3\n"
+                                      "menu 40143\nwait 5\nshot chosen.ppm\n" +
+                                      end,
+                                  {"-noMovies"});
+    ASSERT_EQ(chosen.code, 0) << chosen.err;
+    const Shot shot = ReadShot(Exe() / "posted.ppm");
+    EXPECT_GT(shot.Lit(), 0.5) << "the high scores, not a black screen";
+    EXPECT_EQ(shot, ReadShot(Exe() / "chosen.ppm"));
+}
+
+// A static screen keeps the menu closed: a press on the menu bar over it opens nothing, and the
+// screen's continue key still resumes play.
+TEST_F(GameProgramTest, AStaticScreenKeepsTheMenuClosed) {
+    const ToolResult run = Run(std::string(TO_PLAY) +
+                                   "key escape\nstate 2\nmenu 40164\nwait 5\nmenubar\nwait 5\n"
+                                   "key c\nstate 1\nkey escape\nstate 2\n" +
+                                   QUIT_PAUSED,
+                               {"-noMovies"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> trace = TraceOf(run.err);
+    EXPECT_TRUE(Matching(trace, "menu opened").empty()) << run.err;
+    EXPECT_EQ(Matching(trace, "state 1 play").size(), 2u) << run.err;
 }
 
 } // namespace

@@ -96,10 +96,10 @@ protected:
     }
 
     void Start() {
-        bool refused = true;
-        launcher = Launcher::Init(refused);
+        std::string refusal = "unset";
+        launcher = Launcher::Init(refusal);
         ASSERT_NE(launcher, nullptr);
-        EXPECT_FALSE(refused);
+        EXPECT_EQ(refusal, "");
     }
     void Install() {
         fs::create_directories(root + "/Exe");
@@ -381,20 +381,20 @@ TEST_F(LauncherTest, FailuresShowTheirBox) {
          [] {},
          1,
          Click(2),
-         {{"ERROR", "Impossible de d\xE9marrer \xAB " + root + "/Exe/tvek \xBB."}},
+         {{"Erreur", "Impossible de d\xE9marrer \xAB " + root + "/Exe/tvek \xBB."}},
          false},
         {"a directory too long for a path",
          [&] { platform::RegistryWriteValue(DIRECTORY_KEY, "Exe", longDirectory); },
          1,
          Click(2),
-         {{"ERROR", "Impossible de construire le chemin du jeu \xE0 partir de \xAB " +
-                        longDirectory + " \xBB."}},
+         {{"Erreur", "Impossible de construire le chemin du jeu \xE0 partir de \xAB " +
+                         longDirectory + " \xBB."}},
          false},
         {"no installer",
          [] { platform::RegistryDeleteKey(DIRECTORY_KEY); },
          0,
          Click(0),
-         {{"ERROR", "Impossible de d\xE9marrer \xAB install/setup \xBB."}},
+         {{"Erreur", "Impossible de d\xE9marrer \xAB install/setup \xBB."}},
          false},
         {"no text viewer",
          [&] { std::ofstream(disc + "/install/DEPANNAGE.TXT") << "Ligne 1\r\nLigne 2\r\n"; },
@@ -406,7 +406,7 @@ TEST_F(LauncherTest, FailuresShowTheirBox) {
          [] {},
          2,
          Key('T'),
-         {{"ERROR", "Impossible de lire \xAB install/DEPANNAGE.TXT \xBB."}},
+         {{"Erreur", "Impossible de lire \xAB install/DEPANNAGE.TXT \xBB."}},
          false},
     };
     for (const Case& c : cases) {
@@ -440,15 +440,19 @@ TEST_F(LauncherTest, ASecondLauncherOrTheGameKeepsItFromStarting) {
                                                                : platform::LockMode::Alone;
         auto mark = platform::InstanceLock::Hold(held, mode);
         ASSERT_TRUE(mark && mark->IsHeld());
-        bool refused = false;
-        EXPECT_EQ(Launcher::Init(refused), nullptr) << held;
-        EXPECT_TRUE(refused) << held;
+        const std::string why = std::string(held) == GAME_CLASS_NAME
+                                    ? "the game is running: its window is open"
+                                    : "another launcher is running";
+        std::string refusal;
+        EXPECT_EQ(Launcher::Init(refusal), nullptr) << held;
+        EXPECT_EQ(refusal, why) << held;
         EXPECT_FALSE(platform::IsWindowClassRegistered(LAUNCHER_CLASS_NAME)) << held;
 
-        // The program itself ends at once with 0, silently.
+        // The program itself ends at once with 0, and says why.
         const ToolResult run = RunTool(TVEK_LAUNCHER_PROGRAM, {}, disc);
         EXPECT_EQ(run.code, 0) << held;
-        EXPECT_EQ(run.out + run.err, "") << held;
+        EXPECT_EQ(run.out, "") << held;
+        EXPECT_EQ(run.err, "tvek-launcher: not started: " + why + "\n") << held;
     }
     EXPECT_FALSE(fs::exists(root + "/registry"));
 }

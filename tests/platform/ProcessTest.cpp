@@ -138,6 +138,25 @@ TEST(SplitCommandLine, QuotesGroupAndNothingElseIsSpecial) {
         EXPECT_EQ(platform::SplitCommandLine(c.line), c.words) << c.line;
 }
 
+// A window is looked up on its own display only.
+TEST_F(ProcessTest, AMarkBelongsToItsDisplay) {
+    const char* game = "Tolvek#Does#Spiders!";
+    const char* display = std::getenv("DISPLAY");
+    const std::string old = display ? display : "";
+    ::setenv("DISPLAY", ":7", 1);
+    auto mark = platform::InstanceLock::Hold(game, platform::LockMode::Shared);
+    ASSERT_TRUE(mark && mark->IsHeld());
+    EXPECT_TRUE(platform::IsClassMarked(game));
+    ::setenv("DISPLAY", ":8", 1);
+    EXPECT_FALSE(platform::IsClassMarked(game));
+    EXPECT_NE(platform::InstanceLock::Hold(game, platform::LockMode::Alone), nullptr);
+    if (display) {
+        ::setenv("DISPLAY", old.c_str(), 1);
+    } else {
+        ::unsetenv("DISPLAY");
+    }
+}
+
 TEST_F(ProcessTest, MarksByClassName) {
     const char* launcher = "Voziriza#Eats#Tolvek!";
     const char* game = "Tolvek#Does#Spiders!";

@@ -263,6 +263,27 @@ TEST(Windows1252, FrenchTextBecomesUtf8) {
     EXPECT_EQ(platform::Windows1252ToUtf8("\x80"), "\xE2\x82\xAC"); // €
 }
 
+// A file name from disk as the game's text: UTF-8 converted, a name in the code page kept.
+TEST(Windows1252, FileNamesFromDisk) {
+    const struct {
+        const char* disk;
+        bool utf8;
+        const char* game;
+    } cases[] = {
+        {"abc.sav", true, "abc.sav"},
+        {"L\303\251a.sav", true, "L\351a.sav"},  // Léa in UTF-8
+        {"L\351a.sav", false, "L\351a.sav"},     // Léa in the code page
+        {"\342\202\254.sav", true, "\200.sav"},  // €
+        {"a\303", false, "a\303"},               // cut in a sequence
+        {"\300\200", false, "\300\200"},         // an overlong NUL
+        {"\360\237\220\233.sav", true, "?.sav"}, // beyond the code page
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::IsUtf8(c.disk), c.utf8) << c.disk;
+        EXPECT_EQ(platform::FileNameToWindows1252(c.disk), c.game) << c.disk;
+    }
+}
+
 TEST(TextPainter, ArialIsAnInstalledFaceWithItsMetrics) {
     const platform::FontRequest arial{-16, "Arial", 400, false};
     ASSERT_NE(platform::FontFileFor(arial), "") << "fonts-liberation is not installed";

@@ -366,9 +366,10 @@ TEST_F(UiTest, ALongTextScrollsInsideTheClientArea) {
 
 // The fatal box is one of the window's own boxes, with the error icon, on the window's thread;
 // from another thread (the music timer's) it never touches the window. Only where a person sees
-// it: the test runs on a virtual X display.
+// it (a real display: the wide-display pass runs this on a virtual X display); without one (the
+// dummy driver) the box is standard error alone.
 TEST_F(UiTest, TheFatalBoxIsDrawnInTheWindowOnlyFromItsThread) {
-    if (!platform::HasRealDisplay()) GTEST_SKIP() << "no real display";
+    const bool seeable = platform::HasRealDisplay();
     std::vector<platform::BoxView> seen;
     UserInterface::SetNestedLoopObserver([&](UserInterface& u) {
         if (!u.OpenBox()) return;
@@ -381,13 +382,18 @@ TEST_F(UiTest, TheFatalBoxIsDrawnInTheWindowOnlyFromItsThread) {
         platform::ShowErrorBox("Fatal error in Tolvek Bugs", "from a timer");
     }).join();
     const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "Fatal error in Tolvek Bugs: on the window's thread\n"
+                   "Fatal error in Tolvek Bugs: from a timer\n");
+    if (!seeable) {
+        EXPECT_TRUE(seen.empty()) << "no box where nobody sees the window";
+        EXPECT_EQ(ui->OpenBox(), nullptr);
+        return;
+    }
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].title, "Fatal error in Tolvek Bugs");
     EXPECT_EQ(seen[0].text, "on the window's thread");
     EXPECT_EQ(seen[0].icon, BoxIcon::Error);
     EXPECT_EQ(seen[0].buttons, BoxButtons::Ok);
-    EXPECT_EQ(err, "Fatal error in Tolvek Bugs: on the window's thread\n"
-                   "Fatal error in Tolvek Bugs: from a timer\n");
     EXPECT_EQ(ui->OpenBox(), nullptr);
     // Detached, the box goes back to standard error alone.
     UserInterface::SetNestedLoopObserver(nullptr);

@@ -66,6 +66,35 @@ TEST_F(MainWindowTest, MovingAndTheMenuStripReportTheClientCorner) {
     EXPECT_EQ(received.size(), 2u);
 }
 
+// Each of the mouse's three buttons reaches the procedure, pressed and released, in the picture.
+TEST_F(MainWindowTest, TheThreeMouseButtonsArriveAsTheirMessages) {
+    struct Case {
+        std::uint8_t button;
+        MessageId down, up;
+    };
+    const Case cases[] = {
+        {SDL_BUTTON_LEFT, MessageId::LeftButtonDown, MessageId::LeftButtonUp},
+        {SDL_BUTTON_RIGHT, MessageId::RightButtonDown, MessageId::RightButtonUp},
+        {SDL_BUTTON_MIDDLE, MessageId::MiddleButtonDown, MessageId::MiddleButtonUp}};
+    for (const Case& c : cases) {
+        received.clear();
+        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.button.button = c.button;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.x = 10;
+            event.button.y = 20;
+            ASSERT_EQ(SDL_PushEvent(&event), 1);
+        }
+        window->PumpMessages();
+        std::vector<MessageId> ids;
+        for (const WindowMessage& m : received)
+            if (m.id != MessageId::MouseMove) ids.push_back(m.id);
+        EXPECT_EQ(ids, (std::vector<MessageId>{c.down, c.up})) << int(c.button);
+    }
+}
+
 TEST_F(MainWindowTest, TimersArriveAsMessagesWhenDue) {
     now = 1000;
     platform::SetClockSource([] { return now; });

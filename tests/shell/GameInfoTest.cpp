@@ -100,6 +100,46 @@ TEST_F(GameInfoTest, AnExistingFileIsOverwrittenOnlyWhenConfirmed) {
     EXPECT_EQ(TempTree::Read(*tree / "Exe/abc.sav"), SavBytes("abc.sav"));
 }
 
+// Over a file whose name differs only in case, the question, the file written and the name
+// stored inside are the one file's: the game takes the name as it stands on disk.
+TEST_F(GameInfoTest, OverwritingAFileOfAnotherCaseKeepsItsName) {
+    TempTree::Write(*tree / "Exe/abc.sav", std::string("old"));
+    Answer("aBc.x", true);
+    ASSERT_TRUE(NewGame(settings.get()));
+    EXPECT_EQ(opened, (std::vector<int>{DIALOG_GAME_NAME, DIALOG_OVERWRITE}));
+    EXPECT_STREQ(currentGameInfo->Name(), "abc.sav");
+    EXPECT_EQ(TempTree::Read(*tree / "Exe/abc.sav"), SavBytes("abc.sav"));
+    EXPECT_FALSE(std::filesystem::exists(*tree / "Exe/aBc.sav"));
+}
+
+// A name beyond ASCII is UTF-8 on disk and stays Windows-1252 in the game; a file saved under
+// the name's own bytes (the older form) still loads, and its next save takes the UTF-8 name.
+TEST_F(GameInfoTest, FileNamesOnDiskAreUtf8) {
+    // "Léa" and "Noël" in the game's code page (octal escapes: é is 351, ë is 353) and in UTF-8.
+    const std::string lea = "L\351a", leaUtf8 = "L\303\251a";
+    const std::string noel = "No\353l", noelUtf8 = "No\303\253l";
+    Answer(lea.c_str());
+    ASSERT_TRUE(NewGame(settings.get()));
+    EXPECT_EQ(std::string(currentGameInfo->Name()), lea + ".sav");
+    EXPECT_EQ(TempTree::Read(*tree / ("Exe/" + leaUtf8 + ".sav")), SavBytes(lea + ".sav"));
+    EXPECT_FALSE(std::filesystem::exists(*tree / ("Exe/" + lea + ".sav")));
+    // Asked again, the same name finds its file.
+    Answer(lea.c_str(), false);
+    EXPECT_FALSE(NewGame(settings.get()));
+    EXPECT_EQ(opened.back(), DIALOG_OVERWRITE);
+
+    GameInfo old;
+    std::strcpy(old.NameBuffer(), (noel + ".sav").c_str());
+    old.currentLevel = 3;
+    old.lastLevelAchieved = 3;
+    TempTree::Write(*tree / ("Exe/" + noel + ".sav"), old.Write());
+    EXPECT_EQ(LoadGameFromFile(noel + ".sav", settings.get()), 3);
+    EXPECT_EQ(std::string(currentGameInfo->Name()), noel + ".sav");
+    ASSERT_TRUE(currentGameInfo->SaveGameToFile());
+    EXPECT_EQ(TempTree::Read(*tree / ("Exe/" + noelUtf8 + ".sav")), old.Write());
+    EXPECT_FALSE(std::filesystem::exists(*tree / ("Exe/" + noel + ".sav"))) << "no second copy";
+}
+
 TEST_F(GameInfoTest, ACancelledNewGameKeepsTheGameInPlay) {
     Answer("first");
     ASSERT_TRUE(NewGame(settings.get()));
@@ -172,6 +212,9 @@ TEST_F(GameInfoTest, ADamagedSavedGameIsRefusedAndTheGameStays) {
     std::vector<std::uint8_t> nanTime = bytes, negativeTime = bytes;
     std::memcpy(&nanTime[2 + 7 + 201 + 8], &nan, 4);
     std::memcpy(&negativeTime[2 + 7 + 201], &negative, 4);
+    const float day = 86400.0f;
+    std::vector<std::uint8_t> aDay = bytes;
+    std::memcpy(&aDay[2 + 7 + 201 + 4], &day, 4);
     std::vector<std::uint8_t> longer = bytes;
     longer.push_back(0);
     std::vector<std::uint8_t> emptyName = bytes;
@@ -206,6 +249,21 @@ TEST_F(GameInfoTest, ADamagedSavedGameIsRefusedAndTheGameStays) {
         {"a time that is not a number", nanTime,
          "Bad value in saved game file: timeOfLevelCompletion"},
         {"a negative time", negativeTime, "Bad value in saved game file: timeOfLevelCompletion"},
+        {"a day", aDay, "Bad value in saved game file: timeOfLevelCompletion"},
+        {"lives of -5", with(18, {0xFB, 0xFF, 0xFF, 0xFF}),
+         "Bad value in saved game file: numberOfCurrentLives"},
+        {"zings of 2^31 - 1 at the attic", with(50 + 4 * 7, {0xFF, 0xFF, 0xFF, 0x7F}),
+         "Bad value in saved game file: numberOfCurrentZings"},
+        {"zaps of -1", with(82 + 4 * 3, {0xFF, 0xFF, 0xFF, 0xFF}),
+         "Bad value in saved game file: numberOfCurrentZaps"},
+        {"lives lost beyond 16 bits", with(114, {0, 0, 1, 0}),
+         "Bad value in saved game file: numberOfLivesLost"},
+        {"zings gained below 0", with(146 + 4, {0, 0, 0, 0x80}),
+         "Bad value in saved game file: numberOfZingsGained"},
+        {"zaps gained beyond 16 bits", with(178, {0, 0, 0, 1}),
+         "Bad value in saved game file: numberOfZapsGained"},
+        {"robot bugs of -1", with(242 + 4 * 7, {0xFF, 0xFF, 0xFF, 0xFF}),
+         "Bad value in saved game file: numberOfRobobugsDefeated"},
     };
     for (const Case& c : cases) {
         TempTree::Write(*tree / "Exe/damaged.sav", c.file);

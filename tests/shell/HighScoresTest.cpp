@@ -214,39 +214,99 @@ TEST_F(HighScoresTest, TheFileIsReadBackAsWritten) {
     EXPECT_EQ(joined.Table(2)->Count(), 0);
 }
 
-TEST_F(HighScoresTest, ADamagedFileLoadsSafelyAndLaterWinsStillPlace) {
-    // Nine entries with one rank stored twice and others out of range, an unended name, times
-    // that cannot be compared; then a torn entry.
-    std::vector<std::uint8_t> file;
-    const std::uint16_t ranks[] = {3, 3, 40, 0, 8, 7, 65535, 1, 2};
-    const float times[] = {1, std::numeric_limits<float>::quiet_NaN(), -5, 3,
-                           4, std::numeric_limits<float>::infinity(),  6,  7,
-                           8};
-    for (int i = 0; i < 9; ++i)
-        Add(file, EntryBytes({.time = times[i], .name = "e"}, ranks[i]));
-    std::fill(file.begin(), file.begin() + SCORE_NAME_SIZE, 'A'); // no zero byte
-    Add(file, EntryBytes({.name = "torn"}, 0));
-    file.resize(file.size() - 10);
-    HighScoreBoard board;
-    board.LoadBytes(file);
-    HighScores& table = *board.Table(0);
-    ASSERT_EQ(table.Count(), 9);
-    EXPECT_EQ(std::strlen(table.Entry(0)->name.get()), SCORE_NAME_SIZE - 1);
-    // Ranks 0 to 8 in their stored order, ties by slot.
-    const std::uint16_t renumbered[] = {3, 4, 7, 0, 6, 5, 8, 1, 2};
-    for (int slot = 0; slot < 9; ++slot) {
-        EXPECT_EQ(table.Entry(slot)->rank, renumbered[slot]) << slot;
-        EXPECT_TRUE(std::isfinite(table.Entry(slot)->completionTime)) << slot;
-        EXPECT_GE(table.Entry(slot)->completionTime, 0.0f) << slot;
+// Every entry is checked as the game could have written it; a bad one is dropped, the good ones
+// keep their order and later wins still place.
+TEST_F(HighScoresTest, EntriesTheGameCannotHaveWrittenAreDropped) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        Result entry;
+        bool kept;
+    } cases[] = {
+        {"a good one", {.level = 7, .livesLost = 3, .time = 86399.0f, .name = "bon.sav"}, true},
+        {"a name of control characters", {.name = "a\tb"}, false},
+        {"a name with a delete", {.name = "a\x7F"}, false},
+        {"a level below 0", {.level = -1}, false},
+        {"a level above 7", {.level = 8}, false},
+        {"lives lost beyond play", {.livesLost = 8u * 65535u + 1u}, false},
+        {"robot bugs beyond play", {.robobugs = 4000000000u}, false},
+        {"zings beyond play", {.zings = 1u << 31}, false},
+        {"zaps beyond play", {.zaps = 1u << 20}, false},
+        {"a time that is not a number", {.time = nan}, false},
+        {"an endless time", {.time = inf}, false},
+        {"a negative time", {.time = -5.0f}, false},
+        {"a day or more", {.time = 86400.0f}, false},
+        {"Windows-1252 letters", {.time = 2.0f, .name = "L\351a.sav"}, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> entry;
+        Add(entry, EntryBytes(c.entry, 0));
+        std::vector<std::uint8_t> one = entry;
+        Add(one, EndRecord());
+        HighScoreBoard alone;
+        EXPECT_TRUE(alone.LoadBytes(one)) << c.what;
+        EXPECT_EQ(alone.Table(0)->Count(), c.kept ? 1 : 0) << c.what;
     }
-    for (int other = 1; other < HIGH_SCORE_TABLES; ++other)
-        EXPECT_EQ(board.Table(other)->Count(), 0) << "the torn entry is not taken";
-    // A later win places in every table without a fatal end.
+    std::vector<std::uint8_t> file;
+    // An unended name: its field holds no zero byte.
+    std::vector<std::uint8_t> unended = EntryBytes({.name = "x"}, 0);
+    std::fill(unended.begin(), unended.begin() + SCORE_NAME_SIZE, 'A');
+    Add(file, unended);
+    Add(file, EntryBytes({.time = 9.0f, .name = "deux.sav"}, 1));
+    Add(file, EntryBytes({.level = 9, .name = "faux.sav"}, 2));
+    Add(file, EntryBytes({.time = 3.0f, .name = "un.sav"}, 0));
+    Add(file, EndRecord());
+    HighScoreBoard board;
+    EXPECT_TRUE(board.LoadBytes(file));
+    HighScores& table = *board.Table(0);
+    EXPECT_EQ(Ranking(table), (std::vector<std::string>{"un.sav", "deux.sav"}));
     EXPECT_TRUE(Offer(table, {.time = 0.5f, .name = "best"}));
-    EXPECT_EQ(std::string(table.EntryOfRank(0)->name.get()), "best");
-    EXPECT_TRUE(Offer(*board.Table(1), {.name = "one"}));
-    for (std::uint16_t rank = 0; rank < 9; ++rank)
-        EXPECT_NE(table.EntryOfRank(rank), nullptr) << rank;
+    EXPECT_EQ(Ranking(table), (std::vector<std::string>{"best", "un.sav", "deux.sav"}));
+}
+
+// A file the game cannot have written: torn inside a record, or longer than nine tables.
+TEST_F(HighScoresTest, AFileThatIsNotNineTablesGivesEmptyTables) {
+    std::vector<std::uint8_t> good;
+    Add(good, EntryBytes({.name = "un.sav"}, 0));
+    for (int i = 0; i < HIGH_SCORE_TABLES; ++i)
+        Add(good, EndRecord());
+    std::vector<std::uint8_t> torn = good;
+    torn.resize(SCORE_RECORD_SIZE + 100);
+    std::vector<std::uint8_t> longer = good;
+    longer.push_back(0);
+    for (const auto& [what, bytes, sound] :
+         {std::tuple{"nine tables", good, true}, std::tuple{"torn", torn, false},
+          std::tuple{"a byte more", longer, false},
+          std::tuple{"nothing", std::vector<std::uint8_t>{}, true}}) {
+        HighScoreBoard board;
+        EXPECT_EQ(board.LoadBytes(bytes), sound) << what;
+        EXPECT_EQ(board.Table(0)->Count(), sound && !bytes.empty() ? 1 : 0) << what;
+    }
+}
+
+// The game's start over a random "hiscore": an information box, empty tables, the damaged file
+// kept as "hiscore.bad"; the exit writes the empty tables.
+TEST_F(HighScoresTest, ARandomFileIsKeptAsideAndTheTablesStartEmpty) {
+    std::vector<std::uint8_t> noise(2340);
+    std::uint32_t x = 12345;
+    for (std::uint8_t& byte : noise) {
+        x = x * 1103515245u + 12345u;
+        byte = static_cast<std::uint8_t>(x >> 16);
+    }
+    TempTree::Write(*tree / "Exe/hiscore", noise);
+    testing::internal::CaptureStderr();
+    {
+        HighScoreBoard board;
+        board.Load();
+        for (int i = 0; i < HIGH_SCORE_TABLES; ++i)
+            EXPECT_EQ(board.Table(i)->Count(), 0) << i;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Message from Tolvek Bugs: The high-score file \"hiscore\" is damaged: the high "
+              "scores start again empty, and the damaged file is kept as \"hiscore.bad\"\n");
+    EXPECT_EQ(TempTree::Read(*tree / "Exe/hiscore.bad"), noise);
+    EXPECT_EQ(TempTree::Read(*tree / "Exe/hiscore").size(), HIGH_SCORE_TABLES * SCORE_NAME_SIZE);
 }
 
 TEST_F(HighScoresTest, AFailedWriteIsReported) {

@@ -30,6 +30,16 @@ TEST_F(TvekContentTest, TheBuildsTreeServesEveryDeclaredFile) {
               static_cast<long>(std::size(PARAMETER_BLOCKS)));
 }
 
+TEST_F(TvekContentTest, ATreeThatIsNotThereIsSaidOnce) {
+    for (const std::string& tree : {(dir / "none").string(), (dir / "file").string()}) {
+        std::ofstream(dir / "file") << "not a folder";
+        const ToolResult checked = RunTool(TVEK_DATA_TOOL, {"check-content", tree}, dir);
+        EXPECT_EQ(checked.code, 1);
+        EXPECT_EQ(checked.out, "");
+        EXPECT_EQ(checked.err, "tvek-data: check-content: no tree at " + tree + "\n");
+    }
+}
+
 TEST_F(TvekContentTest, EveryGroupLoadsFromTheTreeTheRegistryNames) {
     // The tree's own registry, as scripts/run hands it to the game: Exe is where it runs.
     const ToolResult loaded = RunTool(TVEK_DATA_TOOL, {"load-groups", "--all"}, dir,

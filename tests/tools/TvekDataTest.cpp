@@ -85,6 +85,7 @@ TEST_F(TvekDataTest, ConCheckLoadsEveryBlock) {
     const Result missing = Tool(root / "Exe", {"con-check", "../Control"});
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(missing.err, "Fatal error in Tolvek Bugs: Unable to open file stream\n"
+                           "cannot open ../Control/niddoor.con: No such file or directory\n"
                            "tvek-data: while reading ../Control/niddoor.con\n");
 }
 
@@ -121,6 +122,7 @@ TEST_F(TvekDataTest, ModelInfoTellsWhatAModelFileHolds) {
     r = Tool(root / "Exe", {"model-info", "hero_walk.anm.sim"});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, "Fatal error in Tolvek Bugs: Unable to open file stream\n"
+                     "cannot open hero_walk.anm.sim: No such file or directory\n"
                      "tvek-data: while reading hero_walk.anm.sim\n");
 }
 
@@ -133,6 +135,7 @@ TEST_F(TvekDataTest, TheGamesFailuresNameTheFile) {
     } cases[] = {
         {{"unpack", "nothere.con", "x"},
          "Fatal error in Tolvek Bugs: Unable to open file stream\n"
+         "cannot open nothere.con: No such file or directory\n"
          "tvek-data: while reading nothere.con\n"},
         {{"unpack", "short.con", "x"},
          "Fatal error in Tolvek Bugs: Bad BinaryFileStream\ntvek-data: while reading short.con\n"},
@@ -141,9 +144,11 @@ TEST_F(TvekDataTest, TheGamesFailuresNameTheFile) {
          "tvek-data: while reading ../Assets/ControlFiles/sc_none.txt\n"},
         {{"pack", "../Exe/short.con", "../nodir/out.con"},
          "Fatal error in Tolvek Bugs: Unable to open file stream\n"
+         "cannot open ../nodir/out.con: No such file or directory\n"
          "tvek-data: while writing ../nodir/out.con\n"},
         {{"bsp-query", "none.bsp", "point", "0", "0", "0"},
          "Fatal error in Tolvek Bugs: Unable to open file stream\n"
+         "cannot open none.bsp: No such file or directory\n"
          "tvek-data: while reading none.bsp\n"},
     };
     for (const auto& c : cases) {

@@ -66,9 +66,11 @@ TEST(TvekDisplayModelTest, ShowsAFullModelPlayingItsAnimation) {
     } missing[] = {
         {{"--model", "nobody", "--frames", "1"},
          "Fatal error in Tolvek Bugs: Unable to open file stream\n"
+         "cannot open ../Data/nobody_nobody.sim: No such file or directory\n"
          "tvek-display: while reading ../Data/nobody_nobody.sim\n"},
         {{"--model", "hero", "--animation", "run", "12", "--frames", "1"},
          "Fatal error in Tolvek Bugs: Unable to open file stream\n"
+         "cannot open ../Data/hero_run.anm: No such file or directory\n"
          "tvek-display: while reading ../Data/hero_run.anm\n"},
     };
     for (const auto& c : missing) {

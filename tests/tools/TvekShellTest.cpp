@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -137,6 +138,42 @@ TEST(TvekShellTest, ScreenDrawsFromTheInstallTree) {
     ASSERT_TRUE(ReadToolPng(dir.path / "shot.png", picture));
     EXPECT_EQ(picture.width, 320);
     EXPECT_GT(picture.height, 240) << "the menu strip above the picture";
+}
+
+// A tool never waits on a box: without an install tree the game's fatal message is printed and
+// the tool ends (also on a real display, where the game would show its box).
+TEST(TvekShellTest, ScreenNeverWaitsOnABox) {
+    ScratchDirectory dir("tvek-shell-nobox");
+    const ToolEnvironment none{{}, {"TVEK_REGISTRY=" + (dir.path / "none").string()}};
+    RunningTool tool(TOOL, {"screen", "about0", "--screenshot", "shot.png"}, dir.path, none);
+    ASSERT_TRUE(tool.Started());
+    const ToolResult run = tool.Wait(std::chrono::seconds(30));
+    EXPECT_EQ(run.code, 1) << run.err;
+    EXPECT_TRUE(Has(run.err, "Fatal error in Tolvek Bugs: ")) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "shot.png"));
+}
+
+// A data file the tree lacks: the game's message, and the file named on the next line.
+TEST(TvekShellTest, AMissingDataFileIsNamed) {
+    ScratchDirectory dir("tvek-shell-missing");
+    for (const char* folder : {"Control", "Assets", "Video", "help"})
+        std::filesystem::create_directory_symlink(std::filesystem::path(TVEK_GAME_DIR) / folder,
+                                                  dir.path / folder);
+    std::filesystem::copy(std::filesystem::path(TVEK_GAME_DIR) / "Data", dir.path / "Data",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::create_directory(dir.path / "Exe");
+    std::ofstream(dir.path / "registry")
+        << "[SOFTWARE\\Corvane, Inc.\\Tolvek Bug\\Directory]\nExe=" << (dir.path / "Exe").string()
+        << "\n[SOFTWARE\\Corvane, Inc.\\Tolvek Bug\\INSTALL OPTIONS]\n1=1\n2=1\n";
+    ASSERT_TRUE(std::filesystem::remove(dir.path / "Data/startup_startup.wmg"));
+    const ToolEnvironment tree{{}, {"TVEK_REGISTRY=" + (dir.path / "registry").string()}};
+    const ToolResult run =
+        RunTool(TOOL, {"screen", "title", "--screenshot", "shot.png"}, dir.path, tree);
+    EXPECT_EQ(run.code, 1) << run.err;
+    EXPECT_TRUE(Has(run.err, "Fatal error in Tolvek Bugs: Unable to open file stream\n"
+                             "cannot open ../Data/startup_startup.wmg: No such file or "
+                             "directory\n"))
+        << run.err;
 }
 
 } // namespace

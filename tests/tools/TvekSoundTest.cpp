@@ -38,8 +38,22 @@ TEST(TvekSoundTest, VolumeGivesTheAttenuationAndWhetherItIsHeard) {
         EXPECT_EQ(run.code, 0) << run.err;
         EXPECT_EQ(run.out, c.out);
     }
-    EXPECT_EXIT(Sound({"volume", "1.5", "30"}), testing::ExitedWithCode(1),
-                FATAL + "bad powerFactor parameter to ComputeVolume: 1.5\n$");
+    // Out of the model's range: a mistake of the command line, as the tools say them.
+    const struct {
+        tool::Arguments args;
+        std::string err;
+    } mistakes[] = {
+        {{"volume", "1.5", "30"}, "tvek-sound: volume: POWER is from 0 to 1, not '1.5'\n"},
+        {{"volume", "2", "10"}, "tvek-sound: volume: POWER is from 0 to 1, not '2'\n"},
+        {{"volume", "-0.1", "10"}, "tvek-sound: volume: POWER is from 0 to 1, not '-0.1'\n"},
+        {{"volume", "0.5", "-3"}, "tvek-sound: volume: DISTANCE is 0 or more, not '-3'\n"},
+    };
+    for (const auto& c : mistakes) {
+        const SoundRun run = Sound(c.args);
+        EXPECT_EQ(run.code, 2) << c.args[1];
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.substr(0, c.err.size()), c.err) << run.err;
+    }
 }
 
 TEST(TvekSoundTest, WavCheckRunsTheGamesReader) {

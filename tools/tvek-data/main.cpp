@@ -21,6 +21,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -312,6 +313,10 @@ int LoadGroupsCommand(const CommandLine& line, const Arguments& args) {
 // check-content TREE: every declared file the tree lacks or cannot serve; exit 1 when any.
 int CheckContentCommand(const CommandLine& line, const Arguments& args) {
     if (args.size() != 1) return line.Mistake("check-content needs one TREE");
+    // A tree that is not there is one fault, not one for every file it would hold.
+    std::error_code error;
+    if (!std::filesystem::is_directory(std::string(args[0]), error))
+        return line.Failure("check-content: no tree at " + std::string(args[0]));
     const std::vector<std::string> faults = CheckContent(std::string(args[0]));
     for (const std::string& fault : faults)
         std::printf("%s\n", fault.c_str());

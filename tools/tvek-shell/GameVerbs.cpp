@@ -179,7 +179,7 @@ int HiscoreDump(const tool::CommandLine& line, tool::ArgumentReader& args) {
     const std::string path(args.Next());
     std::vector<std::uint8_t> bytes;
     if (!platform::ReadFile(path, bytes)) return line.Failure("cannot read " + path);
-    // Read as the game reads it, repairs included; never written back.
+    // Read as the game reads it, unsound entries dropped; never written back.
     ScoreFileReader file(bytes);
     for (int index = 0; index < HIGH_SCORE_TABLES; ++index) {
         HighScores table;
@@ -199,6 +199,9 @@ int HiscoreDump(const tool::CommandLine& line, tool::ArgumentReader& args) {
         }
     }
     std::printf("%zu bytes\n", bytes.size());
+    if (file.Torn() || !file.AtEnd())
+        std::printf("damaged: the game starts with empty tables and keeps the file as %s\n",
+                    DAMAGED_HIGH_SCORE_FILE);
     return 0;
 }
 

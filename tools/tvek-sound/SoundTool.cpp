@@ -78,6 +78,11 @@ int Volume(const CommandLine& line, const Arguments& args, std::ostream& out) {
     const std::optional<double> distance = tool::ParseReal(args[1]);
     if (!distance)
         return line.Mistake("volume: DISTANCE takes a number, not '" + std::string(args[1]) + "'");
+    // Out of the model's range is a mistake of the command line, not a fault of the game.
+    if (!(*power >= 0.0 && *power <= 1.0))
+        return line.Mistake("volume: POWER is from 0 to 1, not '" + std::string(args[0]) + "'");
+    if (!(*distance >= 0.0 && *distance < 1e30))
+        return line.Mistake("volume: DISTANCE is 0 or more, not '" + std::string(args[1]) + "'");
     int left = 0, right = 0;
     const bool audible =
         ComputeVolume(static_cast<float>(*power), static_cast<float>(*distance), left, right);

@@ -245,10 +245,13 @@ TEST_F(BinaryFileStreamTest, AReaderLeftThroughAnExitHookCountsItselfClosed) {
         },
         LeftFatalPath);
     platform::SetExitHook(nullptr);
+    // The file that cannot be opened is named, once for each attempt: the line leaves with the
+    // fatal path and never reaches the later messages.
+    const std::string missing = "cannot open " + Path("none.bin") + ": No such file or directory\n";
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              FATAL + "Bad BinaryFileStream\n" + FATAL + "Unable to open file stream\n" + FATAL +
-                  "Bad BinaryFileStream\n" + FATAL + "Unable to open file stream\n" + FATAL +
-                  "Bad BinaryFileStream\n");
+              FATAL + "Bad BinaryFileStream\n" + FATAL + "Unable to open file stream\n" + missing +
+                  FATAL + "Bad BinaryFileStream\n" + FATAL + "Unable to open file stream\n" +
+                  missing + FATAL + "Bad BinaryFileStream\n");
     // The next reader opens as if the failed ones had closed normally.
     EXPECT_EQ(ReadAll(Path("good.bin"), 3000), Bytes(3000, 'g'));
 }

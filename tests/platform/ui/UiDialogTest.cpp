@@ -301,7 +301,10 @@ TEST_F(UiDialogTest, TheTitleBarsCloseButtonCancels) {
 
 TEST_F(UiDialogTest, TheOpenFileDialogListsTheSavedGames) {
     TempFolder folder("tvek-open");
-    for (const char* name : {"b.sav", "a.SAV", "notes.txt", "c.sav.bak"})
+    // Names on disk are UTF-8 ("L\303\251a": Léa), or the game's code page from older saves
+    // ("No\353l": Noël); the dialog lists and answers them in the game's code page.
+    for (const char* name :
+         {"b.sav", "a.SAV", "notes.txt", "c.sav.bak", "L\303\251a.sav", "No\353l.sav"})
         std::ofstream(folder.Path() + "/" + name) << "x";
     std::vector<std::string> listed;
     UserInterface::SetNestedLoopObserver([&](UserInterface& face) {
@@ -316,8 +319,8 @@ TEST_F(UiDialogTest, TheOpenFileDialogListsTheSavedGames) {
     });
     std::string chosen;
     EXPECT_TRUE(ui->OpenFileDialog("Charger", folder.Path(), "*.sav", chosen));
-    EXPECT_EQ(listed, (std::vector<std::string>{"a.SAV", "b.sav"}));
-    EXPECT_EQ(chosen, "b.sav");
+    EXPECT_EQ(listed, (std::vector<std::string>{"L\351a.sav", "No\353l.sav", "a.SAV", "b.sav"}));
+    EXPECT_EQ(chosen, "No\353l.sav");
     UserInterface::SetNestedLoopObserver([this](UserInterface& face) {
         if (face.OpenDialog() && !face.Window().HasPostedMessages())
             window->Post({MessageId::KeyDown, VK_ESCAPE, 0, 0});

@@ -203,17 +203,16 @@ TEST(WindowDeathTest, GlobalsLeftAtExitAreReported) {
         testing::ExitedWithCode(1), "global interfaces not destroyed");
 }
 
-// The launcher does not start while the game's window exists.
-TEST_F(WindowTest, TheWindowMarksItsClassWhileItExists) {
+// Only the game program marks its window (the launcher then stays away); a window of a tool or
+// a test leaves no mark.
+TEST_F(WindowTest, AWindowAloneLeavesNoMark) {
     const TempFolder folder("tvek-window-locks");
     ASSERT_FALSE(folder.Path().empty());
     ::setenv("TVEK_LOCK_DIR", folder.Path().c_str(), 1);
-    EXPECT_FALSE(platform::IsClassMarked(WINDOW_CLASS_NAME));
     Open(Mode(1, 16, 3, 3, 3));
-    EXPECT_TRUE(platform::IsClassMarked(WINDOW_CLASS_NAME));
+    EXPECT_FALSE(platform::IsClassMarked(WINDOW_CLASS_NAME));
     Globals().window = nullptr;
     window.reset();
-    EXPECT_FALSE(platform::IsClassMarked(WINDOW_CLASS_NAME));
     ::unsetenv("TVEK_LOCK_DIR");
 }
 
