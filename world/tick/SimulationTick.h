@@ -16,6 +16,10 @@
 // during the tick; fatal when the scene holds more than MAXIMUM_VISIBLE_THINGS visible things.
 #include <cstdint>
 
+template <class T>
+class Smart;
+class Thing;
+
 namespace platform {
 class Viewport;
 }
@@ -42,7 +46,7 @@ void RenderScene(platform::Viewport& viewport);
 // What CullVisibleThing needs besides the thing: the table of things drawn on their own, which
 // it fills, the camera and the frame counter.
 struct CullVisitor {
-    VisibleThing** table;
+    Smart<Thing>* table;
     int* count;
     SceneCamera* camera;
     std::uint32_t frame;
