@@ -1,6 +1,8 @@
 // BSP files (".bsp"): the tree loaded by its proxy, asked each kind of question, placed, and
 // asked again. A tree read is written again, read back and written once more: both files hold
-// the same bytes.
+// the same bytes. Its inputs reach trees as deep as the reader allows (4,096 nodes, some 160 KB
+// of payload), which are read three times and asked eight questions each, so the target runs
+// several hundred inputs a second rather than thousands.
 #include "data/collision/BSPBuilder.h"
 #include "data/collision/FixedProxy.h"
 #include "data/files/BinaryFileInStream.h"

@@ -5,7 +5,9 @@
 // (the game then shows the missing-disc message).
 //
 // The decoder is FFmpeg's, which is not instrumented: what is worth running here is our wrapper,
-// and a few frames reach all of it (the first frame, a palette change, a frame of changes).
+// and a few frames reach all of it (the first frame, a palette change, a frame of changes). Each
+// input still opens FFmpeg's demuxer and decoder and decodes up to four frames of 320 x 240, so
+// the target runs a few hundred inputs a second, not thousands.
 #include "fuzz/FuzzSupport.h"
 #include "platform/video/Movie.h"
 #include "platform/video/VideoBuffer.h"
