@@ -172,6 +172,15 @@ void PerformSimulationTick() {
 void RenderScene(platform::Viewport& viewport) {
     SceneCamera* camera = &TheCamera();
     Window& window = TheWindow();
+    // The window's viewport hangs on the camera: a draw handler that replaces the camera replaces
+    // the viewport too, so the window's is asked for again before each drawing.
+    const bool windows = &viewport == window.GetViewport();
+    const auto target = [&]() -> platform::Viewport& {
+        if (!windows) return viewport;
+        platform::Viewport* now = window.GetViewport();
+        if (!now) FatalError("no viewport available in PerformSimulationTick");
+        return *now;
+    };
     window.ClearZBuffer();
     VisibleThing::InstanceList& visible = VisibleThing::Instances();
     if (visible.CountInScene() > MAXIMUM_VISIBLE_THINGS) TooManyVisibleThings();
@@ -197,12 +206,12 @@ void RenderScene(platform::Viewport& viewport) {
     if (auto* newest = AllRooms::Instances().TailIn(CurrentSceneIndex())) {
         const Smart<AllRooms> room(AllRooms::Of(newest));
         Observe(TickStep::RENDER_ROOM, room.Get());
-        if (!viewport.Render(room->GetModelFrame()))
+        if (!target().Render(room->GetModelFrame()))
             FatalError("RenderScene failed to render room");
     }
 
     Observe(TickStep::RENDER_SCENE);
-    if (!viewport.Render(CurrentSceneFrame())) FatalError("RenderScene Render() scene failed");
+    if (!target().Render(CurrentSceneFrame())) FatalError("RenderScene Render() scene failed");
 
     for (int i = 0; i < count; ++i) {
         // Gone since it was culled: a draw handler deleted it.
@@ -212,7 +221,7 @@ void RenderScene(platform::Viewport& viewport) {
         Observe(TickStep::RENDER_SEPARATE, &thing);
         thing.States()->Animate(thing, thing.HandlerFlags());
         if (!entry.IsValid()) continue; // its own draw handler deleted it
-        if (!viewport.Render(thing.GetModelFrame()))
+        if (!target().Render(thing.GetModelFrame()))
             FatalError("RenderScene Render() model failed");
     }
 

@@ -37,7 +37,9 @@ void PerformSimulationTick();
 // An empty hook at the start of every tick.
 void SimulationTickBegin();
 
-// Draws one frame into the viewport from the scene's camera: culls every visible thing, then
+// Draws one frame into the viewport (when it is the window's, into the window's viewport as it
+// stands after the draw handlers, which may replace the camera and its viewport) from the
+// scene's camera: culls every visible thing, then
 // draws the room (the scene's newest AllRooms member, if any), the scene frame, and each thing
 // that must be posed and drawn on its own; then paces and presents the picture through the
 // window.
