@@ -4,6 +4,7 @@
 #include "characters/Camera.h"
 #include "data/collision/SphereProxy.h"
 #include "data/files/ParameterBlocks.h"
+#include "effects/Poof.h"
 #include "framework/core/FatalError.h"
 #include "world/groups/LevelClasses.h"
 #include "world/groups/ObjectGroups.h"
@@ -176,12 +177,34 @@ const IntentState& Intents(std::int32_t index) {
     return intents[index];
 }
 
-// The action a lost life shows by what caused it: a cough for gas, a bump for a beam or a mortar,
-// the shock for a zapper, none for anything else. The gas, beam, mortar and zapper classes come
-// with the effects and the robot bugs; until they do, no cause shows an action of its own.
+// The action a lost life shows by the class that caused it: a cough for the gas and Mom's spray,
+// a bump for a laser beam or a mortar, the shock for a zapper; none for anything else (a mouse
+// trap, a robot's spit, no cause at all). The causes are told by their classes' registered
+// names, so that the hero knows nothing else of the weapons and the robot bugs.
+struct CauseRow {
+    const char* name;
+    std::int32_t action;
+};
+
+constexpr CauseRow CAUSES[] = {
+    {"PesticideCloud", Tolvek::COUGH}, {"MomSpray", Tolvek::COUGH},
+    {"LaserBeam", Tolvek::BUMPED},     {"Mortar", Tolvek::BUMPED},
+    {"Zapper", Tolvek::SHOCKED},
+};
+
 std::int32_t ActionOfCause(const ClassID& cause) {
-    (void)cause;
+    if (cause.Level() != ITEM) return -1;
+    const char* name = cause.Name();
+    for (const CauseRow& row : CAUSES)
+        if (std::strcmp(row.name, name) == 0) return row.action;
     return -1;
+}
+
+// A carried cheese dropped 1.5 below the hero, with its orientation, falling (mode 1). The
+// cheese's class comes with the projectiles and pick-ups; until it does, nothing is dropped.
+void DropCheese(const Position& where, const Orientation& facing) {
+    (void)where;
+    (void)facing;
 }
 
 std::int32_t CurrentLevel() {
@@ -380,11 +403,15 @@ void Tolvek::LoseLife(const ClassID& cause) {
         return;
     }
     if (Thing* director = NewestDirector()) director->SendMail(this, 1, StateArgs(), 0.0f);
+    new Poof(GetPosition(), 4.0f);
     States()->DeleteMe();
 }
 
 void Tolvek::DropCarriedItem() {
     switch (HeroIntent()) {
+    case CARRYING_CHEESE:
+        DropCheese(BelowBy(1.5f), GetOrientation());
+        break;
     case CARRYING_MATCH:
     case CARRYING_LIT_MATCH:
         // A lit match falls unlit.

@@ -16,7 +16,7 @@
 //
 // The source files: Tolvek.cpp (class, assets, meters, damage), TolvekFlight.cpp (the choice of
 // action and flight mode, steering, intent timers and blinking).
-#include "world/groups/CharacterGroups.h"
+#include "world/groups/CharacterClasses.h"
 #include "framework/objects/Pool.h"
 #include "framework/objects/Smart.h"
 #include "framework/states/ActionState.h"
@@ -26,8 +26,6 @@
 class FullModel;
 class MonoSound;
 class Texture;
-
-inline constinit ClassID TOLVEK_CLASS_ID; // ITEM "Tolvek"
 
 // The "tolvek" parameter block: the speed of the hero's pings, and the angle each hands on to
 // Davur.
@@ -117,7 +115,9 @@ public:
     // The intent as it stood at the end of the previous tick.
     std::int32_t HeroIntent() const;
 
-    // A hit costs a zing, or a life when none is left; the cause is the class that hit.
+    // A hit costs a zing, or a life when none is left; the cause is the class that hit. A lost
+    // life shows its cause's action (the gas or Mom's spray a cough, a laser beam or a mortar a
+    // bump, a zapper the shock); with no spare life left the hero dies and leaves a poof.
     void TakeHit(const ClassID& cause);
     void LoseLife(const ClassID& cause);
     // Drops what the intent says is carried, 1.5 below the hero; the caller changes the intent.

@@ -3,6 +3,7 @@
 #include "characters/Tolvek.h"
 
 #include "audio/sound/MonoSound.h"
+#include "effects/StaticBall.h"
 #include "framework/core/FatalError.h"
 #include "world/groups/LevelClasses.h"
 #include "framework/objects/HandlerFlags.h"
@@ -192,6 +193,7 @@ ACTION_BEGIN_HANDLER(Tolvek) {
         SetFlightMode(FLIGHT_HOVER);
         break;
     case SHOCKED:
+        new StaticBall(GetPosition(), Velocity(), 0.4f);
         SetFlightMode(FLIGHT_HOVER);
         break;
     case BUMPED:

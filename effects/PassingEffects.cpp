@@ -1,9 +1,11 @@
 #include "effects/PassingEffects.h"
 
+#include "effects/AreaWeapons.h"
 #include "effects/BigShrapnel.h"
 #include "effects/Cloud.h"
 #include "effects/DyingScream.h"
 #include "effects/Explosion.h"
+#include "effects/Fire.h"
 #include "effects/Lightning.h"
 #include "effects/MultipleExplosion.h"
 #include "effects/NuclearExplosion.h"
@@ -33,6 +35,8 @@ void RegisterPassingEffectClasses() {
         SPRAY_CLASS_ID.Register("Spray", ITEM);
         SMOKE_CLASS_ID.Register("Smoke", ITEM);
         SPARKLE_CLASS_ID.Register("Sparkle", ITEM);
+        FIRE_CLASS_ID.Register("Fire", ITEM);
+        RegisterAreaWeaponClasses();
         return true;
     }();
     (void)registered;
@@ -40,4 +44,5 @@ void RegisterPassingEffectClasses() {
 
 void LoadPassingEffectParameters() {
     LoadSprayParameters();
+    LoadAreaWeaponParameters();
 }

@@ -10,6 +10,7 @@ void RegisterLevelClasses() {
         MATCH_CLASS_ID.Register("Match", ITEM);
         FLAME_ZONE_CLASS_ID.Register("FlameZone", ITEM);
         NID_DOOR_ZONE_CLASS_ID.Register("NidDoorZone", ITEM);
+        STINKULATOR_CLASS_ID.Register("Stinkulator", ITEM);
         return true;
     }();
     (void)registered;

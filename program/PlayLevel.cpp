@@ -4,9 +4,11 @@
 #include <cstdlib>
 
 #include "characters/Camera.h"
+#include "characters/HouseCharacters.h"
 #include "characters/Tolvek.h"
 #include "data/files/GameData.h"
 #include "effects/PassingEffects.h"
+#include "effects/ProjectilesAndPickUps.h"
 #include "framework/objects/Scene.h"
 #include "framework/objects/Smart.h"
 #include "framework/time/FramePacing.h"
@@ -14,6 +16,7 @@
 #include "level/LevelClasses.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
+#include "robobugs/RoboBugClasses.h"
 #include "rooms/Furniture.h"
 #include "rooms/Room.h"
 #include "shell/GameControl.h"
@@ -36,10 +39,15 @@ void StartPlay() {
     RegisterRoomClasses();
     RegisterLevelClasses();
     RegisterTolvekClass();
+    RegisterHouseCharacterClasses();
+    RegisterRoboBugClasses();
     RegisterPassingEffectClasses();
+    RegisterProjectileAndPickUpClasses();
     LoadCameraParameters();
     LoadTolvekParameters();
     LoadPassingEffectParameters();
+    LoadProjectileAndPickUpParameters();
+    InstallFoodAnimation();
     TheTickHooks().pollButtons = [] {
         if (gUserInput) gUserInput->PollButtons();
     };

@@ -239,6 +239,16 @@ ShapeOptions ShapeOptionsOf(const Recipe& recipe, std::uint64_t seed) {
     o.accent = recipe.Colour("accent", o.accent);
     o.style = recipe.Text("style", o.style);
     o.variants = recipe.Integer("variants", 1, 1, 16);
+    if (recipe.Has("sizes")) {
+        for (const std::string& part : Words(recipe.Text("sizes", ""))) {
+            float size = 0.0f;
+            if (!ParseFloat(part, size) || size <= 0.0f)
+                recipe.Fail("sizes takes positive numbers: " + part);
+            o.copySizes.push_back(size);
+        }
+        if (o.copySizes.size() != static_cast<std::size_t>(o.variants))
+            recipe.Fail("sizes takes one size for each variant");
+    }
     o.parts = recipe.Integer("parts", 1, 1, 16);
     const std::string& b = recipe.Builder();
     o.wings = recipe.Integer("wings", b == "figure" || b == "insect" ? 2 : 0, 0, 4);

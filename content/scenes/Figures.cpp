@@ -227,12 +227,19 @@ ShapeScene Assemble(const ShapeOptions& options, float top, float scale, const B
     if (options.variants > 1 && options.parts > 1)
         throw std::runtime_error("a shape has either variants or movable parts");
     if (!options.meshes.empty()) throw std::runtime_error("only a figure takes meshes");
+    if (!options.copySizes.empty() &&
+        options.copySizes.size() != static_cast<std::size_t>(options.variants))
+        throw std::runtime_error("sizes takes one size for each variant");
     ShapeScene scene;
     Palette palette{scene, options};
     for (int copy = 0; copy < options.variants; ++copy) {
         ShapeMesh mesh;
         body(mesh, palette);
-        AddMarker(mesh, copy, top, scale, palette.Accent());
+        // Copies of their own sizes are told apart by them and carry no marker.
+        if (options.copySizes.empty())
+            AddMarker(mesh, copy, top, scale, palette.Accent());
+        else
+            mesh.Scale(options.copySizes[static_cast<std::size_t>(copy)] / scale);
         scene.Part(options.variants > 1 ? "copy" : "body", -1, Vector(), std::move(mesh),
                    {Vector(0, 1, 0), 0.0f, 0.0f, 0.0f});
     }

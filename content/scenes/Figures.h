@@ -52,6 +52,10 @@ struct ShapeOptions {
     std::array<float, 3> accent{0.9f, 0.8f, 0.2f};
     std::string style = "table";
     int variants = 1;
+    // The size of each copy in turn (its largest extent: a ball's diameter), one per variant,
+    // the copy scaled alike on every axis and without its marker; empty: every copy as big as
+    // the shape.
+    std::vector<float> copySizes;
     int parts = 1;
     int wings = 2;
     int arms = 0;

@@ -237,6 +237,11 @@ void ShapeMesh::Translate(const Vector& by) {
         p += by;
 }
 
+void ShapeMesh::Scale(float factor) {
+    for (Vector& p : points)
+        p = p * factor;
+}
+
 float ShapeMesh::Radius() const {
     float radius = 0.0f;
     for (const Vector& p : points)

@@ -59,6 +59,8 @@ public:
     void AddDisc(const Vector& centre, const Vector& facing, float radius, int segments,
                  int material);
     void Translate(const Vector& by);
+    // About the origin, alike on every axis.
+    void Scale(float factor);
 
     const std::vector<Vector>& Points() const { return points; }
     const std::vector<std::array<float, 2>>& Texels() const { return texels; }

@@ -192,6 +192,96 @@ TEST_F(CameraTest, AngleBetweenOrientationsGivesTheTurnFromTheFirstToTheSecond) 
                 FATAL_EXIT, FATAL + "bad theta value in AngleBetweenOrientations\n");
 }
 
+// A fixed sequence of numbers in [-1, 1), the same on every run.
+class Numbers {
+public:
+    float Next() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
+    }
+    Direction AnyDirection() {
+        for (;;) {
+            const Vector v(Next(), Next(), Next());
+            if (v.Length() > 0.1f && v.Length() <= 1.0f) return Direction(v);
+        }
+    }
+    Orientation AnyOrientation() {
+        Orientation o(AnyDirection());
+        o.Rotate(o.forward, PI * Next());
+        return o;
+    }
+
+private:
+    std::uint32_t state = 2026;
+};
+
+TEST_F(CameraTest, TheTurnBetweenAnyTwoOrientationsBringsTheFirstOntoTheSecond) {
+    Numbers numbers;
+    int turned = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const Orientation a = numbers.AnyOrientation(), b = numbers.AnyOrientation();
+        Vector axis;
+        float angle = 0.0f;
+        AngleBetweenOrientations(a, b, axis, angle);
+        // Nearer than the smallest turn it makes, the two count as one.
+        if (angle == 0.0f || angle == PI) continue;
+        ++turned;
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(axis.Length(), 1.0f, 1e-5f);
+        const Orientation c = Turned(a, Direction(axis), angle);
+        ExpectNear(c.forward, b.forward, 1e-3f);
+        ExpectNear(c.up, b.up, 1e-3f);
+    }
+    // About one pair in a hundred is within a hair of a half turn.
+    EXPECT_GT(turned, 1950);
+}
+
+// Upside down by a pitch over (a loop) or a roll, the hero's own view and the level view that
+// strafing asks for are half a turn apart. The blend between them turns steadily about an axis of
+// its own, whatever the hero's heading and pitch.
+TEST_F(CameraTest, AHalfTurnIsBlendedWithoutAFatal) {
+    Camera& camera = *new Camera(Position(), Orientation());
+    hero = new Hero(Position(), Orientation(), 3, 1);
+    Numbers numbers;
+    for (int i = 0; i < 200; ++i) {
+        SCOPED_TRACE(i);
+        // A heading, a pitch within a quarter turn, then over on the back.
+        Orientation own = Turned(Turned(Orientation(), XAXIS, 1.5f * numbers.Next()), UP,
+                                 PI * numbers.Next());
+        own = Turned(own, own.forward, PI);
+        hero->Place(Position(), own);
+        Position p;
+        Orientation level;
+        camera.ChooseLocation(*hero, 1, p, level);
+        Vector axis;
+        float angle = 0.0f;
+        AngleBetweenOrientations(own, level, axis, angle);
+        EXPECT_NEAR(angle, PI, 0.02f);
+
+        // Plane to strafe, seen a quarter of the way.
+        const std::int32_t base = 20000 * (i + 1);
+        hero->mode = 3;
+        gameClock = Time::FromMilliseconds(base);
+        Orientation o;
+        camera.ComputeView(p, o);
+        hero->mode = 1;
+        gameClock = Time::FromMilliseconds(base + 250);
+        ASSERT_TRUE(camera.ComputeView(p, o));
+        ASSERT_TRUE(camera.IsBlending());
+        EXPECT_NEAR(Vector(o.forward).Length(), 1.0f, 1e-4f);
+        EXPECT_NEAR(Vector(o.up).Length(), 1.0f, 1e-4f);
+        EXPECT_NEAR(Dot(o.forward, o.up), 0.0f, 1e-3f);
+        AngleBetweenOrientations(own, o, axis, angle);
+        EXPECT_NEAR(angle, PI / 4.0f, 0.02f);
+        AngleBetweenOrientations(o, level, axis, angle);
+        EXPECT_NEAR(angle, 3.0f * PI / 4.0f, 0.02f);
+        // Settled in strafe before the next pair.
+        gameClock = Time::FromMilliseconds(base + 2000);
+        camera.ComputeView(p, o);
+        EXPECT_FALSE(camera.IsBlending());
+    }
+}
+
 TEST_F(CameraTest, EachFlightModeHasItsView) {
     Camera& camera = *new Camera(Position(), Orientation());
     // Nose up by 0.3 and banked by 0.2, heading north-east.

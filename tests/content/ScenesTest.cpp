@@ -45,6 +45,11 @@ TEST(ScenesTest, BuildersRefuseWhatTheirShapesCannotTake) {
         {"figure", [](ShapeOptions& o) { o.variants = 2; }, "a figure has no variants"},
         {"room", [](ShapeOptions& o) { o.furnish = 17; }, "furnish must be 0 to 16"},
         {"box", [](ShapeOptions& o) { o.size = Vector(1, 0, 1); }, "size must be positive"},
+        {"ball",
+         [](ShapeOptions& o) {
+             o.variants = 3, o.copySizes = {2, 12};
+         },
+         "sizes takes one size for each variant"},
     };
     for (const auto& c : cases) {
         ShapeOptions o;
@@ -57,6 +62,17 @@ TEST(ScenesTest, BuildersRefuseWhatTheirShapesCannotTake) {
                   BuildShape("figure", {}).Write(scene, {{"Blink", 1}}, true);
               }).find("fewer than 2 steps"),
               std::string::npos);
+}
+
+// Copies given their own sizes are that big, each a ball of that diameter about the origin.
+TEST(ScenesTest, CopiesOfTheirOwnSizesAreThatBig) {
+    ShapeOptions o;
+    o.variants = 7;
+    o.copySizes = {2, 12, 22, 36, 49, 60, 74};
+    const ShapeScene ball = BuildShape("ball", o);
+    ASSERT_EQ(ball.Parts().size(), 7u);
+    for (std::size_t i = 0; i < 7; ++i)
+        EXPECT_NEAR(ball.Parts()[i].mesh.Radius(), o.copySizes[i] / 2, 1e-3f) << i;
 }
 
 TEST(ScenesTest, TheSameSeedGivesTheSameScene) {

@@ -434,6 +434,63 @@ TEST(TvekSimTest, EffectsScenariosTellWhatTheEffectsDo) {
          {"  played QVS_DIE01 plainly, power 1.00\n",
           "  played BSS_DFT02 at its place, power 1.00\n",
           "  deleted DyingScream #2 after 0.528 s\n"}},
+        {{"fire"}, {"  deleted Fire #4 after 0.000 s\n", "still burning: fire 2 fire 3\n"}},
+        {{"spits"},
+         {"spit at 140: its range letter due after 2.000 s\n", "spit at 0: no range letter\n",
+          "  played qvspit at its place, power 1.00\n",
+          "  ghost told of a contact of kind 1 with TolvekSpit\n",
+          "  villain told of a contact of kind 1 with RoboSpit\n",
+          "  deleted TolvekSpit #4 after 2.013 s\n", "  deleted TolvekSpit #5 after 3.003 s\n"}},
+        {{"laser"},
+         {"  hero told of a contact of kind 0 with LaserBeam at (", "  created Fire #18 at (0, 3",
+          "still flying: 0 beams; fires burning: 9\n"}},
+        {{"ping"},
+         {"  Davur gets letter 13 from Ping, value 0x3f490fd8\n",
+          "  deleted Ping #3 after 20.031 s\n", "  deleted Ping #1 after 0.000 s\n"}},
+        {{"pickups"},
+         {"  played zgs_rlse04 at its place, power 1.00\n",
+          "  played zgs_release02 at its place, power 1.00\n",
+          "  sweet not loaded: left alone\n", "  nut shows picture 5\n",
+          "  ball told of a contact of kind 0 with SaltPile at (25, 5, -30)",
+          "  deleted Cheese #11 after "}},
+    };
+    for (const auto& c : cases) {
+        const SimRun run = Sim(c.args), again = Sim(c.args);
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, again.out) << c.args[0];
+        for (const std::string& line : c.lines)
+            EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nin\n" << run.out;
+        EXPECT_NE(run.out.find("most visible things "), std::string::npos) << c.args[0];
+    }
+    std::filesystem::current_path(before);
+}
+
+TEST(TvekSimTest, WeaponScenariosTellWhatTheWeaponsDo) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
+    const struct {
+        std::vector<std::string_view> args;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{"gas"},
+         {"  played bks_dft02 at its place\n", "  the cloud's reach is 41.60\n",
+          "  good bug at 22 got letter 0 of PesticideCloud\n",
+          "  fixed bug at 22 got letter 3 of MomSpray\n",
+          "  the line's head is 100.00 from the nozzle\n"}},
+        {{"shield"},
+         {"  bug at the centre at (0, 51.98, 0) moving (0, 60, 0)\n",
+          "  played bgshld_powerdown01 plainly\n", "  the shield is solid\n",
+          "  played bgshld_hit01 at its place\n"}},
+        {{"mortar"},
+         {"its target: grub 0\n", "  its target is now none\n",
+          "  deleted Mortar #1 after 6.006 s\n", "  played mort_expld01 at its place\n"}},
+        {{"glob"},
+         {"  the glob is size 6, sphere 37.00, mass 0.55, at (", "(north: it ends)\n",
+          "  bug 100 away at (-101.455, 50, 70.8812) moving (-44.1, 0, 0)\n"}},
+        {{"spiral"},
+         {"radius 120.00, step 120.00 deg, points 0: 0.00 deg 1: 120.00 deg 2: 240.00 deg\n",
+          "  zapper 1 is deleted\n", "  radius 108.00, step 180.00 deg, points 0: 60.16 deg"}},
     };
     for (const auto& c : cases) {
         const SimRun run = Sim(c.args), again = Sim(c.args);

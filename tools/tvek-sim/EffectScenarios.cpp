@@ -10,7 +10,19 @@
 #include "effects/BigShrapnel.h"
 #include "effects/Cloud.h"
 #include "effects/DyingScream.h"
+#include "effects/AnimatedSprite.h"
+#include "effects/Buzz.h"
+#include "effects/Cheese.h"
 #include "effects/Explosion.h"
+#include "effects/Fire.h"
+#include "effects/Food.h"
+#include "effects/LaserBeam.h"
+#include "effects/Ping.h"
+#include "effects/RoboSpit.h"
+#include "effects/SaltPile.h"
+#include "effects/SaltSpit.h"
+#include "effects/TolvekSpit.h"
+#include "effects/Zing.h"
 #include "effects/Lightning.h"
 #include "effects/MultipleExplosion.h"
 #include "effects/NuclearExplosion.h"
@@ -21,14 +33,20 @@
 #include "effects/StaticBall.h"
 #include "effects/StaticShield.h"
 #include "framework/objects/Scene.h"
+#include "framework/states/CharacterStates.h"
 #include "world/things/MovingThing.h"
 #include "world/things/VisibleThing.h"
 #include "world/tick/TickHooks.h"
 #include "framework/time/FrameTiming.h"
 #include "tools/tvek-sim/CollisionWorld.h"
 #include "tools/tvek-sim/EffectWorld.h"
+#include "tools/tvek-sim/StandIns.h"
+#include "data/files/GameData.h"
+#include "render/images/RenderImage.h"
 
 #include <algorithm>
+#include <bit>
+#include <iomanip>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -191,6 +209,79 @@ bool NoEffects() {
     return narrator->Effects() == 0;
 }
 
+// Tells what the stand-ins were told since the last look, by their names, the speed of each
+// watched thing every frame, and where a watched thing's velocity changed suddenly.
+class Watcher {
+public:
+    // A change of velocity in one frame larger than this is told of.
+    static constexpr float SUDDEN = 1.5f;
+
+    explicit Watcher(Narrator& story) : story(story) {}
+
+    void Watch(StandInLog& log) { logs.push_back({&log, 0, 0}); }
+    void Watch(const std::string& name, MovingThing* thing) {
+        things.push_back({name, Smart<Thing>(thing), thing->Velocity()});
+    }
+
+    void Look() {
+        for (Log& l : logs) {
+            for (; l.notices < l.log->notices.size(); ++l.notices) {
+                const StandInLog::Notice& n = l.log->notices[l.notices];
+                std::string line = l.log->name + " told of a contact of kind " +
+                                   std::to_string(n.kind) + " with " + n.otherClass.Name();
+                if (n.kind == 0)
+                    line += " at " + Text(n.point) + ", impulse " + std::to_string(n.impulse);
+                story.Note(line);
+            }
+            for (; l.letters < l.log->letters.size(); ++l.letters) {
+                const StandInLog::Letter& letter = l.log->letters[l.letters];
+                std::ostringstream line;
+                line << l.log->name << " gets letter " << letter.code << " from "
+                     << letter.senderClass.Name() << ", value 0x" << std::hex
+                     << static_cast<std::uint32_t>(letter.value);
+                story.Note(line.str());
+            }
+        }
+        // Every frame the speeds; a sudden change (a bounce, a knock) with where and how.
+        std::ostringstream speeds;
+        speeds << std::setprecision(4);
+        for (Moving& m : things) {
+            if (!m.thing.IsValid()) continue;
+            const Vector v = m.thing->IsMovingThing()->Velocity();
+            speeds << (speeds.tellp() > 0 ? ", " : "speeds: ") << m.name << ' ' << v.Length();
+            if ((v - m.velocity).Length() > SUDDEN) {
+                std::ostringstream line;
+                line << m.name << " at " << Text(m.thing->GetPosition()) << " turned to "
+                     << Text(v);
+                story.Note(line.str());
+            }
+            m.velocity = v;
+        }
+        if (speeds.tellp() > 0) story.Note(speeds.str());
+    }
+
+private:
+    struct Log {
+        StandInLog* log;
+        std::size_t notices, letters;
+    };
+    struct Moving {
+        std::string name;
+        Smart<Thing> thing;
+        Vector velocity;
+    };
+    Narrator& story;
+    std::vector<Log> logs;
+    std::vector<Moving> things;
+};
+
+// "a letter is due in 2.000 s" or "no letter".
+std::string LetterOf(Thing* thing) {
+    const MailInfo* letter = thing->States()->FirstLetter();
+    if (!letter) return "no range letter";
+    return "its range letter due after " + Seconds((letter->due - letter->sent).Milliseconds());
+}
+
 } // namespace
 
 void RunExplosionScenario(const SimOptions& options, std::ostream& out) {
@@ -308,5 +399,223 @@ void RunPoofScenario(const SimOptions& options, std::ostream& out) {
     for (int cry = 0; cry < 3; ++cry)
         new DyingScream(Position(-10.0f + 10.0f * static_cast<float>(cry), 5.0f, 20.0f), cry);
     story.Run(6.0f, NoEffects);
+    story.End();
+}
+
+void RunFireScenario(const SimOptions& options, std::ostream& out) {
+    EffectWorld world(options.frameMs, false);
+    Narrator story(world, out);
+    out << "fires of 5.0 s, 0, -0.0 and -1.0 s in a row; a fire of 3.0 s drifting east at 4\n";
+    const float lifetimes[] = {5.0f, 0.0f, -0.0f, -1.0f};
+    std::vector<Smart<Fire>> fires;
+    for (int i = 0; i < 4; ++i)
+        fires.emplace_back(new Fire(Position(-15.0f + 10.0f * static_cast<float>(i), 5.0f, 0.0f),
+                                    lifetimes[i], NULLVECTOR));
+    fires.emplace_back(new Fire(Position(-15.0f, 15.0f, 10.0f), 3.0f, EAST * 4.0f));
+    std::vector<int> flickers(fires.size(), -1);
+    story.Run(
+        8.0f, [] { return false; }, nullptr,
+        [&] {
+            // Each flicker as it begins.
+            for (std::size_t i = 0; i < fires.size(); ++i) {
+                if (!fires[i].IsValid()) continue;
+                const Action& flicker = fires[i]->States()->GetAction();
+                if (!flicker.IsSet() || flickers[i] == flicker.start.Milliseconds()) continue;
+                flickers[i] = flicker.start.Milliseconds();
+                story.Note("fire " + std::to_string(i + 1) + " flickers at " +
+                           Text(fires[i]->GetPosition()));
+            }
+        });
+    out << "still burning:";
+    for (std::size_t i = 0; i < fires.size(); ++i)
+        if (fires[i].IsValid()) out << " fire " << i + 1;
+    out << '\n';
+    story.End();
+}
+
+void RunSpitsScenario(const SimOptions& options, std::ostream& out) {
+    EffectWorld world(options.frameMs, true);
+    Narrator story(world, out);
+    Watcher watch(story);
+    out << "in the furnished garage: the hero's spits at 80 (north), 140 (east) and 0 units per "
+           "second, range 280; a salt spit at 80 straight down; a robot spit fired from inside a "
+           "villain; a spit through a ghost that meets the hero's projectiles without exchange\n";
+    const Position mouth(0.0f, 20.0f, 0.0f);
+    struct Launch {
+        const char* name;
+        Thing* spit;
+    };
+    auto* villain = new StandInVillain("villain", mouth + WEST * 30.0f, 3.0f);
+    villain->DeclareCollisionClass(ALL_NORMAL_PROJECTILES_CLASS_ID, 0, true);
+    auto* ghost = new StandInVillain("ghost", mouth + SOUTH * 20.0f, 3.0f);
+    ghost->DeclareCollisionClass(ALL_TOLVEK_PROJECTILES_CLASS_ID, COLLIDE_WITHOUT_EXCHANGE, true);
+    watch.Watch(villain->log);
+    watch.Watch(ghost->log);
+    const Launch launches[] = {
+        {"spit at 80", new TolvekSpit(mouth, Orientation(NORTH), NORTH * 80.0f, HERO_SPIT_RANGE)},
+        {"spit at 140", new TolvekSpit(mouth, Orientation(EAST), EAST * 140.0f, HERO_SPIT_RANGE)},
+        {"spit at 0", new TolvekSpit(mouth, Orientation(NORTH), NULLVECTOR, HERO_SPIT_RANGE)},
+        {"salt spit", new SaltSpit(mouth, Orientation(DOWN), DOWN * 80.0f, HERO_SPIT_RANGE)},
+        {"robot spit", new RoboSpit(villain->GetPosition(), Orientation(WEST), WEST * 20.0f,
+                                    HERO_SPIT_RANGE, 0)},
+        {"spit at the ghost",
+         new TolvekSpit(mouth, Orientation(SOUTH), SOUTH * 80.0f, HERO_SPIT_RANGE)},
+    };
+    for (const Launch& l : launches) {
+        out << l.name << ": " << LetterOf(l.spit) << '\n';
+        watch.Watch(l.name, l.spit->IsMovingThing());
+    }
+    story.Run(
+        5.0f,
+        [] {
+            return TolvekSpit::Instances().CountInScene() + SaltSpit::Instances().CountInScene() +
+                       RoboSpit::Instances().CountInScene() ==
+                   0;
+        },
+        nullptr, [&] { watch.Look(); });
+    story.End();
+}
+
+void RunLaserScenario(const SimOptions& options, std::ostream& out) {
+    EffectWorld world(options.frameMs, true);
+    Narrator story(world, out);
+    Watcher watch(story);
+    const Position gun(0.0f, 20.0f, 0.0f);
+    AllFurniture* piece = AllFurniture::Of(AllFurniture::Instances().HeadInScene());
+    auto* hero = new StandInHero("hero", gun + EAST * 30.0f, 2.25f);
+    hero->SetMass(50.0f); // it barely gives way, so that the volley finds it
+    hero->DeclareCollisionClass(ALL_NORMAL_PROJECTILES_CLASS_ID, 0, true);
+    watch.Watch(hero->log);
+    out << "beams at 150 from 20 above the garage's middle: into the ceiling, into a piece of "
+           "furniture at "
+        << Text(piece->GetPosition()) << ", into the hero 30 to the east; then a volley of six at "
+           "the hero, one every 0.1 s\n";
+    new LaserBeam(gun, Orientation(UP), 150.0f);
+    new LaserBeam(gun, Orientation(Direction(piece->GetPosition() + UP * 5.0f - gun)), 150.0f);
+    new LaserBeam(gun, Orientation(EAST), 150.0f);
+    const int start = EffectWorld::Now();
+    int fired = 0;
+    story.Run(
+        6.0f, [] { return false; },
+        [&] {
+            if (fired < 6 && EffectWorld::Now() - start >= 1000 + 100 * fired) {
+                // Fanned out up and down through the hero.
+                const float spread = 0.02f * static_cast<float>(fired) - 0.05f;
+                new LaserBeam(gun + NORTH * 5.0f,
+                              Orientation(Direction(Vector(1.0f, spread, -0.16f))), 150.0f);
+                ++fired;
+            }
+        },
+        [&] { watch.Look(); });
+    out << "still flying: " << LaserBeam::Instances().CountInScene() << " beams; fires burning: "
+        << Fire::Instances().CountInScene() << '\n';
+    story.End();
+}
+
+void RunPingScenario(const SimOptions& options, std::ostream& out) {
+    const Position hero(0.0f, 20.0f, 0.0f);
+    {
+        EffectWorld world(options.frameMs, false);
+        Narrator story(world, out);
+        Watcher watch(story);
+        auto* davur = new StandInDavur("Davur", hero + NORTH * 40.0f, 3.0f);
+        watch.Watch(davur->log);
+        out << "Davur 40 to the north: a ping at 50 with the angle 0.785398 reaches him; a "
+               "second one sent as he steps aside east at 10 flies on past him\n";
+        new Ping(hero, Orientation(NORTH), 50.0f, std::bit_cast<std::int32_t>(0.785398f));
+        story.Run(1.0f, [] { return false; }, nullptr, [&] { watch.Look(); });
+        auto* past = new Ping(hero, Orientation(NORTH), 50.0f, 1);
+        watch.Watch("second ping", past);
+        davur->SetVelocity(EAST * 10.0f, NULLVECTOR);
+        story.Run(21.0f, [] { return Ping::Instances().CountInScene() == 0; }, nullptr,
+                  [&] { watch.Look(); });
+        story.End();
+    }
+    {
+        EffectWorld world(options.frameMs, true);
+        Narrator story(world, out);
+        Watcher watch(story);
+        auto* davur = new StandInDavur("Davur", Position(0.0f, 20.0f, 5000.0f), 3.0f);
+        watch.Watch(davur->log);
+        out << "Davur beyond the garage's north wall: a ping at 200 ends at the wall\n";
+        new Ping(hero, Orientation(NORTH), 200.0f, 1);
+        story.Run(21.0f, [] { return Ping::Instances().CountInScene() == 0; }, nullptr,
+                  [&] { watch.Look(); });
+        story.End();
+    }
+    {
+        EffectWorld world(options.frameMs, false);
+        Narrator story(world, out);
+        out << "no Davur: a ping starts nothing and is gone at its first dispatch\n";
+        new Ping(hero, Orientation(NORTH), 50.0f, 1);
+        story.Run(1.0f, NoEffects);
+        story.End();
+    }
+}
+
+namespace {
+
+// The picture a food kind's texture shows, or -1 when its pictures are not loaded.
+int ShownPicture(Food::Kind kind) {
+    AnimatedSprite& sprite = Food::Sprite(kind);
+    if (!sprite.animation.IsLoaded()) return -1;
+    const auto* shown = sprite.texture.GetRMTexture()->Image()->buffer1;
+    for (unsigned n = 0; n < sprite.animation.Steps(); ++n)
+        if (sprite.animation.GetImage()->GetRLImage(n)->buffer1 == shown) return static_cast<int>(n);
+    return -1;
+}
+
+} // namespace
+
+void RunPickupsScenario(const SimOptions& options, std::ostream& out) {
+    EffectWorld world(options.frameMs, true);
+    for (int group : {38, 39})
+        RequestGroup(group);
+    SyncGameData();
+    Narrator story(world, out);
+    Watcher watch(story);
+    const Position bug(0.0f, 30.0f, 0.0f);
+    out << "a zing and a buzz released facing NORTH and facing DOWN; a ball thrown at a salt pile; "
+           "a nut, a mint and a sweet whose pictures are not loaded; cheese dropped on the level "
+           "top of a dome and on its side where it slopes by 12 degrees\n";
+    watch.Watch("zing NORTH", new Zing(bug, NORTH));
+    watch.Watch("zing DOWN", new Zing(bug + EAST * 10.0f, DOWN));
+    watch.Watch("buzz NORTH", new Buzz(bug + WEST * 10.0f, NORTH));
+    watch.Watch("buzz DOWN", new Buzz(bug + WEST * 20.0f, DOWN));
+    auto* pile = new SaltPile(Position(30.0f, 5.0f, -30.0f), Orientation(NORTH));
+    auto* ball = new StandInVillain("ball", Position(0.0f, 5.0f, -30.0f), 2.0f);
+    ball->DeclareCollisionClass(ALL_POWER_UPS_CLASS_ID, 0, true);
+    ball->SetVelocity(EAST * 40.0f, NULLVECTOR);
+    watch.Watch(ball->log);
+    watch.Watch("ball", ball);
+    watch.Watch("salt pile", pile);
+    new Food1(Position(-30.0f, 10.0f, 30.0f), Orientation(EAST), 5.0f);
+    new Food2(Position(-20.0f, 10.0f, 30.0f));
+    new Food3(Position(-10.0f, 10.0f, 30.0f));
+    auto* dome = new StandInDome(Position(40.0f, -190.0f, 40.0f), 200.0f);
+    const float slope = 12.0f * 3.14159265f / 180.0f;
+    watch.Watch("cheese on the top", new Cheese(dome->SurfaceAt(0.0f) + UP * 10.0f,
+                                                Orientation(WEST), Cheese::FALLING));
+    watch.Watch("cheese on the slope", new Cheese(dome->SurfaceAt(slope) + UP * 10.0f,
+                                                  Orientation(WEST), Cheese::FALLING));
+    int shown[3] = {-2, -2, -2};
+    const char* kinds[3] = {"nut", "mint", "sweet"};
+    story.Run(
+        12.0f, [] { return false; }, nullptr,
+        [&] {
+            watch.Look();
+            // The food's pictures over the first 2 s.
+            if (EffectWorld::Now() > 2200) return;
+            for (Food::Kind kind : {Food::NUT, Food::CERTS, Food::MNM}) {
+                const int picture = ShownPicture(kind);
+                if (picture == shown[kind]) continue;
+                shown[kind] = picture;
+                story.Note(std::string(kinds[kind]) +
+                           (picture < 0 ? " not loaded: left alone"
+                                        : " shows picture " + std::to_string(picture)));
+            }
+        });
+    for (int group : {38, 39})
+        ReleaseGroup(group);
     story.End();
 }

@@ -12,3 +12,8 @@ void RunDebrisScenario(const SimOptions& options, std::ostream& out);
 void RunPuffsScenario(const SimOptions& options, std::ostream& out);
 void RunStaticScenario(const SimOptions& options, std::ostream& out);
 void RunPoofScenario(const SimOptions& options, std::ostream& out);
+void RunFireScenario(const SimOptions& options, std::ostream& out);
+void RunSpitsScenario(const SimOptions& options, std::ostream& out);
+void RunLaserScenario(const SimOptions& options, std::ostream& out);
+void RunPingScenario(const SimOptions& options, std::ostream& out);
+void RunPickupsScenario(const SimOptions& options, std::ostream& out);

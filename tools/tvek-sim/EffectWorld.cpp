@@ -6,6 +6,7 @@
 #include "data/collision/SphereProxy.h"
 #include "data/files/GameData.h"
 #include "effects/PassingEffects.h"
+#include "effects/ProjectilesAndPickUps.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/objects/Scene.h"
 #include "framework/sound/SoundOutput.h"
@@ -20,9 +21,11 @@
 #include "rooms/Furniture.h"
 #include "rooms/Room.h"
 #include "toolkit/CommandLine.h"
+#include "tools/tvek-sim/StandIns.h"
 #include "toolkit/ToolWindow.h"
 #include "world/lights/Light.h"
 #include "world/tick/SimulationTick.h"
+#include "world/tick/TickHooks.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -30,7 +33,6 @@
 namespace {
 
 const MotiveState STAND(0, 0.0f);
-constexpr int GARAGE = 0;
 
 // Passes every call on to the sound system, keeping the starts.
 class SoundLog : public SoundOutput {
@@ -65,7 +67,9 @@ void RegisterEffectWorldClasses() {
         RegisterLightClass();
         RegisterRoomClasses();
         RegisterPassingEffectClasses();
+        RegisterProjectileAndPickUpClasses();
         BYSTANDER_CLASS_ID.Register("Bystander", ITEM);
+        RegisterStandInClasses();
         return true;
     }();
     (void)registered;
@@ -83,7 +87,8 @@ Bystander::Bystander(std::string name_, const Position& where, float mass)
     EndConstruction();
 }
 
-EffectWorld::EffectWorld(int frameMs, bool furnished_) : furnished(furnished_) {
+EffectWorld::EffectWorld(int frameMs, bool furnished_, int level_)
+    : furnished(furnished_), level(level_) {
     RegisterEffectWorldClasses();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     window = std::make_unique<ToolWindow>(ScreenMode(1, 16, 1, 1, 1, 0, true, false, 1, false),
@@ -102,9 +107,11 @@ EffectWorld::EffectWorld(int frameMs, bool furnished_) : furnished(furnished_) {
                                         "..\\Control");
         LoadCameraParameters();
         LoadPassingEffectParameters();
+        LoadProjectileAndPickUpParameters();
     }
+    InstallFoodAnimation();
     if (furnished) {
-        RequestGroup(RoomKindOf(GARAGE).table.Group());
+        RequestGroup(RoomKindOf(level).table.Group());
         SyncGameData();
     }
     UseFixedFrameTime(frameMs);
@@ -115,16 +122,17 @@ EffectWorld::EffectWorld(int frameMs, bool furnished_) : furnished(furnished_) {
                         Orientation(Direction(Vector(0.0f, std::sin(PITCH), std::cos(PITCH))), UP));
     new Light(Position(), Orientation(Direction(0.4f, -1.0f, 0.6f)));
     new Light(Position(), Orientation(Direction(-0.8f, -0.5f, -0.3f)));
-    if (furnished) room = PlaceRoomWithFurniture(RoomKindOf(GARAGE));
+    if (furnished) room = PlaceRoomWithFurniture(RoomKindOf(level));
     Tick();
 }
 
 EffectWorld::~EffectWorld() {
     window->Get()->ReleaseViewport();
     scene.reset();
+    TheTickHooks().animateFoodTextures = nullptr;
     ClearAllSounds();
     // What the effects loaded on demand goes with what the world requested, before the card.
-    if (furnished) ReleaseGroup(RoomKindOf(GARAGE).table.Group());
+    if (furnished) ReleaseGroup(RoomKindOf(level).table.Group());
     SyncGameData();
     InstallSoundOutput(nullptr);
     soundLog = nullptr;

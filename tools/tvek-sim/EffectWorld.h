@@ -1,9 +1,9 @@
 #pragma once
 // What the effects scenarios, their tests and their benchmark run in: the game's window in
 // 640x480 at 16 bits on SDL's dummy driver, the sound system on a stereo card that mixes on
-// demand, the classes of the camera, the lights, the rooms and the passing effects with the
-// effects' parameter block, and a scene with a camera and two lights; furnished, the garage with
-// one piece of each of its furniture classes. It runs from an install tree's Exe, whose files it
+// demand, the classes of the camera, the lights, the rooms, the effects, the projectiles and the
+// pick-ups with their parameter blocks, the food's texture step in the tick, and a scene with a
+// camera and two lights; furnished, the garage with one piece of each of its furniture classes. It runs from an install tree's Exe, whose files it
 // reads as the game does (a missing one ends in the game's fatal message).
 //
 // Time: the world opens with the first tick, whose frame time is always 0.1 s; every Tick after
@@ -55,9 +55,9 @@ public:
         float power;
     };
 
-    // frameMs: 1 to 100. The camera stands 50 units south of the origin, 15 up, looking north
-    // and a little down.
-    EffectWorld(int frameMs, bool furnished);
+    // frameMs: 1 to 100. Furnished, the room is the level's (0 the garage). The camera stands 50
+    // units south of the origin, 15 up, looking north and a little down.
+    EffectWorld(int frameMs, bool furnished, int level = 0);
     ~EffectWorld();
     EffectWorld(const EffectWorld&) = delete;
     EffectWorld& operator=(const EffectWorld&) = delete;
@@ -87,6 +87,7 @@ private:
     Camera* camera = nullptr;
     Room* room = nullptr;
     bool furnished;
+    int level;
     long long samplesMade = 0;
 };
 

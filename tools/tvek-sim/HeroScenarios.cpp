@@ -55,14 +55,23 @@ void PrintHero(std::ostream& out, Tolvek& hero, Camera& camera) {
     out << "  intent " << states.GetIntent().type << " action " << states.GetAction().type
         << " mode " << ModeName(hero.FlightMode()) << " at (" << p.x << ", " << p.y << ", " << p.z
         << ") facing (" << f.x << ", " << f.y << ", " << f.z << ") bank " << hero.BankAngle()
-        << " camera " << camera.Distance() << (camera.IsBlending() ? " blending" : "") << '\n';
+        << " camera " << camera.Distance();
+    if (camera.IsBlending()) {
+        const Direction& u = camera.GetOrientation().up;
+        out << " blending from " << ModeName(camera.BlendFromMode()) << ", camera up (" << u.x
+            << ", " << u.y << ", " << u.z << ")";
+    }
+    out << '\n';
 }
 
 } // namespace
 
 void RunHeroCourseScenario(const SimOptions& options, std::ostream& out) {
     // A minute: hover, strafe to the stick's corners, a plane loop at full bank, the elevator's
-    // bands, then flaps (taps of button 1).
+    // bands, flaps (taps of button 1), then a loop pushed straight down and under, and a strafe
+    // begun upside down at its bottom (button 0 pressed with 1 held): from the plane's view to
+    // the strafe's the camera turns over by half a turn.
+    constexpr float LOOP_BOTTOM = 55.0f;
     std::vector<InputStep> track = {
         {0.0f, 0, 0, 0, 0},     {2.0f, 0.5f, 0, 0, 0},  {3.0f, 0, -0.5f, 0, 0},
         {4.0f, 0, 0, 0, 1},     {5.0f, 1, 1, 0, 1},     {7.0f, -1, 1, 0, 1},
@@ -73,6 +82,8 @@ void RunHeroCourseScenario(const SimOptions& options, std::ostream& out) {
         {39.0f, 0, 0, 0, 0},    {45.0f, 0, 0, 0, 2},    {45.1f, 0, 0, 0, 0},
         {47.0f, 0, 0, 0, 2},    {47.1f, 0, 0, 0, 0},    {49.0f, 0.6f, 0, 0, 2},
         {49.1f, 0.6f, 0, 0, 0}, {51.0f, 0, 0, 0, 2},    {51.1f, 0, 0, 0, 0},
+        {53.0f, 0, 1, 0, 2},    {LOOP_BOTTOM, 0, 0, 0, 3}, {LOOP_BOTTOM + 0.5f, 0, 0, 0, 1},
+        {57.0f, 0, 0, 0, 0},
     };
     HeroWorldOptions o;
     o.frameMs = options.frameMs;

@@ -5,6 +5,7 @@
 #include "characters/Tolvek.h"
 #include "content/generator/TreeChecks.h"
 #include "data/files/GameData.h"
+#include "effects/PassingEffects.h"
 #include "framework/objects/Scene.h"
 #include "world/tick/SimulationTick.h"
 #include "world/tick/TickHooks.h"
@@ -43,6 +44,7 @@ void RegisterClasses() {
         RegisterRoomClasses();
         RegisterLevelClasses();
         RegisterTolvekClass();
+        RegisterPassingEffectClasses();
         return true;
     }();
     (void)registered;
@@ -73,6 +75,7 @@ HeroWorld::HeroWorld(const fs::path& tree, const HeroWorldOptions& options,
     display = std::make_unique<DataDisplay>();
     LoadCameraParameters();
     LoadTolvekParameters();
+    LoadPassingEffectParameters();
 
     // The settings choose among the display's modes and drivers.
     EnumerateDisplayModes(Globals().directDraw.get());
@@ -106,7 +109,7 @@ HeroWorld::HeroWorld(const fs::path& tree, const HeroWorldOptions& options,
     record->numberOfCurrentZaps[at] = options.zaps;
     TheTickHooks().pollButtons = [] { gUserInput->PollButtons(); };
 
-    groups = {2, 3, 18, 32};
+    groups = {2, 3, 5, 18, 32};
     if (options.room) groups.push_back(RoomKindOf(options.level).table.Group());
     for (int group : groups)
         RequestGroup(group);

@@ -1,8 +1,8 @@
 #pragma once
 // What the hero's scenarios and tests run in: a scratch Exe folder beside the Data, Control and
 // Assets of an install tree (so that nothing is written into the tree), the game's window on
-// SDL's dummy driver with a sound card that mixes on demand, the groups the hero loads, the
-// shell's objects the hero reads (game control at a level, a game record, the settings with a
+// SDL's dummy driver with a sound card that mixes on demand, the groups the hero loads with those
+// of the effects it leaves (a poof of sparkles, a static ball), the shell's objects the hero reads (game control at a level, a game record, the settings with a
 // handicap, the player's input from a scripted track), the frame timing at a fixed frame time,
 // and a scene with the hero's camera. Each tick renders the frame's samples, so sounds end on
 // the game clock. Everything goes again, in the reverse order, when it ends.

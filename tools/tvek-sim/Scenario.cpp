@@ -4,6 +4,7 @@
 #include "tools/tvek-sim/EffectScenarios.h"
 #include "tools/tvek-sim/HeroScenarios.h"
 #include "tools/tvek-sim/TickScenarios.h"
+#include "tools/tvek-sim/WeaponScenarios.h"
 
 #include "framework/objects/InitializeClassIDs.h"
 #include "platform/clock/Clock.h"
@@ -97,6 +98,33 @@ const std::vector<Scenario>& Scenarios() {
          "static balls, a zap's lightnings and a shield's flash (from Exe)", RunStaticScenario},
         {"poof", FRAME_MS | SEED, "the hero's poof of sparkles and three dying screams (from Exe)",
          RunPoofScenario},
+        {"fire", FRAME_MS | SEED,
+         "fires timed, without limit and with a negative lifetime, one drifting (from Exe)",
+         RunFireScenario},
+        {"spits", FRAME_MS | SEED,
+         "the hero's spits at 80, 140 and 0, a salt spit, a robot spit, a spit through a ghost "
+         "(from Exe)",
+         RunSpitsScenario},
+        {"laser", FRAME_MS | SEED,
+         "laser beams into a wall, furniture and the hero, then a volley of six (from Exe)",
+         RunLaserScenario},
+        {"ping", FRAME_MS | SEED,
+         "pings at a Davur who steps aside, past a wall, and with no Davur (from Exe)",
+         RunPingScenario},
+        {"pickups", FRAME_MS | SEED,
+         "zings, buzzes, a salt pile hit by a ball, the food's pictures, cheese settling (from "
+         "Exe)",
+         RunPickupsScenario},
+        {"gas", FRAME_MS | SEED, "pesticide clouds among bugs and Mom's spray (from Exe)",
+         RunGasScenario},
+        {"shield", FRAME_MS | SEED, "the bug shield throwing bugs out, then solid (from Exe)",
+         RunShieldScenario},
+        {"mortar", FRAME_MS | SEED, "Dad's mortar: its target, its flight, its burst (from Exe)",
+         RunMortarScenario},
+        {"glob", FRAME_MS | SEED, "a glob in the hallway; globs at a lit-match hero (from Exe)",
+         RunGlobScenario},
+        {"spiral", FRAME_MS | SEED, "the attic's zapper spiral as zappers die (from Exe)",
+         RunSpiralScenario},
         {"music", SEED | LEVEL | COUNT,
          "a level's room music: the first N tracks in the order the timer starts them",
          RunMusicScenario},

@@ -4,8 +4,8 @@
 // registers the identities and fills the call; the classes themselves build on these.
 //
 // The Director is an Agent: the characters find "the" Director as the newest of the current
-// scene's list, and mail it. The Match, the FlameZone and the NidDoorZone are named only as
-// collision classes and classes of a thing touched.
+// scene's list, and mail it. The Match, the FlameZone, the NidDoorZone and the Stinkulator are
+// named only as collision classes and classes of a thing touched.
 #include "framework/math/Orientation.h"
 #include "world/things/Agent.h"
 
@@ -15,6 +15,7 @@ inline constinit ClassID DIRECTOR_CLASS_ID;      // ITEM "Director"
 inline constinit ClassID MATCH_CLASS_ID;         // ITEM "Match"
 inline constinit ClassID FLAME_ZONE_CLASS_ID;    // ITEM "FlameZone"
 inline constinit ClassID NID_DOOR_ZONE_CLASS_ID; // ITEM "NidDoorZone"
+inline constinit ClassID STINKULATOR_CLASS_ID;   // ITEM "Stinkulator"
 
 // The Director's part that keeps it in its class's list.
 class DirectorMember : public ClassMember<DirectorMember, Agent> {

@@ -1,0 +1,13 @@
+#include "characters/HouseCharacters.h"
+
+#include "world/groups/CharacterClasses.h"
+#include "world/groups/GroupClassIDs.h"
+
+void RegisterHouseCharacterClasses() {
+    static const bool registered = [] {
+        RegisterGroups();
+        DAD_CLASS_ID.Register("Dad", ITEM);
+        return true;
+    }();
+    (void)registered;
+}

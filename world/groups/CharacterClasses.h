@@ -1,0 +1,42 @@
+#pragma once
+// The characters and robot bugs above the effects that the effects must recognise: the hero a
+// cloud sends a puff at and a mortar homes on, Dad whom his own mortar passes through, the
+// transport grubs a mortar may go for instead, and the zappers the attic's spiral spaces out.
+// Their identities are registered by the start-up steps of the folders that hold the classes
+// (characters/, robobugs/); the classes join the lists below.
+#include "world/groups/CharacterGroups.h"
+
+inline constinit ClassID TOLVEK_CLASS_ID;         // ITEM "Tolvek"
+inline constinit ClassID DAD_CLASS_ID;            // ITEM "Dad"
+inline constinit ClassID TRANSPORT_GRUB_CLASS_ID; // ITEM "TransportGrub"
+inline constinit ClassID ZAPPER_CLASS_ID;         // ITEM "Zapper"
+
+// Dad's part that keeps him in his class's list.
+class DadMember : public ClassMember<DadMember, Fixture> {
+public:
+    static const ClassID& ClassId() { return DAD_CLASS_ID; }
+
+protected:
+    DadMember() = default;
+};
+
+// A transport grub's part that keeps it in its class's list, a good bug.
+class TransportGrubMember : public ClassMember<TransportGrubMember, AllGoodBugs> {
+public:
+    static const ClassID& ClassId() { return TRANSPORT_GRUB_CLASS_ID; }
+
+protected:
+    TransportGrubMember() = default;
+};
+
+// A zapper's part that keeps it in its class's list (in the order they were built), a robot bug.
+class ZapperMember : public ClassMember<ZapperMember, AllRoboBugs> {
+public:
+    static const ClassID& ClassId() { return ZAPPER_CLASS_ID; }
+
+protected:
+    ZapperMember() = default;
+};
+
+// The hero: the newest Tolvek of the current scene (heroes are Tolveks), or null.
+Thing* NewestTolvek();
