@@ -3,7 +3,7 @@
 #include "data/collision/SphereProxy.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/CharacterStates.h"
-#include "world/groups/CharacterGroups.h"
+#include "world/groups/CharacterClasses.h"
 #include "world/groups/ObjectGroups.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "effects/SaltSpit.h"
 #include "effects/TolvekSpit.h"
 #include "effects/Zing.h"
-#include "world/groups/CharacterGroups.h"
+#include "world/groups/CharacterClasses.h"
 #include "world/groups/GroupClassIDs.h"
 #include "world/tick/TickHooks.h"
 

@@ -58,9 +58,11 @@ RoboSpit::RoboSpit(const Position& where, const Orientation& facing, const Vecto
     States()->NewMotive(FLIGHT);
     States()->NewIntent(LEGS[0]);
     SetItemClass(ROBO_SPIT_CLASS_ID, HandlerFlagsOf<RoboSpit>());
-    // Only a letter due before the flight ends can end the spit; at speed 0 none is.
-    const float delay = range / velocity.Length();
-    if (delay < ROBO_SPIT_FLIGHT) SendMail(this, SPIT_RANGE_LETTER, StateArgs(), delay);
+    // Only a letter due before the flight ends can end the spit; at speed 0 none is (the delay
+    // would be infinite).
+    const float speed = velocity.Length();
+    if (speed > 0.0f && range < ROBO_SPIT_FLIGHT * speed)
+        SendMail(this, SPIT_RANGE_LETTER, StateArgs(), range / speed);
     EndConstruction();
 }
 

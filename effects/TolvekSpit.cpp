@@ -58,9 +58,11 @@ void hero_spit::Launch(Actor& spit, const Position& where, const Orientation& fa
 }
 
 void hero_spit::SendRangeLetter(Thing& spit, const Vector& velocity, float range) {
-    // Only a letter due before the flight ends can end the spit; at speed 0 none is.
-    const float delay = range / velocity.Length();
-    if (delay < HERO_SPIT_FLIGHT) spit.SendMail(&spit, SPIT_RANGE_LETTER, StateArgs(), delay);
+    // Only a letter due before the flight ends can end the spit; at speed 0 none is (the delay
+    // would be infinite).
+    const float speed = velocity.Length();
+    if (speed > 0.0f && range < HERO_SPIT_FLIGHT * speed)
+        spit.SendMail(&spit, SPIT_RANGE_LETTER, StateArgs(), range / speed);
 }
 
 void hero_spit::Bump(Thing& spit, const BumpInfo& bump) {

@@ -193,9 +193,10 @@ TEST(FoodStepTest, ThePictureFollowsTheClockAndStartsAgainAtEachCycle) {
 // the kinds whose pictures are not loaded are left alone (they would be fatal to animate). Food
 // holds no state and never ends by itself.
 TEST_F(PickUpTest, TheRenderPassAnimatesTheLoadedFoodByTheClock) {
-    Open(30);
-    RequestGroup(38); // the nuts only
-    SyncGameData();
+    // The nuts only, requested before the world loads what it needs: a load in the middle of a
+    // world would free what its things took on demand.
+    RequestGroup(38);
+    Open(30, true);
     AnimatedSprite& nut = Food::Sprite(Food::NUT);
     ASSERT_TRUE(nut.animation.IsLoaded());
     ASSERT_FALSE(Food::Sprite(Food::CERTS).animation.IsLoaded());
@@ -228,10 +229,9 @@ TEST_F(PickUpTest, TheRenderPassAnimatesTheLoadedFoodByTheClock) {
 // Food1 keeps the facing and the approach distance it is given; the others face NORTH with none.
 // Only a Food1 is one the robot bugs go for.
 TEST_F(PickUpTest, OnlyFood1HasAFacingAndAnApproachOfItsOwn) {
-    Open();
     for (int group : {38, 39, 40})
         RequestGroup(group);
-    SyncGameData();
+    Open(FRAME_MS, true);
     auto* food1 = new Food1(BUG, Orientation(EAST), 7.5f);
     auto* food2 = new Food2(BUG + EAST * 10.0f);
     auto* food3 = new Food3(BUG + WEST * 10.0f);

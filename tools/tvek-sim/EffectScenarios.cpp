@@ -568,10 +568,11 @@ int ShownPicture(Food::Kind kind) {
 } // namespace
 
 void RunPickupsScenario(const SimOptions& options, std::ostream& out) {
-    EffectWorld world(options.frameMs, true);
+    // The nut's and the mint's pictures, requested before the world loads what it needs; the
+    // world frees them after its scene.
     for (int group : {38, 39})
         RequestGroup(group);
-    SyncGameData();
+    EffectWorld world(options.frameMs, true);
     Narrator story(world, out);
     Watcher watch(story);
     const Position bug(0.0f, 30.0f, 0.0f);

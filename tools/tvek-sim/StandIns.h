@@ -3,7 +3,7 @@
 // a hero and Davur. Each is a sphere of the given radius, drawn as nothing, that keeps its speed
 // (no drag, no fall) and keeps every notice and letter it gets, in order, for the scenarios and
 // tests to read. They declare nothing: the caller declares what each meets.
-#include "world/groups/CharacterGroups.h"
+#include "world/groups/CharacterClasses.h"
 #include "world/groups/ObjectGroups.h"
 #include "framework/states/StateArgs.h"
 

@@ -10,3 +10,16 @@ Thing* NewestTolvek() {
     }
     return newest;
 }
+
+void RegisterDavurClass() {
+    static const bool registered = [] {
+        DAVUR_CLASS_ID.Register("Davur", ITEM);
+        return true;
+    }();
+    (void)registered;
+}
+
+DavurMember* NewestDavur() {
+    auto* member = DavurMember::Instances().TailIn(CurrentSceneIndex());
+    return member ? DavurMember::Of(member) : nullptr;
+}

@@ -43,3 +43,22 @@ protected:
 
 // The hero: the newest Tolvek of the current scene (heroes are Tolveks), or null.
 Thing* NewestTolvek();
+
+// Davur, the boy of the bedroom (characters/Davur, to come). The hero's pings fly at the newest
+// Davur of the scene and mail him; his identity and list wait here so that they can, as the food
+// waits for its first kind. RegisterDavurClass registers "Davur" (ITEM) once, later calls do
+// nothing: the projectiles' start-up step calls it now, Davur's own will too.
+inline constinit ClassID DAVUR_CLASS_ID;
+void RegisterDavurClass();
+
+// Davur's part that keeps him in his class's list.
+class DavurMember : public ClassMember<DavurMember, AllHumans> {
+public:
+    static const ClassID& ClassId() { return DAVUR_CLASS_ID; }
+
+protected:
+    DavurMember() = default;
+};
+
+// The newest Davur of the current scene; null when it has none.
+DavurMember* NewestDavur();

@@ -19,16 +19,3 @@ void AlertVillainsInRange(const Smart<AllVillians>& sender, float radius) {
     }
     villains.EndScan();
 }
-
-void RegisterDavurClass() {
-    static const bool registered = [] {
-        DAVUR_CLASS_ID.Register("Davur", ITEM);
-        return true;
-    }();
-    (void)registered;
-}
-
-DavurMember* NewestDavur() {
-    auto* member = DavurMember::Instances().TailIn(CurrentSceneIndex());
-    return member ? DavurMember::Of(member) : nullptr;
-}

@@ -53,21 +53,3 @@ inline constexpr std::int32_t VILLAIN_ALERT_LETTER = 3;
 // of the current scene within the radius of it. A null sender is fatal.
 void AlertVillainsInRange(const Smart<AllVillians>& sender, float radius);
 
-// Davur, the boy of the bedroom (characters/Davur, to come). The hero's pings fly at the newest
-// Davur of the scene and mail him; his identity and list wait here so that they can, as the food
-// waits for its first kind. RegisterDavurClass registers "Davur" (ITEM) once; later calls do
-// nothing.
-inline constinit ClassID DAVUR_CLASS_ID;
-void RegisterDavurClass();
-
-// Davur's part that keeps him in his class's list.
-class DavurMember : public ClassMember<DavurMember, AllHumans> {
-public:
-    static const ClassID& ClassId() { return DAVUR_CLASS_ID; }
-
-protected:
-    DavurMember() = default;
-};
-
-// The newest Davur of the current scene; null when it has none.
-DavurMember* NewestDavur();
