@@ -159,6 +159,7 @@ TEST_F(TolvekWeaponsTest, ATapAttacksByWhatIsAhead) {
         if (c.kind == Kind::DELETED) {
             delete thing;
             letters = nullptr;
+            mover = nullptr;
         }
         // The attack acts on the target of the tick its action begins in: wait for the press.
         while (gameClock.Seconds() < 0.45f)
