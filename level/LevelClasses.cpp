@@ -11,6 +11,9 @@ void RegisterLevelClasses() {
         FLAME_ZONE_CLASS_ID.Register("FlameZone", ITEM);
         NID_DOOR_ZONE_CLASS_ID.Register("NidDoorZone", ITEM);
         STINKULATOR_CLASS_ID.Register("Stinkulator", ITEM);
+        NID_DOOR_CLASS_ID.Register("NidDoor", ITEM);
+        TRANSPORT_GRUB_DAD_ZONE_CLASS_ID.Register("TransportGrubDadZone", ITEM);
+        ROBO_DOOR_CLASS_ID.Register("RoboDoor", ITEM);
         return true;
     }();
     (void)registered;
