@@ -254,6 +254,9 @@ MOTIVE_SPAWN_HANDLER(TransportGrub) {
 
 INTENT_SPAWN_HANDLER(TransportGrub) {
     (void)parent;
+    // The prone pose is shown once: a second one would keep the 4.1-s intent, and the fall with
+    // it, alive for another 4 s after the first has ended.
+    if (intent.type == LIE_PRONE && intent.actions > 0) return;
     const std::int32_t shown = intent.type == LIE_PRONE ? PRONE_ACTION : FLY_ACTION;
     States()->NewAction(ActionDefinition(shown + (Loaded() ? LOADED : 0)));
 }
