@@ -13,6 +13,8 @@ void RegisterLevelClasses() {
         STINKULATOR_CLASS_ID.Register("Stinkulator", ITEM);
         MOUSE_TRAP_CLASS_ID.Register("MouseTrap", ITEM);
         NID_DOOR_CLASS_ID.Register("NidDoor", ITEM);
+        TRANSPORT_GRUB_DAD_ZONE_CLASS_ID.Register("TransportGrubDadZone", ITEM);
+        ROBO_DOOR_CLASS_ID.Register("RoboDoor", ITEM);
         return true;
     }();
     (void)registered;

@@ -17,6 +17,7 @@
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
 #include "robobugs/RoboBugClasses.h"
+#include "robobugs/TransportGrub.h"
 #include "rooms/Furniture.h"
 #include "rooms/Room.h"
 #include "shell/GameControl.h"
@@ -47,6 +48,7 @@ void StartPlay() {
     LoadTolvekParameters();
     LoadPassingEffectParameters();
     LoadProjectileAndPickUpParameters();
+    LoadTransportGrubParameters();
     InstallFoodAnimation();
     TheTickHooks().pollButtons = [] {
         if (gUserInput) gUserInput->PollButtons();

@@ -630,7 +630,7 @@ TEST_F(TolvekWeaponsTest, DeliveriesAtTheNidsDoor) {
             Flying();
             Ticks(1);
             SetIntent(intent);
-            auto* nidDoor = new NidDoorStandIn(NID_DOOR_CLASS_ID, Ahead(50.0f), 0.0f, door);
+            auto* nidDoor = new DoorForHero(NID_DOOR_CLASS_ID, Ahead(50.0f), 0.0f, door);
             auto* zone = new TrapStandIn(NID_DOOR_ZONE_CLASS_ID, Ahead(30.0f), 0.0f);
             Ticks(1);
             Bump(zone, NID_DOOR_ZONE_CLASS_ID);

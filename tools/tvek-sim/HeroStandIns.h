@@ -54,4 +54,4 @@ using KissTarget = HeroTarget<AllPlayers>;
 // A mouse trap that offers its cheese by letter.
 using TrapStandIn = HeroTarget<Agent>;
 // The nid's door: the newest of its list, in the intent given.
-using NidDoorStandIn = HeroTarget<NidDoorMember>;
+using DoorForHero = HeroTarget<NidDoorMember>;

@@ -348,7 +348,7 @@ void RunHeroItemsScenario(const SimOptions& options, std::ostream& out) {
     WriteHero(out, hero, "the match burnt out");
     ticks(200);
 
-    auto* door = new NidDoorStandIn(NID_DOOR_CLASS_ID, hero.RelativePosition(40.0f, 0.0f, 0.0f),
+    auto* door = new DoorForHero(NID_DOOR_CLASS_ID, hero.RelativePosition(40.0f, 0.0f, 0.0f),
                                     0.0f, 5);
     auto* zone = new TrapStandIn(NID_DOOR_ZONE_CLASS_ID, hero.RelativePosition(30.0f, 0.0f, 0.0f),
                                  0.0f);

@@ -128,6 +128,10 @@ const std::vector<Scenario>& Scenarios() {
         {"music", SEED | LEVEL | COUNT,
          "a level's room music: the first N tracks in the order the timer starts them",
          RunMusicScenario},
+        {"grub-run", FRAME_MS | SEED,
+         "four transport grubs in the living room: hover, load, wait, queue, give way; a robot "
+         "spit fells one (from Exe)",
+         RunGrubRunScenario},
         {"hero-course", FRAME_MS,
          "a scripted minute of flight in the garage: each tick the hero's flight and the camera",
          RunHeroCourseScenario},

@@ -38,3 +38,4 @@ void RunLettersScenario(const SimOptions& options, std::ostream& out);
 void RunMotionScenario(const SimOptions& options, std::ostream& out);
 void RunGroupsScenario(const SimOptions& options, std::ostream& out);
 void RunMusicScenario(const SimOptions& options, std::ostream& out);
+void RunGrubRunScenario(const SimOptions& options, std::ostream& out);

@@ -8,6 +8,8 @@
 // named only as collision classes and classes of a thing touched.
 #include "framework/math/Orientation.h"
 #include "world/things/Agent.h"
+#include "world/things/Fixture.h"
+#include "world/things/Zone.h"
 
 #include <cstdint>
 
@@ -18,6 +20,8 @@ inline constinit ClassID NID_DOOR_ZONE_CLASS_ID; // ITEM "NidDoorZone"
 inline constinit ClassID STINKULATOR_CLASS_ID;   // ITEM "Stinkulator"
 inline constinit ClassID MOUSE_TRAP_CLASS_ID;    // ITEM "MouseTrap"
 inline constinit ClassID NID_DOOR_CLASS_ID;      // ITEM "NidDoor"
+inline constinit ClassID TRANSPORT_GRUB_DAD_ZONE_CLASS_ID; // ITEM "TransportGrubDadZone"
+inline constinit ClassID ROBO_DOOR_CLASS_ID;     // ITEM "RoboDoor"
 
 // The Director's part that keeps it in its class's list.
 class DirectorMember : public ClassMember<DirectorMember, Agent> {
@@ -31,8 +35,9 @@ protected:
 // The newest Director of the current scene; null when it has none.
 Thing* NewestDirector();
 
-// The NidDoor's part that keeps it in its class's list.
-class NidDoorMember : public ClassMember<NidDoorMember, Agent> {
+// The nid's door: the transport grubs deliver to the newest of the current scene's list and
+// read its signal 0 (raised while every grub carries a load).
+class NidDoorMember : public ClassMember<NidDoorMember, Fixture> {
 public:
     static const ClassID& ClassId() { return NID_DOOR_CLASS_ID; }
 
@@ -43,10 +48,30 @@ protected:
 // The newest NidDoor of the current scene; null when it has none.
 Thing* NewestNidDoor();
 
+// The zone beside Dad's armchair where the grubs take up their loads; one per scene.
+class TransportGrubDadZoneMember : public ClassMember<TransportGrubDadZoneMember, Zone> {
+public:
+    static const ClassID& ClassId() { return TRANSPORT_GRUB_DAD_ZONE_CLASS_ID; }
+
+protected:
+    TransportGrubDadZoneMember() = default;
+};
+
+// The door that releases the robot bugs.
+class RoboDoorMember : public ClassMember<RoboDoorMember, Fixture> {
+public:
+    static const ClassID& ClassId() { return ROBO_DOOR_CLASS_ID; }
+
+protected:
+    RoboDoorMember() = default;
+};
+
 // What the level flow makes for the characters. An empty slot makes nothing.
 struct LevelCalls {
     // A new Match: position, orientation, velocity, spin, lit flag and mode (0 or 1).
     Thing* (*newMatch)(const Position& where, const Orientation& facing, const Vector& velocity,
                        const Vector& spin, std::int32_t lit, std::int32_t mode) = nullptr;
+    // The scene's TransportGrubDadZone at the position.
+    Thing* (*newTransportGrubDadZone)(const Position& where) = nullptr;
 };
 LevelCalls& TheLevelCalls();
