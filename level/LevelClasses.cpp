@@ -11,6 +11,8 @@ void RegisterLevelClasses() {
         FLAME_ZONE_CLASS_ID.Register("FlameZone", ITEM);
         NID_DOOR_ZONE_CLASS_ID.Register("NidDoorZone", ITEM);
         STINKULATOR_CLASS_ID.Register("Stinkulator", ITEM);
+        MOUSE_TRAP_CLASS_ID.Register("MouseTrap", ITEM);
+        NID_DOOR_CLASS_ID.Register("NidDoor", ITEM);
         return true;
     }();
     (void)registered;

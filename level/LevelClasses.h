@@ -1,5 +1,5 @@
 #pragma once
 // The start-up step of the level flow's classes (after the BASE kinds and groups, which it
 // registers first if need be): the ITEM classes "Director", "Match", "FlameZone",
-// "NidDoorZone" and "Stinkulator" in this order. Registers once.
+// "NidDoorZone", "Stinkulator", "MouseTrap" and "NidDoor" in this order. Registers once.
 void RegisterLevelClasses();

@@ -7,6 +7,8 @@
 // scene's list, and mail it. The Match, the FlameZone, the NidDoorZone and the Stinkulator are
 // named only as collision classes and classes of a thing touched.
 #include "framework/math/Orientation.h"
+#include "framework/objects/Smart.h"
+#include "world/groups/ObjectGroups.h"
 #include "world/things/Agent.h"
 
 #include <cstdint>
@@ -16,6 +18,8 @@ inline constinit ClassID MATCH_CLASS_ID;         // ITEM "Match"
 inline constinit ClassID FLAME_ZONE_CLASS_ID;    // ITEM "FlameZone"
 inline constinit ClassID NID_DOOR_ZONE_CLASS_ID; // ITEM "NidDoorZone"
 inline constinit ClassID STINKULATOR_CLASS_ID;   // ITEM "Stinkulator"
+inline constinit ClassID MOUSE_TRAP_CLASS_ID;    // ITEM "MouseTrap"
+inline constinit ClassID NID_DOOR_CLASS_ID;      // ITEM "NidDoor"
 
 // The Director's part that keeps it in its class's list.
 class DirectorMember : public ClassMember<DirectorMember, Agent> {
@@ -36,3 +40,19 @@ struct LevelCalls {
                        const Vector& spin, std::int32_t lit, std::int32_t mode) = nullptr;
 };
 LevelCalls& TheLevelCalls();
+
+// A mouse trap's part that keeps it in its class's list. guard names the intermediate bucky bug
+// that claimed the trap when it was built; it is never cleared, so the trap is free again only
+// once that bug is gone.
+class MouseTrapMember : public ClassMember<MouseTrapMember, AllFixedProps> {
+public:
+    static const ClassID& ClassId() { return MOUSE_TRAP_CLASS_ID; }
+    Smart<Thing> guard;
+
+protected:
+    MouseTrapMember() = default;
+};
+
+// The first mouse trap of the current scene, in the order they were built, whose guard is not a
+// living thing; null when every trap is guarded or there is none. It does not claim it.
+MouseTrapMember* FindFreeMouseTrap();
