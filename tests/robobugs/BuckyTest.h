@@ -19,7 +19,12 @@ protected:
         LoadBuckyBugParameters();
     }
 
-    static int Count(int n) { return n; }
+    // A letter posted between ticks is due at the clock it was posted at, and read by the first
+    // pass whose clock has gone past it: the second tick's.
+    void Deliver() {
+        world->Tick();
+        world->Tick();
+    }
     template <class T>
     static int InScene() {
         return T::Instances().CountInScene();
