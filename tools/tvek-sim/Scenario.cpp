@@ -1,5 +1,6 @@
 #include "tools/tvek-sim/Scenario.h"
 
+#include "tools/tvek-sim/BuckyScenarios.h"
 #include "tools/tvek-sim/CollisionScenarios.h"
 #include "tools/tvek-sim/EffectScenarios.h"
 #include "tools/tvek-sim/HeroScenarios.h"
@@ -136,6 +137,13 @@ const std::vector<Scenario>& Scenarios() {
          RunHeroIntroScenario},
         {"hero-blink", FRAME_MS, "the last spare life lost: the hero blinks for 5 s",
          RunHeroBlinkScenario},
+        {"bucky-hunt", FRAME_MS | SEED,
+         "one bucky bug of each class after a hero who hovers, flees, returns and spits (from Exe)",
+         RunBuckyHuntScenario},
+        {"bucky-pack", FRAME_MS | SEED,
+         "six bucky bugs in a row, letter 3 to one: all burst (from Exe)", RunBuckyPackScenario},
+        {"bucky-food", FRAME_MS | SEED,
+         "two nuts and three Easy bucky bugs; a claimer dies (from Exe)", RunBuckyFoodScenario},
     };
     return table;
 }
