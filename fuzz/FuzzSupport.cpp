@@ -37,7 +37,7 @@ const Scratch& TheScratch() {
             fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         s->root = base / ("tvek-fuzz-" + std::to_string(::getpid()));
         fs::remove_all(s->root);
-        for (const char* dir : {"Exe", "Data", "Control", "Assets/ControlFiles"})
+        for (const char* dir : {"Exe", "Data", "Control", "Assets/ControlFiles", "Assets/fuzz"})
             fs::create_directories(s->root / dir);
         s->exe = ::open((s->root / "Exe").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (s->exe < 0) std::abort();
@@ -59,6 +59,24 @@ void WriteInput(std::string_view path, const std::uint8_t* data, std::size_t siz
     const fs::path file = TheScratch().root / "Exe" / platform::NativePath(path);
     std::FILE* out = std::fopen(file.c_str(), "wb");
     if (!out || std::fwrite(data, 1, size, out) != size || std::fclose(out) != 0) std::abort();
+}
+
+std::vector<std::uint8_t> ReadOutput(std::string_view path) {
+    const fs::path file = TheScratch().root / "Exe" / platform::NativePath(path);
+    std::vector<std::uint8_t> bytes;
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return bytes;
+    std::uint8_t buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    std::fclose(in);
+    return bytes;
+}
+
+void Expect(bool holds, const char* what) {
+    if (holds) return;
+    std::fprintf(stderr, "round trip: %s\n", what);
+    __builtin_trap();
 }
 
 bool Survive(const std::function<void()>& reader) {

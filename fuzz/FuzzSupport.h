@@ -6,19 +6,26 @@
 // out of bounds, undefined behaviour, a leak, a hang or a huge allocation.
 //
 // Each process works in a scratch install tree of its own (Exe, Data, Control,
-// Assets/ControlFiles), removed at exit; the reader runs with Exe as the current directory, as
+// Assets/ControlFiles, Assets/fuzz), removed at exit; the reader runs with Exe as the current directory, as
 // the game does, and the directory is given back afterwards.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fuzz {
 
 // Writes the bytes where the game, from Exe, finds `path` ("..\Data\any.sim"); the path must
 // stay inside the scratch tree.
 void WriteInput(std::string_view path, const std::uint8_t* data, std::size_t size);
+
+// The bytes of a file the game wrote at `path` (as WriteInput names it); empty when there is none.
+std::vector<std::uint8_t> ReadOutput(std::string_view path);
+
+// A finding when `holds` is false: a file the game wrote itself read back otherwise, or refused.
+void Expect(bool holds, const char* what);
 
 // Runs the reader; false when it ended on the game's fatal path. Leaves the shared ring of the
 // containers empty for the next run, whatever the reader left in it.

@@ -179,6 +179,27 @@ void Bsp() {
     root->back->front = std::make_unique<BSPTree>(PlaneFaces(Plane(EAST, Position(1, 0, 0))));
     WriteBsp("any.bsp", 1.8f, *root);
     SeedFile("bsp", "box", "any.bsp");
+
+    // Chains of nodes each in front of the one before: as deep as the reader allows, and one
+    // deeper.
+    for (int depth : {MAXIMUM_TREE_DEPTH, MAXIMUM_TREE_DEPTH + 1}) {
+        auto chain = std::make_unique<BSPTree>(PlaneFaces(Plane(UP, Position(0, 0, 0))));
+        BSPTree* last = chain.get();
+        for (int n = 1; n < depth; ++n) {
+            last->front = std::make_unique<BSPTree>(
+                PlaneFaces(Plane(UP, Position(0, static_cast<float>(n), 0))));
+            last = last->front.get();
+        }
+        WriteBsp("any.bsp", static_cast<float>(depth), *chain);
+        SeedFile("bsp", "chain-" + std::to_string(depth), "any.bsp");
+        // Taken apart from the leaf up: a chain this long is too deep for the destructors' calls.
+        std::vector<std::unique_ptr<BSPTree>> nodes;
+        for (std::unique_ptr<BSPTree> node = std::move(chain); node;) {
+            std::unique_ptr<BSPTree> next = std::move(node->front);
+            nodes.push_back(std::move(node));
+            node = std::move(next);
+        }
+    }
 }
 
 // 3D Studio scenes, and the tree the game's builder makes of one.
@@ -237,7 +258,9 @@ void Images() {
         Seed("bitmap", "picture-" + std::to_string(n++), {}, Encode(b));
 
     // Window images through their converter, from an 8-bit bitmap.
-    for (const Bmp& b : {Bmp{.width = 6, .height = 5}, Bmp{.width = 16, .height = -3}}) {
+    // The last is as large as the game's images come: a whole screen.
+    for (const Bmp& b : {Bmp{.width = 6, .height = 5}, Bmp{.width = 16, .height = -3},
+                         Bmp{.width = 640, .height = 480}}) {
         const int height = b.height < 0 ? -b.height : b.height;
         const Bytes bmp = Encode(b);
         fs::create_directories("../Assets/fuzz");

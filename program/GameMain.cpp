@@ -6,6 +6,7 @@
 
 #include "audio/movies/MovieManager.h"
 #include "audio/music/MusicBox.h"
+#include "audio/sound/Sound.h"
 #include "audio/sound/SoundSystem.h"
 #include "data/files/GameData.h"
 #include "data/files/InstallPaths.h"
@@ -336,13 +337,15 @@ void ExitGame(int code) {
 
 void WinMain(const std::string& commandLine) {
     // What the original's static initialisers did before the program's entry: the box for a
-    // fatal error, the install paths (the current directory becomes the game's own).
+    // fatal error, the install paths (the current directory becomes the game's own), then the
+    // volume table, which every sound definition reads its factor from.
     platform::InstallErrorBox();
     platform::KeepRunningWhenLastWindowCloses();
     // Said plainly, before anything is made: the window cannot exist without a display.
     if (const std::string reason = platform::NoDisplayReason(); !reason.empty()) Fatal(reason);
     InstallTestHooks();
     FindInstallPaths();
+    Sound::ReadVolumeSlots();
 
     const CommandLineSwitches switches = ReadSwitches(commandLine);
     noMovies = switches.noMovies;

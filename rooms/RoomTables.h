@@ -3,8 +3,9 @@
 // (RoomAssets, Room, Furniture). Names are the ones the data files and the class look-ups use,
 // spelled as they are, mixed case included.
 //
-// A room's textures are those its source file declares, in declaration order; the textures of
-// the shared assets (SharedAssets.h) are named in the sets but declared there. Set 0 is the
+// A room's textures are those its source file declares, the ones several furniture classes share
+// first; the textures of the shared assets (SharedAssets.h) are named in the sets but declared
+// there. Set 0 is the
 // room's own; a furniture row names its set by index, so rows that share a set share one object.
 #include <span>
 
@@ -43,6 +44,9 @@ struct RoomTable {
     std::span<const RoomTexture> textures;
     std::span<const RoomTextureSet> sets;
     std::span<const FurnitureRow> furniture;
+    // How many of the textures, from the first, the room's source file declares before the
+    // room's own: those several furniture classes share.
+    int sharedTextures = 0;
 
     int Group() const { return 10 + level; }
     int SetSize(int set) const;

@@ -78,7 +78,9 @@ public:
     LevelCounts numberOfRobobugsDefeated{};
 };
 
-// The current record; null until the first new or loaded game.
+// The current record; null until the first new or loaded game. Owned by this file: NewGame and
+// the loads replace it (deleting the one before, or keeping it when a load is refused); it lives
+// to the end of the process.
 extern GameInfo* currentGameInfo;
 
 // The name the player typed as the game's file name: cut at the first '.', then ".sav"; empty

@@ -22,7 +22,8 @@ class GameControl;
 class GameSettings;
 class WindowImage;
 
-// The number of static screens alive.
+// The number of static screens alive, kept by the screens themselves (raised as one is made,
+// lowered as it is deleted); GameControl owns the screens.
 extern std::int32_t openStaticScreens;
 
 class StaticScreen {

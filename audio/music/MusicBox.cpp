@@ -230,6 +230,10 @@ void MusicBox::ReleaseTracks() {
     StopMusic();
     for (int i = 0; i < TRACKS_PER_LEVEL; ++i) {
         MonoSound& track = MusicTrack(level, i);
+        // The music handle names only the newest copy: at a track change the one before may
+        // still be heard for a mixing step, and a pause keeps it. Every copy goes before its
+        // data.
+        track.StopAllCopies();
         while (track.UserRequests() > 0)
             if (track.Release()) break;
         // Loaded on demand, with no request to drop.

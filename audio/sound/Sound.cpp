@@ -23,6 +23,13 @@ Sound::Sound(int group, const char* directory, const char* file, float power_)
 Sound::Sound(int group, const char* directory, const char* file, VolumeSlot slot_)
     : GameData(group, directory, file, file), power(-1.0f), slot(slot_.index) {
     if (slot < 0 || slot >= VOLUME_SLOTS) FatalError("Array index out of range");
+    if (IsVolumeTableLoaded()) PowerFactor();
+}
+
+void Sound::ReadVolumeSlots() {
+    LoadVolumeTable();
+    for (GameData* data = GameData::First(); data; data = data->Next())
+        if (auto* sound = dynamic_cast<Sound*>(data)) sound->PowerFactor();
 }
 
 Sound::~Sound() {
@@ -39,6 +46,12 @@ float Sound::PowerFactor() {
         power = value;
     }
     return power;
+}
+
+void Sound::StopAllCopies() {
+    SoundLock lock;
+    if (mono) StopCopiesOf(*mono);
+    if (spacial) StopCopiesOf(*spacial);
 }
 
 void Sound::Convert() {

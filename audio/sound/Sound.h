@@ -40,8 +40,17 @@ public:
     // The loaded length in seconds (a pair's lead of silence included); loads the sound first.
     float GetDuration();
 
-    // The definition's factor; a slot's is read from the volume table the first time.
+    // The definition's factor. A slot's is read from the volume table at construction once the
+    // table is read, else when the table is (ReadVolumeSlots); fatal when it is out of 0..1.
     float PowerFactor();
+
+    // At start-up, before any sound plays: reads the volume table and gives every definition
+    // made so far the factor of its slot, so that a missing or bad table stops the game at once.
+    static void ReadVolumeSlots();
+
+    // Deletes every copy of this sound in the playing list (playing, paused or queued), so that
+    // its data may be freed.
+    void StopAllCopies();
     bool IsLoadedMono() const { return mono != nullptr; }
     bool IsLoadedSpacial() const { return spacial != nullptr; }
 

@@ -36,6 +36,8 @@ public:
     std::int32_t Length() const { return length; }
     std::uint64_t Serial() const { return serial; }
     bool IsCopy() const { return source != nullptr; }
+    // For a copy, the loaded buffer it was made from; null for a loaded buffer.
+    const SoundBuffer* Source() const { return source; }
     std::int32_t Copies() const { return copies; }
     platform::VoiceId Buffer1() const { return buffer1; }
     platform::VoiceId Buffer2() const { return buffer2; }

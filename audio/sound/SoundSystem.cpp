@@ -182,6 +182,13 @@ void ClearAllSounds() {
     });
 }
 
+void StopCopiesOf(const SoundBuffer& loaded) {
+    SoundLock lock;
+    EachCopy([&](SoundBuffer* copy) {
+        if (copy->Source() == &loaded) Discard(copy);
+    });
+}
+
 void StopAtTick(const SoundHandle& handle) {
     SoundLock lock;
     SoundBuffer* copy = BufferOf(handle);

@@ -48,6 +48,8 @@ bool IsStereoSound();
 void PauseAllSounds();
 void ResumeAllSounds();
 void ClearAllSounds();
+// Deletes every copy made from the loaded buffer, whatever its status; its data may then go.
+void StopCopiesOf(const SoundBuffer& loaded);
 
 // Nothing for an empty or stale handle. StopAtTick removes a copy that is not heard yet at once
 // and lets the next tick stop a playing one; StopNow deletes the copy at once.

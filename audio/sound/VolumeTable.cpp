@@ -15,6 +15,10 @@ void LoadVolumeTable() {
     loaded = true;
 }
 
+bool IsVolumeTableLoaded() {
+    return loaded;
+}
+
 const VolumeTableRecord& VolumeTable() {
     LoadVolumeTable();
     return table;

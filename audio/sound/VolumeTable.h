@@ -1,8 +1,9 @@
 #pragma once
 // The table of sound volumes: the power factors of most sound definitions, 92 floats in the
-// parameter block "volume". A definition names its slot; the table is read once, when the first
-// such sound is used or when LoadVolumeTable is called at start-up, and never again, so changing
-// the file while the game runs changes nothing.
+// parameter block "volume". A definition names its slot; the table is read once, at start-up
+// (Sound::ReadVolumeSlots), before any sound plays, and never again, so changing the file while
+// the game runs changes nothing. A program that skips the start-up (a tool) reads it when the
+// first such sound is used.
 #include <array>
 
 inline constexpr int VOLUME_SLOTS = 92;
@@ -17,5 +18,6 @@ static_assert(sizeof(VolumeTableRecord) == 368);
 
 // Reads the block unless it was read already.
 void LoadVolumeTable();
+bool IsVolumeTableLoaded();
 // The table, read on first use.
 const VolumeTableRecord& VolumeTable();

@@ -98,6 +98,10 @@ struct SoundCard::State {
     int bits = 0;
     Pull pull = Pull::NONE;
     SDL_AudioDeviceID device = 0;
+    // The format of the device's stream, from its opening until the next: the card's own format
+    // changes before the device is closed, while its thread may still ask for a block.
+    int streamChannels = 0;
+    int streamBits = 0;
     bool audioStarted = false;
     bool outputRunning = false;
     std::int32_t masterGain = FULL_GAIN;
@@ -233,16 +237,20 @@ struct SoundCard::State {
         clockFrames = 0;
     }
 
-    static void Callback(void* user, Uint8* stream, int length) {
-        State& self = *static_cast<State*>(user);
-        std::lock_guard guard(self.lock);
-        const std::size_t bytes = self.bits == 8 ? 1 : 2;
-        const std::size_t width = static_cast<std::size_t>(std::max(self.channels, 1));
-        std::size_t frames = static_cast<std::size_t>(length) / (bytes * width);
+    // A block of the device's stream: the mix when the card plays in the stream's format, else
+    // silence (the output paused, or torn down or set up again while the device still runs).
+    void FillStream(std::uint8_t* stream, std::size_t length) {
+        const std::size_t bytes = streamBits == 8 ? 1 : 2;
+        if (!outputRunning || channels != streamChannels || bits != streamBits || channels == 0) {
+            std::fill(stream, stream + length, static_cast<std::uint8_t>(bytes == 1 ? 128 : 0));
+            return;
+        }
+        const std::size_t width = static_cast<std::size_t>(channels);
+        std::size_t frames = length / (bytes * width);
         std::int16_t mix[STEP_FRAMES * 2];
         while (frames > 0) {
             const std::size_t n = std::min(frames, STEP_FRAMES);
-            self.Mix(mix, n);
+            Mix(mix, n);
             if (bytes == 2) {
                 SDL_memcpy(stream, mix, n * width * 2);
             } else {
@@ -252,6 +260,12 @@ struct SoundCard::State {
             stream += n * width * bytes;
             frames -= n;
         }
+    }
+
+    static void Callback(void* user, Uint8* stream, int length) {
+        State& self = *static_cast<State*>(user);
+        std::lock_guard guard(self.lock);
+        self.FillStream(stream, static_cast<std::size_t>(length));
     }
 };
 
@@ -315,6 +329,11 @@ bool SoundCard::SetFormat(int channels, int bits, int rate) {
     if (device == 0) {
         SayThereIsNoSoundDevice();
         return true;
+    }
+    {
+        std::lock_guard guard(state->lock);
+        state->streamChannels = channels;
+        state->streamBits = bits;
     }
     // The device runs from now on; while the output is paused the callback mixes silence.
     SDL_PauseAudioDevice(device, 0);
@@ -490,6 +509,11 @@ bool SoundCard::IsPlaying(VoiceId id) const {
     state->CatchUp();
     const Voice* voice = state->Find(id);
     return voice && voice->playing;
+}
+
+void SoundCard::FillDeviceBlock(std::uint8_t* stream, std::size_t length) {
+    std::lock_guard guard(state->lock);
+    state->FillStream(stream, length);
 }
 
 void SoundCard::Render(std::int16_t* out, std::size_t frames) {

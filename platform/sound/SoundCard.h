@@ -95,6 +95,12 @@ public:
     void Render(std::int16_t* out, std::size_t frames);
     std::vector<std::int16_t> Render(std::size_t frames);
 
+    // The block the device's thread asks for, `length` bytes in the format the device was opened
+    // with: the mix, or silence while the output is paused or the card's format is no longer the
+    // device's (the output torn down, or set up again, before the old device is closed). The
+    // device's own call; a test plays the device's part with it.
+    void FillDeviceBlock(std::uint8_t* stream, std::size_t length);
+
 private:
     struct State;
     std::unique_ptr<State> state;

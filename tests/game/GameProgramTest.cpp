@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -332,6 +333,24 @@ TEST_F(GameProgramTest, TheOverwrittenFileAndItsNamesAgree) {
     std::ifstream in(Exe() / "abc.sav", std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
     EXPECT_EQ(bytes.substr(0, 9), std::string("\x07\x00", 2) + "abc.sav") << "the stored name";
+}
+
+TEST_F(GameProgramTest, ABadVolumeTableIsFatalAtStartUp) {
+    // Every slot out of range, in a stored container: 92 floats of 1.5.
+    std::vector<std::uint8_t> bytes = {0x50, 0xBF, 0, 0x70, 1, 0, 0, 0x70, 1, 0, 0};
+    for (int slot = 0; slot < 92; ++slot)
+        bytes.insert(bytes.end(), {0x00, 0x00, 0xC0, 0x3F});
+    const fs::path control = CopyFolder("Control");
+    std::ofstream(control / "volume.con", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    // Before the first screen, and before any sound plays.
+    const ToolResult run = Run("state 14\nbutton 2\n", {"-noMovies"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("Fatal error in Tolvek Bugs: bad power factor in Sound definition: 1.5\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(IndexOf(TraceOf(run.err), "started"), -1) << "before the loop";
+    EXPECT_TRUE(Matching(TraceOf(run.err), "sound").empty()) << run.err;
 }
 
 TEST_F(GameProgramTest, WithoutADisplayTheGameSaysSoAndEnds) {

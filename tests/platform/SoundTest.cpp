@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 #include <cstdlib>
 #include <thread>
 
@@ -220,6 +222,35 @@ TEST(SoundTest, ADevicePullsTheMixByItself) {
     while (stereo.card.IsPlaying(voice) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_FALSE(stereo.card.IsPlaying(voice));
+}
+
+} // namespace
+
+namespace {
+
+// The device's thread may ask for a block after the card has torn its output down and before the
+// device is closed: it gets silence in the device's format, never an unmixed buffer.
+TEST(SoundTest, TheDeviceHearsSilenceOnceTheOutputIsTornDown) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (int bits : {8, 16}) {
+        SCOPED_TRACE(bits);
+        SoundCard card{SoundCardSettings{}};
+        const VoiceId primary = card.CreatePrimaryVoice();
+        ASSERT_TRUE(card.SetFormat(2, bits, SOUND_RATE));
+        ASSERT_TRUE(card.HasDevice());
+        ASSERT_TRUE(card.Play(primary, true));
+        const VoiceId voice = card.CreateVoice(Flat(2205, 100), 1);
+        ASSERT_TRUE(card.Play(voice, true));
+        const std::uint8_t silence = bits == 8 ? 128 : 0;
+        std::vector<std::uint8_t> block(2048, 0x55);
+        card.FillDeviceBlock(block.data(), block.size());
+        EXPECT_NE(std::count(block.begin(), block.end(), silence), 2048) << "the sound is heard";
+
+        card.DestroyVoice(primary); // the output goes: what ShutdownSoundSystem does
+        std::fill(block.begin(), block.end(), 0x55);
+        card.FillDeviceBlock(block.data(), block.size());
+        EXPECT_EQ(std::count(block.begin(), block.end(), silence), 2048);
+    }
 }
 
 } // namespace

@@ -229,3 +229,84 @@ TEST(RoomTablesTest, NamesThatBreakTheRulesNameTheirFiles) {
 }
 
 } // namespace
+
+namespace {
+
+// The room's own assets in the order they join the list of every asset (the shared assets of the
+// room's group aside), each as its class's
+// initials and its name: "RI GR_spot1" (a RenderImage), "T GR_SPOT1", "TS" (a set), "SM GR_room",
+// "RP GR_proxy", "FP GX_BENCH".
+std::vector<std::string> DeclarationsOf(int group) {
+    std::vector<std::string> found;
+    for (GameData* x = GameData::First(); x; x = x->Next()) {
+        if (x->Group() != group) continue;
+        std::string initials;
+        for (const char* c = x->ClassName(); *c; ++c)
+            if (*c >= 'A' && *c <= 'Z') initials += *c;
+        if (initials == "TS") {
+            found.push_back(initials);
+            continue;
+        }
+        if (!FindSharedTexture(x->Name())) found.push_back(initials + ' ' + x->Name());
+    }
+    return found;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string kind, name; in >> kind;) {
+        if (kind == "TS") {
+            words.push_back(kind);
+            continue;
+        }
+        in >> name;
+        words.push_back(kind + ' ' + name);
+    }
+    return words;
+}
+
+} // namespace
+
+// What a room's source file declares, in its order: the textures several furniture classes share
+// and their shared sets, then the room's own, then furniture class by furniture class.
+TEST(RoomTablesTest, RoomsDeclareTheirAssetsClassByClass) {
+    DeclareRoomAssets();
+    const std::vector<std::string> garage = DeclarationsOf(10);
+    const std::vector<std::string> garageStart = Words(
+        "RI GR_DIRT RI GR_DIRT2 RI GR_METAL RI GR_PWOOD RI GR_TWOOD RI GR_GOLD "
+        "T GR_DIRT T GR_DIRT2 T GR_METAL T GR_PWOOD T GR_TWOOD T GR_GOLD "
+        "RI GR_spot1 RI GR_spot2 RI GR_tile1 RI GR_garag T GR_SPOT1 T GR_SPOT2 T GR_TILE1 "
+        "T GR_GARAG TS SM GR_room RP GR_proxy TS SM GR_BENCH FP GX_BENCH TS SM GR_BOX FP GX_BOX");
+    ASSERT_GE(garage.size(), garageStart.size());
+    EXPECT_EQ(std::vector<std::string>(garage.begin(),
+                                       garage.begin() + static_cast<long>(garageStart.size())),
+              garageStart);
+    // The car: its nine images, then its nine textures, its set, model and proxy.
+    const auto car = std::find(garage.begin(), garage.end(), "FP GX_CAN2") + 1;
+    ASSERT_LT(car + 21, garage.end());
+    EXPECT_EQ(std::vector<std::string>(car, car + 21),
+              Words("RI GR_BODY RI GR_GRILL RI GR_HLGHT RI GR_HOOD RI GR_ROOF RI GR_TRUNK "
+                    "RI GR_WINDW RI GR_YTRIM RI GR_SIGN T GR_BODY T GR_GRILL T GR_HLGHT T GR_HOOD "
+                    "T GR_ROOF T GR_TRUNK T GR_WINDW T GR_YTRIM T GR_SIGN TS SM GR_CAR FP GX_CAR"));
+
+    // The kitchen: the two shared sets (counters and cupboards; refrigerator, jar and the rest)
+    // before the room's own.
+    const std::vector<std::string> kitchen = DeclarationsOf(15);
+    const std::vector<std::string> kitchenStart =
+        Words("RI KT_CNTR1 RI KT_CNTR2 T KT_CNTR1 T KT_CNTR2 TS TS RI KT_CEIL RI KT_DOOR RI KT_PINK1 "
+              "RI KT_PINK2 RI KT_PINK3 RI KT_TILE RI KT_WINDW T KT_CEIL T KT_DOOR T KT_PINK1 "
+              "T KT_PINK2 T KT_PINK3 T KT_TILE T KT_WINDW TS SM KT_ROOM RP KT_PROXY "
+              "SM KT_CNTR1 FP KX_CNTR1 SM KT_CNTR2 FP KX_CNTR2");
+    ASSERT_GE(kitchen.size(), kitchenStart.size());
+    EXPECT_EQ(std::vector<std::string>(kitchen.begin(),
+                                       kitchen.begin() + static_cast<long>(kitchenStart.size())),
+              kitchenStart);
+    // Davur's room: the shared sets of rows 1 and 18 (bat and slingshot, the two stacks).
+    const std::vector<std::string> bob = DeclarationsOf(14);
+    const std::vector<std::string> bobStart = Words(
+        "RI BO_OWOOD RI BO_BOOK3 RI BO_GMETL T BO_OWOOD T BO_BOOK3 T BO_GMETL TS TS RI BO_GGRAD");
+    ASSERT_GE(bob.size(), bobStart.size());
+    EXPECT_EQ(std::vector<std::string>(bob.begin(), bob.begin() + static_cast<long>(bobStart.size())),
+              bobStart);
+}

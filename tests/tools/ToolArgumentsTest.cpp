@@ -86,6 +86,16 @@ TEST(ToolArgumentsTest, MistakesAreSaidPlainlyWithExitCode2) {
          "--mode takes one of 640x480, 512x384, 320x240, 640x300, with x8 or x16 after it for the "
          "depth, not '640x480x24'"},
         {DISPLAY,
+         {"--mode", "512x384x16"},
+         "the game shows its picture (--display, else the --mode size) at 640x480, 320x240 or "
+         "640x300, never 512x384; a 512x384 screen shows a 320x240 picture: --mode 512x384x16 "
+         "--display 320x240"},
+        {DISPLAY,
+         {"--display", "512x384"},
+         "the game shows its picture (--display, else the --mode size) at 640x480, 320x240 or "
+         "640x300, never 512x384; a 512x384 screen shows a 320x240 picture: --mode 512x384x16 "
+         "--display 320x240"},
+        {DISPLAY,
          {"--render", "320x240x8"},
          "--render takes one of 640x480, 512x384, 320x240, 640x300, not '320x240x8'"},
         {DISPLAY, {"--scene", "2d"}, "--scene takes 3d, play or test, not '2d'"},

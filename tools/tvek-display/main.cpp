@@ -68,7 +68,8 @@ constexpr const char* USAGE =
     "  --mode WxHxBITS   screen size and depth: 640x480, 512x384, 320x240 or 640x300, 8 or 16\n"
     "                    bits (default 640x480x16; 8 bits need full screen, the default there)\n"
     "  --render WxH      size of the rendered picture, one of the sizes above\n"
-    "  --display WxH     size of the shown area of the screen, one of the sizes above\n"
+    "  --display WxH     size of the shown area of the screen (default: the screen's): 640x480,\n"
+    "                    320x240 or 640x300; a 512x384 screen needs --display 320x240\n"
     "  --frames N        draw N frames, 1 to 100000, without waiting, then stop (the play\n"
     "                    scene: each frame 33 ms of game time; a movie: its first N frames,\n"
     "                    each at its time)\n"
@@ -214,6 +215,13 @@ int main(int argc, char** argv) {
     if (kind == 1 && bits == 8) return line.Mistake("8-bit screens need --fullscreen");
     if (!display) display = screen;
     if (!render) render = display;
+    // The game places its screen icons by the picture's width, and has no place for them in a
+    // picture 512 wide: it never shows one, and the display would stop with its fatal message.
+    if (CalculateScreenSizeWidth(display) == 512) {
+        return line.Mistake("the game shows its picture (--display, else the --mode size) at "
+                            "640x480, 320x240 or 640x300, never 512x384; a 512x384 screen "
+                            "shows a 320x240 picture: --mode 512x384x16 --display 320x240");
+    }
 
     const std::string noDisplay = platform::NoDisplayReason();
     if (!noDisplay.empty()) {

@@ -2,7 +2,7 @@
 // The scene's one viewpoint as the simulation tick and the render pass see it: a thing that
 // moves, is drawn and has states (a Phantom), kept in the scene's Camera list, which must hold
 // exactly one. The game's Camera class is built on it and sets the three viewport figures; the
-// tick finds it with FindThe and holds it by a Smart handle.
+// tick finds it with FindThe each time it needs it, so a handler may replace it.
 #include "world/things/ClassMember.h"
 #include "world/things/Phantom.h"
 

@@ -29,15 +29,16 @@ void Call(void (*hook)()) {
     if (hook) hook();
 }
 
-[[noreturn]] void NoCamera() {
-    ReportFindTheFailure("FindThe found 0 or more than 1 of:", SceneCamera::ClassId());
+// The camera wherever the tick needs it, looked up each time: a handler may replace the camera
+// (delete it and build another), and the scene must then hold exactly the new one.
+SceneCamera& TheCamera() {
+    return *FindThe<SceneCamera>();
 }
 
-// The tick holds the camera by a handle because a handler may delete it; then the scene has no
-// camera, which is the fault FindThe reports.
-SceneCamera& TheCamera(const Smart<SceneCamera>& camera) {
-    if (!camera.IsValid()) NoCamera();
-    return *camera.Get();
+// The camera is handled apart at every stage; between two handlers the scene holds exactly one,
+// whichever it is by then.
+bool IsCamera(const Thing& thing) {
+    return thing.ItemClass() == SceneCamera::ClassId();
 }
 
 platform::Viewport* WindowViewport() {
@@ -53,11 +54,11 @@ Window& TheWindow() {
 // Every thing of the scene with states but the camera, through a scan of the Thing list: a
 // thing a call builds is reached by the same scan, one it deletes is skipped.
 template <class Call>
-void ScanCharacters(const Thing* camera, Call call) {
+void ScanCharacters(Call call) {
     Thing::InstanceList& things = Thing::Instances();
     things.BeginScan();
     while (Thing* thing = things.NextScan())
-        if (thing != camera && thing->HasStates()) call(*thing, *thing->States());
+        if (!IsCamera(*thing) && thing->HasStates()) call(*thing, *thing->States());
     things.EndScan();
 }
 
@@ -78,14 +79,11 @@ void PerformSimulationTick() {
     if (!WindowViewport()) FatalError("no viewport available in PerformSimulationTick");
 
     Observe(TickStep::FIND_CAMERA);
-    const Smart<SceneCamera> camera(FindThe<SceneCamera>());
-    // For telling the camera apart in the lists; never used to reach it.
-    const Thing* const cameraThing = camera.ThingPart();
-    const MovingThing* const cameraMover = camera.Get();
+    TheCamera();
 
     Observe(TickStep::LISTENER);
     {
-        const SceneCamera& c = TheCamera(camera);
+        const SceneCamera& c = TheCamera();
         const Orientation& facing = c.GetOrientation();
         UpdateMicPlacement(c.GetPosition() + facing.forward * c.FrontDistance(), facing,
                            STEREO_SEPARATION);
@@ -96,14 +94,14 @@ void PerformSimulationTick() {
 
     // Things built by a handler are dispatched in this pass, deleted ones are skipped.
     Observe(TickStep::STATE_PASS);
-    ScanCharacters(cameraThing, [](Thing& thing, CharacterStates& states) {
+    ScanCharacters([](Thing& thing, CharacterStates& states) {
         states.Dispatch(thing, thing.HandlerFlags());
     });
 
     // A scan as well, so that a force handler that builds or deletes things never leaves the walk
     // on a freed thing.
     Observe(TickStep::FORCE_PASS);
-    ScanCharacters(cameraThing, [](Thing& thing, CharacterStates& states) {
+    ScanCharacters([](Thing& thing, CharacterStates& states) {
         states.RunAfterHandlers(thing, thing.HandlerFlags());
     });
 
@@ -125,29 +123,29 @@ void PerformSimulationTick() {
     Observe(TickStep::FORCES);
     MovingThing::InstanceList& movers = MovingThing::Instances();
     for (MovingThing* mover = movers.HeadInScene(); mover; mover = movers.Next(mover))
-        if (mover != cameraMover) mover->ApplyForces(dt);
+        if (!IsCamera(*mover)) mover->ApplyForces(dt);
 
     Observe(TickStep::SNAPSHOTS);
     Thing::InstanceList& things = Thing::Instances();
     for (Thing* thing = things.HeadInScene(); thing; thing = things.Next(thing))
-        if (thing != cameraThing && thing->HasStates()) thing->States()->Snapshot();
+        if (!IsCamera(*thing) && thing->HasStates()) thing->States()->Snapshot();
 
+    // Looked up again after each call: the camera's own handlers may replace it.
     Observe(TickStep::CAMERA_STATES);
-    if (TheCamera(camera).HasStates()) {
-        SceneCamera& c = TheCamera(camera);
+    if (TheCamera().HasStates()) {
+        SceneCamera& c = TheCamera();
         c.States()->Dispatch(c, c.HandlerFlags());
-        // The dispatch may have deleted the camera.
-        SceneCamera& after = TheCamera(camera);
-        after.States()->RunAfterHandlers(after, after.HandlerFlags());
+        SceneCamera& after = TheCamera();
+        if (after.HasStates()) after.States()->RunAfterHandlers(after, after.HandlerFlags());
     }
-    TheCamera(camera).ApplyForces(dt);
-    if (TheCamera(camera).HasStates()) TheCamera(camera).States()->Snapshot();
+    TheCamera().ApplyForces(dt);
+    if (TheCamera().HasStates()) TheCamera().States()->Snapshot();
 
     // A scan: the kinds' Move, which a game class may extend, runs for each.
     Observe(TickStep::MOTION);
     movers.BeginScan();
     while (MovingThing* mover = movers.NextScan())
-        if (mover != cameraMover) mover->Integrate(dt);
+        if (!IsCamera(*mover)) mover->Integrate(dt);
     movers.EndScan();
 
     Observe(TickStep::POLL_AFTER_MOTION);
@@ -158,7 +156,7 @@ void PerformSimulationTick() {
 
     Observe(TickStep::CAMERA_VIEW);
     {
-        SceneCamera& c = TheCamera(camera);
+        SceneCamera& c = TheCamera();
         Position where;
         Orientation facing;
         if (c.ComputeView(where, facing))
@@ -172,18 +170,34 @@ void PerformSimulationTick() {
 }
 
 void RenderScene(platform::Viewport& viewport) {
-    SceneCamera* camera = FindThe<SceneCamera>();
+    SceneCamera* camera = &TheCamera();
     Window& window = TheWindow();
+    // The window's viewport hangs on the camera: a draw handler that replaces the camera replaces
+    // the viewport too, so the window's is asked for again before each drawing.
+    const bool windows = &viewport == window.GetViewport();
+    const auto target = [&]() -> platform::Viewport& {
+        if (!windows) return viewport;
+        platform::Viewport* now = window.GetViewport();
+        if (!now) FatalError("no viewport available in PerformSimulationTick");
+        return *now;
+    };
     window.ClearZBuffer();
     VisibleThing::InstanceList& visible = VisibleThing::Instances();
     if (visible.CountInScene() > MAXIMUM_VISIBLE_THINGS) TooManyVisibleThings();
 
-    std::array<VisibleThing*, MAXIMUM_VISIBLE_THINGS> separate;
+    // Handles, not pointers: a draw handler may delete a thing put in the table earlier.
+    std::array<Smart<Thing>, MAXIMUM_VISIBLE_THINGS> separate;
     int count = 0;
     CullVisitor visitor{separate.data(), &count, camera, frameCounter};
+    // A scan, as the state pass is: the draw handlers run by the culling may build things, which
+    // are culled in the same walk, or delete them, which the walk then skips.
     Observe(TickStep::RENDER_CULL);
-    for (VisibleThing* thing = visible.HeadInScene(); thing; thing = visible.Next(thing))
+    visible.BeginScan();
+    while (VisibleThing* thing = visible.NextScan()) {
+        visitor.camera = &TheCamera(); // a draw handler may have replaced it
         CullVisibleThing(visitor, *thing);
+    }
+    visible.EndScan();
 
     Observe(TickStep::RENDER_TEXTURES);
     Call(TheTickHooks().animateFoodTextures);
@@ -192,18 +206,22 @@ void RenderScene(platform::Viewport& viewport) {
     if (auto* newest = AllRooms::Instances().TailIn(CurrentSceneIndex())) {
         const Smart<AllRooms> room(AllRooms::Of(newest));
         Observe(TickStep::RENDER_ROOM, room.Get());
-        if (!viewport.Render(room->GetModelFrame()))
+        if (!target().Render(room->GetModelFrame()))
             FatalError("RenderScene failed to render room");
     }
 
     Observe(TickStep::RENDER_SCENE);
-    if (!viewport.Render(CurrentSceneFrame())) FatalError("RenderScene Render() scene failed");
+    if (!target().Render(CurrentSceneFrame())) FatalError("RenderScene Render() scene failed");
 
     for (int i = 0; i < count; ++i) {
-        VisibleThing& thing = *separate[static_cast<std::size_t>(i)];
+        // Gone since it was culled: a draw handler deleted it.
+        const Smart<Thing>& entry = separate[static_cast<std::size_t>(i)];
+        if (!entry.IsValid()) continue;
+        VisibleThing& thing = *entry.Get()->AsVisibleThing();
         Observe(TickStep::RENDER_SEPARATE, &thing);
         thing.States()->Animate(thing, thing.HandlerFlags());
-        if (!viewport.Render(thing.GetModelFrame()))
+        if (!entry.IsValid()) continue; // its own draw handler deleted it
+        if (!target().Render(thing.GetModelFrame()))
             FatalError("RenderScene Render() model failed");
     }
 
@@ -235,7 +253,7 @@ void CullVisibleThing(CullVisitor& visitor, VisibleThing& thing) {
     if (info.ModelShouldRenderSeparately()) {
         // The scene's bound keeps the table from filling, unless a draw handler built things.
         if (*visitor.count >= MAXIMUM_VISIBLE_THINGS) TooManyVisibleThings();
-        visitor.table[(*visitor.count)++] = &thing;
+        visitor.table[(*visitor.count)++] = Smart<Thing>(&thing);
         model.SetInScene(false);
         return;
     }

@@ -16,6 +16,10 @@
 // during the tick; fatal when the scene holds more than MAXIMUM_VISIBLE_THINGS visible things.
 #include <cstdint>
 
+template <class T>
+class Smart;
+class Thing;
+
 namespace platform {
 class Viewport;
 }
@@ -33,7 +37,9 @@ void PerformSimulationTick();
 // An empty hook at the start of every tick.
 void SimulationTickBegin();
 
-// Draws one frame into the viewport from the scene's camera: culls every visible thing, then
+// Draws one frame into the viewport (when it is the window's, into the window's viewport as it
+// stands after the draw handlers, which may replace the camera and its viewport) from the
+// scene's camera: culls every visible thing, then
 // draws the room (the scene's newest AllRooms member, if any), the scene frame, and each thing
 // that must be posed and drawn on its own; then paces and presents the picture through the
 // window.
@@ -42,7 +48,7 @@ void RenderScene(platform::Viewport& viewport);
 // What CullVisibleThing needs besides the thing: the table of things drawn on their own, which
 // it fills, the camera and the frame counter.
 struct CullVisitor {
-    VisibleThing** table;
+    Smart<Thing>* table;
     int* count;
     SceneCamera* camera;
     std::uint32_t frame;

@@ -291,6 +291,40 @@ TEST_F(MusicBoxTest, ReleasingDropsEveryRequestButNeverGoesBelowNone) {
     }
 }
 
+// On the mixer's own clock (the card mixes only when asked): a track change leaves the copy before
+// it with less than a mixing step to play; a pause keeps it; the music switched off in the dialog
+// then frees the tracks, and every copy goes with them.
+TEST_F(MusicBoxTest, MusicOffAfterATrackChangeDuringAPauseTakesEveryCopy) {
+    LoadLevel(5);
+    currentLevel = 5;
+    SetMusicLevelSource([] { return currentLevel; });
+    auto* box = new MusicBox(5);
+    std::vector<SoundHandle> starts;
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (starts.size() < 2 && std::chrono::steady_clock::now() < until) {
+        Frame(*box);
+        const MusicBox::Status status = MusicBox::CurrentStatus();
+        if (status.playing && (starts.empty() || status.handle != starts.back()))
+            starts.push_back(status.handle);
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_EQ(starts.size(), 2u);
+    ASSERT_TRUE(starts[0].IsValid());
+    // The old copy is 40 ms long: 500 samples, under one mixing step of 24 ms, are left of it.
+    Card().Render(TrackSamples(0) - 500);
+    ASSERT_TRUE(IsPlaying(starts[0]));
+    PauseAllSounds();
+    SetMusicVolume(0.0f);
+    MusicBox::ReleaseTracks();
+    EXPECT_FALSE(starts[0].IsValid());
+    EXPECT_EQ(ThePlayingList().Count(), 0);
+    for (int track = 0; track < TRACKS_PER_LEVEL; ++track)
+        EXPECT_FALSE(MusicTrack(5, track).IsLoaded()) << track;
+    ResumeAllSounds();
+    delete box;
+    used.clear(); // the tracks are freed already
+}
+
 TEST_F(MusicBoxTest, WithTheMusicOffTheGroupIsFreedAndTheChainEnds) {
     LoadLevel(2);
     SetMusicVolume(0.0f);

@@ -55,8 +55,10 @@ TEST_F(SoundTest, FactorsComeFromTheVolumeTableReadOnce) {
     MonoSound later(9, "d", "s", VolumeSlot{50});
     EXPECT_EQ(later.PowerFactor(), 0.5f);
 
-    MonoSound bad(9, "d", "s", VolumeSlot{91});
-    EXPECT_EXIT(bad.PlayNow(0, 1.0f), testing::ExitedWithCode(1),
+    // Once the table is read, a definition takes its slot's factor as it is made, so a bad one
+    // stops the program there and not at its first play.
+    ASSERT_TRUE(IsVolumeTableLoaded());
+    EXPECT_EXIT(MonoSound(9, "d", "s", VolumeSlot{91}), testing::ExitedWithCode(1),
                 FATAL + "bad power factor in Sound definition: 1.5\n$");
     ClearAllSounds();
 }

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,6 +123,16 @@ class ShortLivedCamera : public Camera {
 public:
     ShortLivedCamera() : Camera(Position(), Orientation(), HandlerFlagsOf<ShortLivedCamera>()) {}
     void MotiveTickHandler(Motive&) override { States()->DeleteMe(); }
+};
+
+// A camera whose own motive replaces it with a plain one.
+class ReplacedCamera : public Camera {
+public:
+    ReplacedCamera() : Camera(Position(), Orientation(), HandlerFlagsOf<ReplacedCamera>()) {}
+    void MotiveTickHandler(Motive&) override {
+        States()->DeleteMe();
+        new Camera(Position(), Orientation());
+    }
 };
 
 std::string NameOf(const Thing* thing) {
@@ -255,6 +266,96 @@ TEST_F(SimulationTickTest, TheTickNeedsASceneAViewportAndOneCameraThroughout) {
         FATAL_EXIT, FATAL + "no scene to simulate in PerformSimulationTick\n");
 }
 
+TEST_F(SimulationTickTest, ACameraReplacedByAHandlerIsFoundAgain) {
+    struct Case {
+        const char* name;
+        Player::When when; // NEVER: the camera replaces itself in its own dispatch
+    };
+    const Case cases[] = {{"in the state pass", Player::ON_DISPATCH},
+                          {"in the force pass", Player::ON_FORCE},
+                          {"in a draw handler", Player::ON_DRAW},
+                          {"by the camera's own dispatch", Player::NEVER}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.reset();
+        world = std::make_unique<TickWorld>(33);
+        calls.clear();
+        Smart<Thing> old;
+        if (c.when == Player::NEVER)
+            old = new ReplacedCamera();
+        else
+            old = new Camera(Position(), Orientation());
+        new Player("A", single, Position(0.0f, 0.0f, 5.0f), c.when, [&] {
+            delete old.Get();
+            new Camera(Position(), Orientation());
+        });
+        new Player("B", single, Position(1.0f, 0.0f, 5.0f));
+        PerformSimulationTick();
+        PerformSimulationTick();
+        EXPECT_FALSE(old.IsValid());
+        EXPECT_EQ(Camera::Instances().CountInScene(), 1);
+        // The new camera is never dispatched as one of the others.
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "A dispatch"), 2);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "B draw"), 2);
+    }
+}
+
+TEST_F(SimulationTickTest, DrawHandlersMayDeleteAndBuildThings) {
+    struct Case {
+        const char* name;
+        const char* who; // whose draw handler runs the hook
+        const char* deletes;
+        bool buildsE;
+        std::vector<std::string> expected;
+    };
+    // A and B share one pose, and so do C and D: B and D are drawn on their own after the scene.
+    const Case cases[] = {
+        {"culled after the one it deletes, which waits to be drawn on its own",
+         "C",
+         "B",
+         false,
+         {"A draw", "C draw", "D draw"}},
+        {"drawn on its own, deleting one that waits after it",
+         "B",
+         "D",
+         false,
+         {"A draw", "C draw", "B draw"}},
+        {"culled first, deleting one not culled yet", "A", "C", false, {"A draw", "D draw", "B draw"}},
+        {"culled first, building one", "A", nullptr, true, {"A draw", "C draw", "B draw", "D draw",
+                                                            "E draw"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Fresh models: a model counts its near instances frame by frame.
+        RoundModel ab{1.0f, true}, cd{1.0f, true};
+        world.reset();
+        world = std::make_unique<TickWorld>(33);
+        calls.clear();
+        new Camera(Position(), Orientation());
+        std::map<std::string, Smart<Thing>> things;
+        const auto hook = [&, c] {
+            if (c.deletes) delete things[c.deletes].Get();
+            if (c.buildsE) new Player("E", ab, Position(2.0f, 0.0f, 5.0f));
+        };
+        const struct {
+            const char* name;
+            RoundModel& model;
+            Position where;
+        } players[] = {{"A", ab, {0, 0, 5}}, {"B", ab, {1, 0, 5}}, {"C", cd, {0, 1, 5}},
+                       {"D", cd, {1, 1, 5}}};
+        for (const auto& p : players) {
+            const bool runs = std::string(p.name) == c.who;
+            things[p.name] = new Player(p.name, p.model, p.where,
+                                        runs ? Player::ON_DRAW : Player::NEVER,
+                                        runs ? std::function<void()>(hook) : nullptr);
+        }
+        RenderScene(*world->GetWindow().GetViewport());
+        EXPECT_EQ(calls, c.expected);
+        EXPECT_EQ(VisibleThing::Instances().ScanDepth(), 0);
+        world.reset(); // before the models
+    }
+}
+
 TEST_F(SimulationTickTest, RenderPassDrawsTheNewestRoomTheSceneThenTheThingsOnTheirOwn) {
     static std::vector<std::string> steps;
     static const Thing* room;
@@ -326,7 +427,7 @@ TEST_F(SimulationTickTest, CullingDecidesWhatIsInTheSceneAndWhatIsPosed) {
         {"without states", &other, {0, 1, 5}, false, false, false, true, false, false},
     };
     new Player("first of single", single, Position(0.0f, 1.0f, 4.0f));
-    VisibleThing* table[2] = {};
+    Smart<Thing> table[2];
     int count = 0;
     CullVisitor visitor{table, &count, camera, frameCounter};
     CullVisibleThing(visitor, *Thing::Instances().TailIn(CurrentSceneIndex())->AsVisibleThing());
@@ -346,7 +447,7 @@ TEST_F(SimulationTickTest, CullingDecidesWhatIsInTheSceneAndWhatIsPosed) {
         EXPECT_EQ(calls, c.posed ? std::vector<std::string>{"P draw"} : std::vector<std::string>{});
         ASSERT_EQ(count - before, c.separate ? 1 : 0);
         if (c.separate) {
-            EXPECT_EQ(table[before], thing);
+            EXPECT_EQ(table[before].ThingPart(), thing);
         }
     }
 }
