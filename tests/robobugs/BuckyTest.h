@@ -1,7 +1,7 @@
 #pragma once
 // The fixture of the bucky bugs' tests: the area weapons' world with the bucky bugs' classes and
 // blocks and the stand-ins of the Director, the mouse traps and Vudade.
-#include "WeaponTest.h"
+#include "../effects/WeaponTest.h"
 
 #include "framework/states/CharacterStates.h"
 #include "robobugs/BuckyBug.h"
