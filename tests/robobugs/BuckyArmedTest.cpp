@@ -74,3 +74,32 @@ TEST_F(BuckyArmedTest, WhenTheArmingEnds) {
 }
 
 } // namespace
+
+namespace {
+
+// Every handler that switches on an index ends the game on one outside its cases, naming itself
+// and the class.
+TEST_F(BuckyArmedTest, AnIndexOutsideTheTablesIsFatal) {
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    for (BuckyKind kind : KINDS) {
+        const std::string name = std::string(NameOf(kind)) + "BuckyBug";
+        SCOPED_TRACE(name);
+        Open();
+        BuckyBug* bug = NewBuckyBug(kind, HOME, Orientation(NORTH), NULLVECTOR);
+        world->Tick();
+        Motive motive;
+        motive.type = 7;
+        Intent intent;
+        intent.type = 8;
+        EXPECT_EXIT(bug->MotiveBeginHandler(motive), testing::ExitedWithCode(1),
+                    FATAL + "Unhandled Motive in MOTIVE_BEGIN_HANDLER\\(" + name + "\\)");
+        EXPECT_EXIT(bug->MotiveSpawnHandler(motive), testing::ExitedWithCode(1),
+                    FATAL + "Unhandled Motive in MOTIVE_SPAWN_HANDLER\\(" + name + "\\)");
+        EXPECT_EXIT(bug->IntentSpawnHandler(intent, motive), testing::ExitedWithCode(1),
+                    FATAL + "Unhandled intent in INTENT_SPAWN_HANDLER\\(" + name + "\\)");
+        EXPECT_EXIT(bug->IntentForceHandler(intent, motive), testing::ExitedWithCode(1),
+                    FATAL + "Unhandled intent in INTENT_FORCE_HANDLER\\(" + name + "\\)");
+    }
+}
+
+} // namespace
