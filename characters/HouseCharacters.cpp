@@ -7,6 +7,8 @@ void RegisterHouseCharacterClasses() {
     static const bool registered = [] {
         RegisterGroups();
         DAD_CLASS_ID.Register("Dad", ITEM);
+        VOZIRIZA_CLASS_ID.Register("Voziriza", ITEM);
+        MOM_CLASS_ID.Register("Mom", ITEM);
         return true;
     }();
     (void)registered;

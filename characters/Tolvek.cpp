@@ -4,6 +4,11 @@
 #include "characters/Camera.h"
 #include "data/collision/SphereProxy.h"
 #include "data/files/ParameterBlocks.h"
+#include "effects/Cheese.h"
+#include "effects/Glob.h"
+#include "effects/LaserBeam.h"
+#include "effects/Mortar.h"
+#include "effects/PesticideCloud.h"
 #include "effects/Poof.h"
 #include "framework/core/FatalError.h"
 #include "world/groups/LevelClasses.h"
@@ -179,32 +184,23 @@ const IntentState& Intents(std::int32_t index) {
 
 // The action a lost life shows by the class that caused it: a cough for the gas and Mom's spray,
 // a bump for a laser beam or a mortar, the shock for a zapper; none for anything else (a mouse
-// trap, a robot's spit, no cause at all). The causes are told by their classes' registered
-// names, so that the hero knows nothing else of the weapons and the robot bugs.
+// trap, a robot's spit, no cause at all).
 struct CauseRow {
-    const char* name;
+    const ClassID* cause;
     std::int32_t action;
 };
 
-constexpr CauseRow CAUSES[] = {
-    {"PesticideCloud", Tolvek::COUGH}, {"MomSpray", Tolvek::COUGH},
-    {"LaserBeam", Tolvek::BUMPED},     {"Mortar", Tolvek::BUMPED},
-    {"Zapper", Tolvek::SHOCKED},
+const CauseRow CAUSES[] = {
+    {&PESTICIDE_CLOUD_CLASS_ID, Tolvek::COUGH}, {&MOM_SPRAY_CLASS_ID, Tolvek::COUGH},
+    {&LASER_BEAM_CLASS_ID, Tolvek::BUMPED},     {&MORTAR_CLASS_ID, Tolvek::BUMPED},
+    {&ZAPPER_CLASS_ID, Tolvek::SHOCKED},
 };
 
 std::int32_t ActionOfCause(const ClassID& cause) {
     if (cause.Level() != ITEM) return -1;
-    const char* name = cause.Name();
     for (const CauseRow& row : CAUSES)
-        if (std::strcmp(row.name, name) == 0) return row.action;
+        if (*row.cause == cause) return row.action;
     return -1;
-}
-
-// A carried cheese dropped 1.5 below the hero, with its orientation, falling (mode 1). The
-// cheese's class comes with the projectiles and pick-ups; until it does, nothing is dropped.
-void DropCheese(const Position& where, const Orientation& facing) {
-    (void)where;
-    (void)facing;
 }
 
 std::int32_t CurrentLevel() {
@@ -273,7 +269,7 @@ Tolvek::Tolvek(const Position& where, const Orientation& facing) {
 
     for (const ClassID* c :
          {&ALL_PROPS_CLASS_ID, &ALL_ROOMS_CLASS_ID, &ALL_FURNITURE_CLASS_ID, &ALL_PLAYERS_CLASS_ID,
-          &ALL_NORMAL_PROJECTILES_CLASS_ID, &ALL_FIXED_BUGS_CLASS_ID})
+          &ALL_NORMAL_PROJECTILES_CLASS_ID, &ALL_FIXED_BUGS_CLASS_ID, &GLOB_CLASS_ID})
         DeclareCollisionClass(*c, 0, true);
     for (const ClassID* c : {&ALL_POWER_UPS_CLASS_ID, &ALL_FOOD_CLASS_ID, &FLAME_ZONE_CLASS_ID,
                              &NID_DOOR_ZONE_CLASS_ID})
@@ -410,7 +406,7 @@ void Tolvek::LoseLife(const ClassID& cause) {
 void Tolvek::DropCarriedItem() {
     switch (HeroIntent()) {
     case CARRYING_CHEESE:
-        DropCheese(BelowBy(1.5f), GetOrientation());
+        new Cheese(BelowBy(1.5f), GetOrientation(), Cheese::FALLING);
         break;
     case CARRYING_MATCH:
     case CARRYING_LIT_MATCH:
@@ -421,6 +417,17 @@ void Tolvek::DropCarriedItem() {
     default:
         break;
     }
+}
+
+INTENT_DRAW_HANDLER(Tolvek) {
+    (void)parent;
+    TolvekAssets& assets = Assets();
+    const bool marked = target.IsValid();
+    SetSubframeVisibility(MARKER, marked);
+    if (marked) assets.buzz->AnimateImage(*assets.buzzImage, frameCounter % 3);
+    // Only the first three of the flame's pictures burn on the match.
+    if (intent.type == CARRYING_LIT_MATCH)
+        assets.flame->AnimateImage(SharedFlameImage(), frameCounter % 3);
 }
 
 void Tolvek::ReplaceIntent(std::int32_t intent) {

@@ -106,6 +106,12 @@ public:
     void ActionBeginHandler(Action& action, const Intent& parent) override;
     void ActionTickHandler(Action& action, const Intent& parent) override;
     void ActionForceHandler(Action& action, const Intent& parent) override;
+    void IntentBeginHandler(Intent& intent, const Motive& parent) override;
+    void IntentDrawHandler(Intent& intent, const Motive& parent) override;
+    // Contacts and letters; a power-up, food, cheese, match or robot spit it takes or stops is
+    // deleted at once.
+    void BumpHandler(CharacterStates& states, const BumpInfo& bump) override;
+    void MailHandler(CharacterStates& states, const MailInfo& letter) override;
 
     std::int32_t GetLives() const { return lives.points; }
     std::int32_t GetZings() const { return zings.points; }
@@ -122,6 +128,20 @@ public:
     void LoseLife(const ClassID& cause);
     // Drops what the intent says is carried, 1.5 below the hero; the caller changes the intent.
     void DropCarriedItem();
+    // The target: in every intent but the intro, the doable thing ahead of the hero whose
+    // direction differs least from its forward, within 90 degrees; else none.
+    void FindTarget(std::int32_t intent);
+    // The attacks, each at the beginning of its action, on the target of that tick: a spit (a
+    // salt spit while any is left), a punch, a zap (villains only) and a kiss.
+    void FireSpit();
+    void Punch();
+    void ZapTarget();
+    void Kiss();
+    // The hero touched the nid's door zone: a match or a cheese handed in, or a match handed out,
+    // by what the door waits for.
+    void DeliverToNidDoor();
+    // A robot's spit touched the hero: a bump, a hit, goobed, or a life lost, by the intent.
+    void HitBySpit(Thing& spit);
     // The level's start line as the hero's own sound; none in the living room.
     void PlayStartSound();
     void ShowZings(bool on);
@@ -150,8 +170,8 @@ public:
 private:
     void SetFlightMode(std::int32_t mode);
     void StartAction(std::int32_t action);
-    // The attack a tap of button 0 makes of the DoTrans action: a spit for now; the target
-    // decides it once the weapons come.
+    // The attack a tap of button 0 makes of the DoTrans action: a spit without a live target, a
+    // kiss for Voziriza or Mom, a zap for a villain while zaps are left, else a punch.
     std::int32_t ChooseAttack();
     // 0.5 while goobed, else 1.
     float SteeringFactor() const;

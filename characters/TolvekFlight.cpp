@@ -71,10 +71,6 @@ void Tolvek::StartAction(std::int32_t action) {
     States()->NewAction(TolvekAction(action));
 }
 
-std::int32_t Tolvek::ChooseAttack() {
-    return SPIT;
-}
-
 MOTIVE_SPAWN_HANDLER(Tolvek) {
     (void)motive;
     States()->NewIntent(FLY);
@@ -205,6 +201,18 @@ ACTION_BEGIN_HANDLER(Tolvek) {
         break;
     case TALK:
         PlayStartSound();
+        break;
+    case SPIT:
+        FireSpit();
+        break;
+    case PUNCH:
+        Punch();
+        break;
+    case ZAP:
+        ZapTarget();
+        break;
+    case KISS:
+        Kiss();
         break;
     default:
         break;
@@ -367,4 +375,5 @@ INTENT_TICK_HANDLER(Tolvek) {
         shown = phase == 0;
     }
     SetVisible(shown);
+    FindTarget(intent.type);
 }

@@ -1,5 +1,7 @@
 #include "robobugs/RoboBugClasses.h"
 
+#include "robobugs/Zap.h"
+
 #include "world/groups/CharacterClasses.h"
 #include "world/groups/GroupClassIDs.h"
 
@@ -8,6 +10,7 @@ void RegisterRoboBugClasses() {
         RegisterGroups();
         TRANSPORT_GRUB_CLASS_ID.Register("TransportGrub", ITEM);
         ZAPPER_CLASS_ID.Register("Zapper", ITEM);
+        ZAP_CLASS_ID.Register("Zap", ITEM);
         return true;
     }();
     (void)registered;

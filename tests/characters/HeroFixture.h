@@ -10,6 +10,7 @@
 #include "framework/states/MotiveState.h"
 #include "framework/time/FrameTiming.h"
 #include "render/models/FullModel.h"
+#include "tools/tvek-sim/HeroStandIns.h"
 #include "tools/tvek-sim/HeroWorld.h"
 #include "world/groups/LevelClasses.h"
 
@@ -37,6 +38,8 @@ struct HeroFixture : testing::Test {
     static void SetUpTestSuite() {
         static const bool registered = (InitializeClassIDs(), true);
         (void)registered;
+        // The classes the hero recognises, before any table of cases names them.
+        RegisterHeroStandInClasses();
     }
 
     Tolvek& Start(const HeroWorldOptions& options, std::vector<InputStep> track = {}) {

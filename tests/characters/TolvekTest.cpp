@@ -3,7 +3,13 @@
 // intents and the blinking, and the camera that follows it.
 #include "tests/characters/HeroFixture.h"
 
+#include "effects/Cheese.h"
+#include "effects/Glob.h"
+#include "effects/LaserBeam.h"
+#include "effects/Mortar.h"
+#include "effects/PesticideCloud.h"
 #include "effects/Poof.h"
+#include "effects/RoboSpit.h"
 #include "effects/StaticBall.h"
 
 #include <cmath>
@@ -114,22 +120,15 @@ TEST_F(TolvekTest, AHitCostsAZingThenALifeThenTheHero) {
 
 // The cause of a lost life is the class that caused it; some show an action of their own.
 TEST_F(TolvekTest, ALostLifeShowsTheActionOfItsCause) {
-    static ClassID causes[7];
-    static const bool registered = [] {
-        const char* names[] = {"PesticideCloud", "MomSpray", "LaserBeam", "Mortar",
-                               "Zapper",         "MouseTrap", "RoboSpit"};
-        for (int i = 0; i < 7; ++i)
-            causes[i].Register(names[i], ITEM);
-        return true;
-    }();
-    (void)registered;
     const struct {
         ClassID cause;
         std::int32_t action; // -1: none of its own
     } cases[] = {
-        {causes[0], Tolvek::COUGH},  {causes[1], Tolvek::COUGH},   {causes[2], Tolvek::BUMPED},
-        {causes[3], Tolvek::BUMPED}, {causes[4], Tolvek::SHOCKED}, {causes[5], -1},
-        {causes[6], -1},             {ClassID(), -1},
+        {PESTICIDE_CLOUD_CLASS_ID, Tolvek::COUGH}, {MOM_SPRAY_CLASS_ID, Tolvek::COUGH},
+        {LASER_BEAM_CLASS_ID, Tolvek::BUMPED},     {MORTAR_CLASS_ID, Tolvek::BUMPED},
+        {ZAPPER_CLASS_ID, Tolvek::SHOCKED},        {MOUSE_TRAP_CLASS_ID, -1},
+        {ROBO_SPIT_CLASS_ID, -1},                  {GLOB_CLASS_ID, -1},
+        {ClassID(), -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cause.Name());
@@ -219,6 +218,34 @@ TEST_F(TolvekTest, AHitDropsTheCarriedMatchUnlit) {
         world.reset();
     }
     TheLevelCalls().newMatch = nullptr;
+}
+
+// A hit drops a carried cheese as a falling cheese 1.5 below the hero, turned as the hero was;
+// nothing else leaves one.
+TEST_F(TolvekTest, AHitDropsTheCarriedCheeseFalling) {
+    for (std::int32_t intent : {Tolvek::CARRYING_CHEESE, Tolvek::CARRYING_MATCH, Tolvek::FLYING}) {
+        SCOPED_TRACE(intent);
+        Tolvek& h = Flying();
+        Ticks(2);
+        SetIntent(intent);
+        Ticks(1);
+        h.Place(h.GetPosition(), Orientation(EAST));
+        const Position below = h.BelowBy(1.5f);
+        const Orientation facing = h.GetOrientation();
+        FromMail([&] { h.zings.SetPoints(2); });
+        FromMail([&] { h.TakeHit(ClassID()); });
+        const int cheeses = Cheese::Instances().CountInScene();
+        ASSERT_EQ(cheeses, intent == Tolvek::CARRYING_CHEESE ? 1 : 0);
+        if (cheeses == 1) {
+            auto* cheese = Cheese::Of(Cheese::Instances().HeadInScene());
+            EXPECT_EQ(cheese->GetPosition(), below);
+            EXPECT_EQ(cheese->GetOrientation().forward, facing.forward);
+            EXPECT_EQ(cheese->GetOrientation().up, facing.up);
+            EXPECT_EQ(cheese->States()->GetMotive().type, Cheese::FALLING);
+            EXPECT_EQ(Intent(), Tolvek::FLYING);
+        }
+        world.reset();
+    }
 }
 
 TEST_F(TolvekTest, TheStickIsShaped) {

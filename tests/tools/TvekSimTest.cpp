@@ -111,21 +111,21 @@ TEST(TvekSimTest, HelpListsTheScenariosAligned) {
         const SimRun run = Sim({"clock", help});
         EXPECT_EQ(run.code, 0);
         EXPECT_EQ(run.err, "");
-        EXPECT_NE(run.out.find("  clock        [--frame-ms N]                      frame timing"),
+        EXPECT_NE(run.out.find("  clock         [--frame-ms N]                      frame timing"),
                   std::string::npos)
             << run.out;
         EXPECT_NE(
-            run.out.find("  scans        [--seed S]                          class-list scans"),
+            run.out.find("  scans         [--seed S]                          class-list scans"),
             std::string::npos)
             << run.out;
         EXPECT_NE(
-            run.out.find("  letters      [--frame-ms N]                      characters sending"),
+            run.out.find("  letters       [--frame-ms N]                      characters sending"),
             std::string::npos)
             << run.out;
-        EXPECT_NE(run.out.find("  music        [--seed S] [--level L] [--count N]  a level's room"),
+        EXPECT_NE(run.out.find("  music         [--seed S] [--level L] [--count N]  a level's room"),
                   std::string::npos)
             << run.out;
-        EXPECT_NE(run.out.find("  groups                                           group members"),
+        EXPECT_NE(run.out.find("  groups                                            group members"),
                   std::string::npos)
             << run.out;
     }
@@ -528,6 +528,47 @@ TEST(TvekSimTest, WeaponScenariosTellWhatTheWeaponsDo) {
         for (const std::string& line : c.lines)
             EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nin\n" << run.out;
         EXPECT_NE(run.out.find("most visible things "), std::string::npos) << c.args[0];
+    }
+    std::filesystem::current_path(before);
+}
+
+// The hero's weapons scenarios, from the install tree's Exe: the same run twice prints the same
+// story, which shows each scenario's point.
+TEST(TvekSimTest, HeroWeaponScenariosTellWhatTheHeroDoes) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
+    const struct {
+        std::vector<std::string_view> args;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{"hero-attack"},
+         {": zap; zaps 1 zings 0 salt spits 0; made: 1 zap, 0 salt spit, 0 spit\n",
+          ": zap; zaps 0 zings 0 salt spits 0; made: 1 zap",
+          ": punch; zaps 0", "  the villain is knocked away at (0.000, 0.000, 1000.000)\n",
+          "  the villain gets letter 1 from Tolvek\n",
+          ": spit; zaps 0 zings 0 salt spits 0; made: 0 zap, 0 salt spit, 1 spit\n",
+          ": kiss; zaps 0 zings 9", "  Voziriza gets letter 2 from Tolvek payload 1.000\n",
+          "zingsGained 5\n"}},
+        {{"hero-goobed"},
+         {"intent 2 action 6 zings 0 lives 1\n", "intent 6 action 0 zings 0 lives 0\n",
+          "ms the hero is gone; poofs: 1\n  the Director gets letter 1\n"}},
+        {{"hero-pickups"},
+         {"  lives 5 zings 1 zaps 1 salt spits 0; the Food2 is taken",
+          "  lives 9 zings 1 zaps 1 salt spits 10; the SaltPile is still there",
+          "  lives 9 zings 9 zaps 9 salt spits 10; the Zing is still there\n"}},
+        {{"hero-items"},
+         {"a hit: intent 1 zings 1 lives 3; cheeses 1\n", "  the trap gets letter 1 from Tolvek\n",
+          "the match burnt out: intent 1", "  the Director gets letter 18\n",
+          "  the door gets letter 4 from Tolvek\n",
+          "a glob thrown at the hero: intent 1"}},
+    };
+    for (const auto& c : cases) {
+        const SimRun run = Sim(c.args), again = Sim(c.args);
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, again.out) << c.args[0];
+        for (const std::string& line : c.lines)
+            EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nin\n" << run.out;
     }
     std::filesystem::current_path(before);
 }

@@ -5,3 +5,7 @@
 void RunHeroCourseScenario(const SimOptions& options, std::ostream& out);
 void RunHeroIntroScenario(const SimOptions& options, std::ostream& out);
 void RunHeroBlinkScenario(const SimOptions& options, std::ostream& out);
+void RunHeroAttackScenario(const SimOptions& options, std::ostream& out);
+void RunHeroGoobedScenario(const SimOptions& options, std::ostream& out);
+void RunHeroPickupsScenario(const SimOptions& options, std::ostream& out);
+void RunHeroItemsScenario(const SimOptions& options, std::ostream& out);

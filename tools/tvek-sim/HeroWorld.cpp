@@ -5,7 +5,10 @@
 #include "characters/Tolvek.h"
 #include "content/generator/TreeChecks.h"
 #include "data/files/GameData.h"
+#include "characters/HouseCharacters.h"
 #include "effects/PassingEffects.h"
+#include "effects/ProjectilesAndPickUps.h"
+#include "robobugs/RoboBugClasses.h"
 #include "framework/objects/Scene.h"
 #include "world/tick/SimulationTick.h"
 #include "world/tick/TickHooks.h"
@@ -44,7 +47,10 @@ void RegisterClasses() {
         RegisterRoomClasses();
         RegisterLevelClasses();
         RegisterTolvekClass();
+        RegisterHouseCharacterClasses();
+        RegisterRoboBugClasses();
         RegisterPassingEffectClasses();
+        RegisterProjectileAndPickUpClasses();
         return true;
     }();
     (void)registered;
@@ -76,6 +82,7 @@ HeroWorld::HeroWorld(const fs::path& tree, const HeroWorldOptions& options,
     LoadCameraParameters();
     LoadTolvekParameters();
     LoadPassingEffectParameters();
+    LoadProjectileAndPickUpParameters();
 
     // The settings choose among the display's modes and drivers.
     EnumerateDisplayModes(Globals().directDraw.get());

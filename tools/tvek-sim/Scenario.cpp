@@ -144,6 +144,18 @@ const std::vector<Scenario>& Scenarios() {
          RunHeroIntroScenario},
         {"hero-blink", FRAME_MS, "the last spare life lost: the hero blinks for 5 s",
          RunHeroBlinkScenario},
+        {"hero-attack", FRAME_MS,
+         "taps at a villain (zap, zap, punch), at nothing (salt spits first) and at Voziriza",
+         RunHeroAttackScenario},
+        {"hero-goobed", FRAME_MS,
+         "a robot spit every second at the hovering hero: bumps, goobed, a life, death",
+         RunHeroGoobedScenario},
+        {"hero-pickups", FRAME_MS,
+         "zings, buzz, food and salt at the hero, with low meters, then full ones",
+         RunHeroPickupsScenario},
+        {"hero-items", FRAME_MS,
+         "cheese and matches carried, lit, delivered at a stand-in door and lost",
+         RunHeroItemsScenario},
     };
     return table;
 }

@@ -10,6 +10,9 @@ inline constinit ClassID TOLVEK_CLASS_ID;         // ITEM "Tolvek"
 inline constinit ClassID DAD_CLASS_ID;            // ITEM "Dad"
 inline constinit ClassID TRANSPORT_GRUB_CLASS_ID; // ITEM "TransportGrub"
 inline constinit ClassID ZAPPER_CLASS_ID;         // ITEM "Zapper"
+// The two the hero kisses rather than strikes, known by their classes alone.
+inline constinit ClassID VOZIRIZA_CLASS_ID; // ITEM "Voziriza"
+inline constinit ClassID MOM_CLASS_ID;      // ITEM "Mom"
 
 // Dad's part that keeps him in his class's list.
 class DadMember : public ClassMember<DadMember, Fixture> {

@@ -33,6 +33,18 @@ protected:
 // The newest Director of the current scene; null when it has none.
 Thing* NewestDirector();
 
+// The NidDoor's part that keeps it in its class's list.
+class NidDoorMember : public ClassMember<NidDoorMember, Agent> {
+public:
+    static const ClassID& ClassId() { return NID_DOOR_CLASS_ID; }
+
+protected:
+    NidDoorMember() = default;
+};
+
+// The newest NidDoor of the current scene; null when it has none.
+Thing* NewestNidDoor();
+
 // What the level flow makes for the characters. An empty slot makes nothing.
 struct LevelCalls {
     // A new Match: position, orientation, velocity, spin, lit flag and mode (0 or 1).
