@@ -466,6 +466,34 @@ TEST(TvekSimTest, EffectsScenariosTellWhatTheEffectsDo) {
     std::filesystem::current_path(before);
 }
 
+TEST(TvekSimTest, BuckyScenariosTellWhatTheBugsDo) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
+    const struct {
+        std::vector<std::string_view> args;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{"bucky-hunt"},
+         {" hard: motive 0 intent 2 action 0 armed\n", " made 1 PesticideCloud\n",
+          " the hero gets letter 0 of PesticideCloud\n"}},
+        {{"bucky-pack"},
+         {"made in all: 12 BigShrapnel 2 Buzz 6 Explosion 48 Shrapnel 2 Zing\n",
+          "the Director counted 6 defeats\n"}},
+        {{"bucky-food"},
+         {"  0.133 bug 0: motive 2 intent 4 action 3\n", "  0.133 bug 1: motive 2 intent 4 action 3\n",
+          "  0.133 bug 2: motive 3 intent 5 action 3\n", " bug 3: motive 2 intent 4 action 3\n"}},
+    };
+    for (const auto& c : cases) {
+        const SimRun run = Sim(c.args), again = Sim(c.args);
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, again.out) << c.args[0];
+        for (const std::string& line : c.lines)
+            EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nin\n" << run.out;
+    }
+    std::filesystem::current_path(before);
+}
+
 TEST(TvekSimTest, WeaponScenariosTellWhatTheWeaponsDo) {
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");

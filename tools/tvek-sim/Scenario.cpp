@@ -1,5 +1,6 @@
 #include "tools/tvek-sim/Scenario.h"
 
+#include "tools/tvek-sim/BuckyScenarios.h"
 #include "tools/tvek-sim/CollisionScenarios.h"
 #include "tools/tvek-sim/EffectScenarios.h"
 #include "tools/tvek-sim/HeroScenarios.h"
@@ -125,6 +126,13 @@ const std::vector<Scenario>& Scenarios() {
          RunGlobScenario},
         {"spiral", FRAME_MS | SEED, "the attic's zapper spiral as zappers die (from Exe)",
          RunSpiralScenario},
+        {"bucky-hunt", FRAME_MS | SEED,
+         "one bucky bug of each class after a hero who hovers, flees, returns and spits (from Exe)",
+         RunBuckyHuntScenario},
+        {"bucky-pack", FRAME_MS | SEED,
+         "six bucky bugs in a row, letter 3 to one: all burst (from Exe)", RunBuckyPackScenario},
+        {"bucky-food", FRAME_MS | SEED,
+         "two nuts and three Easy bucky bugs; a claimer dies (from Exe)", RunBuckyFoodScenario},
         {"music", SEED | LEVEL | COUNT,
          "a level's room music: the first N tracks in the order the timer starts them",
          RunMusicScenario},

@@ -23,3 +23,16 @@ DavurMember* NewestDavur() {
     auto* member = DavurMember::Instances().TailIn(CurrentSceneIndex());
     return member ? DavurMember::Of(member) : nullptr;
 }
+
+void RegisterVudadeClass() {
+    static const bool registered = [] {
+        VUDADE_CLASS_ID.Register("Vudade", ITEM);
+        return true;
+    }();
+    (void)registered;
+}
+
+VudadeMember* NewestVudade() {
+    auto* member = VudadeMember::Instances().TailIn(CurrentSceneIndex());
+    return member ? VudadeMember::Of(member) : nullptr;
+}

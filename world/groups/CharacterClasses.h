@@ -62,3 +62,22 @@ protected:
 
 // The newest Davur of the current scene; null when it has none.
 DavurMember* NewestDavur();
+
+// Vudade, the captive bug of Davur's room (characters/Vudade, to come): the intermediate bucky
+// bugs hunt the newest one until he raises his signal 0, crawled free. RegisterVudadeClass
+// registers "Vudade" (ITEM) once, later calls do nothing: the robot bugs' start-up step calls
+// it now, Vudade's own will too.
+inline constinit ClassID VUDADE_CLASS_ID;
+void RegisterVudadeClass();
+
+// Vudade's part that keeps him in his class's list, a bug fixed in place.
+class VudadeMember : public ClassMember<VudadeMember, AllFixedBugs> {
+public:
+    static const ClassID& ClassId() { return VUDADE_CLASS_ID; }
+
+protected:
+    VudadeMember() = default;
+};
+
+// The newest Vudade of the current scene; null when it has none.
+VudadeMember* NewestVudade();

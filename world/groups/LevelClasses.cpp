@@ -12,3 +12,13 @@ LevelCalls& TheLevelCalls() {
     static LevelCalls calls;
     return calls;
 }
+
+MouseTrapMember* FindFreeMouseTrap() {
+    if (!Scene::Current()) return nullptr;
+    for (auto* member = MouseTrapMember::Instances().HeadInScene(); member;
+         member = MouseTrapMember::InstanceList::Next(member)) {
+        MouseTrapMember* trap = MouseTrapMember::Of(member);
+        if (!trap->guard.IsValid()) return trap;
+    }
+    return nullptr;
+}

@@ -7,6 +7,8 @@
 // scene's list, and mail it. The Match, the FlameZone, the NidDoorZone and the Stinkulator are
 // named only as collision classes and classes of a thing touched.
 #include "framework/math/Orientation.h"
+#include "framework/objects/Smart.h"
+#include "world/groups/ObjectGroups.h"
 #include "world/things/Agent.h"
 #include "world/things/Fixture.h"
 #include "world/things/Zone.h"
@@ -75,3 +77,19 @@ struct LevelCalls {
     Thing* (*newTransportGrubDadZone)(const Position& where) = nullptr;
 };
 LevelCalls& TheLevelCalls();
+
+// A mouse trap's part that keeps it in its class's list. guard names the intermediate bucky bug
+// that claimed the trap when it was built; it is never cleared, so the trap is free again only
+// once that bug is gone.
+class MouseTrapMember : public ClassMember<MouseTrapMember, AllFixedProps> {
+public:
+    static const ClassID& ClassId() { return MOUSE_TRAP_CLASS_ID; }
+    Smart<Thing> guard;
+
+protected:
+    MouseTrapMember() = default;
+};
+
+// The first mouse trap of the current scene, in the order they were built, whose guard is not a
+// living thing; null when every trap is guarded or there is none. It does not claim it.
+MouseTrapMember* FindFreeMouseTrap();

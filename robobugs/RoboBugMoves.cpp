@@ -1,0 +1,42 @@
+#include "robobugs/RoboBugMoves.h"
+
+#include "effects/BigShrapnel.h"
+#include "effects/Explosion.h"
+#include "effects/Shrapnel.h"
+#include "framework/states/StateArgs.h"
+#include "framework/time/FrameTiming.h"
+#include "world/groups/LevelClasses.h"
+
+#include <cmath>
+
+void NoticeDefeat(Thing& bug) {
+    if (Thing* director = NewestDirector())
+        director->SendMail(&bug, DIRECTOR_ROBO_BUG_DEFEATED, StateArgs(), 0.0f);
+}
+
+void BurstRoboBug(Thing& bug, const BurstLook& look) {
+    const Position at = bug.GetPosition();
+    for (int i = 0; i < 8; ++i)
+        new Shrapnel(at, Direction(0u) * 10.0f, look.shrapnelVisual);
+    const Position sides[2] = {bug.RelativePosition(5.5f, 0.0f, -2.5f),
+                               bug.RelativePosition(5.5f, 0.0f, 2.5f)};
+    for (const Position& p : sides)
+        new BigShrapnel(p, bug.GetOrientation(), (p - at) * (look.blastSize * 0.5f),
+                        Direction(0u) * 5.0f, 0);
+    new Explosion(at, look.blastSize, look.blastSound);
+}
+
+int WeavePhase(std::int32_t clockMs, std::int32_t serial) {
+    const double seconds = std::floor(std::fmod(static_cast<double>(clockMs) * 0.001, 256.0));
+    return static_cast<int>(std::floor(std::fmod(seconds + (serial & 255), 4.0)));
+}
+
+Vector WeavePush(const Thing& bug, float magnitude) {
+    const Orientation& o = bug.GetOrientation();
+    switch (WeavePhase(gameClock.Milliseconds(), bug.Serial())) {
+    case 0: return o.Left() * magnitude;
+    case 1: return o.up.Opposite() * magnitude;
+    case 2: return o.Right() * magnitude;
+    default: return o.up * magnitude;
+    }
+}
