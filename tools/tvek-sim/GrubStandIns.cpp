@@ -41,16 +41,6 @@ void RegisterGrubWorldClasses() {
     };
 }
 
-DirectorStandIn::DirectorStandIn() {
-    States()->NewMotive(STAND);
-    SetItemClass(DIRECTOR_CLASS_ID, HandlerFlagsOf<DirectorStandIn>());
-    EndConstruction();
-}
-
-void DirectorStandIn::MailHandler(CharacterStates&, const MailInfo& letter) {
-    letters.push_back(letter.code);
-}
-
 NidDoorStandIn::NidDoorStandIn(const Position& where, const Orientation& facing, bool automatic_)
     : automatic(automatic_) {
     UseBaseModelAndProxy(TheFrameModel(), DoorBody());

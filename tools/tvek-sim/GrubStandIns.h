@@ -1,11 +1,12 @@
 #pragma once
 // The stand-ins the transport grubs' scenario and tests meet, for the level's classes not built
-// yet; each carries the game's own class: a Director and a NidDoor that keep every letter they
-// get, and the TransportGrubDadZone (a sphere of DAD_ZONE_RADIUS, told of every good bug that
+// yet; each carries the game's own class: the bucky bugs' Director (BuckyStandIns.h), a NidDoor
+// that keeps every letter it gets, and the TransportGrubDadZone (a sphere of DAD_ZONE_RADIUS, told of every good bug that
 // touches it). The door is a fixed ball of DOOR_RADIUS facing the way it was given; by hand its
 // signal 0 is what the test sets, automatic it raises it while every transport grub of the scene
 // is loaded (or none is) and takes (deletes) a loaded grub that touches it while queueing.
 #include "framework/states/MailInfo.h"
+#include "tools/tvek-sim/BuckyStandIns.h"
 #include "world/groups/LevelClasses.h"
 
 #include <cstdint>
@@ -17,14 +18,6 @@ inline constexpr float DOOR_RADIUS = 8.0f;
 // The weapons' world's classes, the grub's block and the level's call that makes the dad zone
 // (a DadZoneStandIn), once per process; the block is read from the current directory's tree.
 void RegisterGrubWorldClasses();
-
-class DirectorStandIn : public DirectorMember {
-public:
-    DirectorStandIn();
-    void MailHandler(CharacterStates&, const MailInfo& letter) override;
-
-    std::vector<std::int32_t> letters;
-};
 
 class NidDoorStandIn : public NidDoorMember {
 public:
