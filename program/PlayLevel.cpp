@@ -16,6 +16,7 @@
 #include "level/LevelClasses.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
+#include "robobugs/BuckyBug.h"
 #include "robobugs/RoboBugClasses.h"
 #include "robobugs/TransportGrub.h"
 #include "rooms/Furniture.h"
@@ -42,6 +43,7 @@ void StartPlay() {
     RegisterTolvekClass();
     RegisterHouseCharacterClasses();
     RegisterRoboBugClasses();
+    RegisterBuckyBugClasses();
     RegisterPassingEffectClasses();
     RegisterProjectileAndPickUpClasses();
     LoadCameraParameters();
@@ -49,6 +51,7 @@ void StartPlay() {
     LoadPassingEffectParameters();
     LoadProjectileAndPickUpParameters();
     LoadTransportGrubParameters();
+    LoadBuckyBugParameters();
     InstallFoodAnimation();
     TheTickHooks().pollButtons = [] {
         if (gUserInput) gUserInput->PollButtons();

@@ -19,6 +19,7 @@
 #include "platform/clock/Clock.h"
 #include "render/models/FullAnimation.h"
 #include "render/models/FullModel.h"
+#include "robobugs/BuckyBug.h"
 #include "world/groups/GroupClassIDs.h"
 #include "world/groups/LevelClasses.h"
 
@@ -49,9 +50,9 @@ struct GrubAssets {
         for (std::size_t i = 0; i < std::size(ANIMATIONS); ++i) {
             animations.push_back(std::make_unique<FullAnimation>(GROUP, &model, ANIMATIONS[i].name,
                                                                  ANIMATIONS[i].steps));
-            actions.push_back(std::make_unique<ActionState>(
-                static_cast<std::uint16_t>(i), animations.back().get(), 1.0f, PLAY_FORWARD, 1,
-                ACTION_DURATIONS[i]));
+            actions.push_back(std::make_unique<ActionState>(static_cast<std::uint16_t>(i),
+                                                            animations.back().get(), 1.0f,
+                                                            PLAY_FORWARD, 1, ACTION_DURATIONS[i]));
         }
     }
     FullModel model{GROUP, DIRECTORY, "tr_model"};
@@ -71,7 +72,7 @@ GrubAssets& Assets() {
 [[maybe_unused]] const bool declared = (Assets(), true);
 
 const IntentState INTENTS[] = {
-    IntentState(0, 2.0f), IntentState(1, 3.0f), IntentState(2, 2.0f),  IntentState(3, 2.0f),
+    IntentState(0, 2.0f), IntentState(1, 3.0f),  IntentState(2, 2.0f), IntentState(3, 2.0f),
     IntentState(4, 1.0f), IntentState(5, 10.0f), IntentState(6, 3.0f), IntentState(7, 4.1f),
 };
 
@@ -156,7 +157,8 @@ TransportGrub::TransportGrub(const Position& where, const Orientation& facing) {
     DeclareCollisionClass(ALL_NORMAL_PROJECTILES_CLASS_ID, 0, true);
     DeclareCollisionClass(ALL_TOLVEK_PROJECTILES_CLASS_ID, 0, true);
     DeclareCollisionClass(ALL_ROOMS_CLASS_ID, 0, false);
-    // The bucky bugs (easy and hard) join these once their classes exist.
+    DeclareCollisionClass(EASY_BUCKY_BUG_CLASS_ID, 0, true);
+    DeclareCollisionClass(HARD_BUCKY_BUG_CLASS_ID, 0, true);
     DeclareCollisionClass(TRANSPORT_GRUB_CLASS_ID, 0, true);
     SetMass(transportGrubParameters.mass);
     if (!HasDadZone() && TheLevelCalls().newTransportGrubDadZone)

@@ -6,6 +6,7 @@
 #include "framework/states/CharacterStates.h"
 #include "framework/states/Motive.h"
 #include "render/models/FrameModel.h"
+#include "robobugs/BuckyBug.h"
 #include "robobugs/TransportGrub.h"
 #include "tools/tvek-sim/WeaponStandIns.h"
 #include "world/groups/GroupClassIDs.h"
@@ -35,6 +36,7 @@ bool AllGrubsLoaded() {
 
 void RegisterGrubWorldClasses() {
     RegisterWeaponWorldClasses();
+    RegisterBuckyBugClasses();
     LoadTransportGrubParameters();
     TheLevelCalls().newTransportGrubDadZone = [](const Position& where) -> Thing* {
         return new DadZoneStandIn(where);
@@ -65,8 +67,7 @@ void NidDoorStandIn::MailHandler(CharacterStates&, const MailInfo& letter) {
 void NidDoorStandIn::BumpHandler(CharacterStates&, const BumpInfo& bump) {
     if (!automatic || bump.otherClass != TRANSPORT_GRUB_CLASS_ID || !bump.other.IsValid()) return;
     auto* grub = dynamic_cast<TransportGrub*>(bump.other.Get());
-    if (!grub || !grub->Loaded() ||
-        grub->States()->PreviousMotive().type != TransportGrub::QUEUE)
+    if (!grub || !grub->Loaded() || grub->States()->PreviousMotive().type != TransportGrub::QUEUE)
         return;
     ++taken;
     delete grub;
