@@ -3,9 +3,10 @@
 //
 //   hero alone   one simulation tick with its render pass, a stand-in hero (a Tolvek) flying a
 //                slow circle through the room's middle;
-//   bugs         the same with four transport grubs before a stand-in nid door (and the stand-ins
-//                of the Director and the dad zone) and ten bucky bugs of each class on a ring
-//                about the hero, chasing it;
+//   bugs         the same with four transport grubs before a stand-in nid door that stays shut
+//                (so that they stay: they load, wait and queue), stand-ins of the Director and
+//                the dad zone, and ten bucky bugs of each class on a ring about the hero, chasing
+//                it (some burst by it on the way);
 //   bugs, timed  the same again with each of the bucky bugs' furniture line tests timed.
 //
 // Each run builds the world afresh and times --ticks ticks of 33 ms after --warm untimed ones;
@@ -91,7 +92,7 @@ Run OneRun(bool bugs, bool timed, int warm, int ticks, unsigned seed) {
     auto* hero = new HeroStandIn("hero", CENTRE);
     if (bugs) {
         const Position doorAt = transportGrubParameters.waitSpot + NORTH * 80.0f;
-        auto* door = new NidDoorStandIn(doorAt, Orientation(SOUTH), true);
+        auto* door = new NidDoorStandIn(doorAt, Orientation(SOUTH), false);
         for (int i = 0; i < GRUBS; ++i)
             new TransportGrub(door->AheadBy(10.0f * static_cast<float>(i) + 20.0f) +
                                   EAST * (i % 2 ? 8.0f : -8.0f) + UP * static_cast<float>(i),
@@ -182,7 +183,7 @@ int main(int argc, char** argv) {
                     grubs);
         std::printf("  worst of all %8.1f", *std::max_element(worsts.begin(), worsts.end()));
         if (c.timed)
-            std::printf("\n%-12s line tests %.1f a tick, share of the tick %.2f %% (median of runs)",
+            std::printf("\n%-12s line tests %.3f a tick, share of the tick %.3f %% (median of runs)",
                         "", Median(calls), 100.0 * Median(shares));
         std::printf("\n");
     }
