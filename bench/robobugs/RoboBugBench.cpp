@@ -75,6 +75,7 @@ struct Run {
     double lineShare = 0.0;
     double callsPerTick = 0.0;
     int bucky = 0, grubs = 0;
+    int buckyFirst = 0, grubsFirst = 0;
 };
 
 double Median(std::vector<double> v) {
@@ -117,6 +118,10 @@ Run OneRun(bool bugs, bool timed, int warm, int ticks, unsigned seed) {
         hero->SetPlacement(CENTRE + Vector(std::sin(a), 0.0f, std::cos(a)) * 60.0f,
                            Orientation(NORTH));
         const bool measured = t >= warm;
+        if (t == warm) {
+            run.buckyFirst = BuckyBug::Instances().CountInScene();
+            run.grubsFirst = TransportGrub::Instances().CountInScene();
+        }
         timing = timed && measured;
         const Clock::time_point start = Clock::now();
         world.Tick();
@@ -166,7 +171,7 @@ int main(int argc, char** argv) {
     for (const Case c : {Case{"hero alone", false, false}, Case{"bugs", true, false},
                          Case{"bugs, timed", true, true}}) {
         std::vector<double> medians, worsts, shares, calls;
-        int bucky = 0, grubs = 0;
+        int bucky = 0, grubs = 0, buckyFirst = 0, grubsFirst = 0;
         for (int r = 0; r < runs; ++r) {
             const Run run = OneRun(c.bugs, c.timed, warm, ticks, 1234u + static_cast<unsigned>(r));
             medians.push_back(Median(run.tickUs));
@@ -175,12 +180,14 @@ int main(int argc, char** argv) {
             calls.push_back(run.callsPerTick);
             bucky = run.bucky;
             grubs = run.grubs;
+            buckyFirst = run.buckyFirst;
+            grubsFirst = run.grubsFirst;
         }
         std::printf("%-12s median tick %8.1f (runs %7.1f..%7.1f)  worst tick %8.1f (median of "
-                    "runs' worst)  bucky bugs left %d, grubs left %d",
+                    "runs' worst)  bucky bugs %d to %d, grubs %d to %d (last run)",
                     c.name, Median(medians), *std::min_element(medians.begin(), medians.end()),
-                    *std::max_element(medians.begin(), medians.end()), Median(worsts), bucky,
-                    grubs);
+                    *std::max_element(medians.begin(), medians.end()), Median(worsts), buckyFirst,
+                    bucky, grubsFirst, grubs);
         std::printf("  worst of all %8.1f", *std::max_element(worsts.begin(), worsts.end()));
         if (c.timed)
             std::printf("\n%-12s line tests %.3f a tick, share of the tick %.3f %% (median of runs)",
