@@ -494,6 +494,21 @@ TEST(TvekSimTest, BuckyScenariosTellWhatTheBugsDo) {
     std::filesystem::current_path(before);
 }
 
+// Once only: the grubs' draws of speed run on from one run to the next within a process (the
+// program itself tells the same story every time it is started).
+TEST(TvekSimTest, GrubRunTellsWhatTheGrubsAndTheBugsDo) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
+    const SimRun run = Sim({"grub-run"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.err, "");
+    for (const std::string line : {" grub 0: motive 0 intent 0 action 0\n", " easy bug: motive ",
+                                   " a hard bug comes in\n", " hard bug: motive 1 ",
+                                   " Director letter 14\n", " loads taken by the door: "})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nin\n" << run.out;
+    std::filesystem::current_path(before);
+}
+
 TEST(TvekSimTest, WeaponScenariosTellWhatTheWeaponsDo) {
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");

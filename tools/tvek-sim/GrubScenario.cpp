@@ -2,7 +2,9 @@
 // the dad zone: they hover to the zone and load, wait while one is still empty, then make for
 // the door, queue, give way and are taken; a robot spit fells one of them on the way. Each line
 // is a change of one grub (motive, intent, action, load, claim), a letter to the Director or the
-// door, or what was made, with the clock; at the end the loads the door took.
+// door, or what was made, with the clock; at the end the loads the door took. An Easy bucky bug
+// trails the grubs and a Hard one hunts them; their changes (motive, intent, action) are told
+// the same way.
 #include "effects/DyingScream.h"
 #include "effects/RoboSpit.h"
 #include "effects/Shrapnel.h"
@@ -10,6 +12,7 @@
 #include "framework/states/Intent.h"
 #include "framework/states/Motive.h"
 #include "platform/clock/Clock.h"
+#include "robobugs/BuckyBug.h"
 #include "robobugs/TransportGrub.h"
 #include "tools/tvek-sim/EffectWorld.h"
 #include "tools/tvek-sim/GrubStandIns.h"
@@ -27,6 +30,7 @@ namespace {
 constexpr int LIVING_ROOM = 3;
 constexpr float LONGEST = 90.0f;
 constexpr float SPIT_AT = 6.0f; // seconds: the robot spit at the last grub
+constexpr float HARD_BUG_AT = 20.0f; // seconds: the Hard bucky bug comes in
 
 std::string Clock() {
     const int ms = EffectWorld::Now();
@@ -57,6 +61,11 @@ void RunGrubRunScenario(const SimOptions& options, std::ostream& out) {
         grubs.push_back({Smart<Thing>(new TransportGrub(at, Orientation())),
                          "grub " + std::to_string(i)});
     }
+    LoadBuckyBugParameters();
+    std::vector<Seen> bugs;
+    bugs.push_back({Smart<Thing>(NewBuckyBug(BuckyKind::EASY, door->AheadBy(150.0f) + WEST * 60.0f,
+                                             Orientation(), NULLVECTOR)),
+                    "easy bug"});
     out << "four grubs before the door at " << doorAt.x << ' ' << doorAt.y << ' ' << doorAt.z
         << "; the dad zone at " << transportGrubParameters.dadZoneSpot.x << ' '
         << transportGrubParameters.dadZoneSpot.y << ' ' << transportGrubParameters.dadZoneSpot.z
@@ -92,6 +101,28 @@ void RunGrubRunScenario(const SimOptions& options, std::ostream& out) {
                     << std::get<1>(now) << " action " << std::get<2>(now)
                     << (std::get<3>(now) ? " loaded" : "") << (std::get<4>(now) ? " claims" : "")
                     << "\n";
+                s.last = now;
+            }
+        }
+        if (bugs.size() == 1 && EffectWorld::Now() >= static_cast<int>(HARD_BUG_AT * 1000.0f)) {
+            bugs.push_back({Smart<Thing>(NewBuckyBug(BuckyKind::HARD,
+                                                     door->AheadBy(200.0f) + EAST * 60.0f,
+                                                     Orientation(), NULLVECTOR)),
+                            "hard bug"});
+            out << Clock() << "a hard bug comes in\n";
+        }
+        for (Seen& s : bugs) {
+            if (!s.grub.IsValid()) {
+                if (std::get<0>(s.last) != -3) out << Clock() << s.name << " is gone\n";
+                std::get<0>(s.last) = -3;
+                continue;
+            }
+            const CharacterStates& st = *s.grub->States();
+            const std::tuple<int, int, int, bool, bool> now{
+                st.GetMotive().type, st.GetIntent().type, st.GetAction().type, false, false};
+            if (now != s.last) {
+                out << Clock() << s.name << ": motive " << std::get<0>(now) << " intent "
+                    << std::get<1>(now) << " action " << std::get<2>(now) << "\n";
                 s.last = now;
             }
         }
