@@ -39,3 +39,6 @@ void RunMotionScenario(const SimOptions& options, std::ostream& out);
 void RunGroupsScenario(const SimOptions& options, std::ostream& out);
 void RunMusicScenario(const SimOptions& options, std::ostream& out);
 void RunGrubRunScenario(const SimOptions& options, std::ostream& out);
+void RunDavurScenario(const SimOptions& options, std::ostream& out);
+void RunDadScenario(const SimOptions& options, std::ostream& out);
+void RunNidScenario(const SimOptions& options, std::ostream& out);
