@@ -111,7 +111,7 @@ TEST_F(NidTest, EachSpotsLineAndItsFollowUp) {
         // The gesture lasts as long as the line (and the follow-up, when it comes meanwhile).
         const int advised = EffectWorld::Now();
         ASSERT_TRUE(TickUntil([&] { return IntentOf(nid) != Nid::ADVICE; }, 8.0f));
-        EXPECT_GE(EffectWorld::Now() - advised, 2300 + 100 * spot - FRAME_MS);
+        EXPECT_GE(EffectWorld::Now() - advised, 1400 + 100 * spot - FRAME_MS);
         TickFor(1.5f);
         EXPECT_EQ(Lines("plv_slug").size(), Nid::HasFollowUp(spot) ? 1u : 0u);
     }

@@ -34,6 +34,7 @@
 #include "tools/tvek-sim/Scenario.h"
 #include "tools/tvek-sim/WeaponStandIns.h"
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 #include <iomanip>
@@ -71,6 +72,8 @@ public:
         watched.push_back({Smart<Thing>(thing), std::move(name)});
     }
     void Count(const ClassID& id, std::string name) { counted.push_back({id, std::move(name), 0}); }
+    // A sound not told (one that repeats all the time).
+    void Quiet(std::string name) { quiet.push_back(std::move(name)); }
 
     void Tell() {
         for (Watched& w : watched) {
@@ -84,8 +87,11 @@ public:
             w.last = now;
         }
         const auto& sounds = world.Sounds();
-        for (; soundsSeen < sounds.size(); ++soundsSeen)
-            out << Clock() << "sound " << EffectWorld::NameOf(sounds[soundsSeen].sound) << "\n";
+        for (; soundsSeen < sounds.size(); ++soundsSeen) {
+            const std::string name = EffectWorld::NameOf(sounds[soundsSeen].sound);
+            if (std::find(quiet.begin(), quiet.end(), name) == quiet.end())
+                out << Clock() << "sound " << name << "\n";
+        }
         for (; lettersSeen < director->letters.size(); ++lettersSeen)
             out << Clock() << "Director letter " << director->letters[lettersSeen] << "\n";
         for (auto& [id, name, seen] : counted) {
@@ -113,6 +119,7 @@ private:
     DirectorStandIn* director;
     std::vector<Watched> watched;
     std::vector<std::tuple<ClassID, std::string, int>> counted;
+    std::vector<std::string> quiet;
     std::size_t soundsSeen = 0;
     std::size_t lettersSeen = 0;
 };
@@ -222,6 +229,8 @@ void RunDadScenario(const SimOptions& options, std::ostream& out) {
     out << "Dad at 0 75 0 facing north, the hero 300 north of him, an easy bucky bug 400 east\n";
     Teller teller(world, out, director);
     teller.Watch(dad, "Dad");
+    teller.Watch(bug, "easy bucky bug");
+    teller.Quiet("bks_fly01");
     teller.Count(BUG_SHIELD_CLASS_ID, "bug shield");
     teller.Count(MORTAR_CLASS_ID, "mortar(s)");
     auto bump = [&](const ClassID& c, const char* what) {
@@ -234,7 +243,6 @@ void RunDadScenario(const SimOptions& options, std::ostream& out) {
     out << Clock() << "a robot spit flies at Dad\n";
     new RoboSpit(dadAt + NORTH * 60.0f, Orientation(SOUTH), SOUTH * 120.0f, 100.0f, 0);
     teller.Until(12.0f);
-    out << Clock() << "the easy bucky bug has letters " << bug->States()->MailCount() << "\n";
     bump(TOLVEK_SPIT_CLASS_ID, "a spit while the shield stands");
     teller.Until(14.0f);
     out << Clock() << "the hero presses the button\n";
@@ -270,7 +278,7 @@ void RunNidScenario(const SimOptions& options, std::ostream& out) {
     Teller teller(world, out, director);
     teller.Watch(nid, "Nid");
     std::int32_t lastAdvice = -1;
-    bool bumped = false;
+    bool bumpedSilent = false, bumpedAdvising = false;
     const float end = nidParameters.adviceSpots[NID_ADVICE_SPOTS - 1].x + 80.0f;
     while (hero->GetPosition().x < end && EffectWorld::Now() < 90000) {
         hero->SetPlacement(hero->GetPosition(), Orientation(EAST));
@@ -283,15 +291,20 @@ void RunNidScenario(const SimOptions& options, std::ostream& out) {
                 << static_cast<int>((nid->GetPosition() - hero->GetPosition()).Length())
                 << " from the hero\n";
         }
-        if (!bumped && lastAdvice == 4) {
-            bumped = true;
-            out << Clock() << "the hero bumps Nid hard\n";
+        // A hard bump once Nid is silent after spot 4, and one during the advice at spot 6.
+        const bool silentAfter4 = lastAdvice == 4 && !nid->IsSoundPlaying();
+        const bool advising6 = lastAdvice == 6 && nid->States()->GetIntent().type == Nid::ADVICE;
+        if ((!bumpedSilent && silentAfter4) || (!bumpedAdvising && advising6)) {
+            out << Clock() << "the hero bumps Nid hard" << (advising6 ? " during the advice" : "")
+                << "\n";
             BumpInfo info;
             info.otherClass = TOLVEK_CLASS_ID;
             info.impulse = nidParameters.hitImpulse * 2.0f;
             nid->QueueBump(info);
+            (advising6 ? bumpedAdvising : bumpedSilent) = true;
         }
     }
+    hero->SetVelocity(NULLVECTOR, NULLVECTOR);
     teller.Until(static_cast<float>(EffectWorld::Now()) / 1000.0f + 8.0f);
     out << Clock() << "the hero is at x " << static_cast<int>(hero->GetPosition().x) << ", Nid "
         << static_cast<int>((nid->GetPosition() - hero->GetPosition()).Length()) << " from it\n";
