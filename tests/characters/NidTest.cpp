@@ -112,7 +112,8 @@ TEST_F(NidTest, EachSpotsLineAndItsFollowUp) {
         const int advised = EffectWorld::Now();
         ASSERT_TRUE(TickUntil([&] { return IntentOf(nid) != Nid::ADVICE; }, 8.0f));
         EXPECT_GE(EffectWorld::Now() - advised, 1400 + 100 * spot - FRAME_MS);
-        TickFor(1.5f);
+        // The follow-up is due 3 s after the advice (5.5 s if a waiting line was playing).
+        TickUntil([&] { return EffectWorld::Now() >= advised + 6000; }, 7.0f);
         EXPECT_EQ(Lines("plv_slug").size(), Nid::HasFollowUp(spot) ? 1u : 0u);
     }
     EXPECT_FALSE(Nid::HasFollowUp(0));
