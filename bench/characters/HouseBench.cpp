@@ -75,8 +75,8 @@ Run OneRun(int level, Setting scene, int warm, int ticks, unsigned seed) {
     Vudade* vudade = nullptr;
     if (scene == Setting::FIGHT) {
         davur = new Davur(CENTRE + WEST * 150.0f, Orientation(EAST));
-        vudade = new Vudade(CENTRE + WEST * 50.0f + SOUTH * 30.0f + DOWN * 40.0f,
-                            Orientation(WEST));
+        vudade =
+            new Vudade(CENTRE + WEST * 50.0f + SOUTH * 30.0f + DOWN * 40.0f, Orientation(WEST));
         vudade->SendMail(hero, 1, StateArgs(), 0.0f);
     } else if (scene == Setting::DAD_AWAKE) {
         const Position doorAt = transportGrubParameters.waitSpot + NORTH * 80.0f;
