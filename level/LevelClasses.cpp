@@ -15,6 +15,7 @@ void RegisterLevelClasses() {
         NID_DOOR_CLASS_ID.Register("NidDoor", ITEM);
         TRANSPORT_GRUB_DAD_ZONE_CLASS_ID.Register("TransportGrubDadZone", ITEM);
         ROBO_DOOR_CLASS_ID.Register("RoboDoor", ITEM);
+        MATCHBOX_CLASS_ID.Register("Matchbox", ITEM);
         return true;
     }();
     (void)registered;

@@ -19,6 +19,7 @@
 #include "robobugs/BuckyBug.h"
 #include "robobugs/RoboBugClasses.h"
 #include "robobugs/TransportGrub.h"
+#include "robobugs/Zapper.h"
 #include "rooms/Furniture.h"
 #include "rooms/Room.h"
 #include "shell/GameControl.h"
@@ -52,6 +53,7 @@ void StartPlay() {
     LoadProjectileAndPickUpParameters();
     LoadTransportGrubParameters();
     LoadBuckyBugParameters();
+    LoadZapperParameters();
     InstallFoodAnimation();
     TheTickHooks().pollButtons = [] {
         if (gUserInput) gUserInput->PollButtons();

@@ -6,6 +6,7 @@
 #include "tools/tvek-sim/HeroScenarios.h"
 #include "tools/tvek-sim/TickScenarios.h"
 #include "tools/tvek-sim/WeaponScenarios.h"
+#include "tools/tvek-sim/ZapperScenario.h"
 
 #include "framework/objects/InitializeClassIDs.h"
 #include "platform/clock/Clock.h"
@@ -133,6 +134,10 @@ const std::vector<Scenario>& Scenarios() {
          "six bucky bugs in a row, letter 3 to one: all burst (from Exe)", RunBuckyPackScenario},
         {"bucky-food", FRAME_MS | SEED,
          "two nuts and three Easy bucky bugs; a claimer dies (from Exe)", RunBuckyFoodScenario},
+        {"zapper-guard", FRAME_MS | SEED,
+         "three zappers guard a door and a matchbox: a spit, a zapped hero, a short circuit; "
+         "then Voziriza under a spiral (from Exe)",
+         RunZapperGuardScenario},
         {"music", SEED | LEVEL | COUNT,
          "a level's room music: the first N tracks in the order the timer starts them",
          RunMusicScenario},

@@ -22,3 +22,8 @@ MouseTrapMember* FindFreeMouseTrap() {
     }
     return nullptr;
 }
+
+MatchboxMember* NewestMatchbox() {
+    auto* member = MatchboxMember::Instances().TailIn(CurrentSceneIndex());
+    return member ? MatchboxMember::Of(member) : nullptr;
+}

@@ -24,6 +24,7 @@ inline constinit ClassID MOUSE_TRAP_CLASS_ID;    // ITEM "MouseTrap"
 inline constinit ClassID NID_DOOR_CLASS_ID;      // ITEM "NidDoor"
 inline constinit ClassID TRANSPORT_GRUB_DAD_ZONE_CLASS_ID; // ITEM "TransportGrubDadZone"
 inline constinit ClassID ROBO_DOOR_CLASS_ID;     // ITEM "RoboDoor"
+inline constinit ClassID MATCHBOX_CLASS_ID;      // ITEM "Matchbox"
 
 // The Director's part that keeps it in its class's list.
 class DirectorMember : public ClassMember<DirectorMember, Agent> {
@@ -38,10 +39,13 @@ protected:
 Thing* NewestDirector();
 
 // The nid's door: the transport grubs deliver to the newest of the current scene's list and
-// read its signal 0 (raised while every grub carries a load).
+// read its signal 0 (raised while every grub carries a load). guard names the zapper that
+// guards the door: null when the door is built, taken by the first zapper to choose a task,
+// cleared when the hero hits that zapper.
 class NidDoorMember : public ClassMember<NidDoorMember, Fixture> {
 public:
     static const ClassID& ClassId() { return NID_DOOR_CLASS_ID; }
+    Smart<Thing> guard;
 
 protected:
     NidDoorMember() = default;
@@ -93,3 +97,17 @@ protected:
 // The first mouse trap of the current scene, in the order they were built, whose guard is not a
 // living thing; null when every trap is guarded or there is none. It does not claim it.
 MouseTrapMember* FindFreeMouseTrap();
+
+// The workshop's matchbox, a fixed prop: guard names the zapper that guards it, as the nid's
+// door's does; a zapper finds the door guarded already and takes the newest matchbox.
+class MatchboxMember : public ClassMember<MatchboxMember, AllFixedProps> {
+public:
+    static const ClassID& ClassId() { return MATCHBOX_CLASS_ID; }
+    Smart<Thing> guard;
+
+protected:
+    MatchboxMember() = default;
+};
+
+// The newest Matchbox of the current scene; null when it has none.
+MatchboxMember* NewestMatchbox();
