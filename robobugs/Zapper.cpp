@@ -213,7 +213,10 @@ GLOBAL_SPAWN_HANDLER(Zapper) {
 
 void Zapper::ChooseGuard(CharacterStates& states, Thing& door) {
     auto* guarded = dynamic_cast<NidDoorMember*>(&door);
-    if (guarded && !guarded->guard.IsValid()) {
+    // A door's own guard choosing again (after a zap on the hero ended its task) keeps the door:
+    // else it would leave for the matchbox with the door still naming it, and no zapper would
+    // ever guard the door again.
+    if (guarded && (!guarded->guard.IsValid() || guarded->guard.Get() == this)) {
         guarded->guard = Smart<Thing>(this);
         states.NewMotive(MotiveOf(GUARD), StateArgs(Smart<Thing>(&door)));
         return;

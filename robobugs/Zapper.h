@@ -120,7 +120,7 @@ private:
     // Another zapper arming with this one within its reach gets letter 9, and this one too;
     // false when there is none.
     bool ShortCircuit();
-    // Guard the door when it has no guard, else the newest matchbox.
+    // Guard the door when it has no guard (or names this zapper), else the newest matchbox.
     void ChooseGuard(CharacterStates& states, Thing& door);
     void Intend(std::int32_t intent, const StateArgs& args = StateArgs());
     void PushTo(const Position& point);

@@ -109,6 +109,26 @@ TEST_F(ZapperChoiceTest, LetterEightFreesOnlyAnIdleZapper) {
     EXPECT_EQ(MotiveTarget(zapper), door);
 }
 
+// The door's guard that chooses again (its zap on the hero over) keeps the door, which still
+// names it, rather than leave it for the matchbox.
+TEST_F(ZapperChoiceTest, TheDoorsGuardChoosingAgainKeepsTheDoor) {
+    Open();
+    auto* door = new ZapperGuardDoor(HOME + NORTH * 300.0f);
+    auto* box = new ZapperGuardMatchbox(HOME + SOUTH * 300.0f);
+    auto* zapper = new Zapper(HOME, Orientation());
+    world->Tick();
+    Free(zapper);
+    Deliver();
+    ASSERT_EQ(door->guard.Get(), zapper);
+    const Time since = zapper->States()->GetMotive().start;
+    zapper->SendMail(zapper, 10, StateArgs(), 0.0f);
+    Deliver();
+    EXPECT_NE(zapper->States()->GetMotive().start, since);
+    EXPECT_EQ(MotiveTarget(zapper), door);
+    EXPECT_EQ(door->guard.Get(), zapper);
+    EXPECT_FALSE(box->guard.IsValid());
+}
+
 // A hit of the hero's own (a spit, a salt spit, the hero himself) clears the guarded thing's
 // guard and starts a 40-s hunt, again for a hunting zapper; only his spits clank. Other contacts
 // change nothing.
