@@ -103,7 +103,7 @@ TEST_F(ZapperZapTest, ArmingLastsTwiceArmTime) {
     EXPECT_FALSE(zapper->armed);
 }
 
-// A zap on the hero: the sound, a 0.666-s bolt, letter 1 to him 0.3 s later and letter 10 to
+// A zap on the hero: the zap's sound, a 0.666-s bolt, letter 1 to him 0.3 s later and letter 10 to
 // itself 1.5 s later, which ends its task. With furniture between them only the sound: no bolt,
 // no letter, the task kept.
 TEST_F(ZapperZapTest, AZapOnTheHero) {
@@ -135,13 +135,13 @@ TEST_F(ZapperZapTest, AZapOnTheHero) {
         auto* zapper = new Zapper(centre + WEST * 40.0f, Orientation());
         world->Tick();
         Free(zapper);
+        world->ClearSounds();
         ASSERT_TRUE(TickUntil([&] { return ActionOf(zapper) == Zapper::ZAPPING; }, 5.0f));
+        EXPECT_EQ(Played("zps_zap01"), 1);
         const Time task = zapper->States()->GetMotive().start;
         const int zapped = zapper->States()->GetAction().start.Milliseconds();
         EXPECT_EQ(IntentTarget(zapper), hero);
-        world->ClearSounds();
         world->Tick();
-        // The sound was played in the action's first tick, before the clear.
         const std::vector<Zap*> zaps = Zaps();
         if (blocked) {
             EXPECT_TRUE(zaps.empty());
@@ -171,18 +171,6 @@ TEST_F(ZapperZapTest, AZapOnTheHero) {
         EXPECT_GT(ended, zapped + 1500);
         EXPECT_LE(ended, zapped + 1500 + FRAME_MS);
     }
-}
-
-// Each zap action plays the zap whatever it finds.
-TEST_F(ZapperZapTest, EveryZapSounds) {
-    Open();
-    new HeroStandIn("hero", HOME + EAST * 60.0f);
-    auto* zapper = new Zapper(HOME, Orientation());
-    world->Tick();
-    Free(zapper);
-    world->ClearSounds();
-    ASSERT_TRUE(TickUntil([&] { return ActionOf(zapper) == Zapper::ZAPPING; }, 5.0f));
-    EXPECT_EQ(Played("zps_zap01"), 1);
 }
 
 // Armed, hunting a hero out of reach: the first other robot bug, not a zapper, within twice
@@ -285,6 +273,7 @@ TEST_F(ZapperZapTest, OverloadThenBlowUp) {
         world->Tick();
         zapper->SendMail(zapper, c.letter, StateArgs(Smart<Thing>(zapper)), 0.0f);
         const int sent = EffectWorld::Now();
+        world->ClearSounds();
         std::vector<int> bursts;
         int balls = InScene<StaticBall>();
         int gone = -1;
@@ -313,6 +302,8 @@ TEST_F(ZapperZapTest, OverloadThenBlowUp) {
         ASSERT_EQ(InScene<MultipleExplosion>(), 1);
         auto* volley = MultipleExplosion::Of(MultipleExplosion::Instances().HeadInScene());
         EXPECT_EQ(std::bit_cast<float>(volley->States()->GetMotive().args.value), 25.0f);
+        // The volley's first explosion plays the zapper's blast (sound index 4).
+        EXPECT_EQ(Played("zps_dft03"), 1);
         Deliver();
         if (c.witnesses) {
             EXPECT_EQ(director->letters, std::vector<std::int32_t>{5});
