@@ -16,6 +16,7 @@
 #include "level/LevelClasses.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
+#include "robobugs/AttackSpitter.h"
 #include "robobugs/BuckyBug.h"
 #include "robobugs/RoboBugClasses.h"
 #include "robobugs/TransportGrub.h"
@@ -44,6 +45,7 @@ void StartPlay() {
     RegisterHouseCharacterClasses();
     RegisterRoboBugClasses();
     RegisterBuckyBugClasses();
+    RegisterAttackSpitterClasses();
     RegisterPassingEffectClasses();
     RegisterProjectileAndPickUpClasses();
     LoadCameraParameters();
@@ -52,6 +54,7 @@ void StartPlay() {
     LoadProjectileAndPickUpParameters();
     LoadTransportGrubParameters();
     LoadBuckyBugParameters();
+    LoadAttackSpitterParameters();
     InstallFoodAnimation();
     TheTickHooks().pollButtons = [] {
         if (gUserInput) gUserInput->PollButtons();
