@@ -16,6 +16,7 @@
 #include "level/LevelClasses.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
+#include "robobugs/AttackSpitter.h"
 #include "robobugs/BuckyBug.h"
 #include "robobugs/RoboBugClasses.h"
 #include "robobugs/TransportGrub.h"
@@ -45,6 +46,7 @@ void StartPlay() {
     RegisterHouseCharacterClasses();
     RegisterRoboBugClasses();
     RegisterBuckyBugClasses();
+    RegisterAttackSpitterClasses();
     RegisterPassingEffectClasses();
     RegisterProjectileAndPickUpClasses();
     LoadCameraParameters();
@@ -54,6 +56,7 @@ void StartPlay() {
     LoadTransportGrubParameters();
     LoadBuckyBugParameters();
     LoadZapperParameters();
+    LoadAttackSpitterParameters();
     InstallFoodAnimation();
     TheTickHooks().pollButtons = [] {
         if (gUserInput) gUserInput->PollButtons();
