@@ -52,6 +52,7 @@ void StartPlay() {
     LoadProjectileAndPickUpParameters();
     LoadTransportGrubParameters();
     LoadBuckyBugParameters();
+    LoadGoalPropParameters();
     InstallFoodAnimation();
     TheTickHooks().pollButtons = [] {
         if (gUserInput) gUserInput->PollButtons();
