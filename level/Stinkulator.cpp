@@ -89,6 +89,10 @@ SimpleModel& Stinkulator::Model() {
     return Assets().model;
 }
 
+const IntentState& Stinkulator::IntentDefinition(std::int32_t index) {
+    return INTENTS[index];
+}
+
 MonoSound& Stinkulator::Sound(int index) {
     return Assets().sounds[index];
 }

@@ -73,6 +73,7 @@ public:
     const Smart<Thing>& GetFire() const { return fire; }
 
     static SimpleModel& Model();
+    static const IntentState& IntentDefinition(std::int32_t index);
     // 0..2 the glob sounds, 3..4 the brewing lines, 5..6 the lit lines.
     static MonoSound& Sound(int index);
 
