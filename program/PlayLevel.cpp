@@ -57,6 +57,7 @@ void StartPlay() {
     LoadBuckyBugParameters();
     LoadZapperParameters();
     LoadAttackSpitterParameters();
+    LoadGoalPropParameters();
     InstallFoodAnimation();
     TheTickHooks().pollButtons = [] {
         if (gUserInput) gUserInput->PollButtons();

@@ -598,7 +598,9 @@ TEST(TvekSimTest, HeroWeaponScenariosTellWhatTheHeroDoes) {
          {"a hit: intent 1 zings 1 lives 3; cheeses 1\n", "  the trap gets letter 1 from Tolvek\n",
           "the match burnt out: intent 1", "  the Director gets letter 18\n",
           "  the door gets letter 4 from Tolvek\n",
-          "a glob thrown at the hero: intent 1"}},
+          // The glob knocks the lit match away; the hero, hovering over the match he dropped,
+          // takes it again unlit once it can be caught.
+          "a glob thrown at the hero: intent 4"}},
     };
     for (const auto& c : cases) {
         const SimRun run = Sim(c.args), again = Sim(c.args);

@@ -83,11 +83,12 @@ struct LevelCalls {
 LevelCalls& TheLevelCalls();
 
 // A mouse trap's part that keeps it in its class's list. guard names the intermediate bucky bug
-// that claimed the trap when it was built; it is never cleared, so the trap is free again only
-// once that bug is gone.
+// that claimed the trap when it was built (SetCaughtBug); it is never cleared, so the trap is
+// free again only once that bug is gone. A trap that replaces itself starts unclaimed.
 class MouseTrapMember : public ClassMember<MouseTrapMember, AllFixedProps> {
 public:
     static const ClassID& ClassId() { return MOUSE_TRAP_CLASS_ID; }
+    void SetCaughtBug(const Smart<Thing>& bug) { guard = bug; }
     Smart<Thing> guard;
 
 protected:
@@ -95,11 +96,12 @@ protected:
 };
 
 // The first mouse trap of the current scene, in the order they were built, whose guard is not a
-// living thing; null when every trap is guarded or there is none. It does not claim it.
+// living thing; null when every trap is guarded or there is none. It does not claim it. It walks
+// the traps with a scan of their class, so it counts against the class's nested scans.
 MouseTrapMember* FindFreeMouseTrap();
 
-// The workshop's matchbox, a fixed prop: guard names the zapper that guards it, as the nid's
-// door's does; a zapper finds the door guarded already and takes the newest matchbox.
+// The matchbox's part that keeps it in its class's list. guard names the zapper that guards the
+// box: empty when the box is built, handed on to the box that replaces it when it opens.
 class MatchboxMember : public ClassMember<MatchboxMember, AllFixedProps> {
 public:
     static const ClassID& ClassId() { return MATCHBOX_CLASS_ID; }
@@ -109,5 +111,5 @@ protected:
     MatchboxMember() = default;
 };
 
-// The newest Matchbox of the current scene; null when it has none.
+// The newest matchbox of the current scene; null when it has none.
 MatchboxMember* NewestMatchbox();
