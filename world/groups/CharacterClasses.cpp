@@ -36,3 +36,16 @@ VudadeMember* NewestVudade() {
     auto* member = VudadeMember::Instances().TailIn(CurrentSceneIndex());
     return member ? VudadeMember::Of(member) : nullptr;
 }
+
+void RegisterVezivoClass() {
+    static const bool registered = [] {
+        VEZIVO_CLASS_ID.Register("Vezivo", ITEM);
+        return true;
+    }();
+    (void)registered;
+}
+
+HouseCalls& TheHouseCalls() {
+    static HouseCalls calls;
+    return calls;
+}
