@@ -13,7 +13,9 @@
 #include "framework/objects/Smart.h"
 #include "framework/time/FramePacing.h"
 #include "framework/time/FrameTiming.h"
+#include "level/Director.h"
 #include "level/LevelClasses.h"
+#include "level/RoboDoor.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
 #include "robobugs/AttackSpitter.h"
@@ -42,11 +44,13 @@ void StartPlay() {
     RegisterLightClass();
     RegisterRoomClasses();
     RegisterLevelClasses();
+    RegisterDirectorClass();
     RegisterTolvekClass();
     RegisterHouseCharacterClasses();
     RegisterRoboBugClasses();
     RegisterBuckyBugClasses();
     RegisterAttackSpitterClasses();
+    RegisterRoboDoorClass();
     RegisterPassingEffectClasses();
     RegisterProjectileAndPickUpClasses();
     LoadCameraParameters();

@@ -165,6 +165,12 @@ const std::vector<Scenario>& Scenarios() {
         {"hero-items", FRAME_MS,
          "cheese and matches carried, lit, delivered at a stand-in door and lost",
          RunHeroItemsScenario},
+        {"director", FRAME_MS | LEVEL,
+         "a level's letters to the Director at game times and each of its reactions (from Exe)",
+         RunDirectorScenario},
+        {"robodoors", FRAME_MS | SEED,
+         "two robot doors keeping three easy bucky bugs while one is killed every 20 s (from Exe)",
+         RunRoboDoorsScenario},
     };
     return table;
 }

@@ -54,3 +54,16 @@ RoriroMember* NewestRoriro() {
     auto* member = RoriroMember::Instances().TailIn(CurrentSceneIndex());
     return member ? RoriroMember::Of(member) : nullptr;
 }
+
+void RegisterVezivoClass() {
+    static const bool registered = [] {
+        VEZIVO_CLASS_ID.Register("Vezivo", ITEM);
+        return true;
+    }();
+    (void)registered;
+}
+
+HouseCalls& TheHouseCalls() {
+    static HouseCalls calls;
+    return calls;
+}

@@ -113,3 +113,15 @@ protected:
 
 // The newest Roriro of the current scene; null when it has none.
 RoriroMember* NewestRoriro();
+// Vezivo, one of the attic's villains (characters/Vezivo, to come): the Director counts the
+// scene's Vezivos when one is defeated. RegisterVezivoClass registers "Vezivo" (ITEM) once,
+// later calls do nothing: the level's start-up step calls it now, Vezivo's own will too.
+inline constinit ClassID VEZIVO_CLASS_ID;
+void RegisterVezivoClass();
+
+// What the house characters make for the level flow above them. An empty slot makes nothing.
+struct HouseCalls {
+    // Mom, called into the kitchen by the sixth cheese.
+    Thing* (*newMom)(const Position& where, const Orientation& facing) = nullptr;
+};
+HouseCalls& TheHouseCalls();

@@ -63,8 +63,8 @@ protected:
     TransportGrubDadZoneMember() = default;
 };
 
-// The door that releases the robot bugs.
-class RoboDoorMember : public ClassMember<RoboDoorMember, Fixture> {
+// The door that releases the robot bugs, a fixed prop.
+class RoboDoorMember : public ClassMember<RoboDoorMember, AllFixedProps> {
 public:
     static const ClassID& ClassId() { return ROBO_DOOR_CLASS_ID; }
 
