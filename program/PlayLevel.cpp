@@ -14,6 +14,8 @@
 #include "framework/time/FramePacing.h"
 #include "framework/time/FrameTiming.h"
 #include "level/LevelClasses.h"
+#include "level/NidDoor.h"
+#include "level/Zones.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
 #include "robobugs/BuckyBug.h"
@@ -21,6 +23,7 @@
 #include "robobugs/TransportGrub.h"
 #include "rooms/Furniture.h"
 #include "rooms/Room.h"
+#include "shell/Communicator.h"
 #include "shell/GameControl.h"
 #include "shell/ShellGlobals.h"
 #include "shell/UserInput.h"
@@ -40,6 +43,7 @@ void StartPlay() {
     RegisterLightClass();
     RegisterRoomClasses();
     RegisterLevelClasses();
+    RegisterZoneClasses();
     RegisterTolvekClass();
     RegisterHouseCharacterClasses();
     RegisterRoboBugClasses();
@@ -52,6 +56,8 @@ void StartPlay() {
     LoadProjectileAndPickUpParameters();
     LoadTransportGrubParameters();
     LoadBuckyBugParameters();
+    LoadNidDoorParameters();
+    LoadFlameZoneParameters();
     InstallFoodAnimation();
     TheTickHooks().pollButtons = [] {
         if (gUserInput) gUserInput->PollButtons();
@@ -91,8 +97,13 @@ void PlayOneFrame() {
 }
 
 void AfterScreenModeChange() {
-    if (!Scene::Current()) return;
-    levelCamera.Get()->ApplyViewportSettings();
+    if (Scene::Current()) {
+        // The scene's camera: the newest of its list.
+        SceneCamera* newest = SceneCamera::Of(SceneCamera::Instances().TailIn(CurrentSceneIndex()));
+        const Smart<Camera> camera(dynamic_cast<Camera*>(newest));
+        camera->ApplyViewportSettings();
+    }
+    if (gCommunicator) gCommunicator->ShowCounters();
 }
 
 void ReleaseLevel() {
