@@ -16,6 +16,8 @@
 #include "level/Director.h"
 #include "level/LevelClasses.h"
 #include "level/RoboDoor.h"
+#include "level/NidDoor.h"
+#include "level/Zones.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
 #include "robobugs/AttackSpitter.h"
@@ -25,6 +27,7 @@
 #include "robobugs/Zapper.h"
 #include "rooms/Furniture.h"
 #include "rooms/Room.h"
+#include "shell/Communicator.h"
 #include "shell/GameControl.h"
 #include "shell/ShellGlobals.h"
 #include "shell/UserInput.h"
@@ -45,6 +48,7 @@ void StartPlay() {
     RegisterRoomClasses();
     RegisterLevelClasses();
     RegisterDirectorClass();
+    RegisterZoneClasses();
     RegisterTolvekClass();
     RegisterHouseCharacterClasses();
     RegisterRoboBugClasses();
@@ -62,6 +66,8 @@ void StartPlay() {
     LoadZapperParameters();
     LoadAttackSpitterParameters();
     LoadGoalPropParameters();
+    LoadNidDoorParameters();
+    LoadFlameZoneParameters();
     InstallFoodAnimation();
     TheTickHooks().pollButtons = [] {
         if (gUserInput) gUserInput->PollButtons();
@@ -101,8 +107,13 @@ void PlayOneFrame() {
 }
 
 void AfterScreenModeChange() {
-    if (!Scene::Current()) return;
-    levelCamera.Get()->ApplyViewportSettings();
+    if (Scene::Current()) {
+        // The scene's camera: the newest of its list.
+        SceneCamera* newest = SceneCamera::Of(SceneCamera::Instances().TailIn(CurrentSceneIndex()));
+        const Smart<Camera> camera(dynamic_cast<Camera*>(newest));
+        camera->ApplyViewportSettings();
+    }
+    if (gCommunicator) gCommunicator->ShowCounters();
 }
 
 void ReleaseLevel() {

@@ -145,6 +145,14 @@ const std::vector<Scenario>& Scenarios() {
          "four transport grubs in the living room: hover, load, wait, queue, give way; a robot "
          "spit fells one (from Exe)",
          RunGrubRunScenario},
+        {"niddoor", FRAME_MS | SEED | LEVEL,
+         "a level's nid door given its items and flown into: lines, letters, counters, leaf "
+         "(from Exe)",
+         RunNidDoorScenario},
+        {"grubs", FRAME_MS | SEED,
+         "the living room's door and its grubs: loads taken, grubs regrown until the goal (from "
+         "Exe)",
+         RunGrubsScenario},
         {"hero-course", FRAME_MS,
          "a scripted minute of flight in the garage: each tick the hero's flight and the camera",
          RunHeroCourseScenario},
