@@ -6,6 +6,10 @@
 #include "characters/Camera.h"
 #include "characters/HouseCharacters.h"
 #include "characters/Tolvek.h"
+#include "characters/Dad.h"
+#include "characters/Davur.h"
+#include "characters/Nid.h"
+#include "characters/Vudade.h"
 #include "data/files/GameData.h"
 #include "effects/PassingEffects.h"
 #include "effects/ProjectilesAndPickUps.h"
@@ -52,6 +56,7 @@ void StartPlay() {
     RegisterTolvekClass();
     RegisterHouseCharacterClasses();
     RegisterRoboBugClasses();
+    RegisterNidClass();
     RegisterBuckyBugClasses();
     RegisterAttackSpitterClasses();
     RegisterRoboDoorClass();
@@ -62,6 +67,10 @@ void StartPlay() {
     LoadPassingEffectParameters();
     LoadProjectileAndPickUpParameters();
     LoadTransportGrubParameters();
+    LoadVudadeParameters();
+    LoadDavurParameters();
+    LoadDadParameters();
+    LoadNidParameters();
     LoadBuckyBugParameters();
     LoadZapperParameters();
     LoadAttackSpitterParameters();

@@ -153,6 +153,16 @@ const std::vector<Scenario>& Scenarios() {
          "the living room's door and its grubs: loads taken, grubs regrown until the goal (from "
          "Exe)",
          RunGrubsScenario},
+        {"davur", FRAME_MS | SEED,
+         "Davur's room: throws at Vudade, pings, volleys, crying; Vudade punched free (from Exe)",
+         RunDavurScenario},
+        {"dad", FRAME_MS | SEED,
+         "the living room: Dad startled (shield, button, bucky bugs), woken to fire mortars, "
+         "calmed (from Exe)",
+         RunDadScenario},
+        {"nid", FRAME_MS | SEED,
+         "the pipes: the hero flown past the advice spots, Nid advising beside it (from Exe)",
+         RunNidScenario},
         {"hero-course", FRAME_MS,
          "a scripted minute of flight in the garage: each tick the hero's flight and the camera",
          RunHeroCourseScenario},
