@@ -6,6 +6,8 @@
 #include "characters/Camera.h"
 #include "characters/HouseCharacters.h"
 #include "characters/Tolvek.h"
+#include "characters/Vezivo.h"
+#include "characters/Voziriza.h"
 #include "data/files/GameData.h"
 #include "effects/PassingEffects.h"
 #include "effects/ProjectilesAndPickUps.h"
@@ -51,6 +53,8 @@ void StartPlay() {
     LoadPassingEffectParameters();
     LoadProjectileAndPickUpParameters();
     LoadTransportGrubParameters();
+    LoadVozirizaParameters();
+    LoadVezivoParameters();
     LoadBuckyBugParameters();
     InstallFoodAnimation();
     TheTickHooks().pollButtons = [] {
