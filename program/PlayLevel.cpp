@@ -5,6 +5,8 @@
 
 #include "characters/Camera.h"
 #include "characters/HouseCharacters.h"
+#include "characters/Mom.h"
+#include "characters/Roriro.h"
 #include "characters/Tolvek.h"
 #include "characters/Vezivo.h"
 #include "characters/Voziriza.h"
@@ -55,6 +57,8 @@ void StartPlay() {
     LoadTransportGrubParameters();
     LoadVozirizaParameters();
     LoadVezivoParameters();
+    LoadRoriroParameters();
+    LoadMomParameters();
     LoadBuckyBugParameters();
     InstallFoodAnimation();
     TheTickHooks().pollButtons = [] {
