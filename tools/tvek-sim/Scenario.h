@@ -39,3 +39,5 @@ void RunMotionScenario(const SimOptions& options, std::ostream& out);
 void RunGroupsScenario(const SimOptions& options, std::ostream& out);
 void RunMusicScenario(const SimOptions& options, std::ostream& out);
 void RunGrubRunScenario(const SimOptions& options, std::ostream& out);
+void RunMomScenario(const SimOptions& options, std::ostream& out);
+void RunAtticScenario(const SimOptions& options, std::ostream& out);
