@@ -13,6 +13,10 @@ inline constinit ClassID ZAPPER_CLASS_ID;         // ITEM "Zapper"
 // The two the hero kisses rather than strikes, known by their classes alone.
 inline constinit ClassID VOZIRIZA_CLASS_ID; // ITEM "Voziriza"
 inline constinit ClassID MOM_CLASS_ID;      // ITEM "Mom"
+// The attic's villains: Roriro and the Vezivo bugs he sends out. Shell cheats and the Director
+// count and mail them through their lists.
+inline constinit ClassID RORIRO_CLASS_ID; // ITEM "Roriro"
+inline constinit ClassID VEZIVO_CLASS_ID; // ITEM "Vezivo"
 
 // Dad's part that keeps him in his class's list.
 class DadMember : public ClassMember<DadMember, Fixture> {
