@@ -6,6 +6,10 @@
 #include "characters/Camera.h"
 #include "characters/HouseCharacters.h"
 #include "characters/Tolvek.h"
+#include "characters/Dad.h"
+#include "characters/Davur.h"
+#include "characters/Nid.h"
+#include "characters/Vudade.h"
 #include "data/files/GameData.h"
 #include "effects/PassingEffects.h"
 #include "effects/ProjectilesAndPickUps.h"
@@ -16,13 +20,18 @@
 #include "level/Director.h"
 #include "level/LevelClasses.h"
 #include "level/RoboDoor.h"
+#include "level/NidDoor.h"
+#include "level/Zones.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
+#include "robobugs/AttackSpitter.h"
 #include "robobugs/BuckyBug.h"
 #include "robobugs/RoboBugClasses.h"
 #include "robobugs/TransportGrub.h"
+#include "robobugs/Zapper.h"
 #include "rooms/Furniture.h"
 #include "rooms/Room.h"
+#include "shell/Communicator.h"
 #include "shell/GameControl.h"
 #include "shell/ShellGlobals.h"
 #include "shell/UserInput.h"
@@ -43,10 +52,13 @@ void StartPlay() {
     RegisterRoomClasses();
     RegisterLevelClasses();
     RegisterDirectorClass();
+    RegisterZoneClasses();
     RegisterTolvekClass();
     RegisterHouseCharacterClasses();
     RegisterRoboBugClasses();
+    RegisterNidClass();
     RegisterBuckyBugClasses();
+    RegisterAttackSpitterClasses();
     RegisterRoboDoorClass();
     RegisterPassingEffectClasses();
     RegisterProjectileAndPickUpClasses();
@@ -55,7 +67,16 @@ void StartPlay() {
     LoadPassingEffectParameters();
     LoadProjectileAndPickUpParameters();
     LoadTransportGrubParameters();
+    LoadVudadeParameters();
+    LoadDavurParameters();
+    LoadDadParameters();
+    LoadNidParameters();
     LoadBuckyBugParameters();
+    LoadZapperParameters();
+    LoadAttackSpitterParameters();
+    LoadGoalPropParameters();
+    LoadNidDoorParameters();
+    LoadFlameZoneParameters();
     InstallFoodAnimation();
     TheTickHooks().pollButtons = [] {
         if (gUserInput) gUserInput->PollButtons();
@@ -95,8 +116,13 @@ void PlayOneFrame() {
 }
 
 void AfterScreenModeChange() {
-    if (!Scene::Current()) return;
-    levelCamera.Get()->ApplyViewportSettings();
+    if (Scene::Current()) {
+        // The scene's camera: the newest of its list.
+        SceneCamera* newest = SceneCamera::Of(SceneCamera::Instances().TailIn(CurrentSceneIndex()));
+        const Smart<Camera> camera(dynamic_cast<Camera*>(newest));
+        camera->ApplyViewportSettings();
+    }
+    if (gCommunicator) gCommunicator->ShowCounters();
 }
 
 void ReleaseLevel() {

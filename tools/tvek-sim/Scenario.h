@@ -41,3 +41,8 @@ void RunMusicScenario(const SimOptions& options, std::ostream& out);
 void RunGrubRunScenario(const SimOptions& options, std::ostream& out);
 void RunDirectorScenario(const SimOptions& options, std::ostream& out);
 void RunRoboDoorsScenario(const SimOptions& options, std::ostream& out);
+void RunNidDoorScenario(const SimOptions& options, std::ostream& out);
+void RunGrubsScenario(const SimOptions& options, std::ostream& out);
+void RunDavurScenario(const SimOptions& options, std::ostream& out);
+void RunDadScenario(const SimOptions& options, std::ostream& out);
+void RunNidScenario(const SimOptions& options, std::ostream& out);
