@@ -13,6 +13,7 @@
 #include "level/LevelClasses.h"
 #include "level/RoboDoor.h"
 #include "level/WavePlanFile.h"
+#include "shell/Communicator.h"
 #include "shell/GameControl.h"
 #include "world/groups/CharacterClasses.h"
 
@@ -144,7 +145,14 @@ int LoadedGrubs() {
 } // namespace
 
 DirectorCalls& TheDirectorCalls() {
-    static DirectorCalls calls;
+    static DirectorCalls calls{
+        [](Communicator* communicator) {
+            if (communicator) communicator->ShowCounters();
+        },
+        [](Communicator* communicator, std::int32_t hint) {
+            if (communicator) communicator->GiveAudioHint(hint);
+        },
+    };
     return calls;
 }
 
