@@ -1,5 +1,6 @@
 #include "level/Director.h"
 
+#include "characters/Mom.h"
 #include "characters/Tolvek.h"
 #include "effects/LaserBeam.h"
 #include "effects/RoboSpit.h"
@@ -168,6 +169,9 @@ namespace {
 void RegisterDirectorClass() {
     RegisterLevelClasses();
     RegisterVezivoClass();
+    TheHouseCalls().newMom = [](const Position& where, const Orientation& facing) -> Thing* {
+        return new Mom(where, facing);
+    };
 }
 
 const MotiveState& Director::MotiveDefinition(std::int32_t level) {

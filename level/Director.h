@@ -91,8 +91,8 @@ private:
     bool levelEnded = false;
 };
 
-// The start-up step: the class "Director" (with the level's classes) and "Vezivo", whose count
-// it reads.
+// The start-up step: the class "Director" (with the level's classes), "Vezivo", whose count it
+// reads, and the call that makes Mom (TheHouseCalls).
 void RegisterDirectorClass();
 
 // The sound nobody plays, loaded with group 8.

@@ -4,6 +4,7 @@
 #include "framework/states/CharacterStates.h"
 #include "framework/states/IntentState.h"
 #include "framework/states/MotiveState.h"
+#include "characters/Mom.h"
 #include "robobugs/AttackSpitter.h"
 #include "robobugs/BuckyBug.h"
 #include "shell/GameControl.h"
@@ -35,6 +36,7 @@ void RegisterDirectorWorldClasses() {
         RegisterRoboDoorClass();
         LoadBuckyBugParameters();
         LoadAttackSpitterParameters();
+        LoadMomParameters();
         return true;
     }();
     (void)registered;
