@@ -17,6 +17,7 @@
 #include "render/images/TextureSet.h"
 #include "render/models/FullModel.h"
 #include "render/models/TextureAnimation.h"
+#include "robobugs/AttackSpitter.h"
 #include "robobugs/BuckyBug.h"
 #include "world/groups/CharacterClasses.h"
 #include "world/groups/GroupClassIDs.h"
@@ -91,10 +92,14 @@ std::array<RoboBugKind, 6>& TheRoboBugKinds() {
 void RegisterRoboDoorClass() {
     RegisterLevelClasses();
     RegisterBuckyBugClasses();
+    RegisterAttackSpitterClasses();
     auto& kinds = TheRoboBugKinds();
     kinds[RoboDoor::EASY_BUCKY_BUG] = KindOf<EasyBuckyBug>();
     kinds[RoboDoor::INTERMEDIATE_BUCKY_BUG] = KindOf<IntermediateBuckyBug>();
+    kinds[RoboDoor::EASY_ATTACK_SPITTER] = KindOf<EasyAttackSpitter>();
     kinds[RoboDoor::HARD_BUCKY_BUG] = KindOf<HardBuckyBug>();
+    kinds[RoboDoor::INTERMEDIATE_ATTACK_SPITTER] = KindOf<IntermediateAttackSpitter>();
+    kinds[RoboDoor::HARD_ATTACK_SPITTER] = KindOf<HardAttackSpitter>();
 }
 
 const MotiveState& RoboDoor::MotiveDefinition() {
