@@ -4,6 +4,7 @@
 #include "tools/tvek-sim/CollisionScenarios.h"
 #include "tools/tvek-sim/EffectScenarios.h"
 #include "tools/tvek-sim/HeroScenarios.h"
+#include "tools/tvek-sim/PropScenarios.h"
 #include "tools/tvek-sim/TickScenarios.h"
 #include "tools/tvek-sim/WeaponScenarios.h"
 
@@ -160,6 +161,10 @@ const std::vector<Scenario>& Scenarios() {
         {"hero-items", FRAME_MS,
          "cheese and matches carried, lit, delivered at a stand-in door and lost",
          RunHeroItemsScenario},
+        {"props-stink", FRAME_MS | SEED,
+         "the hallway's stinkulator charging and ejecting globs, then lit by the hero's match "
+         "(from Exe)",
+         RunPropsStinkulatorScenario},
     };
     return table;
 }
