@@ -38,11 +38,14 @@ protected:
 // The newest Director of the current scene; null when it has none.
 Thing* NewestDirector();
 
-// The nid's door: the transport grubs deliver to the newest of the current scene's list and
-// read its signal 0 (raised while every grub carries a load).
-class NidDoorMember : public ClassMember<NidDoorMember, Fixture> {
+// The nid's door, a fixed prop: the transport grubs deliver to the newest of the current scene's
+// list and read its signal 0 (raised while every grub carries a load). guard names the zapper
+// that guards the door: empty when the door is built, taken by the first zapper to choose a
+// task, cleared when the hero hits that zapper.
+class NidDoorMember : public ClassMember<NidDoorMember, AllFixedProps> {
 public:
     static const ClassID& ClassId() { return NID_DOOR_CLASS_ID; }
+    Smart<Thing> guard;
 
 protected:
     NidDoorMember() = default;
@@ -60,8 +63,8 @@ protected:
     TransportGrubDadZoneMember() = default;
 };
 
-// The door that releases the robot bugs.
-class RoboDoorMember : public ClassMember<RoboDoorMember, Fixture> {
+// The door that releases the robot bugs, a fixed prop.
+class RoboDoorMember : public ClassMember<RoboDoorMember, AllFixedProps> {
 public:
     static const ClassID& ClassId() { return ROBO_DOOR_CLASS_ID; }
 
