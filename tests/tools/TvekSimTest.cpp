@@ -635,3 +635,36 @@ TEST(TvekSimTest, HeroWeaponScenariosTellWhatTheHeroDoes) {
     }
     std::filesystem::current_path(before);
 }
+
+// The stinkulator's scenario, from the install tree's Exe: the same run twice prints the same
+// story. It charges and ejects globs while unlit, never more than maxGlobs and one; a lit match
+// just beyond its light radius does nothing, one within lights it, and the Director hears of it
+// once, with the goal's delay; lit, it puffs and its fire burns.
+TEST(TvekSimTest, PropsStinkulatorIsLitOnceByAMatchWithinItsRadius) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
+    const SimRun run = Sim({"props-stink"}), again = Sim({"props-stink"});
+    std::filesystem::current_path(before);
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, again.out);
+    const std::string& out = run.out;
+    const auto at = [&](const std::string& line) { return out.find(line); };
+    const std::size_t past = at("with a lit match at 30.500 from the nozzle\n");
+    const std::size_t within = at("with a lit match at 29.500 from the nozzle\n");
+    const std::size_t lit = at(" ms intent lit\n");
+    ASSERT_NE(past, std::string::npos) << out;
+    ASSERT_NE(within, std::string::npos) << out;
+    ASSERT_NE(lit, std::string::npos) << out;
+    EXPECT_LT(past, within);
+    EXPECT_LT(within, lit);
+    EXPECT_LT(at(" ms action charge\n"), past);
+    EXPECT_LT(at(" ms globs 1\n"), past);
+    const std::size_t goal = at("the Director gets letter 17 value 3.000\n");
+    EXPECT_GT(goal, lit);
+    EXPECT_EQ(out.find("letter 17", out.find("letter 17") + 1), std::string::npos);
+    EXPECT_GT(out.find(" ms a puff\n", lit), lit);
+    EXPECT_GT(out.find(" ms the fire burns\n", lit), lit);
+    EXPECT_EQ(at("globs 8\n"), std::string::npos);
+    EXPECT_NE(at("\nmost globs "), std::string::npos);
+}
