@@ -9,8 +9,8 @@ void RegisterHouseCharacterClasses() {
         DAD_CLASS_ID.Register("Dad", ITEM);
         VOZIRIZA_CLASS_ID.Register("Voziriza", ITEM);
         MOM_CLASS_ID.Register("Mom", ITEM);
-        RORIRO_CLASS_ID.Register("Roriro", ITEM);
-        VEZIVO_CLASS_ID.Register("Vezivo", ITEM);
+        RegisterRoriroClass();
+        RegisterVezivoClass();
         return true;
     }();
     (void)registered;

@@ -145,12 +145,6 @@ void LoadRoriroParameters() {
     LoadControlFile("roriro", &roriroParameters, sizeof roriroParameters);
 }
 
-Thing* NewestRoriro() {
-    if (!Scene::Current()) return nullptr;
-    auto* member = RoriroMember::Instances().TailIn(CurrentSceneIndex());
-    return member ? RoriroMember::Of(member) : nullptr;
-}
-
 void Roriro::CheckRoute(const RoriroParameters& block) {
     if (!InGraph(block.startNode)) {
         std::ostringstream text;

@@ -141,6 +141,3 @@ private:
     std::int16_t previousNode;
 };
 
-// The newest Roriro of the current scene (the zappers and the Vezivo mail him); null when it has
-// none.
-Thing* NewestRoriro();

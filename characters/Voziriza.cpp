@@ -105,12 +105,6 @@ bool AtticVillainRemains() {
            ZapperMember::Instances().CountInScene() > 0;
 }
 
-Voziriza* NewestVoziriza() {
-    if (!Scene::Current()) return nullptr;
-    auto* member = Voziriza::Instances().TailIn(CurrentSceneIndex());
-    return member ? Voziriza::Of(member) : nullptr;
-}
-
 const IntentState& Voziriza::IntentDefinition(std::int32_t index) {
     if (index < 0 || index >= static_cast<std::int32_t>(std::size(INTENTS)))
         FatalError("Unhandled intent in Voziriza's INTENT_SPAWN_HANDLER");

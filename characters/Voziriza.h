@@ -39,9 +39,8 @@ extern VozirizaParameters vozirizaParameters;
 // The start-up step: the block from the control directory.
 void LoadVozirizaParameters();
 
-class Voziriza : public ClassMember<Voziriza, AllFixedBugs> {
+class Voziriza : public VozirizaMember {
 public:
-    static const ClassID& ClassId() { return VOZIRIZA_CLASS_ID; }
 
     // Intents.
     static constexpr std::int32_t STRUGGLE = 0;
@@ -87,9 +86,6 @@ private:
     float nextThreatTime = 0.0f;
     std::unique_ptr<DoMe> doMe;
 };
-
-// The newest Voziriza of the current scene; null when it has none.
-Voziriza* NewestVoziriza();
 
 // A villain is left in the current scene: a Vezivo or a zapper.
 bool AtticVillainRemains();
