@@ -1,5 +1,6 @@
 #include "level/LevelClasses.h"
 
+#include "characters/Mom.h"
 #include "level/Match.h"
 #include "level/Matchbox.h"
 #include "level/MomCupboard.h"
@@ -28,6 +29,20 @@ void RegisterLevelClasses() {
         SPRAY_CAN_CLASS_ID.Register("SprayCan", ITEM);
         SHIELD_BUTTON_CLASS_ID.Register("ShieldButton", ITEM);
         TheLevelCalls().newMatch = NewMatch;
+        // Mom's trap, can and cupboard.
+        MomCalls& mom = TheMomCalls();
+        mom.newMouseTrap = [](const Position& where, const Orientation& facing, std::int32_t mode,
+                              std::int32_t cheese) -> Thing* {
+            return new MouseTrap(where, facing, mode, cheese != 0);
+        };
+        mom.newSprayCan = [](const Position& where, const Orientation& facing) -> Thing* {
+            return new SprayCan(where, facing);
+        };
+        mom.newestMomCupboard = []() -> Thing* {
+            auto* member = MomCupboard::Instances().TailIn(CurrentSceneIndex());
+            return member ? MomCupboard::Of(member) : nullptr;
+        };
+        mom.cupboardClass = MOM_CUPBOARD_CLASS_ID;
         return true;
     }();
     (void)registered;
