@@ -1,5 +1,6 @@
 #include "tools/tvek-sim/DirectorWorld.h"
 
+#include "characters/Mom.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/CharacterStates.h"
 #include "framework/states/IntentState.h"
@@ -32,6 +33,7 @@ void RegisterDirectorWorldClasses() {
         RegisterDirectorClass();
         RegisterRoboDoorClass();
         LoadBuckyBugParameters();
+        LoadMomParameters(); // the sixth cheese calls Mom in
         return true;
     }();
     (void)registered;
