@@ -1,5 +1,6 @@
 #include "tools/tvek-sim/DirectorWorld.h"
 
+#include "characters/Mom.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/CharacterStates.h"
 #include "framework/states/IntentState.h"
@@ -36,7 +37,7 @@ void RegisterDirectorWorldClasses() {
         RegisterRoboDoorClass();
         LoadBuckyBugParameters();
         LoadAttackSpitterParameters();
-        LoadMomParameters();
+        LoadMomParameters(); // the sixth cheese calls Mom in
         return true;
     }();
     (void)registered;
