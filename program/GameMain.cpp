@@ -13,6 +13,7 @@
 #include "framework/core/FatalError.h"
 #include "framework/objects/InitializeClassIDs.h"
 #include "framework/objects/Scene.h"
+#include "level/Director.h"
 #include "platform/clock/Clock.h"
 #include "platform/fatal/ErrorBox.h"
 #include "platform/process/InstanceLock.h"
@@ -255,6 +256,7 @@ void RunState(std::int32_t state, std::int32_t previousState) {
 void InstallShellLinks() {
     Links().stopMovie = [] { StopMovie(*gGameSettings); };
     Links().exitGame = [](int code) { ExitGame(code); };
+    InstallLevelEndLink();
     SetMovieAdvance([] { Control().Advance(); });
     SetMusicLevelSource([] { return Control().CurrentScene(); });
 }
