@@ -93,7 +93,7 @@ void FlyHeroIn(NidDoor& door, std::ostream& out) {
 
 void RunNidDoorScenario(const SimOptions& options, std::ostream& out) {
     RegisterWeaponWorldClasses();
-    platform::Srand(1);
+    platform::Srand(options.seed);
     EffectWorld world(options.frameMs, true, options.level);
     RegisterNidDoorWorldClasses();
     auto* director = new DirectorLog;

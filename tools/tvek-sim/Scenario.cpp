@@ -145,7 +145,7 @@ const std::vector<Scenario>& Scenarios() {
          "four transport grubs in the living room: hover, load, wait, queue, give way; a robot "
          "spit fells one (from Exe)",
          RunGrubRunScenario},
-        {"niddoor", FRAME_MS | LEVEL,
+        {"niddoor", FRAME_MS | SEED | LEVEL,
          "a level's nid door given its items and flown into: lines, letters, counters, leaf "
          "(from Exe)",
          RunNidDoorScenario},
