@@ -503,6 +503,47 @@ TEST(TvekSimTest, GrubRunTellsWhatTheGrubsAndTheBugsDo) {
     std::filesystem::current_path(before);
 }
 
+// The nid's door, level by level: the lines, the Director's letters, the counters, the passage
+// closing behind the hero; and the living room's grubs taken and regrown.
+TEST(TvekSimTest, NidDoorScenariosTellTheDeliveries) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
+    const struct {
+        std::vector<std::string_view> args;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{"niddoor", "--level", "2", "--frame-ms", "20"},
+         {" line plv_match01\n", " line plv_match04\n", " line plv_comp09\n",
+          " matches 6 cheese 0 earwax 0 ", " door intent 3 action 3\n",
+          " Director letter 10\n", " door intent 3 action 0\n"}},
+        {{"niddoor", "--level", "5"},
+         {" line plv_cheese6\n", " line plv_cheese1\n", " line plv_cheese7\n",
+          " matches 0 cheese 8 earwax 0 ", " Director letter 12\n"}},
+        {{"niddoor", "--level", "3"},
+         {" line plv_lrmission01\n", " line plv_earwax9\n", " grubs 4\n", " grubs 3\n",
+          " Director letter 9\n"}},
+        {{"niddoor", "--level", "6"},
+         {" matches 5 cheese 0 ", " matches 0 cheese 0 ", " Director letter 13\n",
+          " door intent 0 action 1\n"}},
+        {{"niddoor", "--level", "0"},
+         {" door intent 0 action 1\n", " door intent 6 action 1\n", " Director letter 10\n"}},
+        {{"niddoor", "--level", "1"}, {" door intent 3 action 3\n", " Director letter 10\n"}},
+        {{"grubs"},
+         {" every grub felled (letter 3)\n", " grubs 0\n", " grubs 4\n",
+          " line plv_earwax9\n", " the Director: goal reached, letter 1\n"}},
+    };
+    for (const auto& c : cases) {
+        const SimRun run = Sim(c.args);
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.err, "");
+        for (const std::string& line : c.lines)
+            EXPECT_NE(run.out.find(line), std::string::npos)
+                << c.args[0] << " " << (c.args.size() > 2 ? c.args[2] : "") << ": " << line
+                << "\nin\n" << run.out;
+    }
+    std::filesystem::current_path(before);
+}
+
 // The kitchen's Mom and the attic's characters, each scenario once.
 TEST(TvekSimTest, MomAndAtticTellWhatTheHouseCharactersDo) {
     const std::filesystem::path before = std::filesystem::current_path();
