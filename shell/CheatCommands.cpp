@@ -131,25 +131,21 @@ void CycleTextureLevel() {
     ChangeDataScreenMode({mode.bitDepth, level, static_cast<std::uint8_t>(mode.shading)});
 }
 
-Thing* Hero() {
-    return NewestTolvek();
-}
-
 } // namespace
 
 bool RunPlayerCheat(std::uint32_t id) {
     switch (id) {
     case 40188: // "1 vie"
-        MailNewest(Hero(), 5);
+        MailNewest(NewestTolvek(), 5);
         return true;
     case 40189: // "1 bombe"
-        MailNewest(Hero(), 7);
+        MailNewest(NewestTolvek(), 7);
         return true;
     case 40190: // "1 bouclier"
-        MailNewest(Hero(), 6);
+        MailNewest(NewestTolvek(), 6);
         return true;
     case 40191: // "1 crachat salé"
-        MailNewest(Hero(), 8);
+        MailNewest(NewestTolvek(), 8);
         return true;
     case 40192: // "Détruire tous les ennemis"
         MailEveryVillain(6);
@@ -165,34 +161,34 @@ bool RunPlayerCheat(std::uint32_t id) {
 void ProcessCheatKey(std::uint32_t id) {
     switch (id) {
     case 40064: // "Ajouter 1 vie"
-        MailNewest(Hero(), 9);
+        MailNewest(NewestTolvek(), 9);
         break;
     case 40065: // "Ajouter 1 bombe"
-        MailNewest(Hero(), 11);
+        MailNewest(NewestTolvek(), 11);
         break;
     case 40066: // "Ajouter 1 bouclier"
-        MailNewest(Hero(), 10);
+        MailNewest(NewestTolvek(), 10);
         break;
     case 40067: // "Ajouter 100 vies"
-        MailNewest(Hero(), 12);
+        MailNewest(NewestTolvek(), 12);
         break;
     case 40124: // "Ajouter 100 bombes"
-        MailNewest(Hero(), 14);
+        MailNewest(NewestTolvek(), 14);
         break;
     case 40125: // "Ajouter 100 boucliers"
-        MailNewest(Hero(), 13);
+        MailNewest(NewestTolvek(), 13);
         break;
     case 40140: // "Ajouter 100 crachats salés"
-        MailNewest(Hero(), 15);
+        MailNewest(NewestTolvek(), 15);
         break;
     case 40197: // "Mort"
-        MailNewest(Hero(), 16);
+        MailNewest(NewestTolvek(), 16);
         break;
     case 40085: // "Donner allumette à Tolvek"
-        MailNewest(Hero(), 17);
+        MailNewest(NewestTolvek(), 17);
         break;
     case 40086: // "Craquer allumette"
-        MailNewest(Hero(), 18);
+        MailNewest(NewestTolvek(), 18);
         break;
     case 40068: // "Détruire tous les ennemis"
         MailEveryVillain(5);

@@ -9,9 +9,9 @@
 #include "data/files/GameData.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/objects/InitializeClassIDs.h"
+#include "framework/objects/Scene.h"
 #include "framework/states/CharacterStates.h"
 #include "framework/states/MailInfo.h"
-#include "framework/objects/Scene.h"
 #include "level/LevelClasses.h"
 #include "program/GameMain.h"
 #include "program/GameWindowProc.h"
@@ -165,9 +165,9 @@ std::vector<std::string> To(std::vector<std::string> receivers, int letter) {
     return receivers;
 }
 
-const std::vector<std::string> VILLAINS = {
-    "Davur 1",  "Davur 2",  "Mom 1",    "Mom 2",    "Voziriza 1", "Voziriza 2",
-    "Roriro 1", "Roriro 2", "Vezivo 1", "Vezivo 2", "Zapper 1",   "Zapper 2"};
+const std::vector<std::string> VILLAINS = {"Davur 1",    "Davur 2",    "Mom 1",    "Mom 2",
+                                           "Voziriza 1", "Voziriza 2", "Roriro 1", "Roriro 2",
+                                           "Vezivo 1",   "Vezivo 2",   "Zapper 1", "Zapper 2"};
 
 struct LetterCase {
     std::uint32_t id;
@@ -231,7 +231,8 @@ TEST_F(CheatsTest, WithoutTheReceiverACommandDoesNothing) {
     for (const bool withScene : {false, true}) {
         scene.reset();
         if (withScene) scene = std::make_unique<Scene>();
-        if (withScene) Add("Spectator", new StandIn<AllHeroes>(DAD_CLASS_ID));
+        // A thing that is none of the receivers, not even the hero it flies with.
+        if (withScene) Add("Dad", new StandIn<AllHeroes>(DAD_CLASS_ID));
         for (const LetterCase& c : LETTER_CASES) {
             if (c.pauses) {
                 ProcessCheatKey(c.id);
@@ -265,8 +266,7 @@ TEST_F(CheatsTest, OnTheTitleScreenEveryCommandDoesNothing) {
         EXPECT_EQ(Letters(), std::vector<std::string>{}) << id;
         EXPECT_EQ(gGameControl->GameState(), GAME_START_SCREEN) << id;
         EXPECT_EQ(gGameControl->Step(), 1) << id;
-        EXPECT_TRUE(KeyframeAnimationEnabled && TextureAnimationEnabled && collisionsEnabled)
-            << id;
+        EXPECT_TRUE(KeyframeAnimationEnabled && TextureAnimationEnabled && collisionsEnabled) << id;
         EXPECT_EQ(CurrentDataScreenMode().textureLevel, 0) << id;
         for (const auto& [item, state] : items)
             EXPECT_EQ(gGameSettings->FindGameSettingItem(item)->State(), state) << id;
