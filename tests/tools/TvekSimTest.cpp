@@ -509,6 +509,35 @@ TEST(TvekSimTest, GrubRunTellsWhatTheGrubsAndTheBugsDo) {
     std::filesystem::current_path(before);
 }
 
+// The kitchen's Mom and the attic's characters, each scenario once.
+TEST(TvekSimTest, MomAndAtticTellWhatTheHouseCharactersDo) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
+    const struct {
+        std::string_view name;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"mom",
+         {" Mom: motive 0 intent 0 action 7\n", "   played Mov_intro01\n", " cupboard letter 0\n",
+          " Mom holds her can\n", " Mom: motive 0 intent 2 action 13\n",
+          " Mom: motive 1 intent 4 action 3\n", " Mom: motive 1 intent 3 action 15\n",
+          " Mom: motive 1 intent 6 action 16\n", "Mom's trap set"}},
+        {"attic",
+         {" 6 Vezivo released\n", " Vezivo 2: motive 1 intent 2 action 0\n",
+          " Director letter 6\n", "   played Gnv_salt01\n", " Roriro: motive 1 intent 6 action 2\n",
+          " Roriro: motive 1 intent 5 action 3\n", " Roriro: motive 1 intent 4 action 7\n",
+          " 5 lightning\n", " Director letter 7\n", "Roriro's points 0; Vezivo left 0\n"}},
+    };
+    for (const auto& c : cases) {
+        const SimRun run = Sim({c.name});
+        EXPECT_EQ(run.code, 0) << c.name;
+        EXPECT_EQ(run.err, "") << c.name;
+        for (const std::string& line : c.lines)
+            EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nin\n" << run.out;
+    }
+    std::filesystem::current_path(before);
+}
+
 TEST(TvekSimTest, WeaponScenariosTellWhatTheWeaponsDo) {
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
@@ -547,6 +576,29 @@ TEST(TvekSimTest, WeaponScenariosTellWhatTheWeaponsDo) {
     std::filesystem::current_path(before);
 }
 
+// The zappers' scenario, from the install tree's Exe: the same run twice prints the same story
+// of guards, a hunt that costs the hero a life, a short circuit and zaps on Voziriza.
+TEST(TvekSimTest, ZapperGuardTellsWhatTheZappersDo) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
+    const SimRun run = Sim({"zapper-guard"}), again = Sim({"zapper-guard"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, again.out);
+    for (const std::string line :
+         {" zapper 0: motive 5 (door) intent 7 (door) action 0\n",
+          " zapper 2: motive 5 (matchbox) intent 7 (matchbox) action 0\n",
+          " the matchbox's guard: zapper 1\n", " zapper 0: motive 3 intent 1 (hero) action 0\n",
+          " the door's guard: none\n", " action 8 (Shocked) lives 3\n",
+          " zapper 1: motive 4 (zapper 1) intent 6 (zapper 1) action 1\n",
+          " zapper 2: motive 4 (zapper 2) intent 6 (zapper 2) action 1\n", " made 18 Shrapnel\n",
+          " Roriro gets letter 8\n", " zapper 3: motive 2 (Voziriza) intent 2 action 4 armed\n",
+          " zapper 4: motive 1 (Voziriza) intent 0 (Voziriza) action 0\n",
+          " Voziriza gets letter 4\n"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nin\n" << run.out;
+    std::filesystem::current_path(before);
+}
+
 // The hero's weapons scenarios, from the install tree's Exe: the same run twice prints the same
 // story, which shows each scenario's point.
 TEST(TvekSimTest, HeroWeaponScenariosTellWhatTheHeroDoes) {
@@ -575,7 +627,9 @@ TEST(TvekSimTest, HeroWeaponScenariosTellWhatTheHeroDoes) {
          {"a hit: intent 1 zings 1 lives 3; cheeses 1\n", "  the trap gets letter 1 from Tolvek\n",
           "the match burnt out: intent 1", "  the Director gets letter 18\n",
           "  the door gets letter 4 from Tolvek\n",
-          "a glob thrown at the hero: intent 1"}},
+          // The glob knocks the lit match away; the hero, hovering over the match he dropped,
+          // takes it again unlit once it can be caught.
+          "a glob thrown at the hero: intent 4"}},
     };
     for (const auto& c : cases) {
         const SimRun run = Sim(c.args), again = Sim(c.args);
