@@ -25,6 +25,7 @@
 
 #include <set>
 #include <sstream>
+#include <type_traits>
 
 namespace {
 
@@ -82,23 +83,22 @@ void ScanAll(List& list, Visit visit) {
     list.EndScan();
 }
 
-// The letter to every villain of the current scene, or only to those of one class.
-void MailEveryVillain(std::int32_t letter, const ClassID* only = nullptr) {
+// The letter to every villain of the current scene.
+void MailEveryVillain(std::int32_t letter) {
     if (!Scene::Current()) return;
-    if (only && only->Index() < 0) return;
     ScanAll(AllVillians::Instances(), [&](auto* member) {
         Smart<AllVillians> villain(AllVillians::Of(member));
-        if (only && villain.Get()->ItemClass() != *only) return;
         Mail(villain, letter);
     });
 }
 
-// The zappers are reached through their villain part.
-void MailEveryZapper(std::int32_t letter) {
+// The letter to every member of a class's list, each reached through its villain part.
+template <class List>
+void MailEveryVillainOf(List& list, std::int32_t letter) {
     if (!Scene::Current()) return;
-    ScanAll(ZapperMember::Instances(), [&](auto* member) {
-        Smart<AllVillians> villain(Smart<Thing>(ZapperMember::Of(member)));
-        Mail(villain, letter);
+    ScanAll(list, [&](auto* member) {
+        Smart<Thing> thing(std::remove_pointer_t<decltype(member)>::Of(member));
+        Mail(Smart<AllVillians>(thing), letter);
     });
 }
 
@@ -195,16 +195,16 @@ void ProcessCheatKey(std::uint32_t id) {
         break;
     case 40082: // "Eliminer les bombardeurs"
     case 40087: // "Eliminer les tueurs"
-        MailEveryZapper(5);
+        MailEveryVillainOf(ZapperMember::Instances(), 5);
         break;
     case 40088: // "Eliminer Vezivo'"
-        MailEveryVillain(5, &VEZIVO_CLASS_ID);
+        MailEveryVillainOf(VezivoMember::Instances(), 5);
         break;
     case 40089: // "Eliminer Roriro", as a villain
-        MailNewestVillain(NewestOf(RORIRO_CLASS_ID), 5);
+        MailNewestVillain(NewestRoriro(), 5);
         break;
     case 40090: // "Eliminer Voziriza"
-        MailNewest(NewestOf(VOZIRIZA_CLASS_ID), 6);
+        MailNewest(NewestVoziriza(), 6);
         break;
     case 40076: // "Placer allumette à l'entrée"
         MailNewest(InScene(NewestNidDoor), 11);
