@@ -73,8 +73,8 @@ Thing* NewestTransportGrub() {
     return member ? TransportGrubMember::Of(member) : nullptr;
 }
 
-// Every member of the list, in a scan of its own, so that letters sent on the way (and what their
-// senders do) can create and delete members safely.
+// Every member of the list, walked by a scan of the list's own: scans nest, three at most, and
+// stay right while members come and go.
 template <class List, class Visit>
 void ScanAll(List& list, Visit visit) {
     list.BeginScan();
