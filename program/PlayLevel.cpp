@@ -5,7 +5,15 @@
 
 #include "characters/Camera.h"
 #include "characters/HouseCharacters.h"
+#include "characters/Mom.h"
+#include "characters/Roriro.h"
 #include "characters/Tolvek.h"
+#include "characters/Dad.h"
+#include "characters/Davur.h"
+#include "characters/Nid.h"
+#include "characters/Vudade.h"
+#include "characters/Vezivo.h"
+#include "characters/Voziriza.h"
 #include "data/files/GameData.h"
 #include "effects/PassingEffects.h"
 #include "effects/ProjectilesAndPickUps.h"
@@ -13,15 +21,21 @@
 #include "framework/objects/Smart.h"
 #include "framework/time/FramePacing.h"
 #include "framework/time/FrameTiming.h"
+#include "level/Director.h"
 #include "level/LevelClasses.h"
+#include "level/RoboDoor.h"
+#include "level/NidDoor.h"
+#include "level/Zones.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
+#include "robobugs/AttackSpitter.h"
 #include "robobugs/BuckyBug.h"
 #include "robobugs/RoboBugClasses.h"
 #include "robobugs/TransportGrub.h"
 #include "robobugs/Zapper.h"
 #include "rooms/Furniture.h"
 #include "rooms/Room.h"
+#include "shell/Communicator.h"
 #include "shell/GameControl.h"
 #include "shell/ShellGlobals.h"
 #include "shell/UserInput.h"
@@ -41,10 +55,15 @@ void StartPlay() {
     RegisterLightClass();
     RegisterRoomClasses();
     RegisterLevelClasses();
+    RegisterDirectorClass();
+    RegisterZoneClasses();
     RegisterTolvekClass();
     RegisterHouseCharacterClasses();
     RegisterRoboBugClasses();
+    RegisterNidClass();
     RegisterBuckyBugClasses();
+    RegisterAttackSpitterClasses();
+    RegisterRoboDoorClass();
     RegisterPassingEffectClasses();
     RegisterProjectileAndPickUpClasses();
     LoadCameraParameters();
@@ -52,8 +71,20 @@ void StartPlay() {
     LoadPassingEffectParameters();
     LoadProjectileAndPickUpParameters();
     LoadTransportGrubParameters();
+    LoadVudadeParameters();
+    LoadDavurParameters();
+    LoadDadParameters();
+    LoadNidParameters();
+    LoadVozirizaParameters();
+    LoadVezivoParameters();
+    LoadRoriroParameters();
+    LoadMomParameters();
     LoadBuckyBugParameters();
     LoadZapperParameters();
+    LoadAttackSpitterParameters();
+    LoadGoalPropParameters();
+    LoadNidDoorParameters();
+    LoadFlameZoneParameters();
     InstallFoodAnimation();
     TheTickHooks().pollButtons = [] {
         if (gUserInput) gUserInput->PollButtons();
@@ -93,8 +124,13 @@ void PlayOneFrame() {
 }
 
 void AfterScreenModeChange() {
-    if (!Scene::Current()) return;
-    levelCamera.Get()->ApplyViewportSettings();
+    if (Scene::Current()) {
+        // The scene's camera: the newest of its list.
+        SceneCamera* newest = SceneCamera::Of(SceneCamera::Instances().TailIn(CurrentSceneIndex()));
+        const Smart<Camera> camera(dynamic_cast<Camera*>(newest));
+        camera->ApplyViewportSettings();
+    }
+    if (gCommunicator) gCommunicator->ShowCounters();
 }
 
 void ReleaseLevel() {

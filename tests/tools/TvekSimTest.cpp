@@ -107,27 +107,21 @@ TEST(TvekSimTest, BadCommandLinesSayWhatWasWrong) {
 
 // The usage on standard output, every scenario's options and summary in aligned columns.
 TEST(TvekSimTest, HelpListsTheScenariosAligned) {
+    // The options column is as wide as the widest list, a door scenario's.
+    const std::string lines[] = {
+        "  clock         [--frame-ms N]                         frame timing",
+        "  scans         [--seed S]                             class-list scans",
+        "  letters       [--frame-ms N]                         characters sending",
+        "  music         [--seed S] [--level L] [--count N]     a level's room",
+        "  niddoor       [--frame-ms N] [--seed S] [--level L]  a level's nid door",
+        "  groups                                               group members",
+    };
     for (const char* help : {"--help", "-h"}) {
         const SimRun run = Sim({"clock", help});
         EXPECT_EQ(run.code, 0);
         EXPECT_EQ(run.err, "");
-        EXPECT_NE(run.out.find("  clock         [--frame-ms N]                      frame timing"),
-                  std::string::npos)
-            << run.out;
-        EXPECT_NE(
-            run.out.find("  scans         [--seed S]                          class-list scans"),
-            std::string::npos)
-            << run.out;
-        EXPECT_NE(
-            run.out.find("  letters       [--frame-ms N]                      characters sending"),
-            std::string::npos)
-            << run.out;
-        EXPECT_NE(run.out.find("  music         [--seed S] [--level L] [--count N]  a level's room"),
-                  std::string::npos)
-            << run.out;
-        EXPECT_NE(run.out.find("  groups                                            group members"),
-                  std::string::npos)
-            << run.out;
+        for (const std::string& line : lines)
+            EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nin\n" << run.out;
     }
 }
 
@@ -509,6 +503,35 @@ TEST(TvekSimTest, GrubRunTellsWhatTheGrubsAndTheBugsDo) {
     std::filesystem::current_path(before);
 }
 
+// The kitchen's Mom and the attic's characters, each scenario once.
+TEST(TvekSimTest, MomAndAtticTellWhatTheHouseCharactersDo) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
+    const struct {
+        std::string_view name;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"mom",
+         {" Mom: motive 0 intent 0 action 7\n", "   played Mov_intro01\n", " cupboard letter 0\n",
+          " Mom holds her can\n", " Mom: motive 0 intent 2 action 13\n",
+          " Mom: motive 1 intent 4 action 3\n", " Mom: motive 1 intent 3 action 15\n",
+          " Mom: motive 1 intent 6 action 16\n", "Mom's trap set"}},
+        {"attic",
+         {" 6 Vezivo released\n", " Vezivo 2: motive 1 intent 2 action 0\n",
+          " Director letter 6\n", "   played Gnv_salt01\n", " Roriro: motive 1 intent 6 action 2\n",
+          " Roriro: motive 1 intent 5 action 3\n", " Roriro: motive 1 intent 4 action 7\n",
+          " 5 lightning\n", " Director letter 7\n", "Roriro's points 0; Vezivo left 0\n"}},
+    };
+    for (const auto& c : cases) {
+        const SimRun run = Sim({c.name});
+        EXPECT_EQ(run.code, 0) << c.name;
+        EXPECT_EQ(run.err, "") << c.name;
+        for (const std::string& line : c.lines)
+            EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nin\n" << run.out;
+    }
+    std::filesystem::current_path(before);
+}
+
 TEST(TvekSimTest, WeaponScenariosTellWhatTheWeaponsDo) {
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
@@ -598,7 +621,9 @@ TEST(TvekSimTest, HeroWeaponScenariosTellWhatTheHeroDoes) {
          {"a hit: intent 1 zings 1 lives 3; cheeses 1\n", "  the trap gets letter 1 from Tolvek\n",
           "the match burnt out: intent 1", "  the Director gets letter 18\n",
           "  the door gets letter 4 from Tolvek\n",
-          "a glob thrown at the hero: intent 1"}},
+          // The glob knocks the lit match away; the hero, hovering over the match he dropped,
+          // takes it again unlit once it can be caught.
+          "a glob thrown at the hero: intent 4"}},
     };
     for (const auto& c : cases) {
         const SimRun run = Sim(c.args), again = Sim(c.args);

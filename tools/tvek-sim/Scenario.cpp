@@ -145,6 +145,32 @@ const std::vector<Scenario>& Scenarios() {
          "four transport grubs in the living room: hover, load, wait, queue, give way; a robot "
          "spit fells one (from Exe)",
          RunGrubRunScenario},
+        {"niddoor", FRAME_MS | SEED | LEVEL,
+         "a level's nid door given its items and flown into: lines, letters, counters, leaf "
+         "(from Exe)",
+         RunNidDoorScenario},
+        {"grubs", FRAME_MS | SEED,
+         "the living room's door and its grubs: loads taken, grubs regrown until the goal (from "
+         "Exe)",
+         RunGrubsScenario},
+        {"davur", FRAME_MS | SEED,
+         "Davur's room: throws at Vudade, pings, volleys, crying; Vudade punched free (from Exe)",
+         RunDavurScenario},
+        {"dad", FRAME_MS | SEED,
+         "the living room: Dad startled (shield, button, bucky bugs), woken to fire mortars, "
+         "calmed (from Exe)",
+         RunDadScenario},
+        {"nid", FRAME_MS | SEED,
+         "the pipes: the hero flown past the advice spots, Nid advising beside it (from Exe)",
+         RunNidScenario},
+        {"mom", FRAME_MS | SEED,
+         "the kitchen's Mom: arrival, cupboard, greeting with trap and can, guard, sprays, chase, "
+         "hysteria, a kiss (from Exe)",
+         RunMomScenario},
+        {"attic", FRAME_MS | SEED,
+         "the attic: Voziriza, the last zappers, six Vezivo released and zapped, the salt hint, "
+         "Roriro's route, salt and death (from Exe)",
+         RunAtticScenario},
         {"hero-course", FRAME_MS,
          "a scripted minute of flight in the garage: each tick the hero's flight and the camera",
          RunHeroCourseScenario},
@@ -165,6 +191,12 @@ const std::vector<Scenario>& Scenarios() {
         {"hero-items", FRAME_MS,
          "cheese and matches carried, lit, delivered at a stand-in door and lost",
          RunHeroItemsScenario},
+        {"director", FRAME_MS | LEVEL,
+         "a level's letters to the Director at game times and each of its reactions (from Exe)",
+         RunDirectorScenario},
+        {"robodoors", FRAME_MS | SEED,
+         "two robot doors keeping three easy bucky bugs while one is killed every 20 s (from Exe)",
+         RunRoboDoorsScenario},
     };
     return table;
 }
