@@ -19,6 +19,7 @@
 #include "robobugs/AttackSpitter.h"
 #include "robobugs/BuckyBug.h"
 #include "robobugs/RoboBugClasses.h"
+#include "robobugs/StatSpitter.h"
 #include "robobugs/TransportGrub.h"
 #include "rooms/Furniture.h"
 #include "rooms/Room.h"
@@ -46,6 +47,7 @@ void StartPlay() {
     RegisterRoboBugClasses();
     RegisterBuckyBugClasses();
     RegisterAttackSpitterClasses();
+    RegisterStatSpitterClasses();
     RegisterPassingEffectClasses();
     RegisterProjectileAndPickUpClasses();
     LoadCameraParameters();
@@ -55,6 +57,7 @@ void StartPlay() {
     LoadTransportGrubParameters();
     LoadBuckyBugParameters();
     LoadAttackSpitterParameters();
+    LoadStatSpitterParameters();
     InstallFoodAnimation();
     TheTickHooks().pollButtons = [] {
         if (gUserInput) gUserInput->PollButtons();
