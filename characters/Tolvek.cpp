@@ -25,6 +25,7 @@
 #include "render/models/FullAnimation.h"
 #include "render/models/FullModel.h"
 #include "rooms/SharedAssets.h"
+#include "shell/Communicator.h"
 #include "shell/GameControl.h"
 #include "shell/GameInfo.h"
 #include "shell/GameSettings.h"
@@ -222,6 +223,10 @@ void RegisterTolvekClass() {
     };
     TheHeroSight().flightMode = [](Thing& hero) {
         return dynamic_cast<Tolvek&>(hero).FlightMode();
+    };
+    TheHeroCounters() = [](Thing& hero) {
+        const Tolvek& tolvek = dynamic_cast<Tolvek&>(hero);
+        return HeroCounters{tolvek.GetLives(), tolvek.GetZings(), tolvek.GetZaps()};
     };
 }
 

@@ -117,6 +117,16 @@ void ControlFiles() {
               "door 0x1F 017 -42 FALSE\r\n"
               "lamp , ( ) true false 2.5 UP NORTHEASTUP\n"));
     Seed("control-file", "numbers", {}, Text("1 2.5 -3 -4.25e-2 +5 0x10 007 1e38 2147483647\n"));
+    // Robot-door wave plans: waves of door plans (delay, interval, six quotas).
+    Seed("wave-plan", "two-waves", {},
+         Text("// the garage's waves\n"
+              "2\n"
+              "1\n"
+              "5.0 10.0   0 0 0 0 0 3\n"
+              "2\n"
+              "3.0f 8.0   0 0 1 1 1 3   0.5 4 0 0 0 0 0 2\r\n"));
+    Seed("wave-plan", "empty-waves", {}, Text("3 0 -1 0\n"));
+    Seed("wave-plan", "huge-count", {}, Text("2147483647 1 0 0 0 0 0 0 0 0\n"));
 }
 
 // The content generator's tables, typed as the project's own are.

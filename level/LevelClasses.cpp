@@ -1,5 +1,12 @@
 #include "level/LevelClasses.h"
 
+#include "level/Match.h"
+#include "level/Matchbox.h"
+#include "level/MomCupboard.h"
+#include "level/MouseTrap.h"
+#include "level/ShieldButton.h"
+#include "level/SprayCan.h"
+#include "level/Stinkulator.h"
 #include "world/groups/GroupClassIDs.h"
 #include "world/groups/LevelClasses.h"
 
@@ -15,7 +22,22 @@ void RegisterLevelClasses() {
         NID_DOOR_CLASS_ID.Register("NidDoor", ITEM);
         TRANSPORT_GRUB_DAD_ZONE_CLASS_ID.Register("TransportGrubDadZone", ITEM);
         ROBO_DOOR_CLASS_ID.Register("RoboDoor", ITEM);
+        // The goal props.
+        MATCHBOX_CLASS_ID.Register("Matchbox", ITEM);
+        MOM_CUPBOARD_CLASS_ID.Register("MomCupboard", ITEM);
+        SPRAY_CAN_CLASS_ID.Register("SprayCan", ITEM);
+        SHIELD_BUTTON_CLASS_ID.Register("ShieldButton", ITEM);
+        TheLevelCalls().newMatch = NewMatch;
         return true;
     }();
     (void)registered;
+}
+
+void LoadGoalPropParameters() {
+    LoadMatchParameters();
+    LoadMatchboxParameters();
+    LoadMouseTrapParameters();
+    LoadStinkulatorParameters();
+    LoadMomCupboardParameters();
+    LoadShieldButtonParameters();
 }

@@ -2,5 +2,11 @@
 // The start-up step of the level flow's classes (after the BASE kinds and groups, which it
 // registers first if need be): the ITEM classes "Director", "Match", "FlameZone",
 // "NidDoorZone", "Stinkulator", "MouseTrap", "NidDoor", "TransportGrubDadZone" and "RoboDoor" in
-// this order. Registers once.
+// this order, then the goal props' "Matchbox", "MomCupboard", "SprayCan" and "ShieldButton"; it
+// fills the level's call that makes a match.
+// Registers once.
 void RegisterLevelClasses();
+
+// The goal props' parameter blocks from the control directory: "match", "matchbox", "mousetrap",
+// "stinkulator", "momCupboard" and "shieldButton".
+void LoadGoalPropParameters();

@@ -13,6 +13,7 @@
 #include "framework/core/FatalError.h"
 #include "framework/objects/InitializeClassIDs.h"
 #include "framework/objects/Scene.h"
+#include "level/Director.h"
 #include "platform/clock/Clock.h"
 #include "platform/fatal/ErrorBox.h"
 #include "platform/process/InstanceLock.h"
@@ -25,9 +26,11 @@
 #include "render/display/GlobalInterfaces.h"
 #include "render/images/WindowImage.h"
 #include "render/window/Window.h"
+#include "shell/Communicator.h"
 #include "shell/GameControl.h"
 #include "shell/GameInfo.h"
 #include "shell/GameSettings.h"
+#include "shell/GlobalsCheck.h"
 #include "shell/HighScores.h"
 #include "shell/ScreenDrawing.h"
 #include "shell/ShellGlobals.h"
@@ -133,6 +136,7 @@ void Play(std::int32_t previousState) {
     BuildLevel(Control());
     Control().ReloadStep();
     Control().SetLevelBuilt(true);
+    gCommunicator->ShowCounters();
     if (levelMapShownAt >= 0) {
         // The level's camera made its device over the picture: the map goes back on top, and
         // play clears it once it has been seen.
@@ -252,6 +256,7 @@ void RunState(std::int32_t state, std::int32_t previousState) {
 void InstallShellLinks() {
     Links().stopMovie = [] { StopMovie(*gGameSettings); };
     Links().exitGame = [](int code) { ExitGame(code); };
+    InstallLevelEndLink();
     SetMovieAdvance([] { Control().Advance(); });
     SetMusicLevelSource([] { return Control().CurrentScene(); });
 }
@@ -321,6 +326,7 @@ void ExitGame(int code) {
     delete gHighScoreBoard; // writes "hiscore"
     FreeDisplayModes();
     ShutdownSoundSystem();
+    delete std::exchange(gCommunicator, nullptr);
     delete std::exchange(gGameControl, nullptr);
     delete std::exchange(gUserInput, nullptr);
     gUserInterface = nullptr;
@@ -340,6 +346,7 @@ void WinMain(const std::string& commandLine) {
     // fatal error, the install paths (the current directory becomes the game's own), then the
     // volume table, which every sound definition reads its factor from.
     platform::InstallErrorBox();
+    RegisterGlobalsExitCheck();
     platform::KeepRunningWhenLastWindowCloses();
     // Said plainly, before anything is made: the window cannot exist without a display.
     if (const std::string reason = platform::NoDisplayReason(); !reason.empty()) Fatal(reason);
@@ -383,6 +390,7 @@ void WinMain(const std::string& commandLine) {
     RegisterMusicBoxClass();
     StartPlay();
     gGameControl = new GameControl;
+    gCommunicator = new Communicator;
     InstallShellLinks();
     InitSoundSystem();
     platform::Srand(RandomSeed());

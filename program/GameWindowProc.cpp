@@ -2,6 +2,7 @@
 
 #include "audio/movies/MovieManager.h"
 #include "audio/music/MusicBox.h"
+#include "level/Director.h"
 #include "platform/trace/Trace.h"
 #include "platform/ui/UserInterface.h"
 #include "program/GameMain.h"
@@ -281,6 +282,8 @@ void OnActivateApp(const WindowMessage& message) {
     if (message.value) {
         // The movie of the state starts again from its beginning on the next turn.
         if (gGameSettings) StopMovie(*gGameSettings);
+        // The head-up counters are drawn again once the picture is back.
+        TellDirectorOfActivation();
         gameLoopRunning = 1;
     } else {
         Resume();

@@ -6,6 +6,10 @@
 #include "characters/Camera.h"
 #include "characters/HouseCharacters.h"
 #include "characters/Tolvek.h"
+#include "characters/Dad.h"
+#include "characters/Davur.h"
+#include "characters/Nid.h"
+#include "characters/Vudade.h"
 #include "data/files/GameData.h"
 #include "effects/PassingEffects.h"
 #include "effects/ProjectilesAndPickUps.h"
@@ -13,7 +17,11 @@
 #include "framework/objects/Smart.h"
 #include "framework/time/FramePacing.h"
 #include "framework/time/FrameTiming.h"
+#include "level/Director.h"
 #include "level/LevelClasses.h"
+#include "level/RoboDoor.h"
+#include "level/NidDoor.h"
+#include "level/Zones.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
 #include "robobugs/AttackSpitter.h"
@@ -21,8 +29,10 @@
 #include "robobugs/RoboBugClasses.h"
 #include "robobugs/StatSpitter.h"
 #include "robobugs/TransportGrub.h"
+#include "robobugs/Zapper.h"
 #include "rooms/Furniture.h"
 #include "rooms/Room.h"
+#include "shell/Communicator.h"
 #include "shell/GameControl.h"
 #include "shell/ShellGlobals.h"
 #include "shell/UserInput.h"
@@ -42,12 +52,16 @@ void StartPlay() {
     RegisterLightClass();
     RegisterRoomClasses();
     RegisterLevelClasses();
+    RegisterDirectorClass();
+    RegisterZoneClasses();
     RegisterTolvekClass();
     RegisterHouseCharacterClasses();
     RegisterRoboBugClasses();
+    RegisterNidClass();
     RegisterBuckyBugClasses();
     RegisterAttackSpitterClasses();
     RegisterStatSpitterClasses();
+    RegisterRoboDoorClass();
     RegisterPassingEffectClasses();
     RegisterProjectileAndPickUpClasses();
     LoadCameraParameters();
@@ -55,9 +69,17 @@ void StartPlay() {
     LoadPassingEffectParameters();
     LoadProjectileAndPickUpParameters();
     LoadTransportGrubParameters();
+    LoadVudadeParameters();
+    LoadDavurParameters();
+    LoadDadParameters();
+    LoadNidParameters();
     LoadBuckyBugParameters();
+    LoadZapperParameters();
     LoadAttackSpitterParameters();
     LoadStatSpitterParameters();
+    LoadGoalPropParameters();
+    LoadNidDoorParameters();
+    LoadFlameZoneParameters();
     InstallFoodAnimation();
     TheTickHooks().pollButtons = [] {
         if (gUserInput) gUserInput->PollButtons();
@@ -97,8 +119,13 @@ void PlayOneFrame() {
 }
 
 void AfterScreenModeChange() {
-    if (!Scene::Current()) return;
-    levelCamera.Get()->ApplyViewportSettings();
+    if (Scene::Current()) {
+        // The scene's camera: the newest of its list.
+        SceneCamera* newest = SceneCamera::Of(SceneCamera::Instances().TailIn(CurrentSceneIndex()));
+        const Smart<Camera> camera(dynamic_cast<Camera*>(newest));
+        camera->ApplyViewportSettings();
+    }
+    if (gCommunicator) gCommunicator->ShowCounters();
 }
 
 void ReleaseLevel() {

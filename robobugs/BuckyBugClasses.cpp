@@ -206,7 +206,7 @@ IntermediateBuckyBug::IntermediateBuckyBug(const Position& where, const Orientat
     : ClassMember(BuckyKind::INTERMEDIATE, where, facing, velocity) {
     if (!HuntVudade()) {
         if (MouseTrapMember* trap = FindFreeMouseTrap()) {
-            trap->guard = Smart<Thing>(this);
+            trap->SetCaughtBug(Smart<Thing>(this));
             States()->NewMotive(MotiveOf(Kind(), 2), On(trap));
         } else {
             States()->NewMotive(MotiveOf(Kind(), 4));

@@ -11,6 +11,7 @@ void RegisterRoboBugClasses() {
         TRANSPORT_GRUB_CLASS_ID.Register("TransportGrub", ITEM);
         ZAPPER_CLASS_ID.Register("Zapper", ITEM);
         ZAP_CLASS_ID.Register("Zap", ITEM);
+        RegisterRoriroClass();
         return true;
     }();
     (void)registered;

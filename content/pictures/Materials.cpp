@@ -400,11 +400,14 @@ Texel Window(const Px& p) {
 }
 
 // A sectional door: horizontal panels, each lit along its top and in shadow along its bottom,
-// with a row of small windows across the second.
+// with a row of small windows across the second. Frame by frame it rolls up: at phase t the
+// bottom t of its height is the dark opening and the panels have slid up by as much.
 Texel Shutter(const Px& p) {
+    const int open = static_cast<int>(p.t * static_cast<float>(p.h));
+    if (p.y >= p.h - open) return {1, 0.05f};
     const int panels = std::max(2, p.h / 16);
     const int ph = p.h / panels;
-    const int k = p.y / ph, y = p.y % ph;
+    const int k = (p.y + open) / ph, y = (p.y + open) % ph;
     if (y == 0) return {1, 0.3f};
     if (k == 1 && p.w >= 32) {
         const int pane = p.w / 4, px = p.x % pane;

@@ -41,7 +41,8 @@
 //   stain      a dark blotch fading into the surface round it
 //   light      a glowing disc in a rim
 //   lens       a headlight: a bright lens in a chrome ring
-//   shutter    a sectional door of horizontal panels, a row of small windows in the second
+//   shutter    a sectional door of horizontal panels, a row of small windows in the second;
+//              rolling up frame by frame, the opening dark
 //   painting   a framed picture of sky, a sun and hills
 #include "content/pictures/Picture.h"
 

@@ -1,5 +1,7 @@
 #include "content/scenes/Figures.h"
 
+#include "content/scenes/NidDoorShape.h"
+
 #include "content/scenes/Furnishings.h"
 
 #include <algorithm>
@@ -885,7 +887,8 @@ const std::map<std::string, ShapeScene (*)(const ShapeOptions&)>& Builders() {
     static const std::map<std::string, ShapeScene (*)(const ShapeOptions&)> builders{
         {"box", Box},       {"ball", Ball},     {"furniture", Furniture},
         {"room", Room},     {"figure", Figure}, {"furnishing", Furnishing},
-        {"insect", Insect}, {"robot", Robot},   {"humanoid", Humanoid}};
+        {"insect", Insect}, {"robot", Robot},   {"humanoid", Humanoid},
+        {"niddoor", NidDoorShape}};
     return builders;
 }
 
@@ -899,7 +902,8 @@ const std::vector<std::string>& RoomDetails() {
 
 const std::vector<std::string>& ShapeBuilders() {
     static const std::vector<std::string> names{
-        "box", "ball", "furniture", "room", "figure", "furnishing", "insect", "robot", "humanoid"};
+        "box", "ball", "furniture", "room", "figure", "furnishing", "insect", "robot", "humanoid",
+        "niddoor"};
     return names;
 }
 

@@ -25,6 +25,7 @@
 //   humanoid   a person `size` tall (the largest of its sides) standing on the ground: torso,
 //              neck, head with hair and eyes, `arms` (default 2) with hands, `legs` (default 2)
 //              with shoes; colour the clothes, trim the trousers, accent the skin
+//   niddoor    the nid's door with the 31 parts the game switches (NidDoorShape.h)
 //   The creatures' parts hang in a tree (body or torso first) and swing in every animation.
 //
 // Every builder takes `variants` (whole copies, one mesh each, told apart by a marker that grows

@@ -361,6 +361,25 @@ const std::map<std::string, Style>& Styles() {
              k.Box(r * 0.8f, h, -r * 0.04f, r * 0.9f, h * 1.15f, r * 0.04f, handle);
              k.Box(-r * 0.9f, h * 1.15f, -r * 0.04f, r * 0.9f, h * 1.18f, r * 0.04f, handle);
          }},
+        {"furnace",
+         [](Kit& k, float w, float h, float d) {
+             // Hung from its origin, the top of its flue: the stove below, on short feet, its
+             // fire door low on the front, where the flame burns.
+             const int body = k.Part("body", k.C()), door = k.Part("door", k.T()),
+                       flue = k.Part("flue", k.T()), glow = k.Part("glow", FIRE);
+             const float top = -h * 0.3f, bottom = -h * 0.97f;
+             k.Bevel(-w, bottom, -d, w, top, d, std::min(w, d) * 0.12f, body);
+             k.Tube(Vector(0, top, 0), Vector(0, -top, 0), w * 0.22f, w * 0.22f, flue);
+             k.Box(-w * 0.55f, bottom + h * 0.03f, d, w * 0.55f, bottom + h * 0.25f, d * 1.04f,
+                   door);
+             k.Box(-w * 0.4f, bottom + h * 0.05f, d * 1.04f, w * 0.4f, bottom + h * 0.2f,
+                   d * 1.06f, glow);
+             for (const float sx : {-1.0f, 1.0f})
+                 k.Box(sx * w * 0.75f - 2, -h, -d * 0.75f, sx * w * 0.75f + 2, bottom, d * 0.75f,
+                       body);
+             k.Hull(-w, -h, -d, w, top, d);
+             k.Hull(-w * 0.22f, top, -w * 0.22f, w * 0.22f, 0, w * 0.22f);
+         }},
         {"heater",
          [](Kit& k, float w, float h, float d) {
              const int body = k.Part("body", k.C()), fins = k.Part("fins", k.C()),

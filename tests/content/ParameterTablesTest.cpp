@@ -143,6 +143,9 @@ TEST(ParameterTablesTest, ValuesLetTheGamePlay) {
         EXPECT_GE(Float(block, "turnApproachAngle"), 0.0f);
         EXPECT_LT(Float(block, "turnApproachAngle"), std::numbers::pi_v<float>);
     }
+    // A zapper reaches something, and arms for a while (twice armTime, its grill's charge).
+    EXPECT_GT(Float("zapper", "range"), 0.0f);
+    EXPECT_GT(Float("zapper", "armTime"), 0.0f);
     // Roriro's route stays on its 44 nodes, and a perch offers three ways out.
     EXPECT_EQ(Value<std::int16_t>("roriro", Field("roriro", "startNode")), 0);
     for (int i = 0; i < 44; ++i) {

@@ -98,7 +98,7 @@ TEST(ToolArgumentsTest, MistakesAreSaidPlainlyWithExitCode2) {
         {DISPLAY,
          {"--render", "320x240x8"},
          "--render takes one of 640x480, 512x384, 320x240, 640x300, not '320x240x8'"},
-        {DISPLAY, {"--scene", "2d"}, "--scene takes 3d, play or test, not '2d'"},
+        {DISPLAY, {"--scene", "2d"}, "--scene takes 3d, play, test or hud, not '2d'"},
         {DISPLAY,
          {"--model", "hero", "--animation", "walk", "0"},
          "--animation STEPS takes a whole number from 1 to 65535, not '0'"},

@@ -547,6 +547,29 @@ TEST(TvekSimTest, WeaponScenariosTellWhatTheWeaponsDo) {
     std::filesystem::current_path(before);
 }
 
+// The zappers' scenario, from the install tree's Exe: the same run twice prints the same story
+// of guards, a hunt that costs the hero a life, a short circuit and zaps on Voziriza.
+TEST(TvekSimTest, ZapperGuardTellsWhatTheZappersDo) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
+    const SimRun run = Sim({"zapper-guard"}), again = Sim({"zapper-guard"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, again.out);
+    for (const std::string line :
+         {" zapper 0: motive 5 (door) intent 7 (door) action 0\n",
+          " zapper 2: motive 5 (matchbox) intent 7 (matchbox) action 0\n",
+          " the matchbox's guard: zapper 1\n", " zapper 0: motive 3 intent 1 (hero) action 0\n",
+          " the door's guard: none\n", " action 8 (Shocked) lives 3\n",
+          " zapper 1: motive 4 (zapper 1) intent 6 (zapper 1) action 1\n",
+          " zapper 2: motive 4 (zapper 2) intent 6 (zapper 2) action 1\n", " made 18 Shrapnel\n",
+          " Roriro gets letter 8\n", " zapper 3: motive 2 (Voziriza) intent 2 action 4 armed\n",
+          " zapper 4: motive 1 (Voziriza) intent 0 (Voziriza) action 0\n",
+          " Voziriza gets letter 4\n"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nin\n" << run.out;
+    std::filesystem::current_path(before);
+}
+
 // The hero's weapons scenarios, from the install tree's Exe: the same run twice prints the same
 // story, which shows each scenario's point.
 TEST(TvekSimTest, HeroWeaponScenariosTellWhatTheHeroDoes) {
@@ -575,7 +598,9 @@ TEST(TvekSimTest, HeroWeaponScenariosTellWhatTheHeroDoes) {
          {"a hit: intent 1 zings 1 lives 3; cheeses 1\n", "  the trap gets letter 1 from Tolvek\n",
           "the match burnt out: intent 1", "  the Director gets letter 18\n",
           "  the door gets letter 4 from Tolvek\n",
-          "a glob thrown at the hero: intent 1"}},
+          // The glob knocks the lit match away; the hero, hovering over the match he dropped,
+          // takes it again unlit once it can be caught.
+          "a glob thrown at the hero: intent 4"}},
     };
     for (const auto& c : cases) {
         const SimRun run = Sim(c.args), again = Sim(c.args);

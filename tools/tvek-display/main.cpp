@@ -2,7 +2,8 @@
 // scene, the display test picture, a model file, a movie or a room of the install tree.
 //
 //   tvek-display [--mode WxHxBITS] [--render WxH] [--display WxH] [--windowed | --fullscreen]
-//                [--system-memory] [--scene 3d|play|test | --model NAME [--animation NAME STEPS]
+//                [--system-memory] [--scene 3d|play|test|hud | --model NAME
+//                [--animation NAME STEPS]
 //                | --movie NAME | --room NAME [--texture-level 0|1|2]] [--frames N [--paced]]
 //                [--screenshot FILE.png]
 //
@@ -30,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "HudScene.h"
 #include "ModelView.h"
 #include "MoviePlayer.h"
 #include "PlayScene.h"
@@ -57,11 +59,12 @@ constexpr int PLAY_FRAME_MS = 33;
 constexpr const char* USAGE =
     "usage: tvek-display [--mode WxHxBITS] [--render WxH] [--display WxH]\n"
     "                    [--windowed | --fullscreen] [--system-memory]\n"
-    "                    [--scene 3d|play|test | --model NAME [--animation NAME STEPS]\n"
+    "                    [--scene 3d|play|test|hud | --model NAME [--animation NAME STEPS]\n"
     "                    | --movie NAME | --room NAME [--texture-level 0|1|2]]\n"
     "                    [--frames N [--paced]] [--screenshot FILE.png]\n"
     "Opens the game's window and shows the 3D test scene (the default), a room of things\n"
-    "run by the game's own tick (--scene play), the display test picture (--scene test), a\n"
+    "run by the game's own tick (--scene play), the display test picture (--scene test), the\n"
+    "head-up counters over the workshop and a nid's door (--scene hud, from Exe), a\n"
     "model of the data directory (--model), a movie of the video directory (--movie), which\n"
     "plays to its end, or one of the game's rooms with its furniture (--room), from the data\n"
     "directory of the current one (an install tree's Exe).\n"
@@ -149,9 +152,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--scene") {
             const auto value = reader.Value(arg);
             if (!value) return tool::EXIT_USAGE;
-            if (*value != "test" && *value != "3d" && *value != "play") {
-                return line.Mistake("--scene takes 3d, play or test, not '" + std::string(*value) +
-                                    "'");
+            if (*value != "test" && *value != "3d" && *value != "play" && *value != "hud") {
+                return line.Mistake("--scene takes 3d, play, test or hud, not '" +
+                                    std::string(*value) + "'");
             }
             sceneName = *value;
             sceneGiven = true;
@@ -241,6 +244,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<ModelView> view;
     std::unique_ptr<MoviePlayer> movie;
     std::unique_ptr<RoomView> room;
+    std::unique_ptr<HudScene> hud;
     if (!movieName.empty()) {
         movie = std::make_unique<MoviePlayer>(movieName);
     } else if (!roomName.empty()) {
@@ -259,6 +263,9 @@ int main(int argc, char** argv) {
         else
             UseFixedFrameTime(PLAY_FRAME_MS);
         play = std::make_unique<PlayScene>(*window);
+    } else if (sceneName == "hud") {
+        UseFixedFrameTime(PLAY_FRAME_MS);
+        hud = std::make_unique<HudScene>(*window);
     } else {
         PrepareTestPicture(*window);
     }
@@ -284,13 +291,16 @@ int main(int argc, char** argv) {
             play->Draw(frame); // the tick paces itself
         } else if (room) {
             room->Draw(frame);
+        } else if (hud) {
+            hud->Draw(frame);
         } else {
             DrawTestPicture(*window, frame);
             dd.UpdateScreen(window->ScreenRect(), window->RenderRect(), window->DisplayRect());
         }
         if (!window->Handle()->PumpMessages()) quitting = true;
         // About 30 frames a second when a person watches, sleeping between looks at the queue.
-        while (frames < 0 && !play && !room && !quitting && platform::Milliseconds() - start < 33) {
+        while (frames < 0 && !play && !room && !hud && !quitting &&
+               platform::Milliseconds() - start < 33) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             if (!window->Handle()->PumpMessages()) quitting = true;
         }
@@ -309,6 +319,7 @@ int main(int argc, char** argv) {
     movie.reset();
     view.reset();
     room.reset();
+    hud.reset();
     scene.reset();
     play.reset();
     CapFrameRate();

@@ -1,11 +1,13 @@
 #include "tools/tvek-sim/Scenario.h"
 
 #include "tools/tvek-sim/BuckyScenarios.h"
+#include "tools/tvek-sim/SpitterScenarios.h"
 #include "tools/tvek-sim/CollisionScenarios.h"
 #include "tools/tvek-sim/EffectScenarios.h"
 #include "tools/tvek-sim/HeroScenarios.h"
 #include "tools/tvek-sim/TickScenarios.h"
 #include "tools/tvek-sim/WeaponScenarios.h"
+#include "tools/tvek-sim/ZapperScenario.h"
 
 #include "framework/objects/InitializeClassIDs.h"
 #include "platform/clock/Clock.h"
@@ -133,6 +135,22 @@ const std::vector<Scenario>& Scenarios() {
          "six bucky bugs in a row, letter 3 to one: all burst (from Exe)", RunBuckyPackScenario},
         {"bucky-food", FRAME_MS | SEED,
          "two nuts and three Easy bucky bugs; a claimer dies (from Exe)", RunBuckyFoodScenario},
+        {"spitter-duel", FRAME_MS | SEED,
+         "an attack spitter of each member at a hero who hovers, hides, punches and spits (from "
+         "Exe)",
+         RunSpitterDuelScenario},
+        {"turret", FRAME_MS | SEED,
+         "a stat spitter of each member on its base: aim, shots, a match, punches, zaps, regrowth "
+         "(from Exe)",
+         RunTurretScenario},
+        {"garage", FRAME_MS | SEED,
+         "six stat spitters, ten attack spitters, ten bucky bugs, food and the hero in the "
+         "garage, five minutes (from Exe)",
+         RunGarageScenario},
+        {"zapper-guard", FRAME_MS | SEED,
+         "three zappers guard a door and a matchbox: a spit, a zapped hero, a short circuit; "
+         "then Voziriza under a spiral (from Exe)",
+         RunZapperGuardScenario},
         {"music", SEED | LEVEL | COUNT,
          "a level's room music: the first N tracks in the order the timer starts them",
          RunMusicScenario},
@@ -140,6 +158,24 @@ const std::vector<Scenario>& Scenarios() {
          "four transport grubs in the living room: hover, load, wait, queue, give way; a robot "
          "spit fells one (from Exe)",
          RunGrubRunScenario},
+        {"niddoor", FRAME_MS | SEED | LEVEL,
+         "a level's nid door given its items and flown into: lines, letters, counters, leaf "
+         "(from Exe)",
+         RunNidDoorScenario},
+        {"grubs", FRAME_MS | SEED,
+         "the living room's door and its grubs: loads taken, grubs regrown until the goal (from "
+         "Exe)",
+         RunGrubsScenario},
+        {"davur", FRAME_MS | SEED,
+         "Davur's room: throws at Vudade, pings, volleys, crying; Vudade punched free (from Exe)",
+         RunDavurScenario},
+        {"dad", FRAME_MS | SEED,
+         "the living room: Dad startled (shield, button, bucky bugs), woken to fire mortars, "
+         "calmed (from Exe)",
+         RunDadScenario},
+        {"nid", FRAME_MS | SEED,
+         "the pipes: the hero flown past the advice spots, Nid advising beside it (from Exe)",
+         RunNidScenario},
         {"hero-course", FRAME_MS,
          "a scripted minute of flight in the garage: each tick the hero's flight and the camera",
          RunHeroCourseScenario},
@@ -160,6 +196,12 @@ const std::vector<Scenario>& Scenarios() {
         {"hero-items", FRAME_MS,
          "cheese and matches carried, lit, delivered at a stand-in door and lost",
          RunHeroItemsScenario},
+        {"director", FRAME_MS | LEVEL,
+         "a level's letters to the Director at game times and each of its reactions (from Exe)",
+         RunDirectorScenario},
+        {"robodoors", FRAME_MS | SEED,
+         "two robot doors keeping three easy bucky bugs while one is killed every 20 s (from Exe)",
+         RunRoboDoorsScenario},
     };
     return table;
 }

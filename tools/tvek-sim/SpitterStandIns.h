@@ -20,3 +20,13 @@ public:
     void MailHandler(CharacterStates& states, const MailInfo& letter) override;
     std::vector<std::int32_t> letters;
 };
+
+class HeroStandIn;
+
+// The garage's crowd, in a furnished garage: 6 Easy stat spitters on their bases along the walls,
+// 10 Easy attack spitters and 10 Easy bucky bugs on a ring about the room's middle, 5 Food1 on
+// the floor, a stand-in Director and the hero (a stand-in Tolvek) hovering in the middle, which
+// it returns. The blocks are read first. Without the crowd only the Director and the hero.
+HeroStandIn* BuildGarageCrowd(bool crowd);
+// The middle of the garage where the hero hovers.
+inline const Position GARAGE_MIDDLE(0.0f, 120.0f, 0.0f);

@@ -36,3 +36,34 @@ VudadeMember* NewestVudade() {
     auto* member = VudadeMember::Instances().TailIn(CurrentSceneIndex());
     return member ? VudadeMember::Of(member) : nullptr;
 }
+
+VozirizaMember* NewestVoziriza() {
+    auto* member = VozirizaMember::Instances().TailIn(CurrentSceneIndex());
+    return member ? VozirizaMember::Of(member) : nullptr;
+}
+
+void RegisterRoriroClass() {
+    static const bool registered = [] {
+        RORIRO_CLASS_ID.Register("Roriro", ITEM);
+        return true;
+    }();
+    (void)registered;
+}
+
+RoriroMember* NewestRoriro() {
+    auto* member = RoriroMember::Instances().TailIn(CurrentSceneIndex());
+    return member ? RoriroMember::Of(member) : nullptr;
+}
+
+void RegisterVezivoClass() {
+    static const bool registered = [] {
+        VEZIVO_CLASS_ID.Register("Vezivo", ITEM);
+        return true;
+    }();
+    (void)registered;
+}
+
+HouseCalls& TheHouseCalls() {
+    static HouseCalls calls;
+    return calls;
+}

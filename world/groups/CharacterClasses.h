@@ -81,3 +81,47 @@ protected:
 
 // The newest Vudade of the current scene; null when it has none.
 VudadeMember* NewestVudade();
+
+// Voziriza, the attic's captive (characters/Voziriza, to come): the attic's zappers take the
+// newest one of the current scene as their target. Her identity is registered with the house's
+// characters; her class joins this list.
+class VozirizaMember : public ClassMember<VozirizaMember, AllFixedBugs> {
+public:
+    static const ClassID& ClassId() { return VOZIRIZA_CLASS_ID; }
+
+protected:
+    VozirizaMember() = default;
+};
+
+// The newest Voziriza of the current scene; null when it has none.
+VozirizaMember* NewestVoziriza();
+
+// Roriro, the attic's villain (characters/Roriro, to come): a dying zapper mails the newest one.
+// RegisterRoriroClass registers "Roriro" (ITEM) once, later calls do nothing: the robot bugs'
+// start-up step calls it now, Roriro's own will too.
+inline constinit ClassID RORIRO_CLASS_ID;
+void RegisterRoriroClass();
+
+// Roriro's part that keeps him in his class's list, an evil bug.
+class RoriroMember : public ClassMember<RoriroMember, AllEvilBugs> {
+public:
+    static const ClassID& ClassId() { return RORIRO_CLASS_ID; }
+
+protected:
+    RoriroMember() = default;
+};
+
+// The newest Roriro of the current scene; null when it has none.
+RoriroMember* NewestRoriro();
+// Vezivo, one of the attic's villains (characters/Vezivo, to come): the Director counts the
+// scene's Vezivos when one is defeated. RegisterVezivoClass registers "Vezivo" (ITEM) once,
+// later calls do nothing: the level's start-up step calls it now, Vezivo's own will too.
+inline constinit ClassID VEZIVO_CLASS_ID;
+void RegisterVezivoClass();
+
+// What the house characters make for the level flow above them. An empty slot makes nothing.
+struct HouseCalls {
+    // Mom, called into the kitchen by the sixth cheese.
+    Thing* (*newMom)(const Position& where, const Orientation& facing) = nullptr;
+};
+HouseCalls& TheHouseCalls();

@@ -15,10 +15,22 @@ LevelCalls& TheLevelCalls() {
 
 MouseTrapMember* FindFreeMouseTrap() {
     if (!Scene::Current()) return nullptr;
-    for (auto* member = MouseTrapMember::Instances().HeadInScene(); member;
-         member = MouseTrapMember::InstanceList::Next(member)) {
+    auto& traps = MouseTrapMember::Instances();
+    traps.BeginScan();
+    MouseTrapMember* free = nullptr;
+    while (auto* member = traps.NextScan()) {
         MouseTrapMember* trap = MouseTrapMember::Of(member);
-        if (!trap->guard.IsValid()) return trap;
+        if (!trap->guard.IsValid()) {
+            free = trap;
+            break;
+        }
     }
-    return nullptr;
+    traps.EndScan();
+    return free;
+}
+
+MatchboxMember* NewestMatchbox() {
+    if (!Scene::Current()) return nullptr;
+    auto* member = MatchboxMember::Instances().TailIn(CurrentSceneIndex());
+    return member ? MatchboxMember::Of(member) : nullptr;
 }

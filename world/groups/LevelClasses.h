@@ -24,6 +24,7 @@ inline constinit ClassID MOUSE_TRAP_CLASS_ID;    // ITEM "MouseTrap"
 inline constinit ClassID NID_DOOR_CLASS_ID;      // ITEM "NidDoor"
 inline constinit ClassID TRANSPORT_GRUB_DAD_ZONE_CLASS_ID; // ITEM "TransportGrubDadZone"
 inline constinit ClassID ROBO_DOOR_CLASS_ID;     // ITEM "RoboDoor"
+inline constinit ClassID MATCHBOX_CLASS_ID;      // ITEM "Matchbox"
 
 // The Director's part that keeps it in its class's list.
 class DirectorMember : public ClassMember<DirectorMember, Agent> {
@@ -37,11 +38,14 @@ protected:
 // The newest Director of the current scene; null when it has none.
 Thing* NewestDirector();
 
-// The nid's door: the transport grubs deliver to the newest of the current scene's list and
-// read its signal 0 (raised while every grub carries a load).
-class NidDoorMember : public ClassMember<NidDoorMember, Fixture> {
+// The nid's door, a fixed prop: the transport grubs deliver to the newest of the current scene's
+// list and read its signal 0 (raised while every grub carries a load). guard names the zapper
+// that guards the door: empty when the door is built, taken by the first zapper to choose a
+// task, cleared when the hero hits that zapper.
+class NidDoorMember : public ClassMember<NidDoorMember, AllFixedProps> {
 public:
     static const ClassID& ClassId() { return NID_DOOR_CLASS_ID; }
+    Smart<Thing> guard;
 
 protected:
     NidDoorMember() = default;
@@ -59,8 +63,8 @@ protected:
     TransportGrubDadZoneMember() = default;
 };
 
-// The door that releases the robot bugs.
-class RoboDoorMember : public ClassMember<RoboDoorMember, Fixture> {
+// The door that releases the robot bugs, a fixed prop.
+class RoboDoorMember : public ClassMember<RoboDoorMember, AllFixedProps> {
 public:
     static const ClassID& ClassId() { return ROBO_DOOR_CLASS_ID; }
 
@@ -79,11 +83,12 @@ struct LevelCalls {
 LevelCalls& TheLevelCalls();
 
 // A mouse trap's part that keeps it in its class's list. guard names the intermediate bucky bug
-// that claimed the trap when it was built; it is never cleared, so the trap is free again only
-// once that bug is gone.
+// that claimed the trap when it was built (SetCaughtBug); it is never cleared, so the trap is
+// free again only once that bug is gone. A trap that replaces itself starts unclaimed.
 class MouseTrapMember : public ClassMember<MouseTrapMember, AllFixedProps> {
 public:
     static const ClassID& ClassId() { return MOUSE_TRAP_CLASS_ID; }
+    void SetCaughtBug(const Smart<Thing>& bug) { guard = bug; }
     Smart<Thing> guard;
 
 protected:
@@ -91,5 +96,20 @@ protected:
 };
 
 // The first mouse trap of the current scene, in the order they were built, whose guard is not a
-// living thing; null when every trap is guarded or there is none. It does not claim it.
+// living thing; null when every trap is guarded or there is none. It does not claim it. It walks
+// the traps with a scan of their class, so it counts against the class's nested scans.
 MouseTrapMember* FindFreeMouseTrap();
+
+// The matchbox's part that keeps it in its class's list. guard names the zapper that guards the
+// box: empty when the box is built, handed on to the box that replaces it when it opens.
+class MatchboxMember : public ClassMember<MatchboxMember, AllFixedProps> {
+public:
+    static const ClassID& ClassId() { return MATCHBOX_CLASS_ID; }
+    Smart<Thing> guard;
+
+protected:
+    MatchboxMember() = default;
+};
+
+// The newest matchbox of the current scene; null when it has none.
+MatchboxMember* NewestMatchbox();

@@ -1,0 +1,434 @@
+#include "level/Director.h"
+
+#include "characters/Tolvek.h"
+#include "effects/LaserBeam.h"
+#include "effects/RoboSpit.h"
+#include "framework/core/FatalError.h"
+#include "framework/objects/HandlerFlags.h"
+#include "framework/states/CharacterStates.h"
+#include "framework/states/MailInfo.h"
+#include "framework/states/Motive.h"
+#include "framework/states/MotiveState.h"
+#include "framework/time/FrameTiming.h"
+#include "level/LevelClasses.h"
+#include "level/RoboDoor.h"
+#include "level/WavePlanFile.h"
+#include "shell/GameControl.h"
+#include "world/groups/CharacterClasses.h"
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+const char* const WAVE_PLAN_NAMES[8] = {
+    "dr_garage", "dr_walls",   "dr_workshop", "dr_livingroom",
+    "dr_bobroom", "dr_kitchen", "dr_hallway",  "dr_attic",
+};
+
+namespace {
+
+// The tools list every wave plan the game reads.
+const ControlFileName WAVE_PLAN_FILES[8] = {
+    ControlFileName(WAVE_PLAN_NAMES[0]), ControlFileName(WAVE_PLAN_NAMES[1]),
+    ControlFileName(WAVE_PLAN_NAMES[2]), ControlFileName(WAVE_PLAN_NAMES[3]),
+    ControlFileName(WAVE_PLAN_NAMES[4]), ControlFileName(WAVE_PLAN_NAMES[5]),
+    ControlFileName(WAVE_PLAN_NAMES[6]), ControlFileName(WAVE_PLAN_NAMES[7]),
+};
+
+// The level's motive: its index is the level, and it never ends.
+const MotiveState LEVEL_MOTIVES[8] = {
+    MotiveState(0, 0.0f), MotiveState(1, 0.0f), MotiveState(2, 0.0f), MotiveState(3, 0.0f),
+    MotiveState(4, 0.0f), MotiveState(5, 0.0f), MotiveState(6, 0.0f), MotiveState(7, 0.0f),
+};
+
+constexpr float LOSS_DELAY = 4.4f;
+constexpr float LATE_MATCH_LOSS_DELAY = 8.8f;
+constexpr float PASSAGE_WIN_DELAY = 1.5f;
+constexpr float GOAL_WIN_DELAY = 3.0f;
+constexpr float FIRST_HINT_DELAY = 32.3f;
+constexpr float HINT_INTERVAL = 66.6f;
+constexpr std::int32_t FOOD_GOAL = 5;
+
+enum Letter : std::int32_t {
+    SHOW_COUNTERS = 0,
+    HERO_DIED = 1,
+    FOOD_EATEN = 2,
+    LOST_TO_VOZIRIZA = 3,
+    LOST_TO_VUDADE = 4,
+    ZAPPER_DESTROYED = 5,
+    VEZIVO_DEFEATED = 6,
+    RORIRO_WON = 7,
+    ROBOBUG_DEFEATED = 8,
+    EARWAX_DELIVERED = 9,
+    PASSAGE_ENTERED = 10,
+    MATCH_DELIVERED = 11,
+    CHEESE_DELIVERED = 12,
+    LAST_MATCH_TAKEN = 13,
+    GRUB_DIED = 14,
+    GRUB_LOADED = 15,
+    VUDADE_FREED = 16,
+    STINKULATOR_LIT = 17,
+    MATCH_WENT_OUT = 18,
+    AUDIO_HINT = 21,
+};
+
+// Letters from the Director to others.
+constexpr std::int32_t NID_DOOR_OPEN = 1;
+constexpr std::int32_t NID_DOOR_GARAGE_GOAL = 0;
+constexpr std::int32_t ZAPPER_STAND_DOWN = 8;
+constexpr std::int32_t VILLAIN_GIVE_UP = 4;
+constexpr std::int32_t DAD_CALM = 0;
+constexpr std::int32_t DAD_ANGRY = 1;
+constexpr std::int32_t DAVUR_DISTRACTED = 14;
+constexpr std::int32_t TELL_TOLVEK_TO_USE_SALT = 5;
+
+StateArgs WithValue(float value) {
+    StateArgs args;
+    args.value = std::bit_cast<std::int32_t>(value);
+    return args;
+}
+
+float ValueOf(const MailInfo& letter) {
+    return std::bit_cast<float>(letter.payload.value);
+}
+
+// Towards zero, held to the int range (a value that is not a number reads as 0).
+std::int32_t Truncated(float v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0f) return std::numeric_limits<std::int32_t>::max();
+    if (v <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(v);
+}
+
+// Walks the current scene's things (in the order they were built) of the class.
+template <class Visit>
+void ForEachOfClass(const ClassID& id, Visit visit) {
+    if (!Scene::Current() || id.Index() < 0) return;
+    auto& things = Thing::Instances();
+    things.BeginScan();
+    while (Thing* thing = things.NextScan())
+        if (id.Level() == ITEM ? thing->ItemClass() == id : thing->IsA(id)) visit(thing);
+    things.EndScan();
+}
+
+int CountOfClass(const ClassID& id) {
+    int n = 0;
+    ForEachOfClass(id, [&n](Thing*) { ++n; });
+    return n;
+}
+
+Thing* NewestOfClass(const ClassID& id) {
+    Thing* newest = nullptr;
+    ForEachOfClass(id, [&newest](Thing* thing) { newest = thing; });
+    return newest;
+}
+
+void MailEach(const ClassID& id, Thing* sender, std::int32_t code) {
+    ForEachOfClass(id, [&](Thing* thing) { thing->SendMail(sender, code, StateArgs(), 0.0f); });
+}
+
+// The scan has moved past each thing before it goes.
+void DeleteEach(const ClassID& id) {
+    ForEachOfClass(id, [](Thing* thing) { delete thing; });
+}
+
+// Transport grubs carrying wax (signal 0 raised).
+int LoadedGrubs() {
+    int n = 0;
+    ForEachOfClass(TRANSPORT_GRUB_CLASS_ID, [&n](Thing* grub) {
+        if (grub->TestSignal(0)) ++n;
+    });
+    return n;
+}
+
+} // namespace
+
+DirectorCalls& TheDirectorCalls() {
+    static DirectorCalls calls;
+    return calls;
+}
+
+MonoSound& LoserSound() {
+    static MonoSound loser(8, "rooms", "loser", VolumeSlot{48});
+    return loser;
+}
+
+namespace {
+[[maybe_unused]] const bool declared = (LoserSound(), true);
+} // namespace
+
+void RegisterDirectorClass() {
+    RegisterLevelClasses();
+    RegisterVezivoClass();
+}
+
+const MotiveState& Director::MotiveDefinition(std::int32_t level) {
+    if (level < 0 || level > 7) FatalError("Invalid level called for director");
+    return LEVEL_MOTIVES[level];
+}
+
+Director::Director(GameControl* control, Communicator* communicator)
+    : control(control), communicator(communicator), levelTime(gameClock.Seconds()) {
+    Place(Position(666.0f, 666.0f, 666.0f), Orientation());
+    States()->LowerSignal(0);
+    const std::int32_t level = control ? control->CurrentScene() : -1;
+    States()->NewMotive(MotiveDefinition(level));
+    SetItemClass(DIRECTOR_CLASS_ID, HandlerFlagsOf<Director>());
+    EndConstruction();
+}
+
+Director::~Director() = default;
+
+std::int32_t Director::Level() const {
+    return States()->GetMotive().type;
+}
+
+void Director::MotiveBeginHandler(Motive&) {
+    SendMail(this, SHOW_COUNTERS, StateArgs(), 5.0f);
+    States()->LowerSignal(0);
+    robobugsDefeated = 0;
+    const std::int32_t level = Level();
+    if (level == 0) SendMail(this, AUDIO_HINT, WithValue(0.0f), FIRST_HINT_DELAY);
+    if (level == 7) MailEach(ZAPPER_CLASS_ID, this, ZAPPER_STAND_DOWN);
+    ReadDoorPlans(WAVE_PLAN_NAMES[level]);
+    SendMail(this, SHOW_COUNTERS, StateArgs(), 0.5f);
+}
+
+void Director::GoalReached() {
+    States()->RaiseSignal(0, StateArgs());
+}
+
+void Director::WinAfter(float seconds) {
+    SendMail(this, WAVE_IS_WON, StateArgs(), seconds);
+}
+
+void Director::LoseAfter(float seconds, const ClassID& cause) {
+    StateArgs args;
+    args.classId = cause;
+    SendMail(this, WAVE_IS_LOST, args, seconds);
+}
+
+void Director::PoolLetter(Pool& pool, const char* noDoor) {
+    if (pool.points < pool.maximum) ++pool.points;
+    if (pool.points != pool.maximum) return;
+    GoalReached();
+    Thing* door = NewestNidDoor();
+    if (!door) FatalError(noDoor);
+    door->SendMail(this, NID_DOOR_OPEN, StateArgs(), 0.0f);
+}
+
+void Director::EnterPassage() {
+    const auto winIf = [this](bool reached) {
+        if (!reached) return;
+        WinAfter(PASSAGE_WIN_DELAY);
+        GoalReached();
+    };
+    switch (Level()) {
+    case 0:
+        winIf(foodEaten >= FOOD_GOAL);
+        return;
+    case 1:
+        GoalReached();
+        WinAfter(PASSAGE_WIN_DELAY);
+        return;
+    case 2:
+        winIf(matches.points >= matches.maximum);
+        return;
+    case 3:
+        winIf(earwax.points >= earwax.maximum);
+        return;
+    case 4:
+        WinAfter(PASSAGE_WIN_DELAY);
+        GoalReached();
+        if (Thing* davur = NewestDavur()) davur->SendMail(this, DAVUR_DISTRACTED, StateArgs(), 0.0f);
+        DeleteEach(LASER_BEAM_CLASS_ID);
+        return;
+    case 5:
+        winIf(cheese.points >= cheese.maximum);
+        return;
+    case 6:
+        FatalError("Tolvek should not be able to leave the Hallway before accomplishing the goal");
+    case 7:
+        FatalError("Tolvek should not be able to leave the Attic before accomplishing the goal");
+    default:
+        FatalError("Unknown director Motive when tolvek attempted to enter a NidDoor");
+    }
+}
+
+void Director::CompleteLevel(std::int32_t outcome) {
+    levelEnded = true;
+    control->CompleteLevel(outcome);
+}
+
+MAIL_HANDLER(Director) {
+    (void)states;
+    const std::int32_t level = Level();
+    switch (letter.code) {
+    case SHOW_COUNTERS:
+        if (auto show = TheDirectorCalls().showCounters) show(communicator);
+        return;
+    case HERO_DIED:
+        LoseAfter(LOSS_DELAY, ClassID());
+        return;
+    case FOOD_EATEN:
+        ++foodEaten;
+        if (level != 0 || foodEaten < FOOD_GOAL) return;
+        GoalReached();
+        if (Thing* door = NewestNidDoor())
+            door->SendMail(this, NID_DOOR_GARAGE_GOAL, StateArgs(), 0.0f);
+        if (foodEaten == FOOD_GOAL) StartWave(0);
+        return;
+    case LOST_TO_VOZIRIZA:
+        LoseAfter(LOSS_DELAY, VOZIRIZA_CLASS_ID);
+        return;
+    case LOST_TO_VUDADE:
+        LoseAfter(LOSS_DELAY, VUDADE_CLASS_ID);
+        return;
+    case ZAPPER_DESTROYED:
+        if (level == 7 && CountOfClass(ZAPPER_CLASS_ID) == 0) StartWave(0);
+        return;
+    case VEZIVO_DEFEATED:
+        if (CountOfClass(VEZIVO_CLASS_ID) != 0) return;
+        StartWave(1);
+        if (Thing* voziriza = NewestOfClass(VOZIRIZA_CLASS_ID))
+            voziriza->SendMail(this, TELL_TOLVEK_TO_USE_SALT, WithValue(3.0f), 0.0f);
+        return;
+    case RORIRO_WON:
+        GoalReached();
+        WinAfter(GOAL_WIN_DELAY);
+        return;
+    case ROBOBUG_DEFEATED:
+        ++robobugsDefeated;
+        return;
+    case EARWAX_DELIVERED:
+        PoolLetter(earwax, "Grub escaped with wax in a room without a NidDoor!");
+        if (earwax.points == 4) StartWave(0);
+        if (earwax.points == 8) StartWave(1);
+        return;
+    case PASSAGE_ENTERED:
+        EnterPassage();
+        return;
+    case MATCH_DELIVERED: {
+        PoolLetter(matches, "Tolvek gave a Match to a NidDoor, but no NidDoor exists!");
+        if (matches.points < matches.maximum && matches.points >= 4)
+            MailEach(ZAPPER_CLASS_ID, this, ZAPPER_STAND_DOWN);
+        if (matches.points == 2) StartWave(0);
+        if (matches.points == 4) StartWave(1);
+        return;
+    }
+    case CHEESE_DELIVERED: {
+        PoolLetter(cheese, "Tolvek gave cheese to a NidDoor, but no NidDoor exists!");
+        if (cheese.points < cheese.maximum && cheese.points == 6)
+            if (auto newMom = TheHouseCalls().newMom)
+                newMom(Position(MOM_X, MOM_Y, MOM_Z), Orientation(NORTH));
+        if (cheese.points == 3) StartWave(0);
+        if (cheese.points == 6) StartWave(1);
+        return;
+    }
+    case LAST_MATCH_TAKEN:
+        return;
+    case GRUB_DIED:
+        if (earwax.points + LoadedGrubs() < earwax.maximum)
+            if (Thing* dad = NewestOfClass(DAD_CLASS_ID))
+                dad->SendMail(this, DAD_ANGRY, StateArgs(), 0.0f);
+        return;
+    case GRUB_LOADED:
+        if (earwax.points + LoadedGrubs() >= earwax.maximum)
+            if (Thing* dad = NewestOfClass(DAD_CLASS_ID))
+                dad->SendMail(this, DAD_CALM, StateArgs(), 0.0f);
+        return;
+    case VUDADE_FREED:
+        if (Thing* door = NewestNidDoor()) door->SendMail(this, NID_DOOR_OPEN, StateArgs(), 0.0f);
+        return;
+    case STINKULATOR_LIT:
+        GoalReached();
+        WinAfter(GOAL_WIN_DELAY + ValueOf(letter));
+        MailEach(ALL_VILLIANS_CLASS_ID, this, VILLAIN_GIVE_UP);
+        DeleteEach(ROBO_SPIT_CLASS_ID);
+        for (auto* m = RoboDoor::Instances().HeadInScene(); m; m = RoboDoor::InstanceList::Next(m))
+            RoboDoor::Of(m)->SetPlan(RoboDoorPlan{});
+        return;
+    case MATCH_WENT_OUT: {
+        Thing* door = NewestNidDoor();
+        if (door && door->States()->GetIntent().type != 5 && CountOfClass(MATCH_CLASS_ID) == 0)
+            LoseAfter(LATE_MATCH_LOSS_DELAY, ClassID());
+        return;
+    }
+    case WAVE_IS_LOST:
+        if (letter.senderClass != DIRECTOR_CLASS_ID)
+            FatalError("WAVE_IS_LOST message sent from someone other than director");
+        if (levelEnded) return;
+        robobugsDefeated = 0;
+        CompleteLevel(letter.payload.classId == VOZIRIZA_CLASS_ID ? 2
+                      : letter.payload.classId == VUDADE_CLASS_ID ? 3
+                                                                  : 1);
+        return;
+    case WAVE_IS_WON:
+        if (letter.senderClass != DIRECTOR_CLASS_ID)
+            FatalError("WAVE_IS_WON message sent from someone other than director");
+        if (levelEnded) return;
+        levelTime = gameClock.Seconds() - levelTime;
+        CompleteLevel(0);
+        return;
+    case AUDIO_HINT: {
+        const std::int32_t v = Truncated(ValueOf(letter));
+        auto hint = TheDirectorCalls().giveAudioHint;
+        if (v != 0) {
+            if (hint) hint(communicator, v);
+        } else if (foodEaten < FOOD_GOAL) {
+            if (hint) hint(communicator, 0);
+            SendMail(this, AUDIO_HINT, WithValue(0.0f), HINT_INTERVAL);
+        }
+        return;
+    }
+    default:
+        FatalError("Unknown letter sent to the director");
+    }
+}
+
+void Director::ReadDoorPlans(const char* name) {
+    if (!name) FatalError("Can't read control file with NULL name.");
+    waves = ReadWavePlanFile(name);
+}
+
+void Director::StartWave(std::int32_t n) {
+    if (n < 0 || static_cast<std::size_t>(n) >= waves.size()) FatalError("Array index out of range");
+    const std::vector<RoboDoorPlan>& wave = waves[static_cast<std::size_t>(n)];
+    auto* door = RoboDoor::Instances().HeadInScene();
+    for (std::size_t i = 0; i < wave.size(); ++i) {
+        if (!door) Fatal("Level did not contain ", " ", i + 1, " ", " roboDoors.");
+        RoboDoor::Of(door)->SetPlan(wave[i]);
+        door = RoboDoor::InstanceList::Next(door);
+    }
+}
+
+LevelEndReport ReportLevelEnd() {
+    LevelEndReport report;
+    if (!Scene::Current()) return report;
+    if (auto* member = DirectorMember::Instances().TailIn(CurrentSceneIndex()))
+        if (auto* director = dynamic_cast<Director*>(DirectorMember::Of(member))) {
+            report.directorValid = true;
+            report.levelTime = director->levelTime;
+            report.robobugsDefeated = director->robobugsDefeated;
+        }
+    if (auto* member = Tolvek::Instances().TailIn(CurrentSceneIndex())) {
+        const Tolvek* hero = Tolvek::Of(member);
+        report.heroValid = true;
+        report.livesLost = static_cast<std::uint16_t>(hero->livesLost);
+        report.zingsGained = static_cast<std::uint16_t>(hero->zingsGained);
+        report.zapsGained = static_cast<std::uint16_t>(hero->zapsGained);
+        report.lives = hero->GetLives();
+        report.zings = hero->GetZings();
+        report.zaps = hero->GetZaps();
+    }
+    return report;
+}
+
+void InstallLevelEndLink() {
+    Links().levelEnd = ReportLevelEnd;
+}
+
+void TellDirectorOfActivation() {
+    if (!Scene::Current()) return;
+    if (Thing* director = NewestDirector()) director->SendMail(nullptr, SHOW_COUNTERS, StateArgs(), 2.0f);
+}
