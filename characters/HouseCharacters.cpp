@@ -9,6 +9,8 @@ void RegisterHouseCharacterClasses() {
         DAD_CLASS_ID.Register("Dad", ITEM);
         VOZIRIZA_CLASS_ID.Register("Voziriza", ITEM);
         MOM_CLASS_ID.Register("Mom", ITEM);
+        RegisterRoriroClass();
+        RegisterVezivoClass();
         return true;
     }();
     (void)registered;

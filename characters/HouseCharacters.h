@@ -1,5 +1,5 @@
 #pragma once
 // The start-up step of the house's characters that the effects recognise (after the BASE kinds
-// and groups, which it registers first if need be): the ITEM classes "Dad", "Voziriza" and "Mom"
-// in this order (world/groups/CharacterClasses.h). Registers once.
+// and groups, which it registers first if need be): the ITEM classes "Dad", "Voziriza", "Mom",
+// "Roriro" and "Vezivo" in this order (world/groups/CharacterClasses.h). Registers once.
 void RegisterHouseCharacterClasses();

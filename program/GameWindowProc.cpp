@@ -8,6 +8,7 @@
 #include "program/GameMain.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
+#include "shell/CheatCommands.h"
 #include "shell/Dialogs.h"
 #include "shell/GameControl.h"
 #include "shell/GameInfo.h"
@@ -103,10 +104,6 @@ bool IsProgrammerCommand(std::uint32_t id) {
            id == 40140 || (id >= 40172 && id <= 40178) || id == 40197;
 }
 
-bool IsPlayerOrLevelCheat(std::uint32_t id) {
-    return id >= 40188 && id <= 40193;
-}
-
 // The level-jump commands of the back menu: scene by identifier (40105 is not a level).
 int SceneOfJump(std::uint32_t id) {
     switch (id) {
@@ -150,7 +147,7 @@ bool RunMenuCommand(std::uint32_t id) {
         return true;
     }
     if (IsProgrammerCommand(id)) {
-        // The programmers' cheats come with the level flow; the command only pauses and resumes.
+        ProcessCheatKey(id);
         Resume();
         return true;
     }
@@ -268,7 +265,10 @@ void OnKeyDown(platform::MainWindow& window, const WindowMessage& message) {
         if (Globals().window && gGameControl) gGameControl->TogglePause();
         return;
     }
-    if (key == VK_W) return; // the hero's position comes with the programmers' cheats
+    if (key == VK_W) {
+        if (programmerMode) ShowHeroPosition();
+        return;
+    }
     window.DefaultProcedure(message);
 }
 
@@ -329,7 +329,12 @@ bool DoMenuCommand(platform::MainWindow& window, const WindowMessage& message) {
         return false;
     }
     if (id < 40064 || id > 40198) return false;
-    if (IsPlayerOrLevelCheat(id)) return false; // the cheats come with the level flow
+    // The cheats of positions 5 and 6 run at once, without the menu's pause.
+    if (RunPlayerCheat(id)) {
+        platform::Trace("command " + std::to_string(id));
+        if (gUserInterface) gUserInterface->DrawMenuBar();
+        return false;
+    }
     // A command that reaches play without its menu (a posted one) takes the menu's road: the
     // game pauses, and the first paused turn posts it again, over the paused picture. So what it
     // opens is drawn after that turn's clearing, never under it.

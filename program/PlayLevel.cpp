@@ -5,11 +5,15 @@
 
 #include "characters/Camera.h"
 #include "characters/HouseCharacters.h"
+#include "characters/Mom.h"
+#include "characters/Roriro.h"
 #include "characters/Tolvek.h"
 #include "characters/Dad.h"
 #include "characters/Davur.h"
 #include "characters/Nid.h"
 #include "characters/Vudade.h"
+#include "characters/Vezivo.h"
+#include "characters/Voziriza.h"
 #include "data/files/GameData.h"
 #include "effects/PassingEffects.h"
 #include "effects/ProjectilesAndPickUps.h"
@@ -73,6 +77,10 @@ void StartPlay() {
     LoadDavurParameters();
     LoadDadParameters();
     LoadNidParameters();
+    LoadVozirizaParameters();
+    LoadVezivoParameters();
+    LoadRoriroParameters();
+    LoadMomParameters();
     LoadBuckyBugParameters();
     LoadZapperParameters();
     LoadAttackSpitterParameters();

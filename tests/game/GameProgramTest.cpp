@@ -212,6 +212,28 @@ TEST_F(GameProgramTest, AMenuOpenedDuringPlayPausesAndOpensOnce) {
         << run.err;
 }
 
+// With the three switches the cheat menus are there: on the title screen their commands do
+// nothing; in play the small menus' commands run at once, while a programmers' command takes the
+// menu's road (a pause, the command, play again).
+TEST_F(GameProgramTest, TheCheatMenusRunWithTheirSwitches) {
+    const ToolResult run = Run("state 14\nmenu 40193\nmenu 40138\nwait 3\nbutton 0\nwait 3\n"
+                               "type abc\nkey enter\nwait 3\nkey enter\nstate 1\n"
+                               "menu 40189\nwait 5\nmenu 40138\nwait 10\n"
+                               "key escape\nstate 2\n" +
+                                   std::string(QUIT_PAUSED),
+                               {"-noMovies", "CobaltOwl!", "TumbleKit!", "-hushTheMoth!"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::vector<std::string> seen;
+    for (const std::string& line : TraceOf(run.err))
+        if (line.rfind("state ", 0) == 0 || line.rfind("command 40", 0) == 0) seen.push_back(line);
+    EXPECT_EQ(seen, (std::vector<std::string>{"state 3 movie", "state 14 start screen",
+                                              "state 3 movie", "state 15 level map",
+                                              "state 1 play", "command 40189", "state 2 paused",
+                                              "command 40138", "state 1 play", "state 2 paused",
+                                              "command 40093"}))
+        << run.err;
+}
+
 // The close box asks first, except while the window is minimised.
 TEST_F(GameProgramTest, TheCloseBoxAsksUnlessMinimised) {
     struct Case {

@@ -509,6 +509,35 @@ TEST(TvekSimTest, GrubRunTellsWhatTheGrubsAndTheBugsDo) {
     std::filesystem::current_path(before);
 }
 
+// The kitchen's Mom and the attic's characters, each scenario once.
+TEST(TvekSimTest, MomAndAtticTellWhatTheHouseCharactersDo) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
+    const struct {
+        std::string_view name;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"mom",
+         {" Mom: motive 0 intent 0 action 7\n", "   played Mov_intro01\n", " cupboard letter 0\n",
+          " Mom holds her can\n", " Mom: motive 0 intent 2 action 13\n",
+          " Mom: motive 1 intent 4 action 3\n", " Mom: motive 1 intent 3 action 15\n",
+          " Mom: motive 1 intent 6 action 16\n", "Mom's trap set"}},
+        {"attic",
+         {" 6 Vezivo released\n", " Vezivo 2: motive 1 intent 2 action 0\n",
+          " Director letter 6\n", "   played Gnv_salt01\n", " Roriro: motive 1 intent 6 action 2\n",
+          " Roriro: motive 1 intent 5 action 3\n", " Roriro: motive 1 intent 4 action 7\n",
+          " 5 lightning\n", " Director letter 7\n", "Roriro's points 0; Vezivo left 0\n"}},
+    };
+    for (const auto& c : cases) {
+        const SimRun run = Sim({c.name});
+        EXPECT_EQ(run.code, 0) << c.name;
+        EXPECT_EQ(run.err, "") << c.name;
+        for (const std::string& line : c.lines)
+            EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nin\n" << run.out;
+    }
+    std::filesystem::current_path(before);
+}
+
 TEST(TvekSimTest, WeaponScenariosTellWhatTheWeaponsDo) {
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");

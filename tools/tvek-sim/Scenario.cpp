@@ -176,6 +176,14 @@ const std::vector<Scenario>& Scenarios() {
         {"nid", FRAME_MS | SEED,
          "the pipes: the hero flown past the advice spots, Nid advising beside it (from Exe)",
          RunNidScenario},
+        {"mom", FRAME_MS | SEED,
+         "the kitchen's Mom: arrival, cupboard, greeting with trap and can, guard, sprays, chase, "
+         "hysteria, a kiss (from Exe)",
+         RunMomScenario},
+        {"attic", FRAME_MS | SEED,
+         "the attic: Voziriza, the last zappers, six Vezivo released and zapped, the salt hint, "
+         "Roriro's route, salt and death (from Exe)",
+         RunAtticScenario},
         {"hero-course", FRAME_MS,
          "a scripted minute of flight in the garage: each tick the hero's flight and the camera",
          RunHeroCourseScenario},

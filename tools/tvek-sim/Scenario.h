@@ -46,3 +46,5 @@ void RunGrubsScenario(const SimOptions& options, std::ostream& out);
 void RunDavurScenario(const SimOptions& options, std::ostream& out);
 void RunDadScenario(const SimOptions& options, std::ostream& out);
 void RunNidScenario(const SimOptions& options, std::ostream& out);
+void RunMomScenario(const SimOptions& options, std::ostream& out);
+void RunAtticScenario(const SimOptions& options, std::ostream& out);

@@ -38,6 +38,7 @@ VudadeMember* NewestVudade() {
 }
 
 VozirizaMember* NewestVoziriza() {
+    if (!Scene::Current()) return nullptr;
     auto* member = VozirizaMember::Instances().TailIn(CurrentSceneIndex());
     return member ? VozirizaMember::Of(member) : nullptr;
 }
@@ -51,6 +52,7 @@ void RegisterRoriroClass() {
 }
 
 RoriroMember* NewestRoriro() {
+    if (!Scene::Current()) return nullptr;
     auto* member = RoriroMember::Instances().TailIn(CurrentSceneIndex());
     return member ? RoriroMember::Of(member) : nullptr;
 }

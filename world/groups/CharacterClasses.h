@@ -13,6 +13,28 @@ inline constinit ClassID ZAPPER_CLASS_ID;         // ITEM "Zapper"
 // The two the hero kisses rather than strikes, known by their classes alone.
 inline constinit ClassID VOZIRIZA_CLASS_ID; // ITEM "Voziriza"
 inline constinit ClassID MOM_CLASS_ID;      // ITEM "Mom"
+// The attic's villains: Roriro and the Vezivo bugs he sends out. Shell cheats and the Director
+// count and mail them through their lists.
+inline constinit ClassID RORIRO_CLASS_ID; // ITEM "Roriro"
+inline constinit ClassID VEZIVO_CLASS_ID; // ITEM "Vezivo"
+
+// A Vezivo's part that keeps it in its class's list, an evil bug.
+class VezivoMember : public ClassMember<VezivoMember, AllEvilBugs> {
+public:
+    static const ClassID& ClassId() { return VEZIVO_CLASS_ID; }
+
+protected:
+    VezivoMember() = default;
+};
+
+// Roriro's part that keeps him in his class's list, an evil bug.
+class RoriroMember : public ClassMember<RoriroMember, AllEvilBugs> {
+public:
+    static const ClassID& ClassId() { return RORIRO_CLASS_ID; }
+
+protected:
+    RoriroMember() = default;
+};
 
 // Dad's part that keeps him in his class's list.
 class DadMember : public ClassMember<DadMember, Fixture> {
@@ -82,9 +104,8 @@ protected:
 // The newest Vudade of the current scene; null when it has none.
 VudadeMember* NewestVudade();
 
-// Voziriza, the attic's captive (characters/Voziriza, to come): the attic's zappers take the
-// newest one of the current scene as their target. Her identity is registered with the house's
-// characters; her class joins this list.
+// Voziriza, the attic's captive: the attic's zappers take the newest one of the current scene as
+// their target. Her identity is registered with the house's characters; her class joins this list.
 class VozirizaMember : public ClassMember<VozirizaMember, AllFixedBugs> {
 public:
     static const ClassID& ClassId() { return VOZIRIZA_CLASS_ID; }
@@ -96,28 +117,14 @@ protected:
 // The newest Voziriza of the current scene; null when it has none.
 VozirizaMember* NewestVoziriza();
 
-// Roriro, the attic's villain (characters/Roriro, to come): a dying zapper mails the newest one.
-// RegisterRoriroClass registers "Roriro" (ITEM) once, later calls do nothing: the robot bugs'
-// start-up step calls it now, Roriro's own will too.
-inline constinit ClassID RORIRO_CLASS_ID;
+// RegisterRoriroClass and RegisterVezivoClass register "Roriro" and "Vezivo" (ITEM) once, later
+// calls do nothing: the house characters' start-up step calls them, and so do the robot bugs'
+// (a dying zapper mails Roriro) and the level's (the Director counts the Vezivos).
 void RegisterRoriroClass();
-
-// Roriro's part that keeps him in his class's list, an evil bug.
-class RoriroMember : public ClassMember<RoriroMember, AllEvilBugs> {
-public:
-    static const ClassID& ClassId() { return RORIRO_CLASS_ID; }
-
-protected:
-    RoriroMember() = default;
-};
+void RegisterVezivoClass();
 
 // The newest Roriro of the current scene; null when it has none.
 RoriroMember* NewestRoriro();
-// Vezivo, one of the attic's villains (characters/Vezivo, to come): the Director counts the
-// scene's Vezivos when one is defeated. RegisterVezivoClass registers "Vezivo" (ITEM) once,
-// later calls do nothing: the level's start-up step calls it now, Vezivo's own will too.
-inline constinit ClassID VEZIVO_CLASS_ID;
-void RegisterVezivoClass();
 
 // What the house characters make for the level flow above them. An empty slot makes nothing.
 struct HouseCalls {

@@ -1,0 +1,315 @@
+#include "shell/CheatCommands.h"
+
+#include "data/files/GameData.h"
+#include "framework/core/FatalError.h"
+#include "framework/objects/Scene.h"
+#include "framework/objects/Smart.h"
+#include "framework/states/StateArgs.h"
+#include "platform/rm/DirectionalLight.h"
+#include "platform/rm/Frame.h"
+#include "platform/rm/Mesh.h"
+#include "platform/rm/TextureMap.h"
+#include "render/display/GlobalInterfaces.h"
+#include "render/models/Animation.h"
+#include "render/window/Window.h"
+#include "shell/GameControl.h"
+#include "shell/GameSettingItem.h"
+#include "shell/GameSettings.h"
+#include "shell/ShellGlobals.h"
+#include "world/groups/CharacterClasses.h"
+#include "world/groups/CharacterGroups.h"
+#include "world/groups/LevelClasses.h"
+#include "world/things/MovingThing.h"
+#include "world/things/PhysicalThing.h"
+#include "world/things/VisibleThing.h"
+
+#include <set>
+#include <sstream>
+
+namespace {
+
+// A cheat's letter: from nobody, with nothing in it, due at once.
+void Mail(const Smart<Thing>& receiver, std::int32_t letter) {
+    receiver->SendMail(nullptr, letter, StateArgs{}, 0.0f);
+}
+
+// The newest live thing of the class in the current scene; null without a scene, or while the
+// class is not in the game (never registered) or has no live member.
+Thing* NewestOf(const ClassID& id) {
+    if (!Scene::Current() || id.Index() < 0) return nullptr;
+    Thing* newest = nullptr;
+    for (Thing* thing = Thing::Instances().HeadInScene(); thing;
+         thing = Thing::InstanceList::Next(thing))
+        if (thing->ItemClass() == id) newest = thing;
+    return newest;
+}
+
+// What the finder gives in the current scene; null without one.
+template <class Find>
+Thing* InScene(Find find) {
+    return Scene::Current() ? find() : nullptr;
+}
+
+// The letter to the receiver when it is there; a receiver that is missing makes it nothing.
+void MailNewest(Thing* receiver, std::int32_t letter) {
+    if (!Scene::Current()) return;
+    Smart<Thing> handle(receiver);
+    if (!handle.IsValid()) return;
+    Mail(handle, letter);
+}
+
+// The same, to the receiver's villain part (fatal when it has none).
+void MailNewestVillain(Thing* receiver, std::int32_t letter) {
+    if (!Scene::Current()) return;
+    Smart<Thing> handle(receiver);
+    if (!handle.IsValid()) return;
+    Mail(Smart<AllVillians>(handle), letter);
+}
+
+Thing* NewestTransportGrub() {
+    if (!Scene::Current()) return nullptr;
+    auto* member = TransportGrubMember::Instances().TailIn(CurrentSceneIndex());
+    return member ? TransportGrubMember::Of(member) : nullptr;
+}
+
+// Every member of the list, in a scan of its own, so that letters sent on the way (and what their
+// senders do) can create and delete members safely.
+template <class List, class Visit>
+void ScanAll(List& list, Visit visit) {
+    list.BeginScan();
+    while (auto* member = list.NextScan())
+        visit(member);
+    list.EndScan();
+}
+
+// The letter to every villain of the current scene, or only to those of one class.
+void MailEveryVillain(std::int32_t letter, const ClassID* only = nullptr) {
+    if (!Scene::Current()) return;
+    if (only && only->Index() < 0) return;
+    ScanAll(AllVillians::Instances(), [&](auto* member) {
+        Smart<AllVillians> villain(AllVillians::Of(member));
+        if (only && villain.Get()->ItemClass() != *only) return;
+        Mail(villain, letter);
+    });
+}
+
+// The zappers are reached through their villain part.
+void MailEveryZapper(std::int32_t letter) {
+    if (!Scene::Current()) return;
+    ScanAll(ZapperMember::Instances(), [&](auto* member) {
+        Smart<AllVillians> villain(Smart<Thing>(ZapperMember::Of(member)));
+        Mail(villain, letter);
+    });
+}
+
+// A trace: every handle of the list tested; nothing is written.
+template <class List>
+void Trace(List& list) {
+    if (!Scene::Current()) return;
+    ScanAll(list, [](auto* member) {
+        Smart<Thing> thing(static_cast<Thing*>(member));
+        (void)thing.Get();
+    });
+}
+
+// "Ouvrir tous les niveaux": the back menu's levels and the ending's items enabled.
+void OpenAllLevels() {
+    if (!gGameSettings) return;
+    for (int id : {40102, 40103, 40104, 40106, 40107, 40108, 40111, 40170, 40109})
+        gGameSettings->FindGameSettingItem(id)->SetState(0, false);
+}
+
+// "Textures": the texture level of the loaded assets goes 0, 1, 2 and round again. The data layer
+// hears of it with the window's own depth and shading, so that under an 8-bit display nothing is
+// converted to another depth; the window keeps its mode (the next mode change brings its level
+// back).
+void CycleTextureLevel() {
+    const Window* window = Globals().window;
+    if (!window || !window->ScreenSettings()) return;
+    const ScreenMode& mode = *window->ScreenSettings();
+    const int level = (CurrentDataScreenMode().textureLevel + 1) % 3;
+    ChangeDataScreenMode({mode.bitDepth, level, static_cast<std::uint8_t>(mode.shading)});
+}
+
+Thing* Hero() {
+    return NewestTolvek();
+}
+
+} // namespace
+
+bool RunPlayerCheat(std::uint32_t id) {
+    switch (id) {
+    case 40188: // "1 vie"
+        MailNewest(Hero(), 5);
+        return true;
+    case 40189: // "1 bombe"
+        MailNewest(Hero(), 7);
+        return true;
+    case 40190: // "1 bouclier"
+        MailNewest(Hero(), 6);
+        return true;
+    case 40191: // "1 crachat salé"
+        MailNewest(Hero(), 8);
+        return true;
+    case 40192: // "Détruire tous les ennemis"
+        MailEveryVillain(6);
+        return true;
+    case 40193: // "Ouvrir tous les niveaux"
+        OpenAllLevels();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ProcessCheatKey(std::uint32_t id) {
+    switch (id) {
+    case 40064: // "Ajouter 1 vie"
+        MailNewest(Hero(), 9);
+        break;
+    case 40065: // "Ajouter 1 bombe"
+        MailNewest(Hero(), 11);
+        break;
+    case 40066: // "Ajouter 1 bouclier"
+        MailNewest(Hero(), 10);
+        break;
+    case 40067: // "Ajouter 100 vies"
+        MailNewest(Hero(), 12);
+        break;
+    case 40124: // "Ajouter 100 bombes"
+        MailNewest(Hero(), 14);
+        break;
+    case 40125: // "Ajouter 100 boucliers"
+        MailNewest(Hero(), 13);
+        break;
+    case 40140: // "Ajouter 100 crachats salés"
+        MailNewest(Hero(), 15);
+        break;
+    case 40197: // "Mort"
+        MailNewest(Hero(), 16);
+        break;
+    case 40085: // "Donner allumette à Tolvek"
+        MailNewest(Hero(), 17);
+        break;
+    case 40086: // "Craquer allumette"
+        MailNewest(Hero(), 18);
+        break;
+    case 40068: // "Détruire tous les ennemis"
+        MailEveryVillain(5);
+        break;
+    case 40082: // "Eliminer les bombardeurs"
+    case 40087: // "Eliminer les tueurs"
+        MailEveryZapper(5);
+        break;
+    case 40088: // "Eliminer Vezivo'"
+        MailEveryVillain(5, &VEZIVO_CLASS_ID);
+        break;
+    case 40089: // "Eliminer Roriro", as a villain
+        MailNewestVillain(NewestOf(RORIRO_CLASS_ID), 5);
+        break;
+    case 40090: // "Eliminer Voziriza"
+        MailNewest(NewestOf(VOZIRIZA_CLASS_ID), 6);
+        break;
+    case 40076: // "Placer allumette à l'entrée"
+        MailNewest(InScene(NewestNidDoor), 11);
+        break;
+    case 40083: // "Placer fromage à l'entrée "
+        MailNewest(InScene(NewestNidDoor), 12);
+        break;
+    case 40077: // "Placer cire à l'entrée"
+        MailNewest(InScene(NewestNidDoor), 13);
+        break;
+    case 40078: // "Libérer Vudade"
+        MailNewest(InScene(NewestVudade), 5);
+        break;
+    case 40079: // "Eliminer Vudade"
+        MailNewest(InScene(NewestVudade), 4);
+        break;
+    case 40080: // "Distraire Davur"
+        MailNewest(InScene(NewestDavur), 15);
+        break;
+    case 40084: // "Distraire maman"
+        MailNewest(NewestOf(MOM_CLASS_ID), 7);
+        break;
+    case 40081: // "Eliminer moucheron sherpa"
+        MailNewest(NewestTransportGrub(), 3);
+        break;
+    case 40123: // "Incrémenter le script"
+        if (gGameControl) gGameControl->NextStep();
+        break;
+    case 40126: // "Tous les niveaux ouverts"
+        OpenAllLevels();
+        break;
+    case 40134: // "Textures Activé/Désactivé"
+        CycleTextureLevel();
+        break;
+    case 40136: // "Séquences d'images clés Activé/Désactivé"
+        KeyframeAnimationEnabled = !KeyframeAnimationEnabled;
+        break;
+    case 40137: // "Séquences de texture Activé/Désactivé "
+        TextureAnimationEnabled = !TextureAnimationEnabled;
+        break;
+    case 40138: // "Collisions Activé/Désactivé "
+        collisionsEnabled = collisionsEnabled ? 0 : 1;
+        break;
+    case 40172: // "Trace All"
+        Trace(Thing::Instances());
+        break;
+    case 40173: // "Trace Visible"
+        Trace(VisibleThing::Instances());
+        break;
+    case 40174: // "Trace Physical"
+        Trace(PhysicalThing::Instances());
+        break;
+    case 40175: // "Trace Moving"
+        Trace(MovingThing::Instances());
+        break;
+    case 40176: // "Option 1"
+    case 40178: // "Option3"
+        break;
+    case 40177: // "Option 2": counted, not shown
+        (void)CountRetainedModeObjects();
+        break;
+    default:
+        FatalError("unrecognized cheatkey in ProcessCheatKey");
+    }
+}
+
+void ShowHeroPosition() {
+    if (!Scene::Current()) return;
+    Smart<Thing> hero(NewestTolvek());
+    if (!hero.IsValid()) return;
+    if (Window* window = Globals().window) window->FlipToGDI();
+    std::ostringstream text;
+    text << "TOLVEK IS AT:" << ' ' << hero->GetPosition();
+    ReportFatalError(MESSAGE_TITLE, text);
+}
+
+RetainedModeCounts CountRetainedModeObjects() {
+    RetainedModeCounts counts;
+    std::set<const void*> meshes, materials, textures, lights;
+    for (const platform::Frame* frame : platform::Frame::LiveFrames()) {
+        ++counts.frames;
+        for (const platform::Visual* visual : frame->Visuals()) {
+            if (visual->Kind() == platform::VisualKind::Decal) {
+                textures.insert(visual);
+            } else if (visual->Kind() == platform::VisualKind::Mesh) {
+                const auto* mesh = static_cast<const platform::Mesh*>(visual);
+                meshes.insert(mesh);
+                for (unsigned g = 0; g < mesh->GroupCount(); ++g) {
+                    const platform::MeshGroup* group = mesh->Group(g);
+                    if (group->material) materials.insert(group->material.get());
+                    if (group->texture) textures.insert(group->texture);
+                }
+            }
+        }
+        for (const platform::DirectionalLight* light : frame->Lights())
+            lights.insert(light);
+    }
+    counts.meshes = static_cast<int>(meshes.size());
+    counts.materials = static_cast<int>(materials.size());
+    counts.textures = static_cast<int>(textures.size());
+    counts.others = static_cast<int>(lights.size());
+    if (Window* window = Globals().window; window && window->GetDevice()) counts.devices = 1;
+    return counts;
+}
