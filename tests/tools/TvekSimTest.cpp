@@ -111,21 +111,21 @@ TEST(TvekSimTest, HelpListsTheScenariosAligned) {
         const SimRun run = Sim({"clock", help});
         EXPECT_EQ(run.code, 0);
         EXPECT_EQ(run.err, "");
-        EXPECT_NE(run.out.find("  clock         [--frame-ms N]                      frame timing"),
+        EXPECT_NE(run.out.find("  clock         [--frame-ms N]                         frame timing"),
                   std::string::npos)
             << run.out;
         EXPECT_NE(
-            run.out.find("  scans         [--seed S]                          class-list scans"),
+            run.out.find("  scans         [--seed S]                             class-list scans"),
             std::string::npos)
             << run.out;
         EXPECT_NE(
-            run.out.find("  letters       [--frame-ms N]                      characters sending"),
+            run.out.find("  letters       [--frame-ms N]                         characters sending"),
             std::string::npos)
             << run.out;
-        EXPECT_NE(run.out.find("  music         [--seed S] [--level L] [--count N]  a level's room"),
+        EXPECT_NE(run.out.find("  music         [--seed S] [--level L] [--count N]     a level's room"),
                   std::string::npos)
             << run.out;
-        EXPECT_NE(run.out.find("  groups                                            group members"),
+        EXPECT_NE(run.out.find("  groups                                               group members"),
                   std::string::npos)
             << run.out;
     }
