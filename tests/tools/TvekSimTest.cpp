@@ -107,27 +107,21 @@ TEST(TvekSimTest, BadCommandLinesSayWhatWasWrong) {
 
 // The usage on standard output, every scenario's options and summary in aligned columns.
 TEST(TvekSimTest, HelpListsTheScenariosAligned) {
+    // The options column is as wide as the widest list, a door scenario's.
+    const std::string lines[] = {
+        "  clock         [--frame-ms N]                         frame timing",
+        "  scans         [--seed S]                             class-list scans",
+        "  letters       [--frame-ms N]                         characters sending",
+        "  music         [--seed S] [--level L] [--count N]     a level's room",
+        "  niddoor       [--frame-ms N] [--seed S] [--level L]  a level's nid door",
+        "  groups                                               group members",
+    };
     for (const char* help : {"--help", "-h"}) {
         const SimRun run = Sim({"clock", help});
         EXPECT_EQ(run.code, 0);
         EXPECT_EQ(run.err, "");
-        EXPECT_NE(run.out.find("  clock         [--frame-ms N]                         frame timing"),
-                  std::string::npos)
-            << run.out;
-        EXPECT_NE(
-            run.out.find("  scans         [--seed S]                             class-list scans"),
-            std::string::npos)
-            << run.out;
-        EXPECT_NE(
-            run.out.find("  letters       [--frame-ms N]                         characters sending"),
-            std::string::npos)
-            << run.out;
-        EXPECT_NE(run.out.find("  music         [--seed S] [--level L] [--count N]     a level's room"),
-                  std::string::npos)
-            << run.out;
-        EXPECT_NE(run.out.find("  groups                                               group members"),
-                  std::string::npos)
-            << run.out;
+        for (const std::string& line : lines)
+            EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nin\n" << run.out;
     }
 }
 
