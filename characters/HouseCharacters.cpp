@@ -1,5 +1,6 @@
 #include "characters/HouseCharacters.h"
 
+#include "characters/Mom.h"
 #include "world/groups/CharacterClasses.h"
 #include "world/groups/GroupClassIDs.h"
 
@@ -11,6 +12,10 @@ void RegisterHouseCharacterClasses() {
         MOM_CLASS_ID.Register("Mom", ITEM);
         RegisterRoriroClass();
         RegisterVezivoClass();
+        // The Director calls Mom into the kitchen.
+        TheHouseCalls().newMom = [](const Position& where, const Orientation& facing) -> Thing* {
+            return new Mom(where, facing);
+        };
         return true;
     }();
     (void)registered;

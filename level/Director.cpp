@@ -1,5 +1,6 @@
 #include "level/Director.h"
 
+#include "characters/Mom.h"
 #include "characters/Tolvek.h"
 #include "effects/LaserBeam.h"
 #include "effects/RoboSpit.h"
@@ -13,6 +14,7 @@
 #include "level/LevelClasses.h"
 #include "level/RoboDoor.h"
 #include "level/WavePlanFile.h"
+#include "shell/Communicator.h"
 #include "shell/GameControl.h"
 #include "world/groups/CharacterClasses.h"
 
@@ -144,7 +146,14 @@ int LoadedGrubs() {
 } // namespace
 
 DirectorCalls& TheDirectorCalls() {
-    static DirectorCalls calls;
+    static DirectorCalls calls{
+        [](Communicator* communicator) {
+            if (communicator) communicator->ShowCounters();
+        },
+        [](Communicator* communicator, std::int32_t hint) {
+            if (communicator) communicator->GiveAudioHint(hint);
+        },
+    };
     return calls;
 }
 
@@ -160,6 +169,9 @@ namespace {
 void RegisterDirectorClass() {
     RegisterLevelClasses();
     RegisterVezivoClass();
+    TheHouseCalls().newMom = [](const Position& where, const Orientation& facing) -> Thing* {
+        return new Mom(where, facing);
+    };
 }
 
 const MotiveState& Director::MotiveDefinition(std::int32_t level) {

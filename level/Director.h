@@ -6,8 +6,9 @@
 //
 // Others find it as the newest Director of the current scene (NewestDirector).
 //
-// The head-up display is reached through TheDirectorCalls (an empty slot does nothing), and Mom
-// through TheHouseCalls (world/groups/CharacterClasses.h).
+// The head-up display is reached through TheDirectorCalls, which ask the Communicator the
+// Director was given (none: nothing), and Mom through TheHouseCalls
+// (world/groups/CharacterClasses.h).
 //
 // A level ends once: after the first CompleteLevel, letters 19 and 20 are checked for their
 // sender and otherwise ignored, so that a win and a loss due in one tick cannot both reach
@@ -30,7 +31,8 @@ class MotiveState;
 inline constexpr std::int32_t WAVE_IS_LOST = 19;
 inline constexpr std::int32_t WAVE_IS_WON = 20;
 
-// The calls the Director makes into the head-up display. An empty slot does nothing.
+// The calls the Director makes into the head-up display: the Communicator's own, unless a test or
+// tool records them instead. An empty slot does nothing.
 struct DirectorCalls {
     // Redraws the hero's counters.
     void (*showCounters)(Communicator* communicator) = nullptr;
@@ -89,8 +91,8 @@ private:
     bool levelEnded = false;
 };
 
-// The start-up step: the class "Director" (with the level's classes) and "Vezivo", whose count
-// it reads.
+// The start-up step: the class "Director" (with the level's classes), "Vezivo", whose count it
+// reads, and the call that makes Mom (TheHouseCalls).
 void RegisterDirectorClass();
 
 // The sound nobody plays, loaded with group 8.

@@ -96,8 +96,8 @@ void RegisterRoboDoorClass() {
     auto& kinds = TheRoboBugKinds();
     kinds[RoboDoor::EASY_BUCKY_BUG] = KindOf<EasyBuckyBug>();
     kinds[RoboDoor::INTERMEDIATE_BUCKY_BUG] = KindOf<IntermediateBuckyBug>();
-    kinds[RoboDoor::HARD_BUCKY_BUG] = KindOf<HardBuckyBug>();
     kinds[RoboDoor::EASY_ATTACK_SPITTER] = KindOf<EasyAttackSpitter>();
+    kinds[RoboDoor::HARD_BUCKY_BUG] = KindOf<HardBuckyBug>();
     kinds[RoboDoor::INTERMEDIATE_ATTACK_SPITTER] = KindOf<IntermediateAttackSpitter>();
     kinds[RoboDoor::HARD_ATTACK_SPITTER] = KindOf<HardAttackSpitter>();
 }

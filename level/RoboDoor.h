@@ -12,8 +12,8 @@
 // chosen, intent 0 releases (action 0 opens, the bug comes out, action 2 holds it open, action 1
 // closes). Decisions are taken when the intent has no action, so at most once per action.
 //
-// A kind whose class the game does not hold yet (no maker in TheRoboBugKinds) is never short. A
-// release that finds no kind chosen (the decision of the same run cleared it) releases nothing.
+// A kind without a maker in TheRoboBugKinds is never short. A release that finds no kind chosen
+// (the decision of the same run cleared it) releases nothing.
 #include "framework/random/IntegerEngine.h"
 #include "level/RoboDoorPlan.h"
 #include "world/groups/LevelClasses.h"
@@ -34,7 +34,7 @@ struct RoboBugKind {
     std::int32_t (*live)() = nullptr;
     Thing* (*make)(const Position& where, const Orientation& facing, const Vector& velocity) = nullptr;
 };
-// Filled for the bucky bugs by RegisterRoboDoorClass; the attack spitters' slots wait for them.
+// Filled with the six robot bugs' classes by RegisterRoboDoorClass; tests may stand in for one.
 std::array<RoboBugKind, 6>& TheRoboBugKinds();
 
 class RoboDoor : public ClassMember<RoboDoor, RoboDoorMember> {
@@ -99,6 +99,6 @@ private:
     void Release();
 };
 
-// The start-up step: the level's classes (the door among them) and the bucky bugs' slots of
+// The start-up step: the level's classes (the door among them), the robot bugs' it releases, and
 // TheRoboBugKinds.
 void RegisterRoboDoorClass();

@@ -89,6 +89,13 @@ void StartPlay() {
     LoadNidDoorParameters();
     LoadFlameZoneParameters();
     InstallFoodAnimation();
+    // The Director's calls into the head-up display.
+    TheDirectorCalls().showCounters = [](Communicator* hud) {
+        if (hud) hud->ShowCounters();
+    };
+    TheDirectorCalls().giveAudioHint = [](Communicator* hud, std::int32_t hint) {
+        if (hud) hud->GiveAudioHint(hint);
+    };
     TheTickHooks().pollButtons = [] {
         if (gUserInput) gUserInput->PollButtons();
     };

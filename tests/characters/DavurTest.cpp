@@ -290,4 +290,23 @@ TEST_F(DavurTest, HeTurnsToVudadeThrowsAndRests) {
     EXPECT_TRUE(TickUntil([&] { return MotiveOf(davur) == D::REST; }, 2.0f));
 }
 
+// The bugs he throws gas Vudade to death: Vudade dies and tells the Director (letter 4).
+TEST_F(DavurTest, ThrownBugsGasVudadeToDeath) {
+    OpenRoom();
+    vudade->health = Pool(2, 2);
+    // Vudade before him, the hero out of the way.
+    hero->SetPlacement(HOME + WEST * 400.0f, Orientation(NORTH));
+    davur->throwPending3 = true;
+    ASSERT_TRUE(TickUntil([&] { return Count(INTERMEDIATE_BUCKY_BUG_CLASS_ID) > 0; }, 15.0f));
+    ASSERT_TRUE(TickUntil(
+        [&] {
+            if (vudade->health.points > 0) davur->throwPending1 = true;
+            return IntentOf(vudade) == Vudade::DYING;
+        },
+        60.0f));
+    TickFor(2.0f);
+    EXPECT_NE(std::find(director->letters.begin(), director->letters.end(), 4),
+              director->letters.end());
+}
+
 } // namespace

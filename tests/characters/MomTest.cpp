@@ -13,6 +13,10 @@
 #include "framework/states/Intent.h"
 #include "framework/states/Motive.h"
 #include "framework/time/FrameTiming.h"
+#include "level/LevelClasses.h"
+#include "level/MomCupboard.h"
+#include "level/MouseTrap.h"
+#include "level/SprayCan.h"
 #include "tools/tvek-sim/GrubStandIns.h"
 
 #include <cmath>
@@ -47,19 +51,22 @@ protected:
     void SetUp() override {
         RegisterGrubWorldClasses();
         LoadMomParameters();
+        level = TheMomCalls();
         FillMomCalls(true);
     }
     void TearDown() override {
         cupboard = nullptr;
-        TheMomCalls() = MomCalls();
+        TheMomCalls() = level;
         WeaponTest::TearDown();
     }
 
     // The kitchen: the cupboard, the nid's door; Mom at the spot given, facing north.
-    M* OpenKitchen(const Position& at, bool withCan = false) {
+    M* OpenKitchen(const Position& at, bool withCan = false, bool withDoor = true) {
         Open(FRAME_MS, false);
         cupboard = new FixedBugStandIn("cupboard", momParameters.cupboardSpot + EAST * 60.0f);
-        door = new NidDoorStandIn(momParameters.doorSpot + WEST * 40.0f, Orientation(EAST), false);
+        door = withDoor ? new NidDoorStandIn(momParameters.doorSpot + WEST * 40.0f,
+                                             Orientation(EAST), false)
+                        : nullptr;
         auto* m = new M(at, Orientation(withCan ? EAST : NORTH));
         if (withCan) m->States()->RaiseSignal(0, StateArgs());
         world->Tick();
@@ -96,6 +103,7 @@ protected:
     static std::int32_t ActionOf(const M* m) { return m->States()->GetAction().type; }
 
     NidDoorStandIn* door = nullptr;
+    MomCalls level; // the level flow's calls, given back after each test
 };
 
 // She is told of the touch of the hero, his projectiles and a cheese.
@@ -137,6 +145,30 @@ TEST_F(MomTest, SheWalksToTheCupboardGreetsAndTakesHerCan) {
     (void)hero;
 }
 
+// Through the level flow's own calls her greeting sets a real baited trap and a real can and
+// opens the kitchen's cupboard, which replaces itself by an opening one.
+TEST_F(MomTest, TheLevelsCallsGiveHerARealTrapCanAndCupboard) {
+    LoadGoalPropParameters();
+    TheMomCalls() = level;
+    ASSERT_EQ(TheMomCalls().cupboardClass, MOM_CUPBOARD_CLASS_ID);
+    M* m = OpenKitchen(momParameters.cupboardSpot);
+    auto* real = new MomCupboard(momParameters.cupboardSpot + EAST * 60.0f, Orientation(WEST),
+                                 0.5f, 0.1f, MomCupboard::CLOSED);
+    const Smart<Thing> closed(real);
+    m->SetPlacement(momParameters.cupboardSpot, Orientation(EAST));
+    new HeroStandIn("hero", m->GetPosition() + WEST * 100.0f);
+    ASSERT_TRUE(TickUntil([&] { return ActionOf(m) == M::GREET; }, 10.0f));
+    ASSERT_TRUE(m->MouseTrapHeld().IsValid());
+    EXPECT_EQ(m->MouseTrapHeld()->ItemClass(), MOUSE_TRAP_CLASS_ID);
+    EXPECT_TRUE(m->MouseTrapHeld()->TestSignal(0)); // baited
+    ASSERT_TRUE(m->SprayCanHeld().IsValid());
+    EXPECT_EQ(m->SprayCanHeld()->ItemClass(), SPRAY_CAN_CLASS_ID);
+    ASSERT_TRUE(TickUntil([&] { return m->HasSprayCan(); }, 10.0f));
+    EXPECT_EQ(SprayCan::Instances().CountInScene(), 0);
+    EXPECT_FALSE(closed.IsValid());
+    EXPECT_EQ(MomCupboard::Instances().CountInScene(), 1);
+}
+
 // Without a hero she idles at the cupboard and never greets.
 TEST_F(MomTest, WithoutAHeroSheNeverGreets) {
     M* m = OpenKitchen(momParameters.cupboardSpot + WEST * 50.0f);
@@ -153,8 +185,8 @@ TEST_F(MomTest, WithoutAHeroSheNeverGreets) {
     EXPECT_TRUE(cupboard->letters.empty());
 }
 
-// The greeting without a cupboard ends the game.
-TEST_F(MomTest, AGreetingWithoutACupboardIsFatal) {
+// Her greeting without a cupboard, and her chase without the nid's door, end the game.
+TEST_F(MomTest, NoCupboardToGreetAtOrNoDoorToChaseToIsFatal) {
     EXPECT_EXIT(
         {
             FillMomCalls(false);
@@ -167,6 +199,14 @@ TEST_F(MomTest, AGreetingWithoutACupboardIsFatal) {
         testing::ExitedWithCode(1),
         FATAL + "Mom went to the cupboad to get poor Davur a bone, but when she got there she "
                 "found the cupboard was bare.");
+    EXPECT_EXIT(
+        {
+            M* m = OpenKitchen(momParameters.postSpot, true, false);
+            new HeroStandIn("hero", m->GetPosition() + WEST * 300.0f, M::HERO_CARRIES_CHEESE);
+            for (int i = 0; i < 1000; ++i)
+                world->Tick();
+        },
+        testing::ExitedWithCode(1), FATAL + "Mom discovered that the NidDoor was deleted.");
 }
 
 // Bumps: hysterical for 15 s, which a second bump does not prolong; distracted (letters 2, 7),

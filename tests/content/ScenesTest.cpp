@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -87,6 +88,42 @@ TEST(ScenesTest, TheSameSeedGivesTheSameScene) {
     a.size = b.size = Vector(600, 260, 500);
     b.seed = 2;
     EXPECT_NE(SceneBytes("room", a), SceneBytes("room", b));
+}
+
+// The nid's door: one part for each visual the game switches; its first texture on the tunnel
+// (visual 2), its second on the closed panel (3) and the leaf (4 to 8), its third on the cheese
+// (24 to 30); the leaf swings out further frame by frame.
+TEST(ScenesTest, TheNidsDoorHasAPartForEachVisual) {
+    ShapeOptions o;
+    o.size = Vector(28, 28, 4);
+    o.textures = {"ND_TUNEL", "ND_DOOR", "CHEESE"};
+    const ShapeScene door = BuildShape("niddoor", o);
+    ASSERT_EQ(door.Parts().size(), 31u);
+    auto textureOf = [&](std::size_t part) {
+        const int material = door.Parts()[part].mesh.Faces().front().material;
+        return door.Materials()[static_cast<std::size_t>(material)].texture;
+    };
+    EXPECT_EQ(textureOf(2), "ND_TUNEL");
+    EXPECT_EQ(textureOf(3), "ND_DOOR");
+    for (std::size_t leaf = 4; leaf <= 8; ++leaf)
+        EXPECT_EQ(textureOf(leaf), "ND_DOOR") << leaf;
+    for (std::size_t wedge = 24; wedge <= 30; ++wedge)
+        EXPECT_EQ(textureOf(wedge), "CHEESE") << wedge;
+    // How far the leaf's free edge stands out in front of the wall.
+    auto reach = [&](std::size_t part) {
+        float most = -1e9f;
+        for (const Vector& p : door.Parts()[part].mesh.Points())
+            most = std::max(most, p.z);
+        return most;
+    };
+    for (std::size_t leaf = 5; leaf <= 8; ++leaf)
+        EXPECT_GT(reach(leaf), reach(leaf - 1)) << leaf;
+    EXPECT_NE(Fault([] {
+                  ShapeOptions copies;
+                  copies.variants = 2;
+                  BuildShape("niddoor", copies);
+              }).find("no variants"),
+              std::string::npos);
 }
 
 TEST(ScenesTest, ABitmapFileIsBottomUpWithPaddedRows) {

@@ -40,7 +40,7 @@ public:
     }
     void TearDown() override {
         director.reset();
-        TheHouseCalls() = HouseCalls{};
+        TheHouseCalls() = gameHouseCalls;
         if (tree) std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
         tree.reset();
         EffectTest::TearDown();
@@ -85,6 +85,7 @@ public:
 
     std::unique_ptr<TempFolder> tree;
     std::unique_ptr<DirectorWorld> director;
+    const HouseCalls gameHouseCalls = TheHouseCalls();
 };
 
 // The pool and food letters by level: for each letter in turn what followed, in this order: the

@@ -3,9 +3,11 @@
 // the button armed by a shield, pressed by a punch, re-armed by Dad.
 #include "PropTest.h"
 
+#include "characters/Mom.h"
 #include "effects/BugShield.h"
 #include "framework/objects/DoMe.h"
 #include "level/MomCupboard.h"
+#include "level/MouseTrap.h"
 #include "level/ShieldButton.h"
 #include "level/SprayCan.h"
 #include "render/models/Model.h"
@@ -68,6 +70,30 @@ TEST_F(KitchenAndButtonPropsTest, TheCupboardOpensInFourQuartersAndStaysOpen) {
     EXPECT_EQ(CountOf<MomCupboard>(), 1);
     EXPECT_EQ(DoorShown(*opening), 4);
     EXPECT_EQ(opening->States()->GetAction().type, MomCupboard::OPEN_ACTION);
+}
+
+// The level fills Mom's calls with its own props: a baited trap and a can of their classes, and
+// the newest cupboard of the scene (none without one).
+TEST_F(KitchenAndButtonPropsTest, MomsCallsMakeAndFindTheLevelsProps) {
+    Open(false);
+    const MomCalls& calls = TheMomCalls();
+    ASSERT_NE(calls.newMouseTrap, nullptr);
+    ASSERT_NE(calls.newSprayCan, nullptr);
+    ASSERT_NE(calls.newestMomCupboard, nullptr);
+    EXPECT_EQ(calls.cupboardClass, MOM_CUPBOARD_CLASS_ID);
+    EXPECT_EQ(calls.newestMomCupboard(), nullptr);
+    new MomCupboard(Position(), Orientation(), 0.5f, 0.5f, MomCupboard::CLOSED);
+    auto* newer = new MomCupboard(Position(0.0f, 0.0f, 90.0f), Orientation(), 0.5f, 0.5f,
+                                  MomCupboard::CLOSED);
+    EXPECT_EQ(calls.newestMomCupboard(), newer);
+    Thing* trap = calls.newMouseTrap(Position(10.0f, 0.0f, 0.0f), Orientation(EAST),
+                                     MouseTrap::OPEN, 1);
+    EXPECT_EQ(trap->ItemClass(), MOUSE_TRAP_CLASS_ID);
+    EXPECT_TRUE(trap->TestSignal(0));
+    EXPECT_EQ(trap->GetOrientation().forward, EAST);
+    Thing* can = calls.newSprayCan(Position(20.0f, 0.0f, 0.0f), Orientation());
+    EXPECT_EQ(can->ItemClass(), SPRAY_CAN_CLASS_ID);
+    EXPECT_EQ(can->GetPosition(), Position(20.0f, 0.0f, 0.0f));
 }
 
 TEST_F(KitchenAndButtonPropsTest, ACupboardInAnotherModeIsFatal) {

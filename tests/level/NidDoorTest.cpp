@@ -3,12 +3,14 @@
 // grubs and dad zone, against a Director that keeps its letters.
 #include "../effects/WeaponTest.h"
 
+#include "data/collision/SphereProxy.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/BumpInfo.h"
 #include "framework/states/Intent.h"
 #include "framework/states/Motive.h"
 #include "level/NidDoor.h"
 #include "level/Zones.h"
+#include "render/models/FrameModel.h"
 #include "robobugs/TransportGrub.h"
 #include "tools/tvek-sim/NidDoorWorld.h"
 
@@ -538,6 +540,70 @@ TEST_F(NidDoorTest, TheCheatsLetters) {
         EXPECT_EQ(trap->letters, std::vector<std::int32_t>{1}) << room;
         EXPECT_TRUE(empty->letters.empty());
     }
+}
+
+} // namespace
+
+namespace {
+
+// Each notice by itself: a grub gives letter 7 with the grub, the hero letter 5, another good
+// bug (the nid is one) nothing, whatever the door is doing.
+TEST_F(NidDoorTest, TheZoneTellsOfGrubsAndTheHeroOnly) {
+    OpenDoorWorld();
+    MakeDoor(0);
+    struct DoorLog : public NidDoorMember {
+        explicit DoorLog(const Position& where) {
+            static SphereProxy body(4, 2.0f);
+            UseBaseModelAndProxy(TheFrameModel(), body);
+            Place(where, Orientation(NORTH));
+            States()->NewMotive(MotiveState(0, 0.0f));
+            SetItemClass(NID_DOOR_CLASS_ID, HandlerFlagsOf<DoorLog>());
+            EndConstruction();
+        }
+        void MailHandler(CharacterStates&, const MailInfo& letter) override {
+            letters.push_back({letter.code, letter.payload.thing.IsValid()
+                                                ? letter.payload.thing.Get()->ItemClass()
+                                                : ClassID()});
+        }
+        std::vector<std::pair<std::int32_t, ClassID>> letters;
+    };
+    auto* log = new DoorLog(FAR_AWAY);
+    NidDoorZone zone(FAR_AWAY, Smart<Thing>(log));
+    Thing* grub = new TransportGrub(FAR_AWAY, Orientation(NORTH));
+    Thing* hero = new HeroStandIn("hero", FAR_AWAY);
+    Thing* nid = new GoodBugStandIn("nid", FAR_AWAY);
+    for (Thing* other : {grub, hero, nid, grub}) {
+        BumpInfo bump;
+        bump.otherClass = other->ItemClass();
+        bump.other = Smart<Thing>(other);
+        zone.States()->SetHandlerContext(BUMP_HANDLER_FLAG);
+        zone.BumpHandler(*zone.States(), bump);
+        zone.States()->SetHandlerContext(0);
+    }
+    Deliver();
+    const std::vector<std::pair<std::int32_t, ClassID>> expected = {
+        {7, TRANSPORT_GRUB_CLASS_ID}, {5, ClassID()}, {7, TRANSPORT_GRUB_CLASS_ID}};
+    EXPECT_EQ(log->letters, expected);
+}
+
+// A furnace's flame: the zone keeps its fire and deletes it with itself; a fire already gone is
+// no fault.
+TEST_F(NidDoorTest, AFlameZoneDeletesItsFire) {
+    OpenDoorWorld();
+    auto* flame = new FlameZone(FAR_AWAY);
+    const Smart<Thing> fire = flame->GetFire();
+    ASSERT_TRUE(fire.IsValid());
+    EXPECT_EQ(fire->GetPosition(), FAR_AWAY);
+    delete flame;
+    EXPECT_FALSE(fire.IsValid());
+    auto* second = new FlameZone(FAR_AWAY);
+    delete second->GetFire().Get();
+    delete second;
+    // The door deletes its zone with itself.
+    MakeDoor(0);
+    const Smart<Thing> zone = door->GetZone();
+    delete door;
+    EXPECT_FALSE(zone.IsValid());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/IntentState.h"
+#include "robobugs/AttackSpitter.h"
 #include "robobugs/BuckyBug.h"
 #include "tools/tvek-sim/DirectorWorld.h"
 
@@ -211,6 +212,42 @@ TEST_F(RoboDoorTest, ReleasesThroughTheDoor) {
     EXPECT_NEAR(made[0].velocity.z, 100.0f, 1e-4f);
     EXPECT_EQ(HardBuckyBug::Instances().CountInScene(), 1);
     EXPECT_EQ(Released(), 1);
+}
+
+// A plan's quota of one kind (in the plan's order, hardest spitter first) brings exactly one
+// robot bug of that class out of the door.
+TEST_F(RoboDoorTest, EachQuotaReleasesItsOwnKind) {
+    struct Case {
+        int planQuota;
+        const char* name;
+        int (*live)();
+    };
+    const Case cases[] = {
+        {RoboDoorPlan::HARD_ATTACK_SPITTER, "HardAttackSpitter",
+         [] { return HardAttackSpitter::Instances().CountInScene(); }},
+        {RoboDoorPlan::INTERMEDIATE_ATTACK_SPITTER, "IntermediateAttackSpitter",
+         [] { return IntermediateAttackSpitter::Instances().CountInScene(); }},
+        {RoboDoorPlan::EASY_ATTACK_SPITTER, "EasyAttackSpitter",
+         [] { return EasyAttackSpitter::Instances().CountInScene(); }},
+        {RoboDoorPlan::HARD_BUCKY_BUG, "HardBuckyBug",
+         [] { return HardBuckyBug::Instances().CountInScene(); }},
+        {RoboDoorPlan::INTERMEDIATE_BUCKY_BUG, "IntermediateBuckyBug",
+         [] { return IntermediateBuckyBug::Instances().CountInScene(); }},
+        {RoboDoorPlan::EASY_BUCKY_BUG, "EasyBuckyBug",
+         [] { return EasyBuckyBug::Instances().CountInScene(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DirectorWorld& w = OpenDoors(1);
+        RoboDoorPlan plan;
+        plan.interval = 1.0f;
+        plan.quotas[static_cast<std::size_t>(c.planQuota)] = 1;
+        w.RoboDoors()[0]->SetPlan(plan);
+        w.TickFor(12.0f);
+        EXPECT_EQ(c.live(), 1);
+        EXPECT_EQ(Released(), 1);
+        TearDown();
+    }
 }
 
 // With an interval of 0 the door decides at every run; when a kind's deficit vanishes between the

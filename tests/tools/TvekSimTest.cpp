@@ -503,6 +503,47 @@ TEST(TvekSimTest, GrubRunTellsWhatTheGrubsAndTheBugsDo) {
     std::filesystem::current_path(before);
 }
 
+// The nid's door, level by level: the lines, the Director's letters, the counters, the passage
+// closing behind the hero; and the living room's grubs taken and regrown.
+TEST(TvekSimTest, NidDoorScenariosTellTheDeliveries) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
+    const struct {
+        std::vector<std::string_view> args;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{"niddoor", "--level", "2", "--frame-ms", "20"},
+         {" line plv_match01\n", " line plv_match04\n", " line plv_comp09\n",
+          " matches 6 cheese 0 earwax 0 ", " door intent 3 action 3\n",
+          " Director letter 10\n", " door intent 3 action 0\n"}},
+        {{"niddoor", "--level", "5"},
+         {" line plv_cheese6\n", " line plv_cheese1\n", " line plv_cheese7\n",
+          " matches 0 cheese 8 earwax 0 ", " Director letter 12\n"}},
+        {{"niddoor", "--level", "3"},
+         {" line plv_lrmission01\n", " line plv_earwax9\n", " grubs 4\n", " grubs 3\n",
+          " Director letter 9\n"}},
+        {{"niddoor", "--level", "6"},
+         {" matches 5 cheese 0 ", " matches 0 cheese 0 ", " Director letter 13\n",
+          " door intent 0 action 1\n"}},
+        {{"niddoor", "--level", "0"},
+         {" door intent 0 action 1\n", " door intent 6 action 1\n", " Director letter 10\n"}},
+        {{"niddoor", "--level", "1"}, {" door intent 3 action 3\n", " Director letter 10\n"}},
+        {{"grubs"},
+         {" every grub felled (letter 3)\n", " grubs 0\n", " grubs 4\n",
+          " line plv_earwax9\n", " the Director: goal reached, letter 1\n"}},
+    };
+    for (const auto& c : cases) {
+        const SimRun run = Sim(c.args);
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.err, "");
+        for (const std::string& line : c.lines)
+            EXPECT_NE(run.out.find(line), std::string::npos)
+                << c.args[0] << " " << (c.args.size() > 2 ? c.args[2] : "") << ": " << line
+                << "\nin\n" << run.out;
+    }
+    std::filesystem::current_path(before);
+}
+
 // The kitchen's Mom and the attic's characters, each scenario once.
 TEST(TvekSimTest, MomAndAtticTellWhatTheHouseCharactersDo) {
     const std::filesystem::path before = std::filesystem::current_path();
@@ -634,4 +675,37 @@ TEST(TvekSimTest, HeroWeaponScenariosTellWhatTheHeroDoes) {
             EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nin\n" << run.out;
     }
     std::filesystem::current_path(before);
+}
+
+// The stinkulator's scenario, from the install tree's Exe: the same run twice prints the same
+// story. It charges and ejects globs while unlit, never more than maxGlobs and one; a lit match
+// just beyond its light radius does nothing, one within lights it, and the Director hears of it
+// once, with the goal's delay; lit, it puffs and its fire burns.
+TEST(TvekSimTest, PropsStinkulatorIsLitOnceByAMatchWithinItsRadius) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
+    const SimRun run = Sim({"props-stink"}), again = Sim({"props-stink"});
+    std::filesystem::current_path(before);
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, again.out);
+    const std::string& out = run.out;
+    const auto at = [&](const std::string& line) { return out.find(line); };
+    const std::size_t past = at("with a lit match at 30.500 from the nozzle\n");
+    const std::size_t within = at("with a lit match at 29.500 from the nozzle\n");
+    const std::size_t lit = at(" ms intent lit\n");
+    ASSERT_NE(past, std::string::npos) << out;
+    ASSERT_NE(within, std::string::npos) << out;
+    ASSERT_NE(lit, std::string::npos) << out;
+    EXPECT_LT(past, within);
+    EXPECT_LT(within, lit);
+    EXPECT_LT(at(" ms action charge\n"), past);
+    EXPECT_LT(at(" ms globs 1\n"), past);
+    const std::size_t goal = at("the Director gets letter 17 value 3.000\n");
+    EXPECT_GT(goal, lit);
+    EXPECT_EQ(out.find("letter 17", out.find("letter 17") + 1), std::string::npos);
+    EXPECT_GT(out.find(" ms a puff\n", lit), lit);
+    EXPECT_GT(out.find(" ms the fire burns\n", lit), lit);
+    EXPECT_EQ(at("globs 8\n"), std::string::npos);
+    EXPECT_NE(at("\nmost globs "), std::string::npos);
 }

@@ -103,6 +103,7 @@ void RunDirectorScenario(const SimOptions& options, std::ostream& out) {
     DirectorWorld w(o);
     static std::ostream* log;
     log = &out;
+    const HouseCalls gameHouseCalls = TheHouseCalls();
     TheHouseCalls().newMom = [](const Position& where, const Orientation&) -> Thing* {
         *log << Seconds(EffectWorld::Now()) << "  Mom made at " << where << '\n';
         return new AgentStandIn(MOM_CLASS_ID);
@@ -228,7 +229,7 @@ void RunDirectorScenario(const SimOptions& options, std::ostream& out) {
         w.ClearEvents();
         before = now;
     }
-    TheHouseCalls() = HouseCalls{};
+    TheHouseCalls() = gameHouseCalls;
     if (w.Outcome() < 0) out << Seconds(EffectWorld::Now()) << "  the level goes on\n";
 }
 

@@ -1,9 +1,12 @@
 #include "tools/tvek-sim/DirectorWorld.h"
 
+#include "characters/Mom.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/CharacterStates.h"
 #include "framework/states/IntentState.h"
 #include "framework/states/MotiveState.h"
+#include "characters/Mom.h"
+#include "robobugs/AttackSpitter.h"
 #include "robobugs/BuckyBug.h"
 #include "shell/GameControl.h"
 #include "shell/GameInfo.h"
@@ -16,8 +19,9 @@ namespace {
 
 const MotiveState STAND(0, 0.0f);
 
-// Where the Director's calls are recorded now.
+// Where the Director's calls are recorded now, and the calls they stand in for.
 std::vector<DirectorWorld::Event>* recorded = nullptr;
+DirectorCalls gameCalls;
 int wins = 0;
 
 void Record(const char* what, int value) {
@@ -32,6 +36,8 @@ void RegisterDirectorWorldClasses() {
         RegisterDirectorClass();
         RegisterRoboDoorClass();
         LoadBuckyBugParameters();
+        LoadAttackSpitterParameters();
+        LoadMomParameters(); // the sixth cheese calls Mom in
         return true;
     }();
     (void)registered;
@@ -65,6 +71,7 @@ DirectorWorld::DirectorWorld(const Options& options) : level(options.level) {
 
     recorded = &events;
     wins = 0;
+    gameCalls = TheDirectorCalls();
     TheDirectorCalls().showCounters = [](Communicator*) { Record("counters", 0); };
     TheDirectorCalls().giveAudioHint = [](Communicator*, std::int32_t hint) {
         Record("hint", hint);
@@ -87,7 +94,7 @@ DirectorWorld::DirectorWorld(const Options& options) : level(options.level) {
 
 DirectorWorld::~DirectorWorld() {
     world.reset();
-    TheDirectorCalls() = DirectorCalls{};
+    TheDirectorCalls() = gameCalls;
     Links().levelEnd = nullptr;
     recorded = nullptr;
     control.reset();

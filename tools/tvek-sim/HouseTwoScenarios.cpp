@@ -108,6 +108,7 @@ void RunMomScenario(const SimOptions& options, std::ostream& out) {
     LoadMomParameters();
     const MomParameters& p = momParameters;
     MomCalls& calls = TheMomCalls();
+    const MomCalls level = calls; // the level flow's own, given back at the end
     calls.cupboardClass = FIXED_BUG_STAND_IN_CLASS_ID;
     calls.newMouseTrap = [](const Position& at, const Orientation&, std::int32_t,
                             std::int32_t) -> Thing* { return new FixedBugStandIn("trap", at); };
@@ -193,7 +194,7 @@ void RunMomScenario(const SimOptions& options, std::ostream& out) {
     auto* m = dynamic_cast<Mom*>(mom.thing.Get());
     out << "Mom's trap " << (m->MouseTrapHeld().IsValid() ? "set" : "not set") << ", sprays "
         << spraysMade << "\n";
-    calls = MomCalls();
+    calls = level;
     momCupboard = nullptr;
 }
 

@@ -151,8 +151,9 @@ void RunNidDoorScenario(const SimOptions& options, std::ostream& out) {
         goal = 10;
         break;
     case 5:
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < 7; ++i)
             steps.push_back({1.0f + 3.5f * static_cast<float>(i), mail(3, "a cheese handed in")});
+        steps.push_back({22.5f, mail(3, "an eighth cheese while the seventh's line plays")});
         goalLetter = 12;
         goal = 7;
         break;

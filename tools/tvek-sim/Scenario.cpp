@@ -5,6 +5,7 @@
 #include "tools/tvek-sim/CollisionScenarios.h"
 #include "tools/tvek-sim/EffectScenarios.h"
 #include "tools/tvek-sim/HeroScenarios.h"
+#include "tools/tvek-sim/PropScenarios.h"
 #include "tools/tvek-sim/TickScenarios.h"
 #include "tools/tvek-sim/WeaponScenarios.h"
 #include "tools/tvek-sim/ZapperScenario.h"
@@ -210,6 +211,10 @@ const std::vector<Scenario>& Scenarios() {
         {"robodoors", FRAME_MS | SEED,
          "two robot doors keeping three easy bucky bugs while one is killed every 20 s (from Exe)",
          RunRoboDoorsScenario},
+        {"props-stink", FRAME_MS | SEED,
+         "the hallway's stinkulator charging and ejecting globs, then lit by the hero's match "
+         "(from Exe)",
+         RunPropsStinkulatorScenario},
     };
     return table;
 }
