@@ -236,7 +236,9 @@ MOTIVE_SPAWN_HANDLER(Zapper) {
     CharacterStates& states = *States();
     const float range = zapperParameters.range;
     switch (motive.type) {
-    case IDLE: Intend(IDLING); break;
+    case IDLE:
+        Intend(IDLING);
+        break;
     case WAIT_ON_SPIRAL:
     case APPROACH_VOZIRIZA:
         if (!target.IsValid()) {
@@ -339,12 +341,16 @@ INTENT_SPAWN_HANDLER(Zapper) {
         states.NewEffect(EffectOf(GRILL_FLICKER));
         states.NewAction(ActionOf(ZAPPING), StateArgs(target));
         break;
-    case BLOW_UP: BlowUp(); break;
+    case BLOW_UP:
+        BlowUp();
+        break;
     case IDLING:
         states.NewEffect(EffectOf(GRILL_STEADY));
         states.NewAction(ActionOf(REST));
         break;
-    case OVERLOADING: Overload(target); break;
+    case OVERLOADING:
+        Overload(target);
+        break;
     default:
         FatalErrorWithValue("Unhandled intent in Zapper's INTENT_SPAWN_HANDLER",
                             static_cast<float>(intent.type));
@@ -433,7 +439,9 @@ void Zapper::ToSpiral() {
 INTENT_FORCE_HANDLER(Zapper) {
     const Smart<Thing>& target = intent.args.thing;
     switch (intent.type) {
-    case TO_SPIRAL: ToSpiral(); break;
+    case TO_SPIRAL:
+        ToSpiral();
+        break;
     case APPROACH:
         if (!target.IsValid()) return;
         PushTo(target->AheadBy(APPROACH_AHEAD));
@@ -451,7 +459,8 @@ INTENT_FORCE_HANDLER(Zapper) {
     case ZAP:
     case BLOW_UP:
     case IDLING:
-    case OVERLOADING: break;
+    case OVERLOADING:
+        break;
     default:
         FatalErrorWithValue("Unhandled intent in Zapper's INTENT_FORCE_HANDLER",
                             static_cast<float>(intent.type));
@@ -476,13 +485,20 @@ MAIL_HANDLER(Zapper) {
     if (states.PreviousMotive().type == OVERLOAD) return;
     switch (letter.code) {
     case 5:
-    case 6: states.ZapMotive(MotiveOf(OVERLOAD)); break;
+    case 6:
+        states.ZapMotive(MotiveOf(OVERLOAD));
+        break;
     case 8:
         if (states.PreviousMotive().type == IDLE) states.EndMotive();
         break;
-    case 9: states.ZapMotive(MotiveOf(OVERLOAD), StateArgs(letter.payload.thing)); break;
-    case 10: states.EndMotive(); break;
-    default: break; // 7, another zapper's zap, among them
+    case 9:
+        states.ZapMotive(MotiveOf(OVERLOAD), StateArgs(letter.payload.thing));
+        break;
+    case 10:
+        states.EndMotive();
+        break;
+    default:
+        break; // 7, another zapper's zap, among them
     }
 }
 

@@ -36,8 +36,8 @@ class TextureAnimation;
 
 // The "zapper" parameter block: ten floats.
 struct ZapperParameters {
-    float approachSpeed;     // of every push
-    float spinSpeed;         // of every turn
+    float approachSpeed; // of every push
+    float spinSpeed;     // of every turn
     float mass;
     float range;             // the reach of a zap
     float approachFactor;    // of every push

@@ -25,6 +25,7 @@
 
 #include <set>
 #include <sstream>
+#include <type_traits>
 
 namespace {
 
@@ -72,8 +73,8 @@ Thing* NewestTransportGrub() {
     return member ? TransportGrubMember::Of(member) : nullptr;
 }
 
-// Every member of the list, in a scan of its own, so that letters sent on the way (and what their
-// senders do) can create and delete members safely.
+// Every member of the list, walked by a scan of the list's own: scans nest, three at most, and
+// stay right while members come and go.
 template <class List, class Visit>
 void ScanAll(List& list, Visit visit) {
     list.BeginScan();
@@ -82,23 +83,22 @@ void ScanAll(List& list, Visit visit) {
     list.EndScan();
 }
 
-// The letter to every villain of the current scene, or only to those of one class.
-void MailEveryVillain(std::int32_t letter, const ClassID* only = nullptr) {
+// The letter to every villain of the current scene.
+void MailEveryVillain(std::int32_t letter) {
     if (!Scene::Current()) return;
-    if (only && only->Index() < 0) return;
     ScanAll(AllVillians::Instances(), [&](auto* member) {
         Smart<AllVillians> villain(AllVillians::Of(member));
-        if (only && villain.Get()->ItemClass() != *only) return;
         Mail(villain, letter);
     });
 }
 
-// The zappers are reached through their villain part.
-void MailEveryZapper(std::int32_t letter) {
+// The letter to every member of a class's list, each reached through its villain part.
+template <class List>
+void MailEveryVillainOf(List& list, std::int32_t letter) {
     if (!Scene::Current()) return;
-    ScanAll(ZapperMember::Instances(), [&](auto* member) {
-        Smart<AllVillians> villain(Smart<Thing>(ZapperMember::Of(member)));
-        Mail(villain, letter);
+    ScanAll(list, [&](auto* member) {
+        Smart<Thing> thing(std::remove_pointer_t<decltype(member)>::Of(member));
+        Mail(Smart<AllVillians>(thing), letter);
     });
 }
 
@@ -131,25 +131,21 @@ void CycleTextureLevel() {
     ChangeDataScreenMode({mode.bitDepth, level, static_cast<std::uint8_t>(mode.shading)});
 }
 
-Thing* Hero() {
-    return NewestTolvek();
-}
-
 } // namespace
 
 bool RunPlayerCheat(std::uint32_t id) {
     switch (id) {
     case 40188: // "1 vie"
-        MailNewest(Hero(), 5);
+        MailNewest(NewestTolvek(), 5);
         return true;
     case 40189: // "1 bombe"
-        MailNewest(Hero(), 7);
+        MailNewest(NewestTolvek(), 7);
         return true;
     case 40190: // "1 bouclier"
-        MailNewest(Hero(), 6);
+        MailNewest(NewestTolvek(), 6);
         return true;
     case 40191: // "1 crachat salé"
-        MailNewest(Hero(), 8);
+        MailNewest(NewestTolvek(), 8);
         return true;
     case 40192: // "Détruire tous les ennemis"
         MailEveryVillain(6);
@@ -165,50 +161,50 @@ bool RunPlayerCheat(std::uint32_t id) {
 void ProcessCheatKey(std::uint32_t id) {
     switch (id) {
     case 40064: // "Ajouter 1 vie"
-        MailNewest(Hero(), 9);
+        MailNewest(NewestTolvek(), 9);
         break;
     case 40065: // "Ajouter 1 bombe"
-        MailNewest(Hero(), 11);
+        MailNewest(NewestTolvek(), 11);
         break;
     case 40066: // "Ajouter 1 bouclier"
-        MailNewest(Hero(), 10);
+        MailNewest(NewestTolvek(), 10);
         break;
     case 40067: // "Ajouter 100 vies"
-        MailNewest(Hero(), 12);
+        MailNewest(NewestTolvek(), 12);
         break;
     case 40124: // "Ajouter 100 bombes"
-        MailNewest(Hero(), 14);
+        MailNewest(NewestTolvek(), 14);
         break;
     case 40125: // "Ajouter 100 boucliers"
-        MailNewest(Hero(), 13);
+        MailNewest(NewestTolvek(), 13);
         break;
     case 40140: // "Ajouter 100 crachats salés"
-        MailNewest(Hero(), 15);
+        MailNewest(NewestTolvek(), 15);
         break;
     case 40197: // "Mort"
-        MailNewest(Hero(), 16);
+        MailNewest(NewestTolvek(), 16);
         break;
     case 40085: // "Donner allumette à Tolvek"
-        MailNewest(Hero(), 17);
+        MailNewest(NewestTolvek(), 17);
         break;
     case 40086: // "Craquer allumette"
-        MailNewest(Hero(), 18);
+        MailNewest(NewestTolvek(), 18);
         break;
     case 40068: // "Détruire tous les ennemis"
         MailEveryVillain(5);
         break;
     case 40082: // "Eliminer les bombardeurs"
     case 40087: // "Eliminer les tueurs"
-        MailEveryZapper(5);
+        MailEveryVillainOf(ZapperMember::Instances(), 5);
         break;
     case 40088: // "Eliminer Vezivo'"
-        MailEveryVillain(5, &VEZIVO_CLASS_ID);
+        MailEveryVillainOf(VezivoMember::Instances(), 5);
         break;
     case 40089: // "Eliminer Roriro", as a villain
-        MailNewestVillain(NewestOf(RORIRO_CLASS_ID), 5);
+        MailNewestVillain(NewestRoriro(), 5);
         break;
     case 40090: // "Eliminer Voziriza"
-        MailNewest(NewestOf(VOZIRIZA_CLASS_ID), 6);
+        MailNewest(NewestVoziriza(), 6);
         break;
     case 40076: // "Placer allumette à l'entrée"
         MailNewest(InScene(NewestNidDoor), 11);

@@ -227,10 +227,9 @@ TEST_F(GameProgramTest, TheCheatMenusRunWithTheirSwitches) {
     for (const std::string& line : TraceOf(run.err))
         if (line.rfind("state ", 0) == 0 || line.rfind("command 40", 0) == 0) seen.push_back(line);
     EXPECT_EQ(seen, (std::vector<std::string>{"state 3 movie", "state 14 start screen",
-                                              "state 3 movie", "state 15 level map",
-                                              "state 1 play", "command 40189", "state 2 paused",
-                                              "command 40138", "state 1 play", "state 2 paused",
-                                              "command 40093"}))
+                                              "state 3 movie", "state 15 level map", "state 1 play",
+                                              "command 40189", "state 2 paused", "command 40138",
+                                              "state 1 play", "state 2 paused", "command 40093"}))
         << run.err;
 }
 

@@ -51,15 +51,45 @@ TEST_F(ZapperChoiceTest, WhatFreedZappersChoose) {
     const Case cases[] = {
         {"a door and a matchbox: the first guards the door, the others the matchbox, the second "
          "as its guard",
-         true, true, 0.0f, {5, 5, 5}, {DOOR, BOX, BOX}, 0, 1},
-        {"a matchbox alone is not guarded", false, true, 0.0f, {5, 5, 5}, {NONE, NONE, NONE},
-         -1, -1},
-        {"nothing to guard: each only keeps level", false, false, 0.0f, {5, 5, 5},
-         {NONE, NONE, NONE}, -1, -1},
-        {"Voziriza within reach comes first", true, true, 50.0f, {2, 2, 2},
-         {VOZIRIZA, VOZIRIZA, VOZIRIZA}, -1, -1},
-        {"Voziriza out of reach: wait on the spiral", true, true, 400.0f, {1, 1, 1},
-         {VOZIRIZA, VOZIRIZA, VOZIRIZA}, -1, -1},
+         true,
+         true,
+         0.0f,
+         {5, 5, 5},
+         {DOOR, BOX, BOX},
+         0,
+         1},
+        {"a matchbox alone is not guarded",
+         false,
+         true,
+         0.0f,
+         {5, 5, 5},
+         {NONE, NONE, NONE},
+         -1,
+         -1},
+        {"nothing to guard: each only keeps level",
+         false,
+         false,
+         0.0f,
+         {5, 5, 5},
+         {NONE, NONE, NONE},
+         -1,
+         -1},
+        {"Voziriza within reach comes first",
+         true,
+         true,
+         50.0f,
+         {2, 2, 2},
+         {VOZIRIZA, VOZIRIZA, VOZIRIZA},
+         -1,
+         -1},
+        {"Voziriza out of reach: wait on the spiral",
+         true,
+         true,
+         400.0f,
+         {1, 1, 1},
+         {VOZIRIZA, VOZIRIZA, VOZIRIZA},
+         -1,
+         -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,8 +117,12 @@ TEST_F(ZapperChoiceTest, WhatFreedZappersChoose) {
                 if (guard.IsValid() && guard.Get() == zappers[i]) return i;
             return guard.IsValid() ? 99 : -1;
         };
-        if (door) EXPECT_EQ(named(door->guard), c.doorGuard);
-        if (box) EXPECT_EQ(named(box->guard), c.boxGuard);
+        if (door) {
+            EXPECT_EQ(named(door->guard), c.doorGuard);
+        }
+        if (box) {
+            EXPECT_EQ(named(box->guard), c.boxGuard);
+        }
     }
 }
 
@@ -157,10 +191,18 @@ TEST_F(ZapperChoiceTest, TheHerosHitsStartAHunt) {
         const Position far = HOME + WEST * 400.0f;
         Thing* other = nullptr;
         switch (c.other) {
-        case SPIT: other = new TolvekSpit(far, Orientation(), NULLVECTOR, HERO_SPIT_RANGE); break;
-        case SALT: other = new SaltSpit(far, Orientation(), NULLVECTOR, HERO_SPIT_RANGE); break;
-        case HERO: other = hero; break;
-        case ROBO_BUG: other = new RoboBugStandIn("bug", far); break;
+        case SPIT:
+            other = new TolvekSpit(far, Orientation(), NULLVECTOR, HERO_SPIT_RANGE);
+            break;
+        case SALT:
+            other = new SaltSpit(far, Orientation(), NULLVECTOR, HERO_SPIT_RANGE);
+            break;
+        case HERO:
+            other = hero;
+            break;
+        case ROBO_BUG:
+            other = new RoboBugStandIn("bug", far);
+            break;
         }
         world->Tick();
         Free(zapper);
@@ -261,10 +303,10 @@ TEST_F(ZapperChoiceTest, ItsLetters) {
         bool namesPayload;
     };
     const Case cases[] = {
-        {0, Zapper::GUARD, false, false}, {1, Zapper::GUARD, false, false},
+        {0, Zapper::GUARD, false, false},   {1, Zapper::GUARD, false, false},
         {5, Zapper::OVERLOAD, true, false}, {6, Zapper::OVERLOAD, true, false},
-        {7, Zapper::GUARD, false, false}, {9, Zapper::OVERLOAD, true, true},
-        {10, Zapper::GUARD, true, false}, {11, Zapper::GUARD, false, false},
+        {7, Zapper::GUARD, false, false},   {9, Zapper::OVERLOAD, true, true},
+        {10, Zapper::GUARD, true, false},   {11, Zapper::GUARD, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("letter " + std::to_string(c.letter));

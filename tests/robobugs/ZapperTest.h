@@ -47,8 +47,7 @@ protected:
     static void StartMotive(Thing* zapper, std::int32_t motive, Thing* on = nullptr) {
         CharacterStates& states = *zapper->States();
         states.SetHandlerContext(MAIL_HANDLER_FLAG);
-        states.ZapMotive(Zapper::MotiveOf(motive),
-                         on ? StateArgs(Smart<Thing>(on)) : StateArgs());
+        states.ZapMotive(Zapper::MotiveOf(motive), on ? StateArgs(Smart<Thing>(on)) : StateArgs());
         states.SetHandlerContext(0);
     }
 

@@ -78,8 +78,7 @@ TEST_F(ZapperZapTest, ArmingLastsTwiceArmTime) {
     EXPECT_EQ(Played("zp_arm01"), 1);
     EXPECT_EQ(zapper->States()->GetEffect().type, Zapper::GRILL_CHARGE);
     EXPECT_EQ(ActionOf(zapper), Zapper::ARMING);
-    EXPECT_FLOAT_EQ(Zapper::EffectOf(Zapper::GRILL_CHARGE).DurationSeconds(),
-                    2.0f * P().armTime);
+    EXPECT_FLOAT_EQ(Zapper::EffectOf(Zapper::GRILL_CHARGE).DurationSeconds(), 2.0f * P().armTime);
     const int armed = zapper->States()->GetIntent().start.Milliseconds();
     int actionEnd = -1, intentEnd = -1;
     while (intentEnd < 0 && EffectWorld::Now() < armed + 3000 * P().armTime) {
@@ -204,7 +203,9 @@ TEST_F(ZapperZapTest, ARobotBugNearByTakesTheZap) {
         world->Tick();
         if (!c.zapped) {
             EXPECT_TRUE(Zaps().empty());
-            if (bug) EXPECT_TRUE(bug->letters.empty());
+            if (bug) {
+                EXPECT_TRUE(bug->letters.empty());
+            }
             continue;
         }
         ASSERT_EQ(bug->letters.size(), 1u);
@@ -294,8 +295,7 @@ TEST_F(ZapperZapTest, OverloadThenBlowUp) {
             EXPECT_LE(n, 8);
         }
         std::vector<int> visuals;
-        for (auto* m = Shrapnel::Instances().HeadInScene(); m;
-             m = Shrapnel::InstanceList::Next(m))
+        for (auto* m = Shrapnel::Instances().HeadInScene(); m; m = Shrapnel::InstanceList::Next(m))
             for (unsigned v = 0; v < 3; ++v)
                 if (Shrapnel::Of(m)->BaseModel().IsVisualShown(v)) visuals.push_back(int(v));
         EXPECT_EQ(visuals, (std::vector<int>{2, 1, 0, 2, 1, 0, 2, 1, 0}));

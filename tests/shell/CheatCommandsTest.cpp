@@ -9,9 +9,9 @@
 #include "data/files/GameData.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/objects/InitializeClassIDs.h"
+#include "framework/objects/Scene.h"
 #include "framework/states/CharacterStates.h"
 #include "framework/states/MailInfo.h"
-#include "framework/objects/Scene.h"
 #include "level/LevelClasses.h"
 #include "program/GameMain.h"
 #include "program/GameWindowProc.h"
@@ -53,9 +53,8 @@ void RegisterReceivers() {
         RegisterRoboBugClasses();
         RegisterDavurClass();
         RegisterVudadeClass();
-        // The attic's villains, for as long as nobody else has brought them in.
-        if (RORIRO_CLASS_ID.Index() < 0) RORIRO_CLASS_ID.Register("Roriro", ITEM);
-        if (VEZIVO_CLASS_ID.Index() < 0) VEZIVO_CLASS_ID.Register("Vezivo", ITEM);
+        RegisterRoriroClass();
+        RegisterVezivoClass();
         return true;
     }();
     (void)registered;
@@ -112,9 +111,9 @@ protected:
             Add("Mom" + k, new StandIn<AllHumans>(MOM_CLASS_ID));
             Add("Dad" + k, new StandIn<DadMember>(DAD_CLASS_ID));
             Add("TransportGrub" + k, new StandIn<TransportGrubMember>(TRANSPORT_GRUB_CLASS_ID));
-            Add("Voziriza" + k, new StandIn<AllEvilBugs>(VOZIRIZA_CLASS_ID));
-            Add("Roriro" + k, new StandIn<AllEvilBugs>(RORIRO_CLASS_ID));
-            Add("Vezivo" + k, new StandIn<AllEvilBugs>(VEZIVO_CLASS_ID));
+            Add("Voziriza" + k, new StandIn<VozirizaMember>(VOZIRIZA_CLASS_ID));
+            Add("Roriro" + k, new StandIn<RoriroMember>(RORIRO_CLASS_ID));
+            Add("Vezivo" + k, new StandIn<VezivoMember>(VEZIVO_CLASS_ID));
             Add("Zapper" + k, new StandIn<ZapperMember>(ZAPPER_CLASS_ID));
             Add("Director" + k, new StandIn<DirectorMember>(DIRECTOR_CLASS_ID));
         }
@@ -165,9 +164,10 @@ std::vector<std::string> To(std::vector<std::string> receivers, int letter) {
     return receivers;
 }
 
-const std::vector<std::string> VILLAINS = {
-    "Davur 1",  "Davur 2",  "Mom 1",    "Mom 2",    "Voziriza 1", "Voziriza 2",
-    "Roriro 1", "Roriro 2", "Vezivo 1", "Vezivo 2", "Zapper 1",   "Zapper 2"};
+// Voziriza is a bug fixed in place, not a villain.
+const std::vector<std::string> VILLAINS = {"Davur 1",  "Davur 2",  "Mom 1",    "Mom 2",
+                                           "Roriro 1", "Roriro 2", "Vezivo 1", "Vezivo 2",
+                                           "Zapper 1", "Zapper 2"};
 
 struct LetterCase {
     std::uint32_t id;
@@ -231,7 +231,8 @@ TEST_F(CheatsTest, WithoutTheReceiverACommandDoesNothing) {
     for (const bool withScene : {false, true}) {
         scene.reset();
         if (withScene) scene = std::make_unique<Scene>();
-        if (withScene) Add("Spectator", new StandIn<AllHeroes>(DAD_CLASS_ID));
+        // A thing that is none of the receivers.
+        if (withScene) Add("Dad", new StandIn<DadMember>(DAD_CLASS_ID));
         for (const LetterCase& c : LETTER_CASES) {
             if (c.pauses) {
                 ProcessCheatKey(c.id);
@@ -265,8 +266,7 @@ TEST_F(CheatsTest, OnTheTitleScreenEveryCommandDoesNothing) {
         EXPECT_EQ(Letters(), std::vector<std::string>{}) << id;
         EXPECT_EQ(gGameControl->GameState(), GAME_START_SCREEN) << id;
         EXPECT_EQ(gGameControl->Step(), 1) << id;
-        EXPECT_TRUE(KeyframeAnimationEnabled && TextureAnimationEnabled && collisionsEnabled)
-            << id;
+        EXPECT_TRUE(KeyframeAnimationEnabled && TextureAnimationEnabled && collisionsEnabled) << id;
         EXPECT_EQ(CurrentDataScreenMode().textureLevel, 0) << id;
         for (const auto& [item, state] : items)
             EXPECT_EQ(gGameSettings->FindGameSettingItem(item)->State(), state) << id;
@@ -411,7 +411,7 @@ TEST_F(CheatsTest, TheScansUseTheClassLists) {
     const Case cases[] = {
         {40068, [] { AllVillians::Instances().BeginScan(); }, "<META:AllVillians 12>"},
         {40192, [] { AllVillians::Instances().BeginScan(); }, "<META:AllVillians 12>"},
-        {40088, [] { AllVillians::Instances().BeginScan(); }, "<META:AllVillians 12>"},
+        {40088, [] { VezivoMember::Instances().BeginScan(); }, "<ITEM:Vezivo "},
         {40082, [] { ZapperMember::Instances().BeginScan(); }, "<ITEM:Zapper "},
         {40087, [] { ZapperMember::Instances().BeginScan(); }, "<ITEM:Zapper "},
         {40172, [] { Thing::Instances().BeginScan(); }, "<THING:Thing 0>"},

@@ -22,7 +22,8 @@ namespace {
 
 std::string Clock() {
     char text[32];
-    std::snprintf(text, sizeof text, "%7.3f", static_cast<double>(gameClock.Milliseconds()) / 1000.0);
+    std::snprintf(text, sizeof text, "%7.3f",
+                  static_cast<double>(gameClock.Milliseconds()) / 1000.0);
     return text;
 }
 
@@ -59,9 +60,9 @@ public:
             if (w.alive.IsValid()) {
                 const CharacterStates& s = *w.zapper->States();
                 now = "motive " + std::to_string(s.GetMotive().type) + Target(s.GetMotive().args) +
-                      " intent " + std::to_string(s.GetIntent().type) +
-                      Target(s.GetIntent().args) + " action " +
-                      std::to_string(s.GetAction().type) + (w.zapper->armed ? " armed" : "");
+                      " intent " + std::to_string(s.GetIntent().type) + Target(s.GetIntent().args) +
+                      " action " + std::to_string(s.GetAction().type) +
+                      (w.zapper->armed ? " armed" : "");
             }
             if (now != w.last) Note(w.name + ": " + now);
             w.last = now;
@@ -82,7 +83,8 @@ public:
                 Note("the Director gets letter " + std::to_string(director->letters[directorSeen]));
         if (voziriza)
             for (; vozirizaSeen < voziriza->letters.size(); ++vozirizaSeen)
-                Note("Voziriza gets letter " + std::to_string(voziriza->letters[vozirizaSeen].code));
+                Note("Voziriza gets letter " +
+                     std::to_string(voziriza->letters[vozirizaSeen].code));
         if (roriro)
             for (; roriroSeen < roriro->letters.size(); ++roriroSeen)
                 Note("Roriro gets letter " + std::to_string(roriro->letters[roriroSeen].code));
@@ -173,7 +175,8 @@ void RunZapperGuardScenario(const SimOptions& options, std::ostream& out) {
     Tolvek& hero = world.AddHero(away, Orientation(WEST));
     story.hero = &hero;
     story.Name(&hero, "hero");
-    out << "three zappers, a door at x -200 and a matchbox at x 200; the hero in the middle, out of "
+    out << "three zappers, a door at x -200 and a matchbox at x 200; the hero in the middle, out "
+           "of "
            "their reach (range "
         << zapperParameters.range << ", arming " << 2.0f * zapperParameters.armTime << " s)\n";
     story.Run(0.5f);
@@ -199,8 +202,9 @@ void RunZapperGuardScenario(const SimOptions& options, std::ostream& out) {
     story.voziriza = new ZapperGuardVoziriza(vozirizaAt);
     story.Name(story.voziriza, "Voziriza");
     new ZapperSpiral(vozirizaAt + UP * 10.0f);
-    std::vector<Zapper*> attic = {new Zapper(vozirizaAt + Vector(60.0f, 20.0f, 0.0f), Orientation()),
-                                  new Zapper(vozirizaAt + Vector(-250.0f, 20.0f, 0.0f), Orientation())};
+    std::vector<Zapper*> attic = {
+        new Zapper(vozirizaAt + Vector(60.0f, 20.0f, 0.0f), Orientation()),
+        new Zapper(vozirizaAt + Vector(-250.0f, 20.0f, 0.0f), Orientation())};
     for (int i = 0; i < 2; ++i) {
         const std::string name = "zapper " + std::to_string(3 + i);
         story.Watch(name, attic[static_cast<std::size_t>(i)]);
