@@ -31,6 +31,7 @@
 #include "robobugs/AttackSpitter.h"
 #include "robobugs/BuckyBug.h"
 #include "robobugs/RoboBugClasses.h"
+#include "robobugs/StatSpitter.h"
 #include "robobugs/TransportGrub.h"
 #include "robobugs/Zapper.h"
 #include "rooms/Furniture.h"
@@ -63,6 +64,7 @@ void StartPlay() {
     RegisterNidClass();
     RegisterBuckyBugClasses();
     RegisterAttackSpitterClasses();
+    RegisterStatSpitterClasses();
     RegisterRoboDoorClass();
     RegisterPassingEffectClasses();
     RegisterProjectileAndPickUpClasses();
@@ -82,6 +84,7 @@ void StartPlay() {
     LoadBuckyBugParameters();
     LoadZapperParameters();
     LoadAttackSpitterParameters();
+    LoadStatSpitterParameters();
     LoadGoalPropParameters();
     LoadNidDoorParameters();
     LoadFlameZoneParameters();

@@ -1,6 +1,7 @@
 #include "tools/tvek-sim/Scenario.h"
 
 #include "tools/tvek-sim/BuckyScenarios.h"
+#include "tools/tvek-sim/SpitterScenarios.h"
 #include "tools/tvek-sim/CollisionScenarios.h"
 #include "tools/tvek-sim/EffectScenarios.h"
 #include "tools/tvek-sim/HeroScenarios.h"
@@ -135,6 +136,18 @@ const std::vector<Scenario>& Scenarios() {
          "six bucky bugs in a row, letter 3 to one: all burst (from Exe)", RunBuckyPackScenario},
         {"bucky-food", FRAME_MS | SEED,
          "two nuts and three Easy bucky bugs; a claimer dies (from Exe)", RunBuckyFoodScenario},
+        {"spitter-duel", FRAME_MS | SEED,
+         "an attack spitter of each member at a hero who hovers, hides, punches and spits (from "
+         "Exe)",
+         RunSpitterDuelScenario},
+        {"turret", FRAME_MS | SEED,
+         "a stat spitter of each member on its base: aim, shots, a match, punches, zaps, regrowth "
+         "(from Exe)",
+         RunTurretScenario},
+        {"garage", FRAME_MS | SEED,
+         "six stat spitters, ten attack spitters, ten bucky bugs, food and the hero in the "
+         "garage, five minutes (from Exe)",
+         RunGarageScenario},
         {"zapper-guard", FRAME_MS | SEED,
          "three zappers guard a door and a matchbox: a spit, a zapped hero, a short circuit; "
          "then Voziriza under a spiral (from Exe)",
