@@ -55,8 +55,9 @@ TEST_F(KitchenAndButtonPropsTest, TheCupboardOpensInFourQuartersAndStaysOpen) {
         if (opening->States()->GetAction().type == MomCupboard::OPEN_ACTION) break;
         const int quarter = t < T / 4 ? 1 : t < T / 2 ? 2 : t < 3 * T / 4 ? 3 : 4;
         if (std::abs(t - T / 4) > 0.006f && std::abs(t - T / 2) > 0.006f &&
-            std::abs(t - 3 * T / 4) > 0.006f)
+            std::abs(t - 3 * T / 4) > 0.006f) {
             EXPECT_EQ(DoorShown(*opening), quarter) << t;
+        }
         if (!mailed && t > T / 2) {
             opening->SendMail(nullptr, 0, StateArgs(), 0.0f);
             mailed = true;

@@ -64,9 +64,11 @@ TEST_F(MatchTest, ThreeContactsUnderneathInARowBringAMatchToRest) {
                 BumpInfo bump = Notice(floor, Direction(Vector(std::sin(slope), -std::cos(slope), 0.0f)));
                 if (n == "X") bump.other = goneHandle;
                 Bump(*match, bump);
-                if (match->States()->DeleteRequested()) rested = static_cast<int>(i);
-                else if (match->floorContacts == 0)
+                if (match->States()->DeleteRequested()) {
+                    rested = static_cast<int>(i);
+                } else if (match->floorContacts == 0) {
                     EXPECT_EQ(match->States()->GetMotive().type, Match::FREE) << i;
+                }
             }
             EXPECT_EQ(rested, c.restsAt);
             if (rested >= 0) {

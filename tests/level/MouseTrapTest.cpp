@@ -158,8 +158,10 @@ TEST_F(MouseTrapTest, TheCheeseIsTakenOnceAndTheCaughtBugIsTold) {
         Deliver();
         EXPECT_FALSE(trap->HasCheese());
         EXPECT_FALSE(trap->BaseModel().IsVisualShown(MouseTrap::CHEESE));
-        if (letters) EXPECT_EQ(Codes(*letters), (kind == "live" ? std::vector<std::int32_t>{9}
-                                                                : std::vector<std::int32_t>{}));
+        if (letters) {
+            EXPECT_EQ(Codes(*letters), (kind == "live" ? std::vector<std::int32_t>{9}
+                                                       : std::vector<std::int32_t>{}));
+        }
         delete trap;
         if (kind != "dead") delete caught;
     }

@@ -243,8 +243,9 @@ TEST_F(AttackSpitterTest, EachContactOfEachMember) {
                 // patrol chooses a new one at once.
                 EXPECT_EQ(spitter->States()->GetIntent().start != intentStart,
                           c.reaction == BOUNCE);
-                if (c.reaction == BOUNCE)
+                if (c.reaction == BOUNCE) {
                     EXPECT_EQ(IntentOf(spitter), AttackSpitter::CHOOSE_POINT);
+                }
                 break;
             }
         }

@@ -152,9 +152,10 @@ TEST_F(StatSpitterTest, EachLetterAndTheBase) {
             const BaseAfter expected = c.base[static_cast<int>(kind)];
             StatSpitterBase* base = OnlyBase();
             EXPECT_EQ(base != nullptr, expected != GONE);
-            if (base)
+            if (base) {
                 EXPECT_EQ(base->States()->GetMotive().type,
                           expected == REGROWING ? StatSpitterBase::REGROW : StatSpitterBase::HOLD);
+            }
         }
     }
 }
@@ -234,9 +235,13 @@ TEST_F(StatSpitterTest, TheShotCycle) {
             int run = 0;
             for (; i < steps.size() && steps[i].type == StatSpitter::PAUSE_STEP; ++i, ++run) {
                 EXPECT_EQ(steps[i].visual, 0);
-                if (run > 0) EXPECT_EQ(steps[i].value, steps[i - 1].value - 1.0f);
+                if (run > 0) {
+                    EXPECT_EQ(steps[i].value, steps[i - 1].value - 1.0f);
+                }
             }
-            if (i < steps.size() && run > 0) EXPECT_EQ(steps[i - 1].value, 0.0f);
+            if (i < steps.size() && run > 0) {
+                EXPECT_EQ(steps[i - 1].value, 0.0f);
+            }
             return run;
         };
         int run = pauseRun();
