@@ -15,8 +15,8 @@
 //                        20, at least 1); the script fails when it is not there within 60 s
 //   fly CLASS [R]        the same towards the nearest thing of the class, followed as it moves;
 //                        the step ends at once when none is left
-//   face X Y Z           turn the hero, in place, until the point lies straight ahead (within
-//   face CLASS           about 6 degrees, up and down included); fails after 20 s
+//   face X Y Z           turn the hero on the spot, about the vertical, until the point lies
+//   face CLASS           straight ahead (within about 6 degrees); fails after 20 s
 //   tap B                button B pressed for one frame, then released (0 fire, 1 plane,
 //                        2 elevator): a tap of 0 is an attack (spit, punch, zap or kiss, the hero
 //                        chooses by what is ahead), a tap of 1 a flap
@@ -40,9 +40,11 @@
 //
 // How the pilot flies: `fly` turns the hero on the spot and sets its height in the elevator mode
 // (button 2 held: the stick's X turns, its Y sinks or lifts), then strafes towards the point
-// (button 0 held: Y forwards, X sideways), slowing as it nears, and turns or climbs again when
-// it drifts. So a path round furniture is a chain of `fly` points. `face` turns in the elevator
-// mode. A robot bug's shots, bumps and being goobed push the hero about: `fly` simply steers on.
+// (button 0 held: Y forwards, X sideways; about 48 units a second at full stick), slowing as it
+// nears, and climbs again when its height drifts. It flies straight: a path round furniture is
+// a chain of `fly` points. `face` turns while hovering (no button). A spit flies along the
+// hero's forward, level after `face`: fly to the target's height first (`attack` does). A robot
+// bug's shots, bumps and being goobed push the hero about: `fly` simply steers on.
 //
 // Faults in a script file are reported as "FILE:LINE: what is wrong" (an unknown command, a
 // missing or extra word, a number out of range, an unknown event). A step that fails while it
