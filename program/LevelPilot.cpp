@@ -186,14 +186,14 @@ void LevelPilot::Set(float x, float y, std::uint32_t buttons) {
     track.Hold(x, y, 0.0f, buttons);
 }
 
-void LevelPilot::Fail(const ScriptStep& step, float seconds) {
+void LevelPilot::Fail(const LevelStep& step, float seconds) {
     failure = script.name + ":" + std::to_string(step.line) + ": `" + step.text +
               "` not done after " + Seconds(seconds) + " s";
 }
 
 void LevelPilot::Begin() {
     begun = true;
-    for (const ScriptStep& step : script.steps) {
+    for (const LevelStep& step : script.steps) {
         ClassID id;
         if (!step.className.empty() && !FindClass(step.className, id)) {
             failure = script.name + ":" + std::to_string(step.line) + ": no class named '" +
@@ -219,18 +219,18 @@ void LevelPilot::Frame() {
         Begin();
         if (!failure.empty()) return;
     }
-    const ScriptStep& step = script.steps[next];
+    const LevelStep& step = script.steps[next];
     const float elapsed = gameClock.Seconds() - stepStart;
-    const float limit = step.kind == ScriptStep::FLY    ? FLY_LIMIT
-                        : step.kind == ScriptStep::FACE ? FACE_LIMIT
-                        : step.kind == ScriptStep::UNTIL || step.kind == ScriptStep::ATTACK
+    const float limit = step.kind == LevelStep::FLY    ? FLY_LIMIT
+                        : step.kind == LevelStep::FACE ? FACE_LIMIT
+                        : step.kind == LevelStep::UNTIL || step.kind == LevelStep::ATTACK
                             ? step.seconds
                             : -1.0f;
     bool done;
-    if (step.kind == ScriptStep::UNTIL) {
+    if (step.kind == LevelStep::UNTIL) {
         Set(0.0f, 0.0f, 0);
         done = Until(step);
-    } else if (step.kind == ScriptStep::WAIT) {
+    } else if (step.kind == LevelStep::WAIT) {
         Set(0.0f, 0.0f, 0);
         done = elapsed >= step.seconds;
     } else if (hero) {
@@ -253,17 +253,17 @@ void LevelPilot::Frame() {
     }
 }
 
-bool LevelPilot::Run(const ScriptStep& step, Tolvek& hero) {
+bool LevelPilot::Run(const LevelStep& step, Tolvek& hero) {
     const float now = gameClock.Seconds();
     float x = 0.0f, y = 0.0f, z = 0.0f;
     switch (step.kind) {
-    case ScriptStep::FLY:
+    case LevelStep::FLY:
         if (!Aim(step, hero, x, y, z)) return true;
         return FlyTo(hero, x, y, z, step.radius);
-    case ScriptStep::FACE:
+    case LevelStep::FACE:
         if (!Aim(step, hero, x, y, z)) return true;
         return FaceTo(hero, x, y, z);
-    case ScriptStep::TAP:
+    case LevelStep::TAP:
         // Released first, so that the press is a fresh one; then a frame down.
         if (stepFrames == 1) {
             Set(0.0f, 0.0f, 1u << step.number);
@@ -271,23 +271,23 @@ bool LevelPilot::Run(const ScriptStep& step, Tolvek& hero) {
         }
         Set(0.0f, 0.0f, 0);
         return stepFrames >= 2;
-    case ScriptStep::HOLD:
+    case LevelStep::HOLD:
         if (now - stepStart >= step.seconds) {
             Set(0.0f, 0.0f, 0);
             return true;
         }
         SteerHeld(hero, step.number, aimX, aimY, aimZ);
         return false;
-    case ScriptStep::ATTACK:
+    case LevelStep::ATTACK:
         return Attack(step, hero);
-    case ScriptStep::WAIT:
-    case ScriptStep::UNTIL:
+    case LevelStep::WAIT:
+    case LevelStep::UNTIL:
         break;
     }
     return true;
 }
 
-bool LevelPilot::Aim(const ScriptStep& step, Tolvek& hero, float& x, float& y, float& z) {
+bool LevelPilot::Aim(const LevelStep& step, Tolvek& hero, float& x, float& y, float& z) {
     if (step.className.empty()) {
         x = step.x, y = step.y, z = step.z;
     } else {
@@ -371,7 +371,7 @@ void LevelPilot::SteerHeld(Tolvek& hero, int button, float x, float y, float z) 
     Set(sx, sy, buttons);
 }
 
-bool LevelPilot::Attack(const ScriptStep& step, Tolvek& hero) {
+bool LevelPilot::Attack(const LevelStep& step, Tolvek& hero) {
     const float now = gameClock.Seconds();
     Thing* thing = Nearest(step.className, hero.GetPosition());
     if (phase < 2 && !thing) {
@@ -406,9 +406,9 @@ bool LevelPilot::Attack(const ScriptStep& step, Tolvek& hero) {
     }
 }
 
-bool LevelPilot::Until(const ScriptStep& step) {
+bool LevelPilot::Until(const LevelStep& step) {
     switch (step.event) {
-    case ScriptStep::LETTER: {
+    case LevelStep::LETTER: {
         int seen = 0;
         for (const Event& e : events)
             if (e.kind == Event::LETTER && e.number == step.number) ++seen;
@@ -422,13 +422,13 @@ bool LevelPilot::Until(const ScriptStep& step) {
         ++it->second;
         return true;
     }
-    case ScriptStep::WAVE:
+    case LevelStep::WAVE:
         return std::any_of(events.begin(), events.end(), [&](const Event& e) {
             return e.kind == Event::WAVE && e.number == step.number;
         });
-    case ScriptStep::OUTCOME:
+    case LevelStep::OUTCOME:
         return outcome >= 0;
-    case ScriptStep::GONE: {
+    case LevelStep::GONE: {
         const Tolvek* hero = Hero();
         return !Nearest(step.className, hero ? hero->GetPosition() : Position());
     }

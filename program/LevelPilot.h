@@ -43,6 +43,8 @@ public:
     // Every step done.
     bool Finished() const { return next >= script.steps.size(); }
     std::size_t StepsDone() const { return next; }
+    // The hero's intro is over and the first step has begun.
+    bool Begun() const { return begun; }
     // "FILE:LINE: `STEP` not done after S s" once a step has failed; the stick then stays
     // centred.
     const std::string& Failure() const { return failure; }
@@ -59,9 +61,9 @@ private:
 
     void Begin();
     // One frame of the step in force; true when it is done.
-    bool Run(const ScriptStep& step, Tolvek& hero);
-    bool Until(const ScriptStep& step);
-    bool Attack(const ScriptStep& step, Tolvek& hero);
+    bool Run(const LevelStep& step, Tolvek& hero);
+    bool Until(const LevelStep& step);
+    bool Attack(const LevelStep& step, Tolvek& hero);
     // Steers for the point: true once within the radius.
     bool FlyTo(Tolvek& hero, float x, float y, float z, float radius);
     // Turns for the point: true once it lies ahead.
@@ -69,9 +71,9 @@ private:
     // The stick for the flight mode of the button held, towards the point.
     void SteerHeld(Tolvek& hero, int button, float x, float y, float z);
     // The point the step aims at; false when the class has no thing left.
-    bool Aim(const ScriptStep& step, Tolvek& hero, float& x, float& y, float& z);
+    bool Aim(const LevelStep& step, Tolvek& hero, float& x, float& y, float& z);
     void Set(float x, float y, std::uint32_t buttons);
-    void Fail(const ScriptStep& step, float seconds);
+    void Fail(const LevelStep& step, float seconds);
 
     LevelScript script;
     InputTrack& track;

@@ -106,7 +106,7 @@ private:
 };
 
 // fly and face: a point or a class at words 1.., then what follows at the index returned.
-std::size_t ReadTarget(const LineReader& r, ScriptStep& step) {
+std::size_t ReadTarget(const LineReader& r, LevelStep& step) {
     if (r.Count() < 2) r.Fault("missing point or class name");
     if (Number(r.Word(1))) {
         step.x = r.Value(1, "x", -MOST_COORDINATE, MOST_COORDINATE);
@@ -118,54 +118,54 @@ std::size_t ReadTarget(const LineReader& r, ScriptStep& step) {
     return 2;
 }
 
-ScriptStep ReadStep(const LineReader& r) {
-    ScriptStep step;
+LevelStep ReadStep(const LineReader& r) {
+    LevelStep step;
     const std::string_view command = r.Word(0);
     if (command == "fly") {
-        step.kind = ScriptStep::FLY;
+        step.kind = LevelStep::FLY;
         const std::size_t next = ReadTarget(r, step);
         step.radius = next < r.Count() ? r.Value(next, "radius", 1.0f, MOST_COORDINATE)
                                        : DEFAULT_RADIUS;
         r.Most(next + 1);
     } else if (command == "face") {
-        step.kind = ScriptStep::FACE;
+        step.kind = LevelStep::FACE;
         r.Most(ReadTarget(r, step));
     } else if (command == "tap") {
-        step.kind = ScriptStep::TAP;
+        step.kind = LevelStep::TAP;
         step.number = r.Whole(1, "button", 0, 2);
         r.Most(2);
     } else if (command == "hold") {
-        step.kind = ScriptStep::HOLD;
+        step.kind = LevelStep::HOLD;
         step.number = r.Whole(1, "button", 0, 2);
         step.seconds = r.Value(2, "seconds", 0.0f, MOST_SECONDS);
         r.Most(3);
     } else if (command == "wait") {
-        step.kind = ScriptStep::WAIT;
+        step.kind = LevelStep::WAIT;
         step.seconds = r.Value(1, "seconds", 0.0f, MOST_SECONDS);
         r.Most(2);
     } else if (command == "attack") {
-        step.kind = ScriptStep::ATTACK;
+        step.kind = LevelStep::ATTACK;
         step.className = r.Class(1);
         step.number = r.Count() > 2 ? r.Whole(2, "count", 1, 1000) : 1;
         step.seconds = r.Count() > 3 ? r.Value(3, "seconds", 0.0f, MOST_SECONDS) : DEFAULT_LIMIT;
         r.Most(4);
     } else if (command == "until") {
-        step.kind = ScriptStep::UNTIL;
+        step.kind = LevelStep::UNTIL;
         if (r.Count() < 2) r.Fault("missing event");
         const std::string_view event = r.Word(1);
         std::size_t next = 2;
         if (event == "letter") {
-            step.event = ScriptStep::LETTER;
+            step.event = LevelStep::LETTER;
             step.number = r.Whole(2, "letter", 0, 1000);
             next = 3;
         } else if (event == "wave") {
-            step.event = ScriptStep::WAVE;
+            step.event = LevelStep::WAVE;
             step.number = r.Whole(2, "wave", 0, 1000);
             next = 3;
         } else if (event == "outcome") {
-            step.event = ScriptStep::OUTCOME;
+            step.event = LevelStep::OUTCOME;
         } else if (event == "gone") {
-            step.event = ScriptStep::GONE;
+            step.event = LevelStep::GONE;
             step.className = r.Class(2);
             next = 3;
         } else {
@@ -198,7 +198,7 @@ LevelScript ParseLevelScript(std::string_view text, const std::string& name) {
         const std::vector<std::string_view> words = Words(line);
         if (words.empty()) continue;
         const LineReader reader(name, lineNumber, words);
-        ScriptStep step = ReadStep(reader);
+        LevelStep step = ReadStep(reader);
         step.line = lineNumber;
         step.text = Trimmed(line);
         script.steps.push_back(std::move(step));

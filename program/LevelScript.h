@@ -61,7 +61,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct ScriptStep {
+struct LevelStep {
     enum Kind { FLY, FACE, TAP, HOLD, WAIT, ATTACK, UNTIL };
     enum Event { LETTER, WAVE, OUTCOME, GONE };
 
@@ -83,7 +83,7 @@ struct ScriptStep {
 struct LevelScript {
     // The name the faults give, usually the file's path.
     std::string name;
-    std::vector<ScriptStep> steps;
+    std::vector<LevelStep> steps;
 };
 
 // Reads a script from its text; a fault throws LevelScriptError naming `name` and the line.

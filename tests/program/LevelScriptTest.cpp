@@ -28,7 +28,7 @@ TEST(LevelScriptTest, ReadsEveryCommandWithItsDefaults) {
         "until outcome\n"
         "until gone Food2 30\n",
         "level0.txt");
-    using S = ScriptStep;
+    using S = LevelStep;
     struct Want {
         S::Kind kind;
         int line;
