@@ -210,13 +210,19 @@ TEST_F(CheckLevelsTest, EachBrokenRuleIsTheLevelsFault) {
     }
 }
 
-// A file the game's reader refuses stops the run with the reader's message, naming the file.
-TEST_F(CheckLevelsTest, AFileTheReaderRefusesIsTheGamesFatalError) {
+// A file the game's reader refuses ends its level with the game's message and the file on
+// standard error; the other levels are still checked.
+TEST_F(CheckLevelsTest, AFileTheReaderRefusesStopsItsLevelOnly) {
     EditFile("sc_hallway.txt", "NORTH Position (400, 0, 0)", "NORTHISH Position (400, 0, 0)");
-    const ToolResult r = Check({"6"});
+    const ToolResult r = Check({"6", "0"});
     EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "level 6 hallway: the game stopped on it: its message is on standard error\n"
+                     "level 0 garage: OK\n");
     EXPECT_EQ(r.err.rfind("Fatal error in Tolvek Bugs: ", 0), 0u) << r.err;
-    EXPECT_NE(r.err.find("sc_hallway"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("NORTHISH"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("tvek-data: while reading ../Assets/ControlFiles/sc_hallway.txt\n"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST_F(CheckLevelsTest, LevelsOutsideTheGameAreAMistake) {

@@ -17,6 +17,7 @@
 #include "level/WavePlanFile.h"
 #include "rooms/Room.h"
 #include "rooms/RoomAssets.h"
+#include "toolkit/CommandLine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -161,6 +162,7 @@ float ProxyRadius(const char* name) {
         if (!x->IsFileBased() || std::strcmp(x->Name(), name) != 0) continue;
         auto* proxy = dynamic_cast<BSPProxy*>(x);
         if (!proxy) continue;
+        const tool::FileContext context("tvek-data", "reading", proxy->DataPath());
         proxy->ForceLoad();
         return proxy->Radius();
     }
@@ -427,17 +429,24 @@ private:
         }
     }
 
+    // A block's own load names its file when the game stops on it.
+    static void Load(const char* block, void (*load)()) {
+        const tool::FileContext context("tvek-data", "reading",
+                                        std::string(CONTROL_DIRECTORY) + "\\" + block + ".con");
+        load();
+    }
+
     void Blocks() {
         switch (level) {
         case PIPES:
-            LoadNidParameters();
+            Load("nid", LoadNidParameters);
             for (int i = 0; i < NID_ADVICE_SPOTS; ++i)
                 if (!Inside(nidParameters.adviceSpots[i]))
                     return FailBlock("nid", "adviceSpots[" + std::to_string(i) + "] " +
                                                 Outside(nidParameters.adviceSpots[i]));
             break;
         case LIVING_ROOM:
-            LoadDadParameters();
+            Load("dad", LoadDadParameters);
             Period("dad", "mortarPeriod", dadParameters.mortarPeriod);
             Period("dad", "snorePeriod", dadParameters.snorePeriod);
             Period("dad", "talkPeriod", dadParameters.talkPeriod);
@@ -467,7 +476,7 @@ private:
     }
 
     void BobRoomBlocks() {
-        LoadDavurParameters();
+        Load("davur", LoadDavurParameters);
         const DavurParameters& d = davurParameters;
         Period("davur", "throwPeriod1", d.throwPeriod1);
         AtLeastOne("davur", "throwCount1", d.throwCount1);
@@ -475,7 +484,7 @@ private:
         AtLeastOne("davur", "throwCount2", d.throwCount2);
         Period("davur", "throwPeriod3", d.throwPeriod3);
         AtLeastOne("davur", "throwCount3", d.throwCount3);
-        LoadVudadeParameters();
+        Load("vudade", LoadVudadeParameters);
         const VudadeParameters& v = vudadeParameters;
         Period("vudade", "helpPeriod", v.helpPeriod);
         Period("vudade", "shufflePeriod", v.shufflePeriod);
@@ -483,7 +492,7 @@ private:
     }
 
     void MomBlock() {
-        LoadMomParameters();
+        Load("mom", LoadMomParameters);
         const MomParameters& m = momParameters;
         const struct {
             const char* name;
@@ -499,7 +508,7 @@ private:
     }
 
     void AtticBlocks() {
-        LoadRoriroParameters();
+        Load("roriro", LoadRoriroParameters);
         const RoriroParameters& r = roriroParameters;
         AtLeastOne("roriro", "hitPoints", r.hitPoints);
         if (!Inside(r.homeSpot)) return FailBlock("roriro", "homeSpot " + Outside(r.homeSpot));
@@ -519,7 +528,7 @@ private:
                                                    std::to_string(links[k]) + " is outside 0 to " +
                                                    std::to_string(RORIRO_NODES - 1));
         }
-        LoadVozirizaParameters();
+        Load("voziriza", LoadVozirizaParameters);
         Period("voziriza", "callPeriod", vozirizaParameters.callPeriod);
         AtLeastOne("voziriza", "saltHintCount", vozirizaParameters.saltHintCount);
     }
@@ -547,11 +556,28 @@ std::string CheckLevel(int level) {
     }();
     (void)ready;
     const LevelRow& row = LEVELS[level];
-    const LevelLayoutView layout = ReadLevelLayoutView(level, row.layout);
+    const auto reading = [](const std::string& path) {
+        return tool::FileContext("tvek-data", "reading", path);
+    };
+    const std::string files = std::string(CONTROL_FILES_DIRECTORY) + "\\";
+    LevelLayoutView layout;
+    {
+        const auto context = reading(files + row.layout + ".txt");
+        layout = ReadLevelLayoutView(level, row.layout);
+    }
     WavePlanLines waveLines;
-    const WavePlans waves = ReadWavePlanFile(row.waves, &waveLines);
+    WavePlans waves;
+    {
+        const auto context = reading(files + row.waves + ".txt");
+        waves = ReadWavePlanFile(row.waves, &waveLines);
+    }
     RoomBox room;
-    if (!BoxOfRoom(level, room))
+    bool sized = false;
+    {
+        const auto context = reading(AssetsOfRoom(level).Proxy().DataPath());
+        sized = BoxOfRoom(level, room);
+    }
+    if (!sized)
         return layout.file + ":1: the room's collision tree holds no face to size the room by";
     return LevelChecker(level, layout, waves, waveLines, room).Run();
 }

@@ -12,6 +12,7 @@
 #include "data/files/InstallPaths.h"
 #include "data/files/ParameterBlocks.h"
 #include "framework/objects/InitializeClassIDs.h"
+#include "platform/fatal/ErrorBox.h"
 #include "platform/files/Files.h"
 #include "render/models/KeySet.h"
 #include "render/models/ModelFile.h"
@@ -398,14 +399,24 @@ int CheckLevelsCommand(const CommandLine& line, const Arguments& args) {
     if (levels.empty())
         for (int level = 0; level < CHECKED_LEVELS; ++level)
             levels.push_back(level);
+    // A file the game's check stops on ends that level, not the run: the game's message and the
+    // file are on standard error, and the other levels are still checked.
+    struct GameStopped {};
+    const platform::ExitHook before = platform::SetExitHook([](int) { throw GameStopped{}; });
     bool faults = false;
     for (int level : levels) {
-        const std::string fault = CheckLevel(level);
+        std::string fault;
+        try {
+            fault = CheckLevel(level);
+        } catch (const GameStopped&) {
+            fault = "the game stopped on it: its message is on standard error";
+        }
         std::printf("level %d %s: %s\n", level, LevelName(level),
                     fault.empty() ? "OK" : fault.c_str());
         std::fflush(stdout);
         faults = faults || !fault.empty();
     }
+    platform::SetExitHook(before);
     return faults ? tool::EXIT_FAILED : 0;
 }
 
