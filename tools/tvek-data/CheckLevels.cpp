@@ -14,6 +14,7 @@
 #include "data/files/InstallPaths.h"
 #include "framework/objects/InitializeClassIDs.h"
 #include "level/Director.h"
+#include "level/LayoutRecords.h"
 #include "level/WavePlanFile.h"
 #include "rooms/Room.h"
 #include "rooms/RoomAssets.h"
@@ -28,41 +29,26 @@
 
 namespace {
 
-// What the game requests for each level, and what it names the level's files.
+// What the game requests for each level, and the name of its wave plan.
 struct LevelRow {
     const char* name;
-    const char* layout;
     const char* waves;
     std::vector<int> groups;
 };
 
 const LevelRow LEVELS[CHECKED_LEVELS] = {
-    {"garage", "sc_garage", "dr_garage", {10, 20, 21, 24, 25, 28, 29, 36, 38, 52}},
-    {"pipes",
-     "sc_nidwalls",
-     "dr_walls",
-     {11, 20, 21, 22, 23, 28, 29, 30, 34, 35, 36, 38, 39, 40, 53}},
+    {"garage", "dr_garage", {10, 20, 21, 24, 25, 28, 29, 36, 38, 52}},
+    {"pipes", "dr_walls", {11, 20, 21, 22, 23, 28, 29, 30, 34, 35, 36, 38, 39, 40, 53}},
     {"workshop",
-     "sc_workshop",
      "dr_workshop",
      {12, 20, 21, 22, 23, 24, 25, 26, 28, 30, 32, 33, 38, 39, 40, 34, 35, 36, 54}},
-    {"living room",
-     "sc_livingroom",
-     "dr_livingroom",
-     {13, 20, 21, 22, 23, 24, 26, 34, 35, 36, 39, 40, 55}},
-    {"Davur's room",
-     "sc_bobroom",
-     "dr_bobroom",
-     {14, 20, 22, 24, 27, 28, 30, 38, 39, 40, 34, 35, 36, 37, 56}},
+    {"living room", "dr_livingroom", {13, 20, 21, 22, 23, 24, 26, 34, 35, 36, 39, 40, 55}},
+    {"Davur's room", "dr_bobroom", {14, 20, 22, 24, 27, 28, 30, 38, 39, 40, 34, 35, 36, 37, 56}},
     {"kitchen",
-     "sc_kitchen",
      "dr_kitchen",
      {15, 20, 21, 22, 23, 24, 26, 27, 28, 31, 34, 35, 36, 38, 39, 40, 18, 57}},
-    {"hallway", "sc_hallway", "dr_hallway", {16, 24, 27, 28, 31, 35, 36, 38, 39, 40, 33, 37, 58}},
-    {"attic",
-     "sc_attic",
-     "dr_attic",
-     {17, 20, 22, 24, 27, 28, 31, 32, 34, 35, 36, 38, 39, 40, 18, 59}},
+    {"hallway", "dr_hallway", {16, 24, 27, 28, 31, 35, 36, 38, 39, 40, 33, 37, 58}},
+    {"attic", "dr_attic", {17, 20, 22, 24, 27, 28, 31, 32, 34, 35, 36, 38, 39, 40, 18, 59}},
 };
 
 constexpr int PIPES = 1, LIVING_ROOM = 3, BOB_ROOM = 4, KITCHEN = 5, ATTIC = 7;
@@ -562,8 +548,8 @@ std::string CheckLevel(int level) {
     const std::string files = std::string(CONTROL_FILES_DIRECTORY) + "\\";
     LevelLayoutView layout;
     {
-        const auto context = reading(files + row.layout + ".txt");
-        layout = ReadLevelLayoutView(level, row.layout);
+        const auto context = reading(files + LevelLayoutOf(level).fileName + ".txt");
+        layout = ReadLevelLayoutView(level);
     }
     WavePlanLines waveLines;
     WavePlans waves;

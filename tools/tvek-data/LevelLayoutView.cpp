@@ -1,174 +1,121 @@
 #include "LevelLayoutView.h"
 
 #include "data/files/ControlFile.h"
-#include "data/files/GeometryFiles.h"
-#include "rooms/RoomTables.h"
+#include "level/LayoutRecords.h"
 
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 namespace {
 
-struct GroupRow {
-    const char* kind;
-    LayoutForm form;
-    bool single;
-};
-
-// The level's own records, after its room.
-std::vector<GroupRow> OwnRecords(int level) {
-    std::vector<GroupRow> rows;
-    const RoomTable& table = RoomTableOf(level);
-    for (const FurnitureRow& f : table.furniture) {
-        rows.push_back({f.className, LayoutForm::FURNITURE, false});
-        if (level == 5 && std::string_view(f.className) == "KitchenCupboard1")
-            rows.push_back({"MomCupboard", LayoutForm::FURNITURE, false});
+LayoutForm FormOf(RecordForm form) {
+    switch (form) {
+    case RecordForm::LIGHT:
+        return LayoutForm::LIGHT;
+    case RecordForm::ROOM:
+        return LayoutForm::ROOM;
+    case RecordForm::FURNITURE:
+        return LayoutForm::FURNITURE;
+    case RecordForm::PLACED:
+        return LayoutForm::PLACED;
+    case RecordForm::FOOD:
+        return LayoutForm::FOOD;
+    case RecordForm::POINT:
+        return LayoutForm::POINT;
+    case RecordForm::SPITTER:
+        return LayoutForm::SPITTER;
+    case RecordForm::DOOR:
+        return LayoutForm::DOOR;
+    case RecordForm::ROBOT_DOOR:
+        return LayoutForm::ROBOT_DOOR;
     }
-    switch (level) {
-    case 1:
-        rows.push_back({"Nid", LayoutForm::PLACED, true});
-        break;
-    case 2:
-        rows.push_back({"Matchbox", LayoutForm::PLACED, false});
-        break;
-    case 3:
-        rows.push_back({"Dad", LayoutForm::PLACED, true});
-        rows.push_back({"ShieldButton", LayoutForm::PLACED, true});
-        break;
-    case 4:
-        rows.push_back({"Vudade", LayoutForm::PLACED, true});
-        rows.push_back({"Davur", LayoutForm::PLACED, true});
-        break;
-    case 5:
-        rows.push_back({"MouseTrap", LayoutForm::PLACED, false});
-        break;
-    case 6:
-        rows.push_back({"Furnace", LayoutForm::PLACED, false});
-        rows.push_back({"Stinkulator", LayoutForm::PLACED, true});
-        break;
-    case 7:
-        rows.push_back({"SaltPile", LayoutForm::PLACED, false});
-        rows.push_back({"Voziriza", LayoutForm::PLACED, true});
-        rows.push_back({"Roriro", LayoutForm::PLACED, true});
-        break;
-    default:
-        break;
-    }
-    return rows;
+    return LayoutForm::PLACED;
 }
 
-constexpr GroupRow SHARED_TAIL[] = {
-    {"Camera", LayoutForm::PLACED, true},
-    {"Tolvek", LayoutForm::PLACED, true},
-    {"Food1", LayoutForm::FOOD, false},
-    {"Food2", LayoutForm::POINT, false},
-    {"Food3", LayoutForm::POINT, false},
-    {"EasyBuckyBug", LayoutForm::PLACED, false},
-    {"IntermediateBuckyBug", LayoutForm::PLACED, false},
-    {"HardBuckyBug", LayoutForm::PLACED, false},
-    {"EasyStatSpitter", LayoutForm::SPITTER, false},
-    {"IntermediateStatSpitter", LayoutForm::SPITTER, false},
-    {"HardStatSpitter", LayoutForm::SPITTER, false},
-    {"EasyAttackSpitter", LayoutForm::PLACED, false},
-    {"IntermediateAttackSpitter", LayoutForm::PLACED, false},
-    {"HardAttackSpitter", LayoutForm::PLACED, false},
-    {"Zapper", LayoutForm::PLACED, false},
-    {"NidDoor", LayoutForm::DOOR, false},
-    {"RoboDoor", LayoutForm::ROBOT_DOOR, false},
-};
+bool AnglesInRange(std::int32_t theta, std::int32_t phi) {
+    return theta >= -180 && theta <= 180 && phi >= -90 && phi <= 90;
+}
 
+// The record's values as its constructor gets them. Angles out of range keep the default
+// orientation: the checks report them before anything looks at it.
+LayoutRecordView ViewOf(const LayoutRecord& record, RecordForm form) {
+    LayoutRecordView view;
+    view.form = FormOf(form);
+    std::visit(
+        [&view](const auto& r) {
+            using R = std::decay_t<decltype(r)>;
+            view.line = r.line;
+            view.position = r.position;
+            if constexpr (std::is_same_v<R, LightRecord>) {
+                view.phi = r.phi;
+                view.theta = r.theta;
+                if (AnglesInRange(r.theta, r.phi)) view.orientation = LightOrientation(r);
+            } else if constexpr (std::is_same_v<R, FurnitureRecord>) {
+                view.elasticity = r.elasticity;
+                view.friction = r.friction;
+                view.orientation = Orientation(r.facing);
+            } else if constexpr (std::is_same_v<R, PlacedRecord>) {
+                view.orientation = Orientation(r.facing);
+            } else if constexpr (std::is_same_v<R, FoodRecord>) {
+                view.value = r.value;
+                view.orientation = Orientation(r.facing);
+            } else if constexpr (std::is_same_v<R, SpitterRecord>) {
+                view.orientation = SpitterOrientation(r);
+            } else if constexpr (std::is_same_v<R, DoorRecord>) {
+                view.showVisual0 = r.showVisual0;
+                view.toRoom = r.toRoom;
+                view.inRoom = r.inRoom;
+                view.roomMotive = r.roomMotive;
+                view.phi = r.phi;
+                view.theta = r.theta;
+                if (AnglesInRange(r.theta, r.phi)) view.orientation = DoorOrientation(r);
+            } else if constexpr (std::is_same_v<R, RobotDoorRecord>) {
+                view.plan.delay = r.delay;
+                view.plan.interval = r.interval;
+                for (std::size_t i = 0; i < r.quotas.size(); ++i)
+                    view.plan.quotas[i] = r.quotas[i];
+                view.orientation = Orientation(r.facing);
+            }
+        },
+        record);
+    return view;
+}
+
+// The line of the next token, its blanks and comments skipped as the read would skip them.
 std::uint32_t NextLine(ControlFile& file) {
     file.MoreToRead();
     return file.Line();
 }
 
-LayoutRecordView ReadRecord(ControlFile& file, LayoutForm form) {
-    LayoutRecordView r;
-    r.form = form;
-    r.line = NextLine(file);
-    switch (form) {
-    case LayoutForm::LIGHT:
-        r.phi = file.ReadInt();
-        r.theta = file.ReadInt();
-        r.position = ReadPosition(file);
-        if (r.theta >= -180 && r.theta <= 180 && r.phi >= -90 && r.phi <= 90)
-            r.orientation = Orientation(Direction(r.theta, r.phi));
-        break;
-    case LayoutForm::ROOM:
-    case LayoutForm::FURNITURE:
-        r.elasticity = file.ReadFloat();
-        r.friction = file.ReadFloat();
-        r.orientation = Orientation(ReadDirection(file));
-        r.position = ReadPosition(file);
-        break;
-    case LayoutForm::PLACED:
-        r.orientation = Orientation(ReadDirection(file));
-        r.position = ReadPosition(file);
-        break;
-    case LayoutForm::FOOD:
-        r.value = file.ReadFloat();
-        r.orientation = Orientation(ReadDirection(file));
-        r.position = ReadPosition(file);
-        break;
-    case LayoutForm::POINT:
-        r.position = ReadPosition(file);
-        break;
-    case LayoutForm::SPITTER: {
-        const Direction up = ReadDirection(file);
-        const Direction forward = ReadDirection(file);
-        r.orientation = Orientation(forward, up);
-        r.position = ReadPosition(file);
-        break;
-    }
-    case LayoutForm::DOOR:
-        r.showVisual0 = file.ReadBoolean();
-        r.toRoom = file.ReadInt();
-        r.inRoom = file.ReadInt();
-        r.roomMotive = file.ReadBoolean();
-        r.phi = file.ReadInt();
-        r.theta = file.ReadInt();
-        r.position = ReadPosition(file);
-        if (r.theta >= -180 && r.theta <= 180 && r.phi >= -90 && r.phi <= 90)
-            r.orientation = Orientation(Direction(r.theta, r.phi));
-        break;
-    case LayoutForm::ROBOT_DOOR:
-        r.plan.delay = file.ReadFloat();
-        r.plan.interval = file.ReadFloat();
-        for (std::int32_t& quota : r.plan.quotas)
-            quota = file.ReadInt();
-        r.orientation = Orientation(ReadDirection(file));
-        r.position = ReadPosition(file);
-        break;
-    }
-    return r;
-}
-
-void ReadGroup(ControlFile& file, const GroupRow& row, LevelLayoutView& layout) {
+void ReadEntry(ControlFile& file, const LayoutEntry& entry, LevelLayoutView& layout) {
     LayoutGroupView group;
-    group.kind = row.kind;
-    group.form = row.form;
-    if (row.single) {
-        group.records.push_back(ReadRecord(file, row.form));
+    group.kind = entry.className;
+    group.form = FormOf(entry.form);
+    if (!entry.group) {
+        group.records.push_back(ViewOf(ReadRecord(file, entry.form), entry.form));
         group.line = group.records.back().line;
     } else {
         group.line = NextLine(file);
-        const int count = file.ReadInt();
-        for (int i = 0; i < count; ++i)
-            group.records.push_back(ReadRecord(file, row.form));
+        const std::int32_t count = ReadGroupCount(file);
+        for (std::int32_t i = 0; i < count; ++i)
+            group.records.push_back(ViewOf(ReadRecord(file, entry.form), entry.form));
     }
     layout.groups.push_back(std::move(group));
 }
 
 } // namespace
 
-LevelLayoutView ReadLevelLayoutView(int level, const char* layoutName) {
+LevelLayoutView ReadLevelLayoutView(int level) {
+    const LevelLayout& of = LevelLayoutOf(level);
     LevelLayoutView layout;
-    layout.file = std::string(layoutName) + ".txt";
-    ControlFile file(layoutName);
-    ReadGroup(file, {"Light", LayoutForm::LIGHT, true}, layout);
-    ReadGroup(file, {RoomTableOf(level).className, LayoutForm::ROOM, true}, layout);
-    for (const GroupRow& row : OwnRecords(level))
-        ReadGroup(file, row, layout);
-    for (const GroupRow& row : SHARED_TAIL)
-        ReadGroup(file, row, layout);
+    layout.file = std::string(of.fileName) + ".txt";
+    ControlFile file(of.fileName);
+    ReadEntry(file, {"Light", RecordForm::LIGHT, false}, layout);
+    ReadEntry(file, {of.roomClass, RecordForm::ROOM, false}, layout);
+    for (const LayoutEntry& entry : of.own)
+        ReadEntry(file, entry, layout);
+    for (const LayoutEntry& entry : LayoutTail())
+        ReadEntry(file, entry, layout);
     return layout;
 }

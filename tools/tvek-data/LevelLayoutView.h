@@ -54,6 +54,6 @@ struct LevelLayoutView {
     }
 };
 
-// Reads the level's layout file (its name without ".txt") through the game's reader; the
+// Reads the level's layout file through the game's reader (its records by LevelLayoutOf); the
 // reader's faults are the game's fatal errors.
-LevelLayoutView ReadLevelLayoutView(int level, const char* layoutName);
+LevelLayoutView ReadLevelLayoutView(int level);
