@@ -142,7 +142,8 @@ bool BoxOfRoom(int level, RoomBox& box) {
     return any;
 }
 
-// A proxy of the game's declarations by name, loaded: its bounding radius.
+// A proxy of the game's declarations by name, loaded: its bounding radius; -1 when the game
+// declares none of that name.
 float ProxyRadius(const char* name) {
     for (GameData* x = GameData::First(); x; x = x->Next()) {
         if (!x->IsFileBased() || std::strcmp(x->Name(), name) != 0) continue;
@@ -152,7 +153,7 @@ float ProxyRadius(const char* name) {
         proxy->ForceLoad();
         return proxy->Radius();
     }
-    return 0.0f;
+    return -1.0f;
 }
 
 bool Requested(const LevelRow& row, int group) {
@@ -348,7 +349,10 @@ private:
             return Fail(LineOf("MouseTrap"), "the kitchen holds " + std::to_string(count) +
                                                  " MouseTraps; its goal is seven cheeses");
         // The hero touches a trap within the trap's sphere and his own.
-        const float reach = 2.0f * (ProxyRadius("Moustrap_proxy_open") + HERO_RADIUS);
+        const float trap = ProxyRadius("Moustrap_proxy_open");
+        if (trap < 0.0f)
+            return Fail(traps->line, "the game declares no Moustrap_proxy_open to size a trap by");
+        const float reach = 2.0f * (trap + HERO_RADIUS);
         for (std::size_t i = 0; i < traps->records.size(); ++i)
             for (std::size_t j = i + 1; j < traps->records.size(); ++j) {
                 const LayoutRecordView& a = traps->records[i];
