@@ -184,7 +184,10 @@ const BrokenLevel BROKEN[] = {
     {"an attic without salt", "7", "sc_attic.txt",
      "2                                         // SaltPile\nNORTH Position (-200, 5, 100)\n"
      "NORTH Position (200, 5, 100)",
-     "0", "level 7 attic: sc_attic.txt:6: the attic has no SaltPile\n"},
+     "0", "level 7 attic: sc_attic.txt:7: the attic has no SaltPile\n"},
+    {"Roriro's home in the bed", "7", "roriro", "homeSpot", "homeSpot pos -350 30 -300",
+     "level 7 attic: ..\\Control\\roriro.con: homeSpot (-350, 30, -300) lies inside the AtticBed "
+     "of sc_attic.txt:5\n"},
     {"a Roriro link of 44", "7", "roriro", "nodes[5]",
      "nodes[5]   waypoint   151.1  212.1    98.2  0   6  44  4",
      "level 7 attic: ..\\Control\\roriro.con: nodes[5] link1 44 is outside 0 to 43\n"},

@@ -10,6 +10,7 @@
 #include "characters/Voziriza.h"
 #include "characters/Vudade.h"
 #include "data/collision/BSPProxy.h"
+#include "data/collision/FixedProxy.h"
 #include "data/files/GameData.h"
 #include "data/files/InstallPaths.h"
 #include "framework/objects/InitializeClassIDs.h"
@@ -18,6 +19,7 @@
 #include "level/WavePlanFile.h"
 #include "rooms/Room.h"
 #include "rooms/RoomAssets.h"
+#include "rooms/RoomTables.h"
 #include "toolkit/CommandLine.h"
 
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -497,11 +500,53 @@ private:
         if (!Inside(arrival)) FailBlock("mom", "her arrival point " + Outside(arrival));
     }
 
+    // The first piece of the layout's furniture whose collision shape holds the point, as
+    // "the KIND of FILE:LINE"; empty when the point is in open space.
+    std::string FurnitureHolding(const Position& p) {
+        if (!furnitureReady) {
+            furnitureReady = true;
+            const RoomTable& table = RoomTableOf(level);
+            for (const LayoutGroupView& group : layout.groups) {
+                if (group.form != LayoutForm::FURNITURE) continue;
+                for (std::size_t row = 0; row < table.furniture.size(); ++row) {
+                    if (group.kind != table.furniture[row].className) continue;
+                    FixedProxy& master = AssetsOfRoom(level).FurnitureProxy(static_cast<int>(row));
+                    {
+                        const tool::FileContext context("tvek-data", "reading", master.DataPath());
+                        master.ForceLoad();
+                    }
+                    for (const LayoutRecordView& r : group.records) {
+                        std::unique_ptr<Proxy> placed = master.Clone();
+                        placed->Place(r.position, r.orientation);
+                        furniture.push_back({&group, &r, std::move(placed)});
+                    }
+                }
+            }
+        }
+        for (const PlacedFurniture& f : furniture)
+            if (f.proxy->IsPositionViolation(p))
+                return "the " + f.group->kind + " of " + layout.file + ":" +
+                       std::to_string(f.record->line);
+        return {};
+    }
+
+    // Where he flies: inside the room, clear of its furniture.
+    bool InOpenSpace(const char* name, const Position& p) {
+        if (!Inside(p)) {
+            FailBlock("roriro", std::string(name) + " " + Outside(p));
+            return false;
+        }
+        const std::string piece = FurnitureHolding(p);
+        if (!piece.empty())
+            FailBlock("roriro", std::string(name) + " " + Text(p) + " lies inside " + piece);
+        return piece.empty();
+    }
+
     void AtticBlocks() {
         Load("roriro", LoadRoriroParameters);
         const RoriroParameters& r = roriroParameters;
         AtLeastOne("roriro", "hitPoints", r.hitPoints);
-        if (!Inside(r.homeSpot)) return FailBlock("roriro", "homeSpot " + Outside(r.homeSpot));
+        if (!InOpenSpace("homeSpot", r.homeSpot)) return;
         const auto inGraph = [](std::int16_t node) { return node >= 0 && node < RORIRO_NODES; };
         if (!inGraph(r.startNode))
             return FailBlock("roriro", "startNode " + std::to_string(r.startNode) +
@@ -509,8 +554,7 @@ private:
         for (int i = 0; i < RORIRO_NODES; ++i) {
             const RoriroNode& node = r.nodes[i];
             const std::string name = "nodes[" + std::to_string(i) + "]";
-            if (!Inside(node.position))
-                return FailBlock("roriro", name + " " + Outside(node.position));
+            if (!InOpenSpace(name.c_str(), node.position)) return;
             const std::int16_t links[] = {node.link0, node.link1, node.link2};
             for (int k = 0; k < 3; ++k)
                 if (!inGraph(links[k]))
@@ -530,6 +574,13 @@ private:
     const WavePlanLines& waveLines;
     const RoomBox& room;
     std::string fault;
+    struct PlacedFurniture {
+        const LayoutGroupView* group;
+        const LayoutRecordView* record;
+        std::unique_ptr<Proxy> proxy;
+    };
+    bool furnitureReady = false;
+    std::vector<PlacedFurniture> furniture;
 };
 
 } // namespace
