@@ -10,6 +10,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/fatal/ErrorBox.h"
 #include "platform/files/Files.h"
+#include "platform/surfaces/PngFile.h"
 #include "platform/surfaces/Windows1252.h"
 #include "platform/trace/Trace.h"
 #include "platform/ui/UserInterface.h"
@@ -40,7 +41,8 @@ struct Step {
         STATE,
         MARK,
         SHOT,
-        PICTURE
+        PICTURE,
+        SCREENSHOT
     } kind;
     std::string text;
     int a = 0;
@@ -105,8 +107,8 @@ Step ParseLine(const std::string& text, int line) {
     } else if (verb == "mark") {
         step.kind = Step::MARK;
         std::getline(in >> std::ws, step.text);
-    } else if (verb == "picture") {
-        step.kind = Step::PICTURE;
+    } else if (verb == "picture" || verb == "screenshot") {
+        step.kind = verb == "picture" ? Step::PICTURE : Step::SCREENSHOT;
         in >> step.text;
         ok = !step.text.empty();
     } else if (verb == "type") {
@@ -180,13 +182,18 @@ void WritePpm(const std::vector<std::uint16_t>& pixels, int width, int height, c
     if (!written) Stop("line " + std::to_string(step.line) + ": cannot write " + step.text);
 }
 
-// The game's picture alone, at the display's size.
+// The game's picture alone, at the display's size: a PPM, or a PNG as the display tool's
+// screenshots are.
 void WritePicture(platform::MainWindow& window, const Step& step) {
     std::vector<std::uint16_t> pixels;
     int width = 0, height = 0;
     if (!window.ReadScreen(pixels, width, height))
         Stop("line " + std::to_string(step.line) + ": no picture to read");
-    WritePpm(pixels, width, height, step);
+    if (step.kind == Step::PICTURE) {
+        WritePpm(pixels, width, height, step);
+    } else if (!platform::WritePng565(step.text, pixels, width, height)) {
+        Stop("line " + std::to_string(step.line) + ": cannot write " + step.text);
+    }
 }
 
 // What the window shows, at its size, menus and dialogs included.
@@ -258,6 +265,7 @@ bool Run(const Step& step, platform::MainWindow& window) {
         WriteShot(window, step);
         return true;
     case Step::PICTURE:
+    case Step::SCREENSHOT:
         WritePicture(window, step);
         return true;
     case Step::STATE:

@@ -25,6 +25,8 @@
 //     shot FILE         what the window shows now, at its size, menus and dialogs included, as a
 //                       binary PPM file
 //     picture FILE      the game's picture alone, at the display's size, as a binary PPM
+//     screenshot FILE   the same picture as a PNG (8-bit RGB), as tvek-display --screenshot
+//                       writes it; a file that cannot be written ends the program as below
 //     state N           waits until the game state is N; after 3000 turns the program ends with
 //                       a line on standard error and exit code 3
 //   A line the hook does not understand ends the program the same way before the game starts.
