@@ -13,9 +13,11 @@
 #include "platform/surfaces/PngFile.h"
 #include "platform/surfaces/Windows1252.h"
 #include "platform/trace/Trace.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/UserInterface.h"
 #include "render/display/GlobalInterfaces.h"
 #include "shell/GameControl.h"
+#include "shell/GameSettings.h"
 #include "shell/ShellGlobals.h"
 
 using platform::MessageId;
@@ -42,7 +44,8 @@ struct Step {
         MARK,
         SHOT,
         PICTURE,
-        SCREENSHOT
+        SCREENSHOT,
+        ITEM
     } kind;
     std::string text;
     int a = 0;
@@ -120,6 +123,9 @@ Step ParseLine(const std::string& text, int line) {
         ok = ReadNumber(in, step.a) && ReadNumber(in, step.b);
         in >> step.text;
         ok = ok && (step.text.empty() || step.text == "right" || step.text == "middle");
+    } else if (verb == "item") {
+        step.kind = Step::ITEM;
+        ok = ReadNumber(in, step.a);
     } else if (verb == "button" || verb == "control" || verb == "menu") {
         step.kind = verb == "button"    ? Step::BUTTON
                     : verb == "control" ? Step::CONTROL
@@ -205,6 +211,15 @@ void WriteShot(platform::MainWindow& window, const Step& step) {
     WritePpm(pixels, width, height, step);
 }
 
+// A menu bar item as the player would find it, into the trace.
+void TraceItem(const Step& step) {
+    const platform::Menu* menu = gGameSettings ? gGameSettings->Menu() : nullptr;
+    const platform::MenuItem* item = menu ? menu->Find(step.a) : nullptr;
+    std::string state = !item ? "absent" : item->greyed ? "greyed" : "enabled";
+    if (item && item->checked) state += " ticked";
+    platform::Trace("item " + std::to_string(step.a) + " " + state);
+}
+
 // True when the step is done; false to run it again next turn.
 bool Run(const Step& step, platform::MainWindow& window) {
     TestScript& script = TheScript();
@@ -263,6 +278,9 @@ bool Run(const Step& step, platform::MainWindow& window) {
     }
     case Step::SHOT:
         WriteShot(window, step);
+        return true;
+    case Step::ITEM:
+        TraceItem(step);
         return true;
     case Step::PICTURE:
     case Step::SCREENSHOT:

@@ -15,6 +15,9 @@
 //     control ID        a click on the middle of control ID of the open dialog
 //     menu ID           menu command ID, as if chosen from the menu bar
 //     menubar           a press on the menu bar's first entry
+//     item ID           "item ID enabled", "item ID greyed" or "item ID absent" in the trace
+//                       (" ticked" after the first two when it bears a check mark): the menu bar's
+//                       item ID as the player would find it
 //     close             the window's close box
 //     minimize          the window minimised
 //     activate 0|1      the application switched away from (0) or back to (1)

@@ -414,6 +414,23 @@ TEST_F(GameProgramTest, TheScreenshotIsThePictureAsAPng) {
     EXPECT_EQ(screenshot, picture) << "pixel for pixel";
 }
 
+// The "item" step traces a menu bar item as the player finds it: greyed on the title screen;
+// in a first game the garage is the only level to go back to, the Extras are not offered, and
+// without a joystick the keyboard steers and the joystick's choices are greyed.
+TEST_F(GameProgramTest, TheItemStepTracesTheMenuAsThePlayerFindsIt) {
+    const ToolResult run =
+        Run("state 14\nitem 40101\n" + std::string(TO_PLAY) +
+                "key escape\nstate 2\nitem 40101\nitem 40102\nitem 40111\nitem 40156\n"
+                "item 40158\n" + QUIT_PAUSED,
+            {"-noMovies"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Matching(TraceOf(run.err), "item "),
+              (std::vector<std::string>{"item 40101 greyed", "item 40101 enabled",
+                                        "item 40102 greyed", "item 40111 absent",
+                                        "item 40156 enabled ticked", "item 40158 greyed"}))
+        << run.err;
+}
+
 // The key that opens the name dialog ("N" for "Nouveau") is not typed into the name.
 TEST_F(GameProgramTest, TheKeyThatOpensTheNameDialogIsNotTypedIntoIt) {
     const ToolResult run = Run(std::string("state 14\nkey n\nwait 3\ntype abc\nkey enter\nwait 3\n"
