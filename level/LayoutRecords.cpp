@@ -1,6 +1,7 @@
 #include "level/LayoutRecords.h"
 
 #include "data/files/ControlFile.h"
+#include "data/files/ControlFileName.h"
 #include "data/files/GeometryFiles.h"
 
 namespace {
@@ -97,6 +98,14 @@ constexpr LayoutEntry ATTIC[] = {
     {"SaltPile", RecordForm::PLACED, true},
     {"Voziriza", RecordForm::PLACED, false},
     {"Roriro", RecordForm::PLACED, false},
+};
+
+// Declared so that the tools list them among the control files the game reads.
+const ControlFileName LAYOUT_FILES[LAYOUT_LEVELS] = {
+    ControlFileName("sc_garage"),     ControlFileName("sc_nidwalls"),
+    ControlFileName("sc_workshop"),   ControlFileName("sc_livingroom"),
+    ControlFileName("sc_bobroom"),    ControlFileName("sc_kitchen"),
+    ControlFileName("sc_hallway"),    ControlFileName("sc_attic"),
 };
 
 constexpr LevelLayout LEVELS[LAYOUT_LEVELS] = {
