@@ -26,6 +26,7 @@
 #include "level/RoboDoor.h"
 #include "level/NidDoor.h"
 #include "level/Zones.h"
+#include "program/ScriptedPlay.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
 #include "robobugs/AttackSpitter.h"
@@ -99,6 +100,7 @@ void StartPlay() {
     TheTickHooks().pollButtons = [] {
         if (gUserInput) gUserInput->PollButtons();
     };
+    InstallScriptedPlay();
     const char* frameMs = std::getenv("TVEK_FRAME_MS");
     if (frameMs && *frameMs) {
         UseFixedFrameTime(static_cast<std::int32_t>(std::strtol(frameMs, nullptr, 10)));
@@ -130,7 +132,9 @@ void BuildLevel(GameControl& control) {
 }
 
 void PlayOneFrame() {
+    ScriptedPlayBeforeTick();
     PerformSimulationTick();
+    ScriptedPlayAfterTick();
 }
 
 void AfterScreenModeChange() {

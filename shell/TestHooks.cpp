@@ -40,7 +40,8 @@ struct Step {
         STATE,
         MARK,
         SHOT,
-        PICTURE
+        PICTURE,
+        PLAY
     } kind;
     std::string text;
     int a = 0;
@@ -61,8 +62,7 @@ TestScript& TheScript() {
 }
 
 [[noreturn]] void Stop(const std::string& why) {
-    std::fprintf(stderr, "tvek: test script: %s\n", why.c_str());
-    platform::ExitProcess(3);
+    StopTestScript(why);
 }
 
 std::uint32_t KeyCode(const std::string& name) {
@@ -108,6 +108,10 @@ Step ParseLine(const std::string& text, int line) {
     } else if (verb == "picture") {
         step.kind = Step::PICTURE;
         in >> step.text;
+        ok = !step.text.empty();
+    } else if (verb == "play") {
+        step.kind = Step::PLAY;
+        std::getline(in >> std::ws, step.text);
         ok = !step.text.empty();
     } else if (verb == "type") {
         step.kind = Step::TYPE;
@@ -260,6 +264,13 @@ bool Run(const Step& step, platform::MainWindow& window) {
     case Step::PICTURE:
         WritePicture(window, step);
         return true;
+    case Step::PLAY: {
+        const auto play = TheTestHookCalls().playLevelScript;
+        if (!play) Stop("line " + std::to_string(step.line) + ": the program cannot play");
+        const std::string fault = play(step.text);
+        if (!fault.empty()) Stop("line " + std::to_string(step.line) + ": " + fault);
+        return true;
+    }
     case Step::STATE:
         if (gGameControl && gGameControl->GameState() == step.a) {
             script.stateTurns = 0;
@@ -314,6 +325,16 @@ void RunTestScriptTurn() {
     const Step step = script.steps.front();
     script.steps.pop_front();
     if (!Run(step, *window)) script.steps.push_front(step);
+}
+
+TestHookCalls& TheTestHookCalls() {
+    static TestHookCalls calls;
+    return calls;
+}
+
+void StopTestScript(const std::string& why) {
+    std::fprintf(stderr, "tvek: test script: %s\n", why.c_str());
+    platform::ExitProcess(3);
 }
 
 std::uint32_t RandomSeed() {
