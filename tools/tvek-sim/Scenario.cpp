@@ -220,6 +220,10 @@ const std::vector<Scenario>& Scenarios() {
          "the hallway's stinkulator charging and ejecting globs, then lit by the hero's match "
          "(from Exe)",
          RunPropsStinkulatorScenario},
+        {"build", LEVEL,
+         "a level built from its layout file: each object in the order it is made, with its "
+         "arguments (from Exe)",
+         RunBuildScenario},
     };
     return table;
 }

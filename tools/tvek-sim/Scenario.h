@@ -58,4 +58,5 @@ void RunDadScenario(const SimOptions& options, std::ostream& out);
 void RunNidScenario(const SimOptions& options, std::ostream& out);
 void RunMomScenario(const SimOptions& options, std::ostream& out);
 void RunAtticScenario(const SimOptions& options, std::ostream& out);
+void RunBuildScenario(const SimOptions& options, std::ostream& out);
 void RunPlayScenario(const SimOptions& options, std::ostream& out);
