@@ -179,7 +179,15 @@ const BrokenLevel BROKEN[] = {
      "DOWN Position (400, 0, 0)",
      "level 6 hallway: sc_hallway.txt:7: the Stinkulator faces DOWN: its globs would have no "
      "direction\n"},
-    {"a hallway without furnace", "6", "sc_hallway.txt", "1 NORTH Position (-400, 0, 100)", "0",
+    {"a furnace whose flame is under the floor", "6", "sc_hallway.txt",
+     "1 NORTH Position (-400, 80, 100)", "1 NORTH Position (-400, 0, 100)",
+     "level 6 hallway: sc_hallway.txt:6: the Furnace's flame at (-400, -74, 104.4) lies outside "
+     "the hallway ("},
+    {"a stinkulator's mouth in the wall", "6", "sc_hallway.txt", "NORTH Position (400, 0, 0)",
+     "EAST Position (595, 0, 0)",
+     "level 6 hallway: sc_hallway.txt:7: the Stinkulator's mouth at (606.25, 2.43, 0.22) lies "
+     "outside the hallway ("},
+    {"a hallway without furnace", "6", "sc_hallway.txt", "1 NORTH Position (-400, 80, 100)", "0",
      "level 6 hallway: sc_hallway.txt:6: the hallway has no Furnace\n"},
     {"an attic without salt", "7", "sc_attic.txt",
      "2                                         // SaltPile\nNORTH Position (-200, 5, 100)\n"
