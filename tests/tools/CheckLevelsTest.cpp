@@ -90,12 +90,12 @@ protected:
 };
 
 TEST_F(CheckLevelsTest, TheFixturesPass) {
-    // The kitchen's fixture is left out: Mom's block of the build decides whether it passes.
-    const ToolResult r = Check({"0", "1", "3", "6", "7"});
+    const ToolResult r = Check({"0", "1", "3", "5", "6", "7"});
     EXPECT_EQ(r.code, 0) << r.out << r.err;
     EXPECT_EQ(r.out, "level 0 garage: OK\n"
                      "level 1 pipes: OK\n"
                      "level 3 living room: OK\n"
+                     "level 5 kitchen: OK\n"
                      "level 6 hallway: OK\n"
                      "level 7 attic: OK\n")
         << r.err;
