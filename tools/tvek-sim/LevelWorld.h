@@ -10,7 +10,7 @@
 // Build() is the play state's first turn: a new scene on the base request counts, RequestScene,
 // SyncGameData, BuildScene (no Communicator). The level's first tick (the Director's start)
 // runs only when Tick is called. Everything goes again, in the reverse order, when it ends.
-#include "tools/tvek-sim/InputTrack.h"
+#include "shell/InputTrack.h"
 
 #include <filesystem>
 #include <memory>
