@@ -127,6 +127,21 @@ void ControlFiles() {
               "3.0f 8.0   0 0 1 1 1 3   0.5 4 0 0 0 0 0 2\r\n"));
     Seed("wave-plan", "empty-waves", {}, Text("3 0 -1 0\n"));
     Seed("wave-plan", "huge-count", {}, Text("2147483647 1 0 0 0 0 0 0 0 0\n"));
+    // Level scripts: every command and event once.
+    Seed("level-script", "every-step", {},
+         Text("# the garage\n"
+              "fly 10 -20.5 3e2 4\n"
+              "fly Food1\n"
+              "face 0 50 -1\n"
+              "face NidDoor\n"
+              "tap 1\r\n"
+              "hold 2 1.5\n"
+              "wait 0.25\n"
+              "attack StatSpitter 3 90\n"
+              "until letter 17\n"
+              "until wave 1 120\n"
+              "until outcome\n"
+              "until gone Food2 30\n"));
 }
 
 // The content generator's tables, typed as the project's own are.

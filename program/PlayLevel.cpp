@@ -24,6 +24,7 @@
 #include "level/Director.h"
 #include "level/LevelClasses.h"
 #include "level/RoboDoor.h"
+#include "level/SceneBuilders.h"
 #include "level/NidDoor.h"
 #include "level/Zones.h"
 #include "render/display/GlobalInterfaces.h"
@@ -52,43 +53,8 @@ Smart<Camera> levelCamera;
 } // namespace
 
 void StartPlay() {
-    RegisterCameraClass();
-    RegisterLightClass();
-    RegisterRoomClasses();
-    RegisterLevelClasses();
-    RegisterDirectorClass();
-    RegisterZoneClasses();
-    RegisterTolvekClass();
-    RegisterHouseCharacterClasses();
-    RegisterRoboBugClasses();
-    RegisterNidClass();
-    RegisterBuckyBugClasses();
-    RegisterAttackSpitterClasses();
-    RegisterStatSpitterClasses();
-    RegisterRoboDoorClass();
-    RegisterPassingEffectClasses();
-    RegisterProjectileAndPickUpClasses();
-    LoadCameraParameters();
-    LoadTolvekParameters();
-    LoadPassingEffectParameters();
-    LoadProjectileAndPickUpParameters();
-    LoadTransportGrubParameters();
-    LoadVudadeParameters();
-    LoadDavurParameters();
-    LoadDadParameters();
-    LoadNidParameters();
-    LoadVozirizaParameters();
-    LoadVezivoParameters();
-    LoadRoriroParameters();
-    LoadMomParameters();
-    LoadBuckyBugParameters();
-    LoadZapperParameters();
-    LoadAttackSpitterParameters();
-    LoadStatSpitterParameters();
-    LoadGoalPropParameters();
-    LoadNidDoorParameters();
-    LoadFlameZoneParameters();
-    InstallFoodAnimation();
+    RegisterSceneClasses();
+    LoadSceneParameters();
     // The Director's calls into the head-up display.
     TheDirectorCalls().showCounters = [](Communicator* hud) {
         if (hud) hud->ShowCounters();

@@ -15,6 +15,9 @@
 //     control ID        a click on the middle of control ID of the open dialog
 //     menu ID           menu command ID, as if chosen from the menu bar
 //     menubar           a press on the menu bar's first entry
+//     item ID           "item ID enabled", "item ID greyed" or "item ID absent" in the trace
+//                       (" ticked" after the first two when it bears a check mark): the menu bar's
+//                       item ID as the player would find it
 //     close             the window's close box
 //     minimize          the window minimised
 //     activate 0|1      the application switched away from (0) or back to (1)
@@ -25,6 +28,8 @@
 //     shot FILE         what the window shows now, at its size, menus and dialogs included, as a
 //                       binary PPM file
 //     picture FILE      the game's picture alone, at the display's size, as a binary PPM
+//     screenshot FILE   the same picture as a PNG (8-bit RGB), as tvek-display --screenshot
+//                       writes it; a file that cannot be written ends the program as below
 //     state N           waits until the game state is N; after 3000 turns the program ends with
 //                       a line on standard error and exit code 3
 //   A line the hook does not understand ends the program the same way before the game starts.

@@ -482,7 +482,9 @@ TEST_F(NidDoorTest, TheZoneTellsTheDoorEndToEnd) {
     TransportGrub* grub = LoadedGrub(DOOR_AT + Vector(0.0f, 0.0f, -30.0f));
     grub->SetVelocity(Vector(0.0f, 0.0f, 20.0f), NULLVECTOR);
     const Smart<Thing> handle(grub);
-    for (int i = 0; i < 300 && handle.IsValid(); ++i)
+    // Until the door's next look finds every grub loaded the grub makes for the living room's
+    // wait spot, wherever that lies; then it turns back to the door: 30 s covers the room.
+    for (int i = 0; i < 1800 && handle.IsValid(); ++i)
         world->Tick();
     EXPECT_FALSE(handle.IsValid());
     EXPECT_EQ(door->Earwax(), 1);
