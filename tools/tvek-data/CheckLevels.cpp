@@ -24,7 +24,6 @@
 #include "toolkit/CommandLine.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -46,7 +45,8 @@ const LevelRow LEVELS[CHECKED_LEVELS] = {
     {"hallway", "dr_hallway"},        {"attic", "dr_attic"},
 };
 
-constexpr int PIPES = 1, LIVING_ROOM = 3, BOB_ROOM = 4, KITCHEN = 5, ATTIC = 7;
+constexpr int GARAGE = 0, PIPES = 1, WORKSHOP = 2, LIVING_ROOM = 3, BOB_ROOM = 4, KITCHEN = 5,
+              HALLWAY = 6, ATTIC = 7;
 
 // The robot bugs a layout places or a door releases, with the data groups each needs: its own,
 // the sounds of its family and, for a spitter, the robot spit. quota is its index in a plan, -1
@@ -318,20 +318,20 @@ private:
     // What each level's win needs.
     void Contents() {
         switch (level) {
-        case 0: {
+        case GARAGE: {
             const int foods = Count("Food1") + Count("Food2") + Count("Food3");
             if (foods < 5)
                 Fail(LineOf("Food1"),
                      "the garage holds " + std::to_string(foods) + " foods; its goal is five");
             break;
         }
-        case 2:
+        case WORKSHOP:
             if (Count("Matchbox") < 1) Fail(LineOf("Matchbox"), "the workshop has no Matchbox");
             break;
         case KITCHEN:
             Kitchen();
             break;
-        case 6:
+        case HALLWAY:
             Hallway();
             break;
         case ATTIC:
