@@ -10,7 +10,7 @@
 // Build() is the play state's first turn: a new scene on the base request counts, RequestScene,
 // SyncGameData, BuildScene (no Communicator). The level's first tick (the Director's start)
 // runs only when Tick is called. Everything goes again, in the reverse order, when it ends.
-#include "tools/tvek-sim/InputTrack.h"
+#include "shell/InputTrack.h"
 
 #include <filesystem>
 #include <memory>
@@ -46,6 +46,8 @@ public:
 
     // Builds the level in a new scene (the old one, if any, goes first).
     void Build();
+    // The scene deleted and the level's data freed: back to the base groups alone.
+    void Clear();
     // One simulation tick, then the frame's sound.
     void Tick();
 
