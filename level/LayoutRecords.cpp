@@ -1,6 +1,7 @@
 #include "level/LayoutRecords.h"
 
 #include "data/files/ControlFile.h"
+#include "data/files/ControlFileName.h"
 #include "data/files/GeometryFiles.h"
 
 namespace {
@@ -108,6 +109,14 @@ constexpr LevelLayout LEVELS[LAYOUT_LEVELS] = {
     {"sc_kitchen", "Kitchen", KITCHEN},
     {"sc_hallway", "Hallway", HALLWAY},
     {"sc_attic", "Attic", ATTIC},
+};
+
+// The tools list every layout the builders read.
+const ControlFileName LAYOUT_FILES[LAYOUT_LEVELS] = {
+    ControlFileName(LEVELS[0].fileName), ControlFileName(LEVELS[1].fileName),
+    ControlFileName(LEVELS[2].fileName), ControlFileName(LEVELS[3].fileName),
+    ControlFileName(LEVELS[4].fileName), ControlFileName(LEVELS[5].fileName),
+    ControlFileName(LEVELS[6].fileName), ControlFileName(LEVELS[7].fileName),
 };
 
 constexpr LayoutEntry TAIL[] = {
