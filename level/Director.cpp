@@ -269,12 +269,14 @@ void Director::EnterPassage() {
 
 void Director::CompleteLevel(std::int32_t outcome) {
     levelEnded = true;
+    if (auto completed = TheDirectorCalls().levelCompleted) completed(outcome);
     control->CompleteLevel(outcome);
 }
 
 MAIL_HANDLER(Director) {
     (void)states;
     const std::int32_t level = Level();
+    if (auto read = TheDirectorCalls().letterRead) read(letter.code);
     switch (letter.code) {
     case SHOW_COUNTERS:
         if (auto show = TheDirectorCalls().showCounters) show(communicator);
@@ -405,6 +407,7 @@ void Director::ReadDoorPlans(const char* name) {
 
 void Director::StartWave(std::int32_t n) {
     if (n < 0 || static_cast<std::size_t>(n) >= waves.size()) FatalError("Array index out of range");
+    if (auto started = TheDirectorCalls().waveStarted) started(n);
     const std::vector<RoboDoorPlan>& wave = waves[static_cast<std::size_t>(n)];
     auto* door = RoboDoor::Instances().HeadInScene();
     for (std::size_t i = 0; i < wave.size(); ++i) {

@@ -7,8 +7,18 @@
 // are fatal (ControlFile).
 #include "level/RoboDoorPlan.h"
 
+#include <cstdint>
 #include <vector>
 
 using WavePlans = std::vector<std::vector<RoboDoorPlan>>;
 
-WavePlans ReadWavePlanFile(const char* name);
+// Where the counts and plans of a wave-plan file begin, for a tool that points at a fault: the
+// line of W, of each wave's D, and of each plan's first token.
+struct WavePlanLines {
+    std::uint32_t waveCount = 0;
+    std::vector<std::uint32_t> planCounts;
+    std::vector<std::vector<std::uint32_t>> plans;
+};
+
+// With lines given, also notes where each count and plan begins; what is read is the same.
+WavePlans ReadWavePlanFile(const char* name, WavePlanLines* lines = nullptr);

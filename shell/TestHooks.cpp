@@ -10,11 +10,14 @@
 #include "platform/clock/Clock.h"
 #include "platform/fatal/ErrorBox.h"
 #include "platform/files/Files.h"
+#include "platform/surfaces/PngFile.h"
 #include "platform/surfaces/Windows1252.h"
 #include "platform/trace/Trace.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/UserInterface.h"
 #include "render/display/GlobalInterfaces.h"
 #include "shell/GameControl.h"
+#include "shell/GameSettings.h"
 #include "shell/ShellGlobals.h"
 
 using platform::MessageId;
@@ -40,7 +43,10 @@ struct Step {
         STATE,
         MARK,
         SHOT,
-        PICTURE
+        PICTURE,
+        SCREENSHOT,
+        ITEM,
+        PLAY
     } kind;
     std::string text;
     int a = 0;
@@ -61,8 +67,7 @@ TestScript& TheScript() {
 }
 
 [[noreturn]] void Stop(const std::string& why) {
-    std::fprintf(stderr, "tvek: test script: %s\n", why.c_str());
-    platform::ExitProcess(3);
+    StopTestScript(why);
 }
 
 std::uint32_t KeyCode(const std::string& name) {
@@ -105,9 +110,13 @@ Step ParseLine(const std::string& text, int line) {
     } else if (verb == "mark") {
         step.kind = Step::MARK;
         std::getline(in >> std::ws, step.text);
-    } else if (verb == "picture") {
-        step.kind = Step::PICTURE;
+    } else if (verb == "picture" || verb == "screenshot") {
+        step.kind = verb == "picture" ? Step::PICTURE : Step::SCREENSHOT;
         in >> step.text;
+        ok = !step.text.empty();
+    } else if (verb == "play") {
+        step.kind = Step::PLAY;
+        std::getline(in >> std::ws, step.text);
         ok = !step.text.empty();
     } else if (verb == "type") {
         step.kind = Step::TYPE;
@@ -118,6 +127,9 @@ Step ParseLine(const std::string& text, int line) {
         ok = ReadNumber(in, step.a) && ReadNumber(in, step.b);
         in >> step.text;
         ok = ok && (step.text.empty() || step.text == "right" || step.text == "middle");
+    } else if (verb == "item") {
+        step.kind = Step::ITEM;
+        ok = ReadNumber(in, step.a);
     } else if (verb == "button" || verb == "control" || verb == "menu") {
         step.kind = verb == "button"    ? Step::BUTTON
                     : verb == "control" ? Step::CONTROL
@@ -180,13 +192,18 @@ void WritePpm(const std::vector<std::uint16_t>& pixels, int width, int height, c
     if (!written) Stop("line " + std::to_string(step.line) + ": cannot write " + step.text);
 }
 
-// The game's picture alone, at the display's size.
+// The game's picture alone, at the display's size: a PPM, or a PNG as the display tool's
+// screenshots are.
 void WritePicture(platform::MainWindow& window, const Step& step) {
     std::vector<std::uint16_t> pixels;
     int width = 0, height = 0;
     if (!window.ReadScreen(pixels, width, height))
         Stop("line " + std::to_string(step.line) + ": no picture to read");
-    WritePpm(pixels, width, height, step);
+    if (step.kind == Step::PICTURE) {
+        WritePpm(pixels, width, height, step);
+    } else if (!platform::WritePng565(step.text, pixels, width, height)) {
+        Stop("line " + std::to_string(step.line) + ": cannot write " + step.text);
+    }
 }
 
 // What the window shows, at its size, menus and dialogs included.
@@ -196,6 +213,15 @@ void WriteShot(platform::MainWindow& window, const Step& step) {
     if (!window.ReadWindow(pixels, width, height))
         Stop("line " + std::to_string(step.line) + ": the window cannot be read");
     WritePpm(pixels, width, height, step);
+}
+
+// A menu bar item as the player would find it, into the trace.
+void TraceItem(const Step& step) {
+    const platform::Menu* menu = gGameSettings ? gGameSettings->Menu() : nullptr;
+    const platform::MenuItem* item = menu ? menu->Find(step.a) : nullptr;
+    std::string state = !item ? "absent" : item->greyed ? "greyed" : "enabled";
+    if (item && item->checked) state += " ticked";
+    platform::Trace("item " + std::to_string(step.a) + " " + state);
 }
 
 // True when the step is done; false to run it again next turn.
@@ -257,9 +283,20 @@ bool Run(const Step& step, platform::MainWindow& window) {
     case Step::SHOT:
         WriteShot(window, step);
         return true;
+    case Step::ITEM:
+        TraceItem(step);
+        return true;
     case Step::PICTURE:
+    case Step::SCREENSHOT:
         WritePicture(window, step);
         return true;
+    case Step::PLAY: {
+        const auto play = TheTestHookCalls().playLevelScript;
+        if (!play) Stop("line " + std::to_string(step.line) + ": the program cannot play");
+        const std::string fault = play(step.text);
+        if (!fault.empty()) Stop("line " + std::to_string(step.line) + ": " + fault);
+        return true;
+    }
     case Step::STATE:
         if (gGameControl && gGameControl->GameState() == step.a) {
             script.stateTurns = 0;
@@ -314,6 +351,16 @@ void RunTestScriptTurn() {
     const Step step = script.steps.front();
     script.steps.pop_front();
     if (!Run(step, *window)) script.steps.push_front(step);
+}
+
+TestHookCalls& TheTestHookCalls() {
+    static TestHookCalls calls;
+    return calls;
+}
+
+void StopTestScript(const std::string& why) {
+    std::fprintf(stderr, "tvek: test script: %s\n", why.c_str());
+    platform::ExitProcess(3);
 }
 
 std::uint32_t RandomSeed() {

@@ -6,7 +6,7 @@
 #include "content/generator/Swatches.h"
 #include "content/generator/TableText.h"
 #include "toolkit/CommandLine.h"
-#include "toolkit/PngFile.h"
+#include "platform/surfaces/PngFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -104,7 +104,7 @@ int Swatches(const CommandLine& line, const Arguments& args) {
         folders.emplace_back(args[i]);
     const SwatchSheet sheet = PaintSwatches(book, folders, ContentOptions{}.seed);
     const std::string out(args[3]);
-    if (!WritePng565(out, sheet.pixels, sheet.width, sheet.height))
+    if (!platform::WritePng565(out, sheet.pixels, sheet.width, sheet.height))
         return line.Failure("cannot write " + out);
     return 0;
 }

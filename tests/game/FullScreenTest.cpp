@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/PngFile.h"
+#include "platform/surfaces/PngFile.h"
 
 namespace fs = std::filesystem;
 
@@ -143,7 +143,7 @@ TEST_P(FullScreenTest, EveryScreenFillsTheGamesRectangleOnAWideVirtualXDisplay) 
         ASSERT_TRUE(ReadPpm(shots / (std::string(name) + ".ppm"), shot)) << name;
         ASSERT_EQ(shot.width, desktop.width) << name;
         ASSERT_EQ(shot.height, desktop.height) << name;
-        EXPECT_TRUE(WritePng565((kept / (std::string(name) + "_" + size + ".png")).string(),
+        EXPECT_TRUE(platform::WritePng565((kept / (std::string(name) + "_" + size + ".png")).string(),
                                 shot.pixels, shot.width, shot.height));
         // Black bars outside the rectangle.
         const int bars = NotBlack(shot, 0, 0, shot.width, top) +

@@ -391,6 +391,46 @@ TEST_F(GameProgramTest, AScriptTheProgramCannotReadEndsIt) {
     EXPECT_EQ(run.err, "tvek: test script: line 1: cannot read \"jump 3\"\n");
 }
 
+// The "screenshot" step writes the picture the "picture" step writes (here the pause picture,
+// which stays still), as a PNG; a file it cannot write ends the run as a script that cannot be
+// read does.
+TEST_F(GameProgramTest, TheScreenshotIsThePictureAsAPng) {
+    const ToolResult run = Run(std::string(TO_PLAY) +
+                                   "key escape\nstate 2\nwait 3\npicture paused.ppm\n"
+                                   "screenshot paused.png\nscreenshot missing/paused.png\n",
+                               {"-noMovies"});
+    EXPECT_EQ(run.code, 3) << run.err;
+    EXPECT_NE(run.err.find("tvek: test script: line 14: cannot write missing/paused.png\n"),
+              std::string::npos)
+        << run.err;
+    const Shot picture = ReadShot(Exe() / "paused.ppm");
+    EXPECT_GT(picture.Colours(), 4u) << "the pause picture, not a blank screen";
+    RgbPicture png;
+    ASSERT_TRUE(ReadToolPng(Exe() / "paused.png", png));
+    Shot screenshot{png.width, png.height, {}};
+    for (std::size_t at = 0; at + 2 < png.rgb.size(); at += 3)
+        screenshot.pixels.push_back(
+            static_cast<std::uint32_t>(png.rgb[at] << 16 | png.rgb[at + 1] << 8 | png.rgb[at + 2]));
+    EXPECT_EQ(screenshot, picture) << "pixel for pixel";
+}
+
+// The "item" step traces a menu bar item as the player finds it: greyed on the title screen;
+// in a first game the garage is the only level to go back to, the Extras are not offered, and
+// without a joystick the keyboard steers and the joystick's choices are greyed.
+TEST_F(GameProgramTest, TheItemStepTracesTheMenuAsThePlayerFindsIt) {
+    const ToolResult run =
+        Run("state 14\nitem 40101\n" + std::string(TO_PLAY) +
+                "key escape\nstate 2\nitem 40101\nitem 40102\nitem 40111\nitem 40156\n"
+                "item 40158\n" + QUIT_PAUSED,
+            {"-noMovies"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Matching(TraceOf(run.err), "item "),
+              (std::vector<std::string>{"item 40101 greyed", "item 40101 enabled",
+                                        "item 40102 greyed", "item 40111 absent",
+                                        "item 40156 enabled ticked", "item 40158 greyed"}))
+        << run.err;
+}
+
 // The key that opens the name dialog ("N" for "Nouveau") is not typed into the name.
 TEST_F(GameProgramTest, TheKeyThatOpensTheNameDialogIsNotTypedIntoIt) {
     const ToolResult run = Run(std::string("state 14\nkey n\nwait 3\ntype abc\nkey enter\nwait 3\n"

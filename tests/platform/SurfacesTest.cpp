@@ -1,10 +1,15 @@
 #include "platform/surfaces/DisplayDevice.h"
 #include "platform/surfaces/FrameConversion.h"
+#include "platform/surfaces/PngFile.h"
 #include "platform/surfaces/TextPainter.h"
 #include "platform/surfaces/Windows1252.h"
 
-#include <gtest/gtest.h>
+#include "tests/TempFolder.h"
 
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -366,6 +371,92 @@ TEST(TextPainter, IndexedSurfacesTakeTheNearestPaletteColour) {
     platform::FillSolid(bare, {1, 0, 2, 1}, {250, 10, 10});
     platform::FillSolid(bare, {2, 0, 3, 1}, {190, 190, 190});
     EXPECT_EQ(Pixels(bare), (std::vector<std::uint32_t>{255, 249, 7}));
+}
+
+} // namespace
+
+namespace {
+
+// A PNG as the writer makes it: its chunks checked (lengths and CRCs), the header's fields, and
+// the rows inflated, each with its filter byte.
+struct PngRead {
+    bool ok = false;
+    std::uint32_t width = 0, height = 0;
+    std::vector<std::uint8_t> header; // the 13 bytes of IHDR
+    std::vector<std::uint8_t> rows;
+};
+
+PngRead ReadPng(const std::string& bytes) {
+    PngRead png;
+    const auto* b = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const auto big = [&](std::size_t at) {
+        return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 |
+               std::uint32_t{b[at + 2]} << 8 | b[at + 3];
+    };
+    if (bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return png;
+    std::string packed;
+    std::vector<std::string> types;
+    for (std::size_t at = 8; at + 12 <= bytes.size();) {
+        const std::uint32_t length = big(at);
+        if (at + 12 + length > bytes.size()) return png;
+        if (crc32(0, b + at + 4, length + 4) != big(at + 8 + length)) return png;
+        types.push_back(bytes.substr(at + 4, 4));
+        if (types.back() == "IHDR") png.header.assign(b + at + 8, b + at + 8 + length);
+        if (types.back() == "IDAT") packed.append(bytes, at + 8, length);
+        at += 12 + length;
+    }
+    if (types != std::vector<std::string>{"IHDR", "IDAT", "IEND"} || png.header.size() != 13)
+        return png;
+    png.width = big(8 + 8);
+    png.height = big(8 + 12);
+    png.rows.resize((png.width * 3 + 1) * png.height);
+    uLongf size = png.rows.size();
+    png.ok = uncompress(png.rows.data(), &size, reinterpret_cast<const Bytef*>(packed.data()),
+                        packed.size()) == Z_OK &&
+             size == png.rows.size();
+    return png;
+}
+
+// Each 5-6-5 channel is widened by repeating its top bits: full stays full, nothing stays nothing.
+TEST(PngFile, WritesThePixelsAsEightBitRgb) {
+    TempFolder temp{"tvek-png"};
+    const std::string path = temp.Path() + "/shot.png";
+    // Three pixels on each of two rows: white, black, red; green, blue, a dim grey.
+    const std::vector<std::uint16_t> pixels = {0xFFFF, 0x0000, 0xF800, 0x07E0, 0x001F, 0x0841};
+    ASSERT_TRUE(platform::WritePng565(path, pixels, 3, 2));
+    const PngRead png = ReadPng(ReadWholeFile(path));
+    ASSERT_TRUE(png.ok);
+    EXPECT_EQ(png.width, 3u);
+    EXPECT_EQ(png.height, 2u);
+    EXPECT_EQ(std::vector<std::uint8_t>(png.header.begin() + 8, png.header.end()),
+              (std::vector<std::uint8_t>{8, 2, 0, 0, 0}))
+        << "8 bits, RGB, no interlace";
+    EXPECT_EQ(png.rows, (std::vector<std::uint8_t>{0, 255, 255, 255, 0, 0, 0,   255, 0, 0, //
+                                                   0, 0,   255, 0,   0, 0, 255, 8,   8, 8}));
+}
+
+TEST(PngFile, RefusesWhatItCannotWriteAndKeepsTheOldFile) {
+    TempFolder temp{"tvek-png"};
+    const std::string path = temp.Path() + "/shot.png";
+    ASSERT_TRUE(platform::WritePng565(path, {0x1234}, 1, 1));
+    const std::string before = ReadWholeFile(path);
+    struct Case {
+        const char* what;
+        std::string path;
+        std::vector<std::uint16_t> pixels;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"fewer pixels than the size", path, {1, 2, 3}, 2, 2},
+        {"no width", path, {}, 0, 4},
+        {"a negative height", path, {1}, 1, -1},
+        {"a folder that does not exist", temp.Path() + "/missing/shot.png", {1}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(platform::WritePng565(c.path, c.pixels, c.width, c.height)) << c.what;
+        EXPECT_EQ(ReadWholeFile(path), before) << c.what;
+    }
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() + "/missing"));
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "GameFixture.h"
 
 #include "render/images/WindowImage.h"
-#include "toolkit/PngFile.h"
+#include "platform/surfaces/PngFile.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ protected:
         int w = 0, h = 0;
         ui->Update();
         EXPECT_TRUE(window->Handle()->ReadWindow(whole, w, h));
-        EXPECT_TRUE(WritePng565(std::string(TVEK_SHOTS_DIR) + "/" + name + "_" +
+        EXPECT_TRUE(platform::WritePng565(std::string(TVEK_SHOTS_DIR) + "/" + name + "_" +
                                     std::to_string(W()) + ".png",
                                 whole, w, h));
         return shot;

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/surfaces/Windows1252.h"
-#include "toolkit/PngFile.h"
+#include "platform/surfaces/PngFile.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ protected:
         EXPECT_TRUE(window->Handle()->ReadWindow(shot.pixels, shot.width, shot.height));
         EXPECT_EQ(shot.width, 640);
         EXPECT_EQ(shot.height, 480 + platform::MENU_STRIP_HEIGHT);
-        EXPECT_TRUE(WritePng565(std::string(TVEK_SHOTS_DIR) + "/" + name + ".png", shot.pixels,
+        EXPECT_TRUE(platform::WritePng565(std::string(TVEK_SHOTS_DIR) + "/" + name + ".png", shot.pixels,
                                 shot.width, shot.height));
         return shot;
     }

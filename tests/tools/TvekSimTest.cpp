@@ -691,8 +691,8 @@ TEST(TvekSimTest, PropsStinkulatorIsLitOnceByAMatchWithinItsRadius) {
     EXPECT_EQ(run.out, again.out);
     const std::string& out = run.out;
     const auto at = [&](const std::string& line) { return out.find(line); };
-    const std::size_t past = at("with a lit match at 30.500 from the nozzle\n");
-    const std::size_t within = at("with a lit match at 29.500 from the nozzle\n");
+    const std::size_t past = at("with a lit match at 15.500 from the nozzle\n");
+    const std::size_t within = at("with a lit match at 14.500 from the nozzle\n");
     const std::size_t lit = at(" ms intent lit\n");
     ASSERT_NE(past, std::string::npos) << out;
     ASSERT_NE(within, std::string::npos) << out;

@@ -2,6 +2,8 @@
 // Its own mistakes and failures are said plainly (see toolkit/CommandLine.h); the game's
 // checks keep the game's fatal path, with the file being read named after the message.
 // It sees every asset the game declares (load-groups, check-content).
+#include "CheckLevels.h"
+
 #include "content/generator/TreeChecks.h"
 #include "data/collision/FixedProxy.h"
 #include "data/files/BinaryFileInStream.h"
@@ -10,6 +12,7 @@
 #include "data/files/InstallPaths.h"
 #include "data/files/ParameterBlocks.h"
 #include "framework/objects/InitializeClassIDs.h"
+#include "platform/fatal/ErrorBox.h"
 #include "platform/files/Files.h"
 #include "render/models/KeySet.h"
 #include "render/models/ModelFile.h"
@@ -381,6 +384,42 @@ int RoomCommand(const CommandLine& line, const Arguments& args) {
     return 0;
 }
 
+// check-levels [LEVEL...]: each level's layout, wave plan and the blocks of its characters, read
+// as the game reads them from the tree whose Exe is the current directory; a line a level, and
+// exit code 1 when any level has a fault.
+int CheckLevelsCommand(const CommandLine& line, const Arguments& args) {
+    std::vector<int> levels;
+    for (std::string_view arg : args) {
+        const auto level = tool::ParseInteger(arg, 0, CHECKED_LEVELS - 1);
+        if (!level)
+            return line.Mistake("check-levels takes levels from 0 to 7, not '" + std::string(arg) +
+                                "'");
+        levels.push_back(static_cast<int>(*level));
+    }
+    if (levels.empty())
+        for (int level = 0; level < CHECKED_LEVELS; ++level)
+            levels.push_back(level);
+    // A file the game's check stops on ends that level, not the run: the game's message and the
+    // file are on standard error, and the other levels are still checked.
+    struct GameStopped {};
+    const platform::ExitHook before = platform::SetExitHook([](int) { throw GameStopped{}; });
+    bool faults = false;
+    for (int level : levels) {
+        std::string fault;
+        try {
+            fault = CheckLevel(level);
+        } catch (const GameStopped&) {
+            fault = "the game stopped on it: its message is on standard error";
+        }
+        std::printf("level %d %s: %s\n", level, LevelName(level),
+                    fault.empty() ? "OK" : fault.c_str());
+        std::fflush(stdout);
+        faults = faults || !fault.empty();
+    }
+    platform::SetExitHook(before);
+    return faults ? tool::EXIT_FAILED : 0;
+}
+
 struct Subcommand {
     const char* name;
     int (*run)(const CommandLine&, const Arguments&);
@@ -403,6 +442,9 @@ constexpr Subcommand SUBCOMMANDS[] = {
      "check-content TREE                list the declared files a tree lacks"},
     {"room", RoomCommand,
      "room NAME [--texture-level 0|1|2] a room's classes and the textures drawn at the level"},
+    {"check-levels", CheckLevelsCommand,
+     "check-levels [LEVEL...]           whether each level (0 to 7, all by default) can be\n"
+     "                                    played and won: its layout, waves and blocks"},
 };
 
 std::string Usage() {

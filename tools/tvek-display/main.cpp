@@ -46,7 +46,7 @@
 #include "render/window/WindowProc.h"
 #include "rooms/Room.h"
 #include "toolkit/CommandLine.h"
-#include "toolkit/PngFile.h"
+#include "platform/surfaces/PngFile.h"
 #include "toolkit/ToolWindow.h"
 
 namespace {
@@ -310,7 +310,7 @@ int main(int argc, char** argv) {
         std::vector<std::uint16_t> pixels;
         int width = 0, height = 0;
         if (!window->Handle()->ReadScreen(pixels, width, height) ||
-            !WritePng565(screenshot, pixels, width, height)) {
+            !platform::WritePng565(screenshot, pixels, width, height)) {
             status = line.Failure("could not write " + screenshot);
         } else {
             std::printf("tvek-display: wrote %s (%dx%d)\n", screenshot.c_str(), width, height);

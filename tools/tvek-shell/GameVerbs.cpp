@@ -28,7 +28,7 @@
 #include "shell/StartScreen.h"
 #include "shell/StaticScreen.h"
 #include "shell/UserInput.h"
-#include "toolkit/PngFile.h"
+#include "platform/surfaces/PngFile.h"
 
 namespace {
 
@@ -292,7 +292,7 @@ int ScreenShot(const tool::CommandLine& line, tool::ArgumentReader& args) {
     std::vector<std::uint16_t> pixels;
     int width = 0, height = 0;
     if (!shell.window->Handle()->ReadWindow(pixels, width, height) ||
-        !WritePng565(screenshot, pixels, width, height))
+        !platform::WritePng565(screenshot, pixels, width, height))
         return line.Failure("cannot write the screenshot " + screenshot);
     std::printf("%s %dx%d: %s\n", name.c_str(), width, height, screenshot.c_str());
     std::fflush(stdout);

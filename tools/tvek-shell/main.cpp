@@ -48,7 +48,7 @@
 #include "shell/ShellResources.h"
 #include "shell/UserInput.h"
 #include "toolkit/CommandLine.h"
-#include "toolkit/PngFile.h"
+#include "platform/surfaces/PngFile.h"
 #include "tools/tvek-shell/GameVerbs.h"
 #include "tools/tvek-shell/ShellWindow.h"
 
@@ -243,7 +243,7 @@ int RunOneDialog(const tool::CommandLine& line, tool::ArgumentReader& args) {
                 std::vector<std::uint16_t> pixels;
                 int width = 0, height = 0;
                 failed = !handle.ReadWindow(pixels, width, height) ||
-                         !WritePng565(screenshot, pixels, width, height);
+                         !platform::WritePng565(screenshot, pixels, width, height);
                 shot = true;
             }
             handle.Post({platform::MessageId::KeyDown, 0x1B, 0, 0});

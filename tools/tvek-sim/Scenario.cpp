@@ -40,7 +40,7 @@ std::string Usage() {
         optionsWidth = std::max(optionsWidth, OptionsOf(s).size());
     }
     std::string text =
-        "usage: tvek-sim SCENARIO [--frame-ms N] [--seed S] [--level L] [--count N]\n"
+        "usage: tvek-sim SCENARIO [--frame-ms N] [--seed S] [--level L] [--count N] [--script FILE]\n"
         "Runs game objects without a display and prints what happens.\n"
         "scenarios:\n";
     for (const Scenario& s : Scenarios()) {
@@ -54,6 +54,7 @@ std::string Usage() {
             "  --seed S      random seed, 0 to 4294967295 (default 1)\n"
             "  --level L     the level, 0 to 7 (default 0)\n"
             "  --count N     how many, 1 to 1000 (default 40)\n"
+            "  --script FILE the level script to play (program/LevelScript.h)\n"
             "  -h, --help    this text\n";
     return text;
 }
@@ -211,10 +212,18 @@ const std::vector<Scenario>& Scenarios() {
         {"robodoors", FRAME_MS | SEED,
          "two robot doors keeping three easy bucky bugs while one is killed every 20 s (from Exe)",
          RunRoboDoorsScenario},
+        {"play", FRAME_MS | SEED | LEVEL | SCRIPT,
+         "a level played by the level script of --script FILE: the Director's letters, waves and "
+         "outcome; exit 3 unless won (from Exe)",
+         RunPlayScenario},
         {"props-stink", FRAME_MS | SEED,
          "the hallway's stinkulator charging and ejecting globs, then lit by the hero's match "
          "(from Exe)",
          RunPropsStinkulatorScenario},
+        {"build", LEVEL,
+         "a level built from its layout file: each object in the order it is made, with its "
+         "arguments (from Exe)",
+         RunBuildScenario},
     };
     return table;
 }
@@ -244,12 +253,20 @@ int RunSim(const std::vector<std::string_view>& args, std::ostream& out, std::os
             which = LEVEL;
         } else if (option == "--count") {
             which = COUNT;
+        } else if (option == "--script") {
+            which = SCRIPT;
         } else {
             return line.Mistake("unknown option '" + std::string(option) + "'");
         }
         if (!(scenario->options & which)) {
             return line.Mistake("the " + std::string(scenario->name) + " scenario has no use for " +
                                 std::string(option));
+        }
+        if (which == SCRIPT) {
+            const auto path = reader.Value(option);
+            if (!path) return tool::EXIT_USAGE;
+            options.script = std::string(*path);
+            continue;
         }
         const auto value = which == FRAME_MS ? reader.Integer(option, 0, 60000)
                            : which == LEVEL  ? reader.Integer(option, 0, 7)
@@ -265,6 +282,8 @@ int RunSim(const std::vector<std::string_view>& args, std::ostream& out, std::os
         else
             options.seed = static_cast<std::uint32_t>(*value);
     }
+    if ((scenario->options & SCRIPT) && options.script.empty())
+        return line.Mistake("the " + std::string(scenario->name) + " scenario needs --script FILE");
     // Once per process, as at game start; the scenarios register their own classes after it.
     static const bool classesReady = (InitializeClassIDs(), true);
     (void)classesReady;
@@ -274,7 +293,16 @@ int RunSim(const std::vector<std::string_view>& args, std::ostream& out, std::os
     if (scenario->options & SEED) out << " seed " << options.seed;
     if (scenario->options & LEVEL) out << " level " << options.level;
     if (scenario->options & COUNT) out << " count " << options.count;
+    if (scenario->options & SCRIPT) out << " script " << options.script;
     out << '\n';
+    TheScenarioVerdict() = ScenarioVerdict();
     scenario->run(options, out);
-    return 0;
+    const ScenarioVerdict& verdict = TheScenarioVerdict();
+    if (!verdict.line.empty()) err << verdict.line << '\n';
+    return verdict.code;
+}
+
+ScenarioVerdict& TheScenarioVerdict() {
+    static ScenarioVerdict verdict;
+    return verdict;
 }

@@ -1,4 +1,4 @@
-#include "tools/tvek-sim/InputTrack.h"
+#include "shell/InputTrack.h"
 
 #include "framework/time/FrameTiming.h"
 

@@ -1,8 +1,10 @@
-#include "toolkit/PngFile.h"
+#include "platform/surfaces/PngFile.h"
 
 #include <zlib.h>
 
 #include "platform/files/Files.h"
+
+namespace platform {
 
 namespace {
 
@@ -25,12 +27,17 @@ void Chunk(std::vector<std::uint8_t>& out, const char* type,
 
 bool WritePng565(const std::string& path, const std::vector<std::uint16_t>& pixels, int width,
                  int height) {
+    if (width <= 0 || height <= 0 ||
+        pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        return false;
+    }
     std::vector<std::uint8_t> raw;
-    raw.reserve(static_cast<std::size_t>(width * 3 + 1) * height);
+    raw.reserve((static_cast<std::size_t>(width) * 3 + 1) * static_cast<std::size_t>(height));
+    std::size_t at = 0;
     for (int y = 0; y < height; ++y) {
         raw.push_back(0); // no filter
         for (int x = 0; x < width; ++x) {
-            const std::uint16_t p = pixels[static_cast<std::size_t>(y) * width + x];
+            const std::uint16_t p = pixels[at++];
             const int r = p >> 11, g = (p >> 5) & 0x3F, b = p & 0x1F;
             raw.push_back(static_cast<std::uint8_t>(r << 3 | r >> 2));
             raw.push_back(static_cast<std::uint8_t>(g << 2 | g >> 4));
@@ -52,5 +59,7 @@ bool WritePng565(const std::string& path, const std::vector<std::uint16_t>& pixe
     Chunk(file, "IHDR", header);
     Chunk(file, "IDAT", packed);
     Chunk(file, "IEND", {});
-    return platform::WriteFileAtomic(path, file.data(), file.size());
+    return WriteFileAtomic(path, file.data(), file.size());
 }
+
+} // namespace platform

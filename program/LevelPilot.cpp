@@ -1,0 +1,437 @@
+#include "program/LevelPilot.h"
+
+#include "characters/Tolvek.h"
+#include "framework/objects/ClassID.h"
+#include "framework/objects/Scene.h"
+#include "framework/objects/Thing.h"
+#include "framework/time/FrameTiming.h"
+#include "level/Director.h"
+#include "shell/InputTrack.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+LevelPilot* flying = nullptr;
+
+constexpr float FLY_LIMIT = 60.0f;
+constexpr float FACE_LIMIT = 20.0f;
+// About 6 degrees either side.
+constexpr float FACE_TOLERANCE = 0.1f;
+// An attack is made from this near.
+constexpr float ATTACK_REACH = 12.0f;
+// After a tap of 0, the attack's own time before the next.
+constexpr float ATTACK_PAUSE = 0.7f;
+// The least time fly keeps a flight mode before it changes to another.
+constexpr float MODE_DWELL = 0.4f;
+// The top speeds the flight modes push to, and the turn each frame a full stick asks for.
+constexpr float STRAFE_SPEED = 100.0f;
+constexpr float STRAFE_SIDE_SPEED = 110.0f;
+constexpr float ELEVATOR_SPEED = 110.0f;
+constexpr float ELEVATOR_TURN = 0.45f;
+constexpr float HOVER_TURN = 0.45f;
+constexpr float PLANE_TURN = 0.33f;
+constexpr float PLANE_PITCH = 0.38f;
+// The speed asked for per unit of distance left. A flight mode's push and the hero's drag settle
+// at about half the speed asked, and the drag alone stops the hero within its speed's worth of
+// two thirds of a second: so the hero closes in without passing the point.
+constexpr float APPROACH_GAIN = 3.0f;
+
+Tolvek* Hero() {
+    if (!Scene::Current()) return nullptr;
+    auto* member = Tolvek::Instances().TailIn(CurrentSceneIndex());
+    return member ? Tolvek::Of(member) : nullptr;
+}
+
+// The class of that name: an item or icon class first, then meta and base classes. The
+// intermediate level is left out (IsA knows only its three mix-ins).
+bool FindClass(const std::string& name, ClassID& found) {
+    for (const ClassLevel level : {ITEM, ICON, META, BASE}) {
+        for (int i = 0; i < ClassLevelLimit(level); ++i) {
+            const ClassID id(level, static_cast<std::int16_t>(i));
+            if (id.Name() == name) {
+                found = id;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+Thing* Nearest(const std::string& className, const Position& from) {
+    ClassID id;
+    if (!FindClass(className, id)) return nullptr;
+    Thing* best = nullptr;
+    float bestDistance = 0.0f;
+    auto& things = Thing::Instances();
+    things.BeginScan();
+    while (Thing* thing = things.NextScan()) {
+        if (!thing->IsA(id)) continue;
+        const float d = (thing->GetPosition() - from).Length();
+        if (!best || d < bestDistance) {
+            best = thing;
+            bestDistance = d;
+        }
+    }
+    things.EndScan();
+    return best;
+}
+
+// The stick's deflection whose shaped value (Tolvek::ShapeAxis) is the one wanted: the shaping's
+// inverse up to 0.6, then the full stick from 0.8 on.
+float Stick(float wanted) {
+    const float a = std::fabs(wanted);
+    float raw;
+    if (a < 0.002f)
+        raw = 0.0f;
+    else if (a >= 0.8f)
+        raw = 1.0f;
+    else
+        raw = 0.07f + std::min(a, 0.599f) / 0.6f * 0.73f;
+    return wanted < 0.0f ? -raw : raw;
+}
+
+// Where the point lies from the hero: its distances and the turn to it about the vertical,
+// positive to the right.
+struct Bearing {
+    float dx, dy, dz;
+    float distance;
+    float ground;
+    float yaw;
+    float ahead, right;
+};
+
+Bearing BearingOf(const Tolvek& hero, float x, float y, float z) {
+    Bearing b;
+    const Position& at = hero.GetPosition();
+    b.dx = x - at.x;
+    b.dy = y - at.y;
+    b.dz = z - at.z;
+    b.distance = std::sqrt(b.dx * b.dx + b.dy * b.dy + b.dz * b.dz);
+    b.ground = std::sqrt(b.dx * b.dx + b.dz * b.dz);
+    const Direction h = hero.Heading();
+    b.ahead = b.dx * h.x + b.dz * h.z;
+    b.right = b.dx * h.z - b.dz * h.x;
+    b.yaw = b.ground > 0.01f ? std::atan2(b.right, b.ahead) : 0.0f;
+    return b;
+}
+
+// The strafe's stick towards the point: a speed in proportion to the distance left, split
+// between forwards and sideways.
+void StrafeStick(const Bearing& b, float& x, float& y) {
+    if (b.ground < 0.01f) {
+        x = y = 0.0f;
+        return;
+    }
+    const float speed = std::min(STRAFE_SPEED, APPROACH_GAIN * b.ground);
+    y = Stick(std::clamp(speed * (b.ahead / b.ground) / STRAFE_SPEED, -1.0f, 1.0f));
+    x = Stick(std::clamp(speed * (b.right / b.ground) / STRAFE_SIDE_SPEED, -1.0f, 1.0f));
+}
+
+// The elevator's stick: X turns towards the point, Y (forwards sinks) brings the height.
+void ElevatorStick(const Bearing& b, float& x, float& y) {
+    x = b.ground > 1.0f ? Stick(std::clamp(b.yaw / ELEVATOR_TURN, -1.0f, 1.0f)) : 0.0f;
+    y = Stick(std::clamp(-APPROACH_GAIN * b.dy / ELEVATOR_SPEED, -1.0f, 1.0f));
+}
+
+std::string Seconds(float s) {
+    std::ostringstream text;
+    text << s;
+    return text.str();
+}
+
+} // namespace
+
+LevelPilot::LevelPilot(LevelScript script_, InputTrack& track_)
+    : script(std::move(script_)), track(track_) {
+    flying = this;
+    DirectorCalls& calls = TheDirectorCalls();
+    calls.letterRead = OnLetter;
+    calls.waveStarted = OnWave;
+    calls.levelCompleted = OnOutcome;
+    track.Hold(0.0f, 0.0f, 0.0f, 0);
+}
+
+LevelPilot::~LevelPilot() {
+    DirectorCalls& calls = TheDirectorCalls();
+    calls.letterRead = nullptr;
+    calls.waveStarted = nullptr;
+    calls.levelCompleted = nullptr;
+    if (flying == this) flying = nullptr;
+}
+
+void LevelPilot::OnLetter(std::int32_t code) {
+    if (flying) flying->Record(Event::LETTER, code);
+}
+
+void LevelPilot::OnWave(std::int32_t wave) {
+    if (flying) flying->Record(Event::WAVE, wave);
+}
+
+void LevelPilot::OnOutcome(std::int32_t result) {
+    if (!flying) return;
+    if (flying->outcome < 0) flying->outcome = result;
+    flying->Record(Event::OUTCOME, result);
+}
+
+void LevelPilot::Record(Event::Kind kind, std::int32_t number) {
+    events.push_back({kind, number, gameClock.Milliseconds()});
+}
+
+void LevelPilot::Set(float x, float y, std::uint32_t buttons) {
+    const InputStep now = track.Now();
+    if (now.x == x && now.y == y && now.r == 0.0f && now.buttons == buttons) return;
+    track.Hold(x, y, 0.0f, buttons);
+}
+
+void LevelPilot::Fail(const LevelStep& step, float seconds) {
+    failure = script.name + ":" + std::to_string(step.line) + ": `" + step.text +
+              "` not done after " + Seconds(seconds) + " s";
+}
+
+void LevelPilot::Begin() {
+    begun = true;
+    for (const LevelStep& step : script.steps) {
+        ClassID id;
+        if (!step.className.empty() && !FindClass(step.className, id)) {
+            failure = script.name + ":" + std::to_string(step.line) + ": no class named '" +
+                      step.className + "'";
+            return;
+        }
+    }
+    stepStart = phaseStart = gameClock.Seconds();
+}
+
+void LevelPilot::Frame() {
+    if (!failure.empty() || Finished()) {
+        Set(0.0f, 0.0f, 0);
+        return;
+    }
+    Tolvek* hero = Hero();
+    if (!begun) {
+        // The hero takes no input during its intro.
+        if (!hero || hero->HeroIntent() == Tolvek::INTRO) {
+            Set(0.0f, 0.0f, 0);
+            return;
+        }
+        Begin();
+        if (!failure.empty()) return;
+    }
+    const LevelStep& step = script.steps[next];
+    const float elapsed = gameClock.Seconds() - stepStart;
+    const float limit = step.kind == LevelStep::FLY    ? FLY_LIMIT
+                        : step.kind == LevelStep::FACE ? FACE_LIMIT
+                        : step.kind == LevelStep::UNTIL || step.kind == LevelStep::ATTACK
+                            ? step.seconds
+                            : -1.0f;
+    bool done;
+    if (step.kind == LevelStep::UNTIL) {
+        Set(0.0f, 0.0f, 0);
+        done = Until(step);
+    } else if (step.kind == LevelStep::WAIT) {
+        Set(0.0f, 0.0f, 0);
+        done = elapsed >= step.seconds;
+    } else if (hero) {
+        done = Run(step, *hero);
+    } else {
+        // No hero (it died): the steps that fly it wait for their time to run out.
+        Set(0.0f, 0.0f, 0);
+        done = false;
+    }
+    ++stepFrames;
+    if (done) {
+        ++next;
+        stepStart = phaseStart = gameClock.Seconds();
+        stepFrames = 0;
+        phase = 0;
+        count = 0;
+    } else if (limit >= 0.0f && elapsed > limit) {
+        Fail(step, limit);
+        Set(0.0f, 0.0f, 0);
+    }
+}
+
+bool LevelPilot::Run(const LevelStep& step, Tolvek& hero) {
+    const float now = gameClock.Seconds();
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    switch (step.kind) {
+    case LevelStep::FLY:
+        if (!Aim(step, hero, x, y, z)) return true;
+        return FlyTo(hero, x, y, z, step.radius);
+    case LevelStep::FACE:
+        if (!Aim(step, hero, x, y, z)) return true;
+        return FaceTo(hero, x, y, z);
+    case LevelStep::TAP:
+        // Released first, so that the press is a fresh one; then a frame down.
+        if (stepFrames == 1) {
+            Set(0.0f, 0.0f, 1u << step.number);
+            return false;
+        }
+        Set(0.0f, 0.0f, 0);
+        return stepFrames >= 2;
+    case LevelStep::HOLD:
+        if (now - stepStart >= step.seconds) {
+            Set(0.0f, 0.0f, 0);
+            return true;
+        }
+        SteerHeld(hero, step.number, aimX, aimY, aimZ);
+        return false;
+    case LevelStep::ATTACK:
+        return Attack(step, hero);
+    case LevelStep::WAIT:
+    case LevelStep::UNTIL:
+        break;
+    }
+    return true;
+}
+
+bool LevelPilot::Aim(const LevelStep& step, Tolvek& hero, float& x, float& y, float& z) {
+    if (step.className.empty()) {
+        x = step.x, y = step.y, z = step.z;
+    } else {
+        Thing* thing = Nearest(step.className, hero.GetPosition());
+        if (!thing) {
+            Set(0.0f, 0.0f, 0);
+            return false;
+        }
+        const Position& at = thing->GetPosition();
+        x = at.x, y = at.y, z = at.z;
+    }
+    haveAim = true;
+    aimX = x, aimY = y, aimZ = z;
+    return true;
+}
+
+bool LevelPilot::FlyTo(Tolvek& hero, float x, float y, float z, float radius) {
+    const Bearing b = BearingOf(hero, x, y, z);
+    if (b.distance <= radius) {
+        Set(0.0f, 0.0f, 0);
+        flyButton = -1;
+        return true;
+    }
+    const float now = gameClock.Seconds();
+    // The height first (in the elevator, turning towards the point meanwhile), then the strafe;
+    // back to the elevator when the height drifts off by twice as much.
+    const float heightSlack = std::max(0.5f, 0.4f * radius);
+    int wanted = flyButton;
+    if (flyButton != 0 && flyButton != 2) {
+        wanted = std::fabs(b.dy) > heightSlack ? 2 : 0;
+    } else if (now - flyButtonSince >= MODE_DWELL) {
+        if (flyButton == 2 && std::fabs(b.dy) <= heightSlack * 0.5f) wanted = 0;
+        if (flyButton == 0 && std::fabs(b.dy) > heightSlack * 2.0f &&
+            hero.FlightMode() == FLIGHT_STRAFE)
+            wanted = 2;
+    }
+    if (wanted != flyButton) {
+        flyButton = wanted;
+        flyButtonSince = now;
+    }
+    float sx = 0.0f, sy = 0.0f;
+    if (flyButton == 2)
+        ElevatorStick(b, sx, sy);
+    else
+        StrafeStick(b, sx, sy);
+    Set(sx, sy, 1u << flyButton);
+    return false;
+}
+
+bool LevelPilot::FaceTo(Tolvek& hero, float x, float y, float z) {
+    const Bearing b = BearingOf(hero, x, y, z);
+    flyButton = -1;
+    if (b.ground < 0.5f || std::fabs(b.yaw) <= FACE_TOLERANCE) {
+        Set(0.0f, 0.0f, 0);
+        return true;
+    }
+    // Hovering, the stick's X turns the hero about its up.
+    Set(Stick(std::clamp(b.yaw / HOVER_TURN, -1.0f, 1.0f)), 0.0f, 0);
+    return false;
+}
+
+void LevelPilot::SteerHeld(Tolvek& hero, int button, float x, float y, float z) {
+    const std::uint32_t buttons = 1u << button;
+    if (!haveAim) {
+        Set(0.0f, 0.0f, buttons);
+        return;
+    }
+    const Bearing b = BearingOf(hero, x, y, z);
+    float sx = 0.0f, sy = 0.0f;
+    if (button == 0) {
+        StrafeStick(b, sx, sy);
+    } else if (button == 2) {
+        ElevatorStick(b, sx, sy);
+    } else {
+        // The plane: X turns, Y forwards dives; aim the nose at the point.
+        const float pitch = std::asin(std::clamp(hero.GetOrientation().forward.y, -1.0f, 1.0f));
+        const float climb = std::atan2(b.dy, std::max(b.ground, 0.01f));
+        sx = Stick(std::clamp(b.yaw / PLANE_TURN, -1.0f, 1.0f));
+        sy = Stick(std::clamp(-(climb - pitch) / PLANE_PITCH, -1.0f, 1.0f));
+    }
+    Set(sx, sy, buttons);
+}
+
+bool LevelPilot::Attack(const LevelStep& step, Tolvek& hero) {
+    const float now = gameClock.Seconds();
+    Thing* thing = Nearest(step.className, hero.GetPosition());
+    if (phase < 2 && !thing) {
+        Set(0.0f, 0.0f, 0);
+        return true;
+    }
+    switch (phase) {
+    case 0: {
+        const Position at = thing->GetPosition();
+        if (FlyTo(hero, at.x, at.y, at.z, ATTACK_REACH)) phase = 1;
+        return false;
+    }
+    case 1: {
+        const Position at = thing->GetPosition();
+        if (BearingOf(hero, at.x, at.y, at.z).distance > ATTACK_REACH * 1.5f) {
+            phase = 0;
+            return false;
+        }
+        if (FaceTo(hero, at.x, at.y, at.z)) phase = 2;
+        return false;
+    }
+    case 2:
+        Set(0.0f, 0.0f, 1u);
+        phase = 3;
+        phaseStart = now;
+        return false;
+    default:
+        Set(0.0f, 0.0f, 0);
+        if (now - phaseStart < ATTACK_PAUSE) return false;
+        phase = 0;
+        return ++count >= step.number;
+    }
+}
+
+bool LevelPilot::Until(const LevelStep& step) {
+    switch (step.event) {
+    case LevelStep::LETTER: {
+        int seen = 0;
+        for (const Event& e : events)
+            if (e.kind == Event::LETTER && e.number == step.number) ++seen;
+        auto it = std::find_if(lettersWaited.begin(), lettersWaited.end(),
+                               [&](const auto& p) { return p.first == step.number; });
+        if (it == lettersWaited.end()) {
+            lettersWaited.emplace_back(step.number, 0);
+            it = lettersWaited.end() - 1;
+        }
+        if (seen <= it->second) return false;
+        ++it->second;
+        return true;
+    }
+    case LevelStep::WAVE:
+        return std::any_of(events.begin(), events.end(), [&](const Event& e) {
+            return e.kind == Event::WAVE && e.number == step.number;
+        });
+    case LevelStep::OUTCOME:
+        return outcome >= 0;
+    case LevelStep::GONE: {
+        const Tolvek* hero = Hero();
+        return !Nearest(step.className, hero ? hero->GetPosition() : Position());
+    }
+    }
+    return true;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// A level script: what a scripted player does in one level, for the tests that play the game
+// headless (`tvek-sim play --level L --script FILE`, the game's TVEK_SCRIPT step `play FILE`).
+// The script only moves the stand-in joystick, as a person's hand would: it never mails a
+// letter, uses a cheat or moves a thing. Each frame the pilot (program/LevelPilot.h) looks at
+// the hero, the scene and the Director's letters and sets the stick and the buttons.
+//
+// The form: one command a line, run in order; '#' starts a comment that runs to the end of the
+// line; blank lines are skipped. Words are separated by spaces or tabs. Points are in world units
+// (y up, the room's floor at its own height), times in seconds of game time, radii in units.
+// A CLASS is a class's registered name (EasyBuckyBug, Food1, Matchbox, RoboDoor...); a thing is
+// "of the class" when it is of that class or of a class below it.
+//
+//   fly X Y Z [R]        fly the hero to the point until its centre is within R of it (default
+//                        20, at least 1); the script fails when it is not there within 60 s
+//   fly CLASS [R]        the same towards the nearest thing of the class, followed as it moves;
+//                        the step ends at once when none is left
+//   face X Y Z           turn the hero on the spot, about the vertical, until the point lies
+//   face CLASS           straight ahead (within about 6 degrees); fails after 20 s
+//   tap B                button B pressed for one frame, then released (0 fire, 1 plane,
+//                        2 elevator): a tap of 0 is an attack (spit, punch, zap or kiss, the hero
+//                        chooses by what is ahead), a tap of 1 a flap
+//   hold B S             button B held S seconds, the stick steering towards the target of the
+//                        last fly or face as that flight mode allows (centred without one)
+//   wait S               S seconds with the stick centred and no button down
+//   attack CLASS [N] [S] N times (default 1): fly within 12 of the nearest thing of the class,
+//                        face it and tap 0; stops early when none is left, fails after S s
+//                        (default 60) in all
+//   until EVENT [S]      stick centred until EVENT; the script fails after S s (default 60):
+//     letter N           the Director is mailed letter N (the k-th `until letter N` of a script
+//                        waits for the k-th such letter counted from the script's start, so a
+//                        letter that came during an earlier step is not missed)
+//     wave N             wave N of the level's wave plan has been started
+//     outcome            the level has ended, won or lost
+//     gone CLASS         no thing of the class is left in the scene
+//
+// The script starts once the hero's intro is over (the hero takes no input before). After its
+// last line the stick stays centred. A number is a decimal, optionally signed, with a fraction
+// and an exponent (e.g. -12.5); a step's seconds are from 0 to 3600.
+//
+// How the pilot flies: `fly` turns the hero on the spot and sets its height in the elevator mode
+// (button 2 held: the stick's X turns, its Y sinks or lifts), then strafes towards the point
+// (button 0 held: Y forwards, X sideways; about 48 units a second at full stick), slowing as it
+// nears, and climbs again when its height drifts. It flies straight: a path round furniture is
+// a chain of `fly` points. `face` turns while hovering (no button). A spit flies along the
+// hero's forward, level after `face`: fly to the target's height first (`attack` does). A robot
+// bug's shots, bumps and being goobed push the hero about: `fly` simply steers on.
+//
+// Faults in a script file are reported as "FILE:LINE: what is wrong" (an unknown command, a
+// missing or extra word, a number out of range, an unknown event). A step that fails while it
+// runs reports "FILE:LINE: `STEP` not done after S s".
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A fault in a script file, "FILE:LINE: what".
+class LevelScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct LevelStep {
+    enum Kind { FLY, FACE, TAP, HOLD, WAIT, ATTACK, UNTIL };
+    enum Event { LETTER, WAVE, OUTCOME, GONE };
+
+    Kind kind = WAIT;
+    // The line in the file, from 1, and its text without the comment.
+    int line = 0;
+    std::string text;
+    // fly, face and attack: a point, or a class when className is not empty.
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    std::string className;
+    float radius = 20.0f;
+    // tap and hold: the button; attack: the count; until: the letter or wave.
+    int number = 0;
+    // hold, wait: how long; until, attack: the time allowed.
+    float seconds = 0.0f;
+    Event event = OUTCOME;
+};
+
+struct LevelScript {
+    // The name the faults give, usually the file's path.
+    std::string name;
+    std::vector<LevelStep> steps;
+};
+
+// Reads a script from its text; a fault throws LevelScriptError naming `name` and the line.
+LevelScript ParseLevelScript(std::string_view text, const std::string& name);
+// Reads the file; one that cannot be read throws LevelScriptError "FILE: cannot read".
+LevelScript ReadLevelScript(const std::string& path);

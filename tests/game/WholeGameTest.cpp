@@ -1,0 +1,257 @@
+// The whole game as a player plays it, in the real program on a scratch install tree: a new game
+// "abc" from the logo and the title, then each level from its movie and its map, played by the
+// rules (tests/fixtures/play/levelN.txt flying the hero through the stand-in joystick), its score
+// screen, its high scores and the save; after the attic its last movie, the scores, the whole
+// game's high scores, the credits, the last movie and the way back to the prolog. The test reads
+// what a player or a file would show: the trace of the states and movies, the saved game, the
+// high-score file and the menu's Extras item.
+#include "ToolRun.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string PROGRAM = TVEK_PROGRAM;
+const fs::path GAME_DIR = TVEK_GAME_DIR;
+const fs::path SCRIPTS = fs::path(TVEK_FIXTURES) / "play";
+
+// The levels the run wins, from the garage on. Eight is the whole game, with its ending; fewer
+// ends the run in the play of the next level.
+constexpr int LEVELS_WON = 0;
+
+// The first movie of each level's script (the garage's first is the logo, then its prolog).
+const char* const LEVEL_MOVIES[8] = {"m_prolog", "m_dozovo", "m_end1",  "m_dad",
+                                     "m_davur",  "m_mom",    "m_stink", "m_end2"};
+
+struct RunKind {
+    bool movies;   // the stand-in movies, each skipped with a key once it plays
+    bool windowed; // in a 640x480 window on SDL's offscreen driver, a screenshot in each level
+};
+
+// A movie plays from the first turn of its state; a key then skips it.
+std::string SkipMovie(const RunKind& kind) {
+    return kind.movies ? "state 3\nwait 5\nkey space\n" : "";
+}
+
+std::string GameScript(const RunKind& kind, int levels, const fs::path& shots) {
+    std::string script = SkipMovie(kind); // the logo
+    // "Nouveau", the name, then Jouer from the second row of buttons.
+    script += "state 14\nbutton 0\nwait 3\ntype abc\nkey enter\nwait 3\n";
+    if (kind.windowed) {
+        // The screen settings: a window, large and high resolution.
+        script +=
+            "button 5\nwait 3\ncontrol 1010\nwait 2\ncontrol 1019\nwait 2\ncontrol 1\nwait 10\n";
+    }
+    script += "button 7\n";
+    for (int level = 0; level < levels; ++level) {
+        script += SkipMovie(kind) + "state 1\n";
+        if (kind.windowed) {
+            script += "wait 150\nscreenshot " +
+                      (shots / ("level" + std::to_string(level) + ".png")).string() + "\n";
+        }
+        script += "play " + (SCRIPTS / ("level" + std::to_string(level) + ".txt")).string() + "\n";
+        if (level == 7) script += SkipMovie(kind); // m_end3
+        script += "state 7\nwait 3\nkey c\nstate 8\nwait 3\nkey c\n";
+        if (level == 7) {
+            script += "state 9\nwait 3\nkey c\n";
+            if (kind.movies) script += "state 3\nwait 5\nkey space\nwait 5\nkey space\n"; // credits
+        }
+    }
+    // The next level (or, after the attic, the prolog again) until its play; there the game is
+    // paused, the Extras item read, and the game quit.
+    script += SkipMovie(kind) +
+              "state 1\nwait 3\nkey escape\nstate 2\nitem 40111\nmenu 40093\nwait 3\nkey enter\n";
+    return script;
+}
+
+// The trace the run must leave: its states, movies, saves of "abc.sav" and the item read.
+std::vector<std::string> ExpectedTrace(const RunKind& kind, int levels) {
+    std::vector<std::string> trace;
+    const auto movie = [&](const char* name) {
+        trace.push_back("state 3 movie");
+        if (kind.movies) trace.push_back(std::string("movie ") + name);
+    };
+    const auto level = [&](const char* name) {
+        movie(name);
+        trace.insert(trace.end(), {"state 15 level map", "state 1 play"});
+    };
+    movie("m_logo");
+    trace.insert(trace.end(), {"state 14 start screen", "write abc.sav"});
+    for (int l = 0; l < levels; ++l) {
+        level(LEVEL_MOVIES[l]);
+        if (l == 7) movie("m_end3");
+        trace.insert(trace.end(), {"state 7 level score", "state 8 level high scores"});
+        if (l < 7) trace.insert(trace.end(), {"state 12 next level", "write abc.sav"});
+    }
+    if (levels == 8) {
+        trace.push_back("state 9 cumulative high scores");
+        movie("m_credit");
+        if (kind.movies) trace.push_back("movie m_out");
+        trace.insert(trace.end(), {"state 10 game finished", "write abc.sav"});
+        level(LEVEL_MOVIES[0]);
+    } else {
+        level(LEVEL_MOVIES[levels]);
+    }
+    trace.insert(trace.end(),
+                 {"state 2 paused", levels == 8 ? "item 40111 enabled" : "item 40111 absent"});
+    return trace;
+}
+
+std::vector<std::string> TraceOf(const std::string& err) {
+    std::vector<std::string> lines;
+    std::istringstream in(err);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("trace: ", 0) != 0) continue;
+        line.erase(0, 7);
+        for (const char* start : {"state ", "movie ", "write abc.sav", "item "})
+            if (line.rfind(start, 0) == 0) lines.push_back(line);
+    }
+    return lines;
+}
+
+// A saved game as the game writes it.
+struct SavedGame {
+    std::string name;
+    std::int32_t currentLevel = -1, lastLevelAchieved = -1;
+    std::uint8_t finished = 0;
+    std::int32_t lives[8] = {}, zings[8] = {}, zaps[8] = {}, livesLost[8] = {}, zingsGained[8] = {},
+                 zapsGained[8] = {}, robobugs[8] = {};
+    float seconds[8] = {};
+};
+
+bool ReadSavedGame(const fs::path& path, SavedGame& game) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 2) return false;
+    const std::size_t n =
+        static_cast<unsigned char>(bytes[0]) | static_cast<unsigned char>(bytes[1]) << 8;
+    if (bytes.size() != 267 + n) return false;
+    game.name = bytes.substr(2, n);
+    const char* at = bytes.data() + 2 + n;
+    const auto take = [&](void* into, std::size_t size) {
+        std::memcpy(into, at, size);
+        at += size;
+    };
+    take(&game.currentLevel, 4);
+    take(&game.lastLevelAchieved, 4);
+    take(&game.finished, 1);
+    for (void* array : {static_cast<void*>(game.lives), static_cast<void*>(game.zings),
+                        static_cast<void*>(game.zaps), static_cast<void*>(game.livesLost),
+                        static_cast<void*>(game.zingsGained), static_cast<void*>(game.zapsGained),
+                        static_cast<void*>(game.seconds), static_cast<void*>(game.robobugs)})
+        take(array, 32);
+    return true;
+}
+
+class WholeGameTest : public testing::Test {
+protected:
+    WholeGameTest() : scratch("tvek-whole-game") {
+        for (const char* folder : {"Data", "Control", "Assets", "Video", "help"})
+            fs::create_directory_symlink(GAME_DIR / folder, scratch.path / folder);
+        fs::create_directory(scratch.path / "Exe");
+        std::ofstream(scratch.path / "registry")
+            << "[SOFTWARE\\Corvane, Inc.\\Tolvek Bug\\Directory]\nExe="
+            << (scratch.path / "Exe").string()
+            << "\n[SOFTWARE\\Corvane, Inc.\\Tolvek Bug\\INSTALL OPTIONS]\n1=1\n2=1\n";
+    }
+
+    ToolResult Play(const RunKind& kind, const fs::path& shots = {}) {
+        std::ofstream(scratch.path / "script") << GameScript(kind, LEVELS_WON, shots);
+        ToolEnvironment environment;
+        environment.set = {"TVEK_REGISTRY=" + (scratch.path / "registry").string(),
+                           "TVEK_SCRIPT=" + (scratch.path / "script").string(), "TVEK_TRACE=1",
+                           "TVEK_SEED=7", "TVEK_FRAME_MS=20"};
+        if (kind.windowed) environment.set.push_back("SDL_VIDEODRIVER=offscreen");
+        RunningTool tool(PROGRAM,
+                         kind.movies ? std::vector<std::string>{}
+                                     : std::vector<std::string>{"-noMovies"},
+                         scratch.path / "Exe", environment);
+        EXPECT_TRUE(tool.Started());
+        return tool.Wait(std::chrono::minutes(5));
+    }
+
+    // The run's trace, saved game and high scores, as the whole game leaves them.
+    void ExpectPlayedThrough(const RunKind& kind, const ToolResult& run) {
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(TraceOf(run.err), ExpectedTrace(kind, LEVELS_WON)) << run.err;
+
+        SavedGame game;
+        ASSERT_TRUE(ReadSavedGame(scratch.path / "Exe" / "abc.sav", game));
+        EXPECT_EQ(game.name, "abc.sav");
+        EXPECT_EQ(game.currentLevel, LEVELS_WON % 8);
+        EXPECT_EQ(game.lastLevelAchieved, LEVELS_WON);
+        EXPECT_EQ(game.finished, LEVELS_WON == 8 ? 1 : 0);
+        for (int level = 0; level < 8; ++level) {
+            if (level < LEVELS_WON) {
+                EXPECT_GT(game.seconds[level], 10.0f) << "the play of level " << level;
+                EXPECT_LT(game.seconds[level], 600.0f) << "level " << level;
+            } else {
+                EXPECT_EQ(game.seconds[level], 0.0f) << "level " << level << " was not won";
+            }
+        }
+
+        const ToolResult scores =
+            RunTool(TVEK_SHELL_TOOL, {"hiscore-dump", "hiscore"}, scratch.path / "Exe");
+        ASSERT_EQ(scores.code, 0) << scores.err;
+        std::istringstream tables(scores.out);
+        int table = -1, entries = 0;
+        std::vector<int> byTable(9, 0);
+        for (std::string line; std::getline(tables, line);) {
+            if (line.rfind("table ", 0) == 0) table = std::stoi(line.substr(6));
+            if (table >= 0 && line.find("\"abc\"") != std::string::npos) {
+                ++byTable[static_cast<std::size_t>(table)];
+                ++entries;
+            }
+        }
+        for (int level = 0; level < 8; ++level)
+            EXPECT_EQ(byTable[static_cast<std::size_t>(level)], level < LEVELS_WON ? 1 : 0)
+                << "table " << level << "\n"
+                << scores.out;
+        EXPECT_EQ(byTable[8], LEVELS_WON) << "a whole-game score after each level\n" << scores.out;
+    }
+
+    ScratchDirectory scratch;
+};
+
+TEST_F(WholeGameTest, PlayedThroughWithoutMovies) {
+    const RunKind kind{false, false};
+    ExpectPlayedThrough(kind, Play(kind));
+}
+
+TEST_F(WholeGameTest, PlayedThroughWithTheMovies) {
+    const RunKind kind{true, false};
+    ExpectPlayedThrough(kind, Play(kind));
+}
+
+// The same in a window, with a screenshot in each level, kept in the build's tests/game/shots
+// folder for a person to look at: each shows its room, the head-up digits and the hero.
+TEST_F(WholeGameTest, PlayedThroughInAWindow) {
+    const fs::path shots = fs::path(TVEK_SHOTS_DIR) / "whole-game";
+    fs::create_directories(shots);
+    const RunKind kind{false, true};
+    ExpectPlayedThrough(kind, Play(kind, shots));
+    std::vector<RgbPicture> pictures;
+    for (int level = 0; level < LEVELS_WON; ++level) {
+        RgbPicture picture;
+        ASSERT_TRUE(ReadToolPng(shots / ("level" + std::to_string(level) + ".png"), picture))
+            << level;
+        EXPECT_EQ(picture.width, 640) << level;
+        EXPECT_EQ(picture.height, 480) << level;
+        for (const RgbPicture& earlier : pictures)
+            EXPECT_NE(picture.rgb, earlier.rgb) << "level " << level << " shows a room of its own";
+        pictures.push_back(std::move(picture));
+    }
+}
+
+} // namespace

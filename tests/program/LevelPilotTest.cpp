@@ -1,0 +1,155 @@
+// The pilot flies the hero of the living room, on the build's install tree, only through the
+// stand-in joystick: each script's steps end where they say, and a step that cannot be done fails
+// with its file, line and time.
+#include "program/LevelPilot.h"
+
+#include "characters/Tolvek.h"
+#include "framework/objects/InitializeClassIDs.h"
+#include "framework/time/FrameTiming.h"
+#include "level/Director.h"
+#include "tools/tvek-sim/HeroWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct PilotFixture : testing::Test {
+    static void SetUpTestSuite() {
+        static const bool registered = (InitializeClassIDs(), true);
+        (void)registered;
+    }
+
+    void Start(const std::string& text) {
+        pilot.reset();
+        world.reset();
+        ends.clear();
+        HeroWorldOptions o;
+        o.level = 3;
+        o.room = true;
+        world = std::make_unique<HeroWorld>(TVEK_GAME_DIR, o);
+        hero = &world->AddHero(Position(0.0f, 100.0f, 0.0f), Orientation());
+        pilot = std::make_unique<LevelPilot>(ParseLevelScript(text, "test.txt"), world->Track());
+    }
+    // Runs until the script is done or has failed, at most the seconds given; the hero's place
+    // as each step ends.
+    void Fly(float seconds) {
+        std::size_t done = 0;
+        const float end = gameClock.Seconds() + seconds;
+        while (gameClock.Seconds() < end && !pilot->Finished() && pilot->Failure().empty()) {
+            pilot->Frame();
+            world->Tick();
+            for (; done < Done(); ++done)
+                ends.push_back({hero->GetPosition(), hero->Heading(), gameClock.Seconds()});
+        }
+    }
+    std::size_t Done() const { return pilot->StepsDone(); }
+
+    struct End {
+        Position at;
+        Direction heading;
+        float seconds;
+    };
+    std::unique_ptr<HeroWorld> world;
+    Tolvek* hero = nullptr;
+    std::unique_ptr<LevelPilot> pilot;
+    std::vector<End> ends;
+};
+
+float Distance(const Position& a, float x, float y, float z) {
+    return std::sqrt((a.x - x) * (a.x - x) + (a.y - y) * (a.y - y) + (a.z - z) * (a.z - z));
+}
+
+TEST_F(PilotFixture, FlyReachesEachPointInTurnWithinItsRadius) {
+    struct Point {
+        float x, y, z, radius;
+    };
+    // Ahead, behind, to each side, above and below, near the floor, and a tight radius.
+    const std::vector<Point> points = {
+        {0, 100, 200, 20},   {250, 60, 200, 10},  {-300, 200, -250, 15}, {300, 30, -200, 20},
+        {-50, 100, 20, 5},   {-50, 180, 20, 5},   {0, 100, 0, 2},
+    };
+    std::string script;
+    for (const Point& p : points)
+        script += "fly " + std::to_string(p.x) + " " + std::to_string(p.y) + " " +
+                  std::to_string(p.z) + " " + std::to_string(p.radius) + "\n";
+    Start(script);
+    Fly(300.0f);
+    ASSERT_EQ(pilot->Failure(), "");
+    ASSERT_TRUE(pilot->Finished());
+    ASSERT_EQ(ends.size(), points.size());
+    float before = 0.0f;
+    Position from(0.0f, 100.0f, 0.0f);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Point& p = points[i];
+        SCOPED_TRACE("point " + std::to_string(i));
+        EXPECT_LE(Distance(ends[i].at, p.x, p.y, p.z), p.radius);
+        // Straight there at about the strafe's speed (48 a second), not wandering for the minute
+        // allowed.
+        EXPECT_LT(ends[i].seconds - before, Distance(from, p.x, p.y, p.z) / 30.0f + 5.0f);
+        before = ends[i].seconds;
+        from = ends[i].at;
+    }
+}
+
+TEST_F(PilotFixture, FaceTurnsOnTheSpotUntilThePointLiesAhead) {
+    // Behind, to the right, to the left.
+    Start("face 0 100 -300\nface 300 50 0\nface -100 100 -100\n");
+    Fly(60.0f);
+    ASSERT_EQ(pilot->Failure(), "");
+    ASSERT_EQ(ends.size(), 3u);
+    const float points[3][2] = {{0, -300}, {300, 0}, {-100, -100}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE("face " + std::to_string(i));
+        const float dx = points[i][0] - ends[i].at.x, dz = points[i][1] - ends[i].at.z;
+        const float length = std::sqrt(dx * dx + dz * dz);
+        const float cosine = (dx * ends[i].heading.x + dz * ends[i].heading.z) / length;
+        EXPECT_GT(cosine, std::cos(0.1f));
+        // On the spot: no flight.
+        EXPECT_LT(Distance(ends[i].at, 0.0f, 100.0f, 0.0f), 5.0f);
+    }
+}
+
+TEST_F(PilotFixture, AStepNotDoneInItsTimeFailsNamingFileLineAndTime) {
+    // Outside the room's walls: never reached.
+    Start("wait 1\n\n  fly 0 100 5000   # through the wall\n");
+    Fly(70.0f);
+    EXPECT_EQ(pilot->Failure(), "test.txt:3: `fly 0 100 5000` not done after 60 s");
+    EXPECT_FALSE(pilot->Finished());
+}
+
+TEST_F(PilotFixture, UntilWaitsForTheDirectorsLettersWavesAndOutcome) {
+    Start("until letter 3 5\nuntil letter 3 5\nuntil wave 1 5\nuntil outcome 5\n");
+    Fly(1.0f);
+    ASSERT_EQ(pilot->StepsDone(), 0u);
+    // As the Director tells it: two letters 3 before the steps look, the wave, the end.
+    TheDirectorCalls().letterRead(3);
+    TheDirectorCalls().letterRead(3);
+    Fly(0.5f);
+    EXPECT_EQ(pilot->StepsDone(), 2u);
+    TheDirectorCalls().waveStarted(0);
+    Fly(0.5f);
+    EXPECT_EQ(pilot->StepsDone(), 2u);
+    TheDirectorCalls().waveStarted(1);
+    TheDirectorCalls().levelCompleted(0);
+    Fly(0.5f);
+    EXPECT_TRUE(pilot->Finished());
+    EXPECT_EQ(pilot->Outcome(), 0);
+    ASSERT_EQ(pilot->Events().size(), 5u);
+    EXPECT_EQ(pilot->Events()[4].kind, LevelPilot::Event::OUTCOME);
+}
+
+TEST_F(PilotFixture, UntilFailsAfterItsSecondsAndAnUnknownClassAtOnce) {
+    Start("until letter 9 2\n");
+    Fly(5.0f);
+    EXPECT_EQ(pilot->Failure(), "test.txt:1: `until letter 9 2` not done after 2 s");
+    Start("wait 1\nfly NoSuchBug 10\n");
+    Fly(1.0f);
+    EXPECT_EQ(pilot->Failure(), "test.txt:2: no class named 'NoSuchBug'");
+}
+
+} // namespace
