@@ -127,6 +127,26 @@ void ControlFiles() {
               "3.0f 8.0   0 0 1 1 1 3   0.5 4 0 0 0 0 0 2\r\n"));
     Seed("wave-plan", "empty-waves", {}, Text("3 0 -1 0\n"));
     Seed("wave-plan", "huge-count", {}, Text("2147483647 1 0 0 0 0 0 0 0 0\n"));
+    // Level layouts, the level in the first byte: the pipes with every group empty, the garage
+    // with a piece of furniture, a spitter, a nid's door and a robot door, and a huge count.
+    const std::string tail = "NORTH Position(0, 130, -290)\n"
+                             "NORTH Position(0, 100, -200)\n";
+    Seed("layout", "pipes", {1},
+         Text("// the pipes\n0 90 Position(0, 300, 0)\n0.5 0.5 NORTH Position(0, 0, 0)\n"
+              "NORTH Position(0, 50, 0)\n" +
+              tail + "0 0 0  0 0 0  0 0 0  0 0 0  0  0  0\n"));
+    Seed("layout", "garage", {0},
+         Text("90 0 Position(0,300,0)\n0.25 0.75f NORTH Position(0,0,0)\n"
+              "2 0.1 0.9 SOUTH Position(-150,0,310) 0.2 0.8 EAST Position(-150,0,200)\n"
+              "-3 0 0 0 0 0 0 0 0 0 0 0 0 0\n" +
+              tail +
+              "1 12.5 SOUTH Position(1,2,3) 0 -1  1 SOUTH Position(0,0,0) 0 0\n"
+              "1 UP NORTH Position(-300,0,0) 0 0  0 0 0  0\n"
+              "1 FALSE 1 0 TRUE 0 180 Position(0,30,-340)\n"
+              "1 2.0 10.0 0 0 0 0 0 3 NORTH Position(-390,40,100)\n"
+              "never read\n"));
+    Seed("layout", "huge-count", {7}, Text("0 0 Position(0,0,0) 0 0 NORTH Position(0,0,0)\n"
+                                           "2147483647 0 0 NORTH Position(0,0,0)\n"));
     // Level scripts: every command and event once.
     Seed("level-script", "every-step", {},
          Text("# the garage\n"

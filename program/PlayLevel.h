@@ -1,18 +1,17 @@
 #pragma once
 // The play state's work: building the level on its first turn and one frame of it on every other,
 // and the pace of the turns that show no frame of play.
-//
-// The scene builders of the level flow come later: until then a level is a fresh scene on the
-// base request counts with a light and a camera, run by the simulation tick.
 class GameControl;
 
-// At start-up, after the class identities: the camera's and the light's classes and blocks, the
-// tick's call into the player's buttons, and the pace (TVEK_FRAME_MS: a fixed frame time, nothing
-// waits; else at most 60 frames a second).
+// At start-up, after the class identities: the classes and blocks of everything a level's
+// builders make, the Director's calls into the head-up display, the tick's call into the player's
+// buttons, and the pace (TVEK_FRAME_MS: a fixed frame time, nothing waits; else at most 60 frames
+// a second).
 void StartPlay();
 
 // Deletes the old scene, makes a new one on the base request counts and builds the current
-// scene's level in it.
+// scene's level in it from its layout file: its data groups requested and loaded, then its
+// Director, its music box and the objects of its layout.
 void BuildLevel(GameControl& control);
 // One frame of the level.
 void PlayOneFrame();

@@ -45,7 +45,8 @@ struct Step {
         SHOT,
         PICTURE,
         SCREENSHOT,
-        ITEM
+        ITEM,
+        PLAY
     } kind;
     std::string text;
     int a = 0;
@@ -66,8 +67,7 @@ TestScript& TheScript() {
 }
 
 [[noreturn]] void Stop(const std::string& why) {
-    std::fprintf(stderr, "tvek: test script: %s\n", why.c_str());
-    platform::ExitProcess(3);
+    StopTestScript(why);
 }
 
 std::uint32_t KeyCode(const std::string& name) {
@@ -113,6 +113,10 @@ Step ParseLine(const std::string& text, int line) {
     } else if (verb == "picture" || verb == "screenshot") {
         step.kind = verb == "picture" ? Step::PICTURE : Step::SCREENSHOT;
         in >> step.text;
+        ok = !step.text.empty();
+    } else if (verb == "play") {
+        step.kind = Step::PLAY;
+        std::getline(in >> std::ws, step.text);
         ok = !step.text.empty();
     } else if (verb == "type") {
         step.kind = Step::TYPE;
@@ -286,6 +290,13 @@ bool Run(const Step& step, platform::MainWindow& window) {
     case Step::SCREENSHOT:
         WritePicture(window, step);
         return true;
+    case Step::PLAY: {
+        const auto play = TheTestHookCalls().playLevelScript;
+        if (!play) Stop("line " + std::to_string(step.line) + ": the program cannot play");
+        const std::string fault = play(step.text);
+        if (!fault.empty()) Stop("line " + std::to_string(step.line) + ": " + fault);
+        return true;
+    }
     case Step::STATE:
         if (gGameControl && gGameControl->GameState() == step.a) {
             script.stateTurns = 0;
@@ -340,6 +351,16 @@ void RunTestScriptTurn() {
     const Step step = script.steps.front();
     script.steps.pop_front();
     if (!Run(step, *window)) script.steps.push_front(step);
+}
+
+TestHookCalls& TheTestHookCalls() {
+    static TestHookCalls calls;
+    return calls;
+}
+
+void StopTestScript(const std::string& why) {
+    std::fprintf(stderr, "tvek: test script: %s\n", why.c_str());
+    platform::ExitProcess(3);
 }
 
 std::uint32_t RandomSeed() {

@@ -4,6 +4,8 @@
 // The objects are read back from the scene itself, in the order they joined it.
 #include "level/SceneBuilders.h"
 
+#include "../tools/ToolRun.h"
+
 #include "data/files/ControlFile.h"
 #include "data/files/GameData.h"
 #include "framework/objects/InitializeClassIDs.h"
@@ -31,6 +33,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -295,6 +299,64 @@ TEST_F(SceneBuildersTest, ALevelIndexOutsideTheEightIsFatal) {
             },
             testing::ExitedWithCode(1), Literally(FATAL + c.message) + "\n")
             << c.message;
+}
+
+// tvek-sim build, from an Exe beside a tree whose garage is the fixture: the objects in order,
+// each with its placement and its other arguments as the constructor took them.
+TEST_F(SceneBuildersTest, TheBuildScenarioPrintsEachObjectAndItsArguments) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("tvek-build-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "Exe");
+    fs::create_directories(root / "Assets" / "ControlFiles");
+    const fs::path game(TVEK_GAME_DIR);
+    for (const char* folder : {"Data", "Control"})
+        fs::create_directory_symlink(game / folder, root / folder);
+    for (const fs::directory_entry& e : fs::directory_iterator(game / "Assets" / "ControlFiles"))
+        fs::copy_file(e.path(), root / "Assets" / "ControlFiles" / e.path().filename());
+    std::ofstream(root / "Assets" / "ControlFiles" / "sc_garage.txt", std::ios::trunc)
+        << Fixture("garage_edges.txt");
+    const ToolResult run = RunningTool(TVEK_SIM_TOOL, {"build", "--level", "0"}, root / "Exe",
+                                       {{}, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}})
+                               .Wait();
+    fs::remove_all(root);
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::ostringstream out;
+    out << run.out;
+    // Each line must follow the one before it.
+    const std::string expected[] = {
+        "scenario build level 0\n1 Director\n2 MusicBox level 0\n",
+        "3 Light at (0.000, 300.000, 0.000) forward (0.000, 1.000, 0.000)",
+        " phi 90 theta 0\n",
+        "4 Garage at (0.000, 0.000, 0.000) forward (0.000, 0.000, 1.000) up (0.000, 1.000, 0.000) "
+        "friction 0.75 elasticity 0.25\n",
+        "5 GarageBench at (-150.000, 0.000, 310.000) forward (0.000, 0.000, -1.000)",
+        "friction 0.9 elasticity 0.1\n6 GarageBench",
+        "\n7 Camera at (0.000, 130.000, -290.000)",
+        "\n8 Tolvek at",
+        "\n9 Food1 at (-150.000, 110.000, 280.000) forward (0.000, 0.000, -1.000) up (0.000, "
+        "1.000, 0.000) value 12.5\n",
+        "10 EasyBuckyBug at", "velocity (0, 0, 0)\n",
+        "11 StatSpitterBase at (-300.000, 0.000, 0.000) forward (0.000, 0.000, 1.000) up (0.000, "
+        "1.000, 0.000) type 0\n12 EasyStatSpitter at (-300.000, 0.000, 0.000) forward (0.000, "
+        "0.000, 1.000) up (0.000, 1.000, 0.000)\n",
+        "13 StatSpitterBase at (-300.000, 300.000, 0.000) forward (0.000, 1.000, 0.000) up (0.000, "
+        "0.000, 1.000) type 0\n14 EasyStatSpitter",
+        "\n15 EasyAttackSpitter at (100.000, 100.000, 100.000) forward (-1.000, 0.000, 0.000)",
+        "\n16 NidDoor at (0.000, 30.000, -340.000)",
+        "roomMotive true inRoom 0 toRoom 1 showVisual0 false\n",
+        "17 RoboDoor at (-390.000, 40.000, 100.000) forward (0.000, 0.000, 1.000) up (0.000, 1.000, "
+        "0.000) quotas 3 0 0 0 0 0 interval 10 delay 2 policy 0\n",
+        "18 RoboDoor at (390.000, 40.000, -100.000) forward (0.000, 0.000, -1.000) up (0.000, "
+        "1.000, 0.000) quotas 6 5 4 3 2 1 interval 5 delay 1 policy 0\n",
+        "18 objects\n",
+    };
+    std::size_t at = 0;
+    for (const std::string& piece : expected) {
+        const std::size_t found = out.str().find(piece, at);
+        ASSERT_NE(found, std::string::npos) << piece << "\nafter " << at << " in\n" << out.str();
+        at = found + piece.size();
+    }
 }
 
 // RequestScene asks once more for every asset of each of the level's groups; of the groups

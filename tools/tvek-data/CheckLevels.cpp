@@ -292,10 +292,7 @@ private:
             for (int i = 0; i < 4; ++i)
                 for (float up : {-3.0f, 3.0f})
                     for (float side : {-3.0f, 3.0f}) {
-                        const Orientation& o = newest.orientation;
-                        const Vector at = newest.position +
-                                          o.forward * (10.0f * static_cast<float>(i)) + o.up * up -
-                                          o.Left() * side;
+                        const Vector at = Relative(newest, 10.0f * static_cast<float>(i), up, side);
                         if (!Inside(at))
                             return Fail(newest.line, "the NidDoor's grub " + std::to_string(i) +
                                                          " may start at " + Outside(at));
@@ -329,10 +326,7 @@ private:
             Kitchen();
             break;
         case 6:
-            if (Count("Furnace") < 1) Fail(LineOf("Furnace"), "the hallway has no Furnace");
-            if (const LayoutRecordView* s = layout.Single("Stinkulator"))
-                if (s->orientation.forward.y < -0.9999f)
-                    Fail(s->line, "the Stinkulator faces DOWN: its globs would have no direction");
+            Hallway();
             break;
         case ATTIC:
             if (Count("SaltPile") < 1) Fail(LineOf("SaltPile"), "the attic has no SaltPile");
@@ -341,6 +335,29 @@ private:
         default:
             break;
         }
+    }
+
+    // A point in a thing's own axes, as the game places its parts.
+    static Vector Relative(const LayoutRecordView& r, float forward, float up, float right) {
+        const Orientation& o = r.orientation;
+        return r.position + o.forward * forward + o.up * up - o.Left() * right;
+    }
+
+    // The match is lit at a furnace's flame, and the stinkulator at its mouth: both within reach.
+    void Hallway() {
+        const LayoutGroupView* furnaces = layout.Group("Furnace");
+        if (!furnaces || furnaces->records.empty())
+            return Fail(LineOf("Furnace"), "the hallway has no Furnace");
+        for (const LayoutRecordView& f : furnaces->records) {
+            const Vector flame = Relative(f, 4.4f, -74.0f, 0.0f);
+            if (!Inside(flame)) return Fail(f.line, "the Furnace's flame at " + Outside(flame));
+        }
+        const LayoutRecordView* s = layout.Single("Stinkulator");
+        if (!s) return;
+        if (s->orientation.forward.y < -0.9999f)
+            return Fail(s->line, "the Stinkulator faces DOWN: its globs would have no direction");
+        const Vector nozzle = Relative(*s, 11.25f, 2.43f, -0.22f);
+        if (!Inside(nozzle)) Fail(s->line, "the Stinkulator's mouth at " + Outside(nozzle));
     }
 
     void Kitchen() {

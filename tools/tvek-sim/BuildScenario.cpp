@@ -4,13 +4,20 @@
 #include "tools/tvek-sim/LevelWorld.h"
 #include "tools/tvek-sim/Scenario.h"
 
+#include <cmath>
 #include <filesystem>
 #include <iomanip>
 
 namespace {
 
+// Three decimals, with no "-0.000" for what rounds to zero.
+float Shown(float value) {
+    const float rounded = std::round(value * 1000.0f) / 1000.0f;
+    return rounded == 0.0f ? 0.0f : rounded;
+}
+
 void PrintVector(std::ostream& out, const char* name, const Vector& v) {
-    out << ' ' << name << " (" << v.x << ", " << v.y << ", " << v.z << ')';
+    out << ' ' << name << " (" << Shown(v.x) << ", " << Shown(v.y) << ", " << Shown(v.z) << ')';
 }
 
 } // namespace

@@ -157,6 +157,15 @@ void LevelWorld::Build() {
     StartFrameTiming();
 }
 
+void LevelWorld::Clear() {
+    if (Window* window = Globals().window) window->ReleaseViewport();
+    scene.reset();
+    MusicBox::StopMusic();
+    ClearAllSounds();
+    RestoreRequestCounts();
+    SyncGameData();
+}
+
 void LevelWorld::Tick() {
     PerformSimulationTick();
     Globals().directSound->Render(static_cast<std::size_t>(frameMs) * SAMPLES_PER_SECOND / 1000);

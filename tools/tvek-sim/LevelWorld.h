@@ -46,6 +46,8 @@ public:
 
     // Builds the level in a new scene (the old one, if any, goes first).
     void Build();
+    // The scene deleted and the level's data freed: back to the base groups alone.
+    void Clear();
     // One simulation tick, then the frame's sound.
     void Tick();
 

@@ -1,0 +1,49 @@
+// Each level of the build's install tree built from its layout file as the play state's first
+// turn builds it, pinned to one core, in a 640 x 480 16-bit window under SDL's dummy driver, with
+// the sound system on a card that mixes on demand (tvek-sim's level world):
+//
+//   Build/L   the level's data requested and loaded from the base groups alone (RequestScene,
+//             SyncGameData), then the Director, the music box and every object of its layout
+//             (BuildScene). Between iterations, untimed, the scene goes and the level's data is
+//             freed. The budget is 100 ms a level.
+//
+//   level_LevelBuildBench [benchmark flags...]
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "bench/OneCore.h"
+#include "framework/objects/InitializeClassIDs.h"
+#include "level/LayoutRecords.h"
+#include "tools/tvek-sim/LevelWorld.h"
+
+namespace {
+
+void Build(benchmark::State& state, int level) {
+    LevelWorldOptions o;
+    o.level = level;
+    LevelWorld world(std::filesystem::path(TVEK_GAME_DIR), o);
+    for (auto _ : state) {
+        world.Build();
+        state.PauseTiming();
+        world.Clear();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    PinToOneCore();
+    InitializeClassIDs();
+    benchmark::Initialize(&argc, argv);
+    for (int level = 0; level < LAYOUT_LEVELS; ++level)
+        benchmark::RegisterBenchmark((std::string("Build/") + LevelLayoutOf(level).fileName).c_str(),
+                                     Build, level)
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
