@@ -1,8 +1,7 @@
 // Each level of the build's install tree played by its level script (tests/fixtures/play/levelN
-// .txt) as `tvek-sim play` plays it, pinned to one core, at a fixed frame time of 20 ms: a first
-// run finds the busiest moment of the scripted play (the tick after which the scene holds the most
-// things); a second run, the same to the frame, plays up to 500 ticks before it and times the
-// 1,000 ticks about it:
+// .txt) as `tvek-sim play` plays it (the level built as the game builds it), pinned to one core, at
+// a fixed frame time of 20 ms, every tick timed; the figures are those of the 1,000 ticks about
+// the busiest moment of the run (the tick after which the scene held the most things):
 //
 //   tick    the simulation tick without its render pass, against the budget of 0.2 ms
 //   frame   the whole frame: the tick, its render pass at 640x480 in 16 bits and the present onto
@@ -14,10 +13,12 @@
 #include "bench/OneCore.h"
 #include "framework/objects/Scene.h"
 #include "framework/objects/Thing.h"
+#include "level/Director.h"
 #include "platform/clock/Clock.h"
 #include "program/LevelPilot.h"
 #include "program/LevelScript.h"
-#include "tools/tvek-sim/PlayWorld.h"
+#include "shell/ShellGlobals.h"
+#include "tools/tvek-sim/LevelWorld.h"
 #include "world/tick/TickHooks.h"
 
 #include <algorithm>
@@ -52,31 +53,35 @@ void Observe(TickStep step, const Thing*) {
 }
 
 struct Timings {
-    std::vector<double> tick, frame; // microseconds
+    std::vector<double> tick, frame; // microseconds, the ticks timed
     int mostThings = 0;
     int busiest = -1; // the tick index
     int ticks = 0;    // played in all
     bool won = false;
 };
 
-// Plays the level by its script. With time_from >= 0 the ticks from that index on (at most
-// TIMED) are timed; always the busiest tick is found.
-Timings Play(int level, const LevelScript& script, int timeFrom) {
+// Plays the level by its script, timing every tick, and keeps the TIMED ticks about the busiest.
+Timings Play(int level, const LevelScript& script) {
     platform::Srand(1);
     Timings t;
-    PlayWorld world(fs::path(TVEK_GAME_DIR), level, FRAME_MS);
+    LevelWorldOptions options;
+    options.level = level;
+    options.frameMs = FRAME_MS;
+    LevelWorld world(fs::path(TVEK_GAME_DIR), options);
+    world.Build();
+    // A win reads the Director and the hero as the game does.
+    InstallLevelEndLink();
     LevelPilot pilot(script, world.Track());
     TheTickHooks().observe = Observe;
+    std::vector<double> ticks, frames;
     for (int i = 0; i < MOST_TICKS && pilot.Outcome() < 0 && pilot.Failure().empty(); ++i) {
         pilot.Frame();
         renderSeconds = 0.0;
         const Clock::time_point start = Clock::now();
         world.Tick();
         const double frame = std::chrono::duration<double>(Clock::now() - start).count();
-        if (timeFrom >= 0 && i >= timeFrom && i < timeFrom + TIMED) {
-            t.frame.push_back(frame * 1e6);
-            t.tick.push_back((frame - renderSeconds) * 1e6);
-        }
+        frames.push_back(frame * 1e6);
+        ticks.push_back((frame - renderSeconds) * 1e6);
         const int things = Thing::Instances().CountInScene();
         if (things > t.mostThings) {
             t.mostThings = things;
@@ -87,6 +92,11 @@ Timings Play(int level, const LevelScript& script, int timeFrom) {
     }
     t.won = pilot.Outcome() == 0;
     TheTickHooks().observe = nullptr;
+    Links().levelEnd = nullptr;
+    const int from = std::clamp(t.busiest - TIMED / 2, 0, std::max(0, t.ticks - TIMED));
+    const int to = std::min(t.ticks, from + TIMED);
+    t.tick.assign(ticks.begin() + from, ticks.begin() + to);
+    t.frame.assign(frames.begin() + from, frames.begin() + to);
     return t;
 }
 
@@ -119,11 +129,9 @@ int main(int argc, char** argv) {
             continue;
         }
         const LevelScript script = ReadLevelScript(path.string());
-        const Timings found = Play(level, script, -1);
-        const int from = std::max(0, found.busiest - TIMED / 2);
-        const Timings timed = Play(level, script, from);
+        const Timings timed = Play(level, script);
         std::printf("%5d  %5d  %7d  %6d  %8.1f / %8.1f    %8.1f / %8.1f   %s (%zu timed)\n", level,
-                    timed.ticks, found.busiest, timed.mostThings, Median(timed.tick),
+                    timed.ticks, timed.busiest, timed.mostThings, Median(timed.tick),
                     Worst(timed.tick), Median(timed.frame), Worst(timed.frame),
                     timed.won ? "won" : "not won", timed.tick.size());
     }
