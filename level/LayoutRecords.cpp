@@ -119,6 +119,14 @@ constexpr LevelLayout LEVELS[LAYOUT_LEVELS] = {
     {"sc_attic", "Attic", ATTIC},
 };
 
+// The tools list every layout the builders read.
+const ControlFileName LAYOUT_FILES[LAYOUT_LEVELS] = {
+    ControlFileName(LEVELS[0].fileName), ControlFileName(LEVELS[1].fileName),
+    ControlFileName(LEVELS[2].fileName), ControlFileName(LEVELS[3].fileName),
+    ControlFileName(LEVELS[4].fileName), ControlFileName(LEVELS[5].fileName),
+    ControlFileName(LEVELS[6].fileName), ControlFileName(LEVELS[7].fileName),
+};
+
 constexpr LayoutEntry TAIL[] = {
     {"Camera", RecordForm::PLACED, false},
     {"Tolvek", RecordForm::PLACED, false},

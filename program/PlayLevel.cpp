@@ -10,6 +10,7 @@
 #include "framework/time/FrameTiming.h"
 #include "level/Director.h"
 #include "level/SceneBuilders.h"
+#include "program/ScriptedPlay.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
 #include "shell/Communicator.h"
@@ -33,6 +34,7 @@ void StartPlay() {
     TheTickHooks().pollButtons = [] {
         if (gUserInput) gUserInput->PollButtons();
     };
+    InstallScriptedPlay();
     const char* frameMs = std::getenv("TVEK_FRAME_MS");
     if (frameMs && *frameMs) {
         UseFixedFrameTime(static_cast<std::int32_t>(std::strtol(frameMs, nullptr, 10)));
@@ -56,7 +58,9 @@ void BuildLevel(GameControl& control) {
 }
 
 void PlayOneFrame() {
+    ScriptedPlayBeforeTick();
     PerformSimulationTick();
+    ScriptedPlayAfterTick();
 }
 
 void AfterScreenModeChange() {

@@ -45,7 +45,8 @@ struct Step {
         SHOT,
         PICTURE,
         SCREENSHOT,
-        ITEM
+        ITEM,
+        PLAY
     } kind;
     std::string text;
     int a = 0;
@@ -66,8 +67,7 @@ TestScript& TheScript() {
 }
 
 [[noreturn]] void Stop(const std::string& why) {
-    std::fprintf(stderr, "tvek: test script: %s\n", why.c_str());
-    platform::ExitProcess(3);
+    StopTestScript(why);
 }
 
 std::uint32_t KeyCode(const std::string& name) {
@@ -114,6 +114,10 @@ Step ParseLine(const std::string& text, int line) {
         step.kind = verb == "picture" ? Step::PICTURE : Step::SCREENSHOT;
         in >> step.text;
         ok = !step.text.empty();
+    } else if (verb == "play") {
+        step.kind = Step::PLAY;
+        std::getline(in >> std::ws, step.text);
+        ok = !step.text.empty();
     } else if (verb == "type") {
         step.kind = Step::TYPE;
         std::getline(in >> std::ws, step.text);
@@ -146,6 +150,8 @@ Step ParseLine(const std::string& text, int line) {
     } else if (verb == "state") {
         step.kind = Step::STATE;
         ok = ReadNumber(in, step.a);
+        step.b = STATE_WAIT_LIMIT;
+        if (ok && !(in >> std::ws).eof()) ok = ReadNumber(in, step.b) && step.b > 0;
     } else {
         ok = false;
     }
@@ -286,12 +292,19 @@ bool Run(const Step& step, platform::MainWindow& window) {
     case Step::SCREENSHOT:
         WritePicture(window, step);
         return true;
+    case Step::PLAY: {
+        const auto play = TheTestHookCalls().playLevelScript;
+        if (!play) Stop("line " + std::to_string(step.line) + ": the program cannot play");
+        const std::string fault = play(step.text);
+        if (!fault.empty()) Stop("line " + std::to_string(step.line) + ": " + fault);
+        return true;
+    }
     case Step::STATE:
         if (gGameControl && gGameControl->GameState() == step.a) {
             script.stateTurns = 0;
             return true;
         }
-        if (++script.stateTurns > STATE_WAIT_LIMIT) {
+        if (++script.stateTurns > step.b) {
             Stop("line " + std::to_string(step.line) + ": state " + std::to_string(step.a) +
                  " not reached (state " +
                  std::to_string(gGameControl ? gGameControl->GameState() : -1) + ")");
@@ -340,6 +353,16 @@ void RunTestScriptTurn() {
     const Step step = script.steps.front();
     script.steps.pop_front();
     if (!Run(step, *window)) script.steps.push_front(step);
+}
+
+TestHookCalls& TheTestHookCalls() {
+    static TestHookCalls calls;
+    return calls;
+}
+
+void StopTestScript(const std::string& why) {
+    std::fprintf(stderr, "tvek: test script: %s\n", why.c_str());
+    platform::ExitProcess(3);
 }
 
 std::uint32_t RandomSeed() {

@@ -30,8 +30,15 @@
 //     picture FILE      the game's picture alone, at the display's size, as a binary PPM
 //     screenshot FILE   the same picture as a PNG (8-bit RGB), as tvek-display --screenshot
 //                       writes it; a file that cannot be written ends the program as below
-//     state N           waits until the game state is N; after 3000 turns the program ends with
-//                       a line on standard error and exit code 3
+//     state N [T]       waits until the game state is N; after T turns (3000 unless given) the
+//                       program ends with a line on standard error and exit code 3
+//     play FILE         from this turn the hero of the level being played, or of the next one to
+//                       be played, is flown by the level script FILE (program/LevelScript.h)
+//                       through a stand-in joystick, until that level ends; then the player's
+//                       own input is back. The step does not wait (a `state N` after it does). A
+//                       script that cannot be read, one of its steps that fails, or the level
+//                       lost ends the program with a line on standard error naming the level and
+//                       the game time, and exit code 3
 //   A line the hook does not understand ends the program the same way before the game starts.
 //   The fatal box, drawn in the window while a script runs, is closed by the script at once, as a
 //   person would close it, whatever the script's next step: the game then ends with code 1.
@@ -39,6 +46,7 @@
 // TVEK_TRACE=1      a trace on standard error (platform/trace): the game states the main loop
 //                   enters, the movies it starts, the sounds, the files written, the exit code.
 #include <cstdint>
+#include <string>
 
 // Reads the script (before the game starts) and hooks it into the modal loops.
 void InstallTestHooks();
@@ -46,3 +54,14 @@ void InstallTestHooks();
 void RunTestScriptTurn();
 // TVEK_SEED, else the clock.
 std::uint32_t RandomSeed();
+
+// The steps' way into the program, which fills it at start-up; an empty slot stops the script at
+// its step.
+struct TestHookCalls {
+    // Reads the level script and has it fly the hero: "" when it was read, else the fault.
+    std::string (*playLevelScript)(const std::string& file) = nullptr;
+};
+TestHookCalls& TheTestHookCalls();
+// Ends the program as a step that fails does: "tvek: test script: WHY" on standard error, exit
+// code 3.
+[[noreturn]] void StopTestScript(const std::string& why);

@@ -90,12 +90,12 @@ protected:
 };
 
 TEST_F(CheckLevelsTest, TheFixturesPass) {
-    // The kitchen's fixture is left out: Mom's block of the build decides whether it passes.
-    const ToolResult r = Check({"0", "1", "3", "6", "7"});
+    const ToolResult r = Check({"0", "1", "3", "5", "6", "7"});
     EXPECT_EQ(r.code, 0) << r.out << r.err;
     EXPECT_EQ(r.out, "level 0 garage: OK\n"
                      "level 1 pipes: OK\n"
                      "level 3 living room: OK\n"
+                     "level 5 kitchen: OK\n"
                      "level 6 hallway: OK\n"
                      "level 7 attic: OK\n")
         << r.err;
@@ -158,6 +158,9 @@ const BrokenLevel BROKEN[] = {
      "level 3 living room: sc_livingroom.txt:18: the NidDoor's grub 2 may start at ("},
     {"Dad's talk without a period", "3", "dad", "talkPeriod", "talkPeriod f32 0",
      "level 3 living room: ..\\Control\\dad.con: talkPeriod 0 is not above 0\n"},
+    // Davur's room is the build's own.
+    {"Vudade freed by no punch", "4", "vudade", "punchesToFree", "punchesToFree u16 0",
+     "level 4 Davur's room: ..\\Control\\vudade.con: punchesToFree 0 is below 1\n"},
     {"a kitchen without cupboard", "5", "sc_kitchen.txt",
      "1                                         // MomCupboard\n0.5 0.5 WEST Position (350, 0, "
      "-150)",
@@ -179,7 +182,15 @@ const BrokenLevel BROKEN[] = {
      "DOWN Position (400, 0, 0)",
      "level 6 hallway: sc_hallway.txt:7: the Stinkulator faces DOWN: its globs would have no "
      "direction\n"},
-    {"a hallway without furnace", "6", "sc_hallway.txt", "1 NORTH Position (-400, 0, 100)", "0",
+    {"a furnace whose flame is under the floor", "6", "sc_hallway.txt",
+     "1 NORTH Position (-400, 80, 100)", "1 NORTH Position (-400, 0, 100)",
+     "level 6 hallway: sc_hallway.txt:6: the Furnace's flame at (-400, -74, 104.4) lies outside "
+     "the hallway ("},
+    {"a stinkulator's mouth in the wall", "6", "sc_hallway.txt", "NORTH Position (400, 0, 0)",
+     "EAST Position (595, 0, 0)",
+     "level 6 hallway: sc_hallway.txt:7: the Stinkulator's mouth at (606.25, 2.43, 0.22) lies "
+     "outside the hallway ("},
+    {"a hallway without furnace", "6", "sc_hallway.txt", "1 NORTH Position (-400, 80, 100)", "0",
      "level 6 hallway: sc_hallway.txt:6: the hallway has no Furnace\n"},
     {"an attic without salt", "7", "sc_attic.txt",
      "2                                         // SaltPile\nNORTH Position (-200, 5, 100)\n"

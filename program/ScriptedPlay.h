@@ -1,0 +1,14 @@
+#pragma once
+// The TVEK_SCRIPT step `play FILE` (shell/TestHooks.h) on the program's side: the level script is
+// read when the step runs, and from the next frame of play on a pilot (program/LevelPilot.h) flies
+// the hero of the level being played through a stand-in joystick, the player's devices set aside,
+// until that level ends. A win gives the player's input back; a loss, a step that fails, a level
+// left before its end, or a script that ends with the level still running (60 s after its last
+// step) stops the program through the test hooks (exit code 3), naming the level and the game
+// time.
+
+// At start-up: fills the test hooks' call.
+void InstallScriptedPlay();
+// Each frame of play, around the simulation tick.
+void ScriptedPlayBeforeTick();
+void ScriptedPlayAfterTick();
