@@ -100,14 +100,6 @@ constexpr LayoutEntry ATTIC[] = {
     {"Roriro", RecordForm::PLACED, false},
 };
 
-// Declared so that the tools list them among the control files the game reads.
-const ControlFileName LAYOUT_FILES[LAYOUT_LEVELS] = {
-    ControlFileName("sc_garage"),     ControlFileName("sc_nidwalls"),
-    ControlFileName("sc_workshop"),   ControlFileName("sc_livingroom"),
-    ControlFileName("sc_bobroom"),    ControlFileName("sc_kitchen"),
-    ControlFileName("sc_hallway"),    ControlFileName("sc_attic"),
-};
-
 constexpr LevelLayout LEVELS[LAYOUT_LEVELS] = {
     {"sc_garage", "Garage", GARAGE},
     {"sc_nidwalls", "NidWalls", NID_WALLS},
