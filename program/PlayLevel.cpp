@@ -48,11 +48,13 @@ void BuildLevel(GameControl& control) {
     if (Window* window = Globals().window) window->ReleaseViewport();
     delete Scene::Current();
     new Scene; // the current scene from now on; deleted by the next build or the exit
+    // The clock starts again before anything is made, so that the level's objects are born at
+    // its time 0 and not at the time the last level reached.
+    StartFrameTiming();
     RestoreRequestCounts();
     RequestScene(&control);
     SyncGameData();
     BuildScene(&control, gCommunicator);
-    StartFrameTiming();
 }
 
 void PlayOneFrame() {

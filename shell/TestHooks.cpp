@@ -150,6 +150,8 @@ Step ParseLine(const std::string& text, int line) {
     } else if (verb == "state") {
         step.kind = Step::STATE;
         ok = ReadNumber(in, step.a);
+        step.b = STATE_WAIT_LIMIT;
+        if (ok && !(in >> std::ws).eof()) ok = ReadNumber(in, step.b) && step.b > 0;
     } else {
         ok = false;
     }
@@ -302,7 +304,7 @@ bool Run(const Step& step, platform::MainWindow& window) {
             script.stateTurns = 0;
             return true;
         }
-        if (++script.stateTurns > STATE_WAIT_LIMIT) {
+        if (++script.stateTurns > step.b) {
             Stop("line " + std::to_string(step.line) + ": state " + std::to_string(step.a) +
                  " not reached (state " +
                  std::to_string(gGameControl ? gGameControl->GameState() : -1) + ")");

@@ -30,8 +30,8 @@
 //     picture FILE      the game's picture alone, at the display's size, as a binary PPM
 //     screenshot FILE   the same picture as a PNG (8-bit RGB), as tvek-display --screenshot
 //                       writes it; a file that cannot be written ends the program as below
-//     state N           waits until the game state is N; after 3000 turns the program ends with
-//                       a line on standard error and exit code 3
+//     state N [T]       waits until the game state is N; after T turns (3000 unless given) the
+//                       program ends with a line on standard error and exit code 3
 //     play FILE         from this turn the hero of the level being played, or of the next one to
 //                       be played, is flown by the level script FILE (program/LevelScript.h)
 //                       through a stand-in joystick, until that level ends; then the player's

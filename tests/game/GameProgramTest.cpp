@@ -431,6 +431,24 @@ TEST_F(GameProgramTest, TheItemStepTracesTheMenuAsThePlayerFindsIt) {
         << run.err;
 }
 
+// A state not reached within the turns a "state" step gives ends the run; a count that is not a
+// positive number is a line the hook cannot read.
+TEST_F(GameProgramTest, AStateStepWaitsTheTurnsItIsGiven) {
+    const struct {
+        const char* script;
+        const char* err;
+    } cases[] = {
+        {"state 14\nstate 9 5\n", "tvek: test script: line 2: state 9 not reached (state 14)\n"},
+        {"state 14 0\n", "tvek: test script: line 1: cannot read \"state 14 0\"\n"},
+        {"state 14 x\n", "tvek: test script: line 1: cannot read \"state 14 x\"\n"},
+    };
+    for (const auto& c : cases) {
+        const ToolResult run = Run(c.script, {"-noMovies"});
+        EXPECT_EQ(run.code, 3) << c.script;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    }
+}
+
 // The key that opens the name dialog ("N" for "Nouveau") is not typed into the name.
 TEST_F(GameProgramTest, TheKeyThatOpensTheNameDialogIsNotTypedIntoIt) {
     const ToolResult run = Run(std::string("state 14\nkey n\nwait 3\ntype abc\nkey enter\nwait 3\n"

@@ -33,9 +33,9 @@ TEST_F(DirectorScenariosTest, TellTheReactions) {
         {RunDirectorScenario,
          2,
          {"director: level 2 (workshop), 2 robot doors, a nid door\n", "   0.628 s  counters\n",
-          "  10.066 s  matches 2/5\n  10.066 s  StartWave: robot door 0 quotas 2 1 0 0 0 0 "
-          "interval 12 decides at 14.03 s\n",
-          "  20.098 s  StartWave: robot door 1 quotas 0 0 0 1 1 0 interval 12 decides at 25.07 s\n",
+          "  10.066 s  matches 2/5\n  10.066 s  StartWave: robot door 0 quotas 1 1 0 0 0 0 "
+          "interval 15 decides at 15.03 s\n",
+          "  20.098 s  StartWave: robot door 1 quotas 0 0 0 0 1 0 interval 15 decides at 26.07 s\n",
           "  25.081 s  matches 5/5\n  25.081 s  goal reached (signal 0)\n  25.114 s  nid door "
           "gets letter 1\n",
           "  31.615 s  outcome 0 (won), level time 31.48 s, robot bugs defeated 0\n"}},
