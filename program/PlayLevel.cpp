@@ -48,11 +48,13 @@ void BuildLevel(GameControl& control) {
     if (Window* window = Globals().window) window->ReleaseViewport();
     delete Scene::Current();
     new Scene; // the current scene from now on; deleted by the next build or the exit
+    // The clock starts again before the build, so that what the build makes is born at the
+    // level's start: a hero made on the last level's clock would wait that long for its intro.
+    StartFrameTiming();
     RestoreRequestCounts();
     RequestScene(&control);
     SyncGameData();
     BuildScene(&control, gCommunicator);
-    StartFrameTiming();
 }
 
 void PlayOneFrame() {
