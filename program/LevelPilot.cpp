@@ -38,6 +38,8 @@ constexpr float PLANE_PITCH = 0.38f;
 // at about half the speed asked, and the drag alone stops the hero within its speed's worth of
 // two thirds of a second: so the hero closes in without passing the point.
 constexpr float APPROACH_GAIN = 3.0f;
+// How far a blocked strafe climbs before it goes on.
+constexpr float CLEARING_CLIMB = 40.0f;
 
 Tolvek* Hero() {
     if (!Scene::Current()) return nullptr;
@@ -211,8 +213,8 @@ void LevelPilot::Frame() {
     }
     Tolvek* hero = Hero();
     if (!begun) {
-        // The hero takes no input during its intro.
-        if (!hero || hero->HeroIntent() == Tolvek::INTRO) {
+        // The hero takes no input during its intro (nor before its first tick).
+        if (!hero || hero->HeroIntent() < Tolvek::FLYING) {
             Set(0.0f, 0.0f, 0);
             return;
         }
@@ -291,7 +293,12 @@ bool LevelPilot::Aim(const LevelStep& step, Tolvek& hero, float& x, float& y, fl
     if (step.className.empty()) {
         x = step.x, y = step.y, z = step.z;
     } else {
-        Thing* thing = Nearest(step.className, hero.GetPosition());
+        // The nearest thing of the class when the step begins, followed until it is gone.
+        if (stepFrames == 0) {
+            Thing* nearest = Nearest(step.className, hero.GetPosition());
+            followed = nearest ? nearest->Serial() : -1;
+        }
+        Thing* thing = followed >= 0 ? Thing::FindLive(followed) : nullptr;
         if (!thing) {
             Set(0.0f, 0.0f, 0);
             return false;
@@ -312,16 +319,52 @@ bool LevelPilot::FlyTo(Tolvek& hero, float x, float y, float z, float radius) {
         return true;
     }
     const float now = gameClock.Seconds();
-    // The height first (in the elevator, turning towards the point meanwhile), then the strafe;
-    // back to the elevator when the height drifts off by twice as much.
+    // A strafe that makes no way for a second has met something: up 40 and on from there.
+    if (stepFrames == 0) {
+        clearTo = -1.0e9f;
+        progressSince = now;
+        progressGround = b.ground;
+    }
+    if (now - progressSince >= 1.0f) {
+        if (flyButton == 0 && hero.FlightMode() == FLIGHT_STRAFE &&
+            progressGround - b.ground < 2.0f) {
+            clearTo = hero.GetPosition().y + CLEARING_CLIMB;
+            clearSince = now;
+        }
+        progressSince = now;
+        progressGround = b.ground;
+    }
+    if (clearTo > -1.0e8f) {
+        if (hero.GetPosition().y >= clearTo - 2.0f || now - clearSince > 3.0f) {
+            clearTo = -1.0e9f;
+        } else {
+            Bearing up = b;
+            up.dy = clearTo - hero.GetPosition().y;
+            float sx = 0.0f, sy = 0.0f;
+            ElevatorStick(up, sx, sy);
+            if (flyButton != 2) flyButtonSince = now;
+            flyButton = 2;
+            Set(sx, sy, 1u << flyButton);
+            return false;
+        }
+    }
+    // Up first, down last, so that a flight clears the furniture below its path: a climb in the
+    // elevator (turning towards the point meanwhile), the strafe across, and the descent in the
+    // elevator once above the point. Each mode is kept a moment, and the strafe until it has
+    // begun, so that a short press of button 0 never makes an attack.
     const float heightSlack = std::max(0.5f, 0.4f * radius);
+    const float above = std::max(radius, 10.0f);
+    const bool climb = b.dy > heightSlack;
+    const bool descend = b.dy < -heightSlack && b.ground <= above;
     int wanted = flyButton;
     if (flyButton != 0 && flyButton != 2) {
-        wanted = std::fabs(b.dy) > heightSlack ? 2 : 0;
+        wanted = climb || descend ? 2 : 0;
     } else if (now - flyButtonSince >= MODE_DWELL) {
-        if (flyButton == 2 && std::fabs(b.dy) <= heightSlack * 0.5f) wanted = 0;
-        if (flyButton == 0 && std::fabs(b.dy) > heightSlack * 2.0f &&
-            hero.FlightMode() == FLIGHT_STRAFE)
+        if (flyButton == 2 && (std::fabs(b.dy) <= heightSlack * 0.5f ||
+                               (b.dy < 0.0f && b.ground > 2.0f * above)))
+            wanted = 0;
+        if (flyButton == 0 && hero.FlightMode() == FLIGHT_STRAFE &&
+            (b.dy > 2.0f * heightSlack || descend))
             wanted = 2;
     }
     if (wanted != flyButton) {

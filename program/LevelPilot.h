@@ -43,6 +43,8 @@ public:
     // Every step done.
     bool Finished() const { return next >= script.steps.size(); }
     std::size_t StepsDone() const { return next; }
+    // The line of the step in force; 0 before the first and after the last.
+    int StepLine() const { return begun && !Finished() ? script.steps[next].line : 0; }
     // The hero's intro is over and the first step has begun.
     bool Begun() const { return begun; }
     // "FILE:LINE: `STEP` not done after S s" once a step has failed; the stick then stays
@@ -70,7 +72,7 @@ private:
     bool FaceTo(Tolvek& hero, float x, float y, float z);
     // The stick for the flight mode of the button held, towards the point.
     void SteerHeld(Tolvek& hero, int button, float x, float y, float z);
-    // The point the step aims at; false when the class has no thing left.
+    // The point the step aims at; false when the thing it follows is gone.
     bool Aim(const LevelStep& step, Tolvek& hero, float& x, float& y, float& z);
     void Set(float x, float y, std::uint32_t buttons);
     void Fail(const LevelStep& step, float seconds);
@@ -92,6 +94,13 @@ private:
     // The flight mode fly chose (the button held, -1 none) and since when.
     int flyButton = -1;
     float flyButtonSince = 0.0f;
+    // A fly's way made over the last second, and the height it climbs to when blocked.
+    float progressSince = 0.0f;
+    float progressGround = 0.0f;
+    float clearTo = -1.0e9f;
+    float clearSince = 0.0f;
+    // The thing a fly or face at a class follows (its serial; -1 none).
+    std::int32_t followed = -1;
     // The last fly or face target, for hold.
     bool haveAim = false;
     float aimX = 0.0f, aimY = 0.0f, aimZ = 0.0f;

@@ -13,10 +13,12 @@
 //
 //   fly X Y Z [R]        fly the hero to the point until its centre is within R of it (default
 //                        20, at least 1); the script fails when it is not there within 60 s
-//   fly CLASS [R]        the same towards the nearest thing of the class, followed as it moves;
-//                        the step ends at once when none is left
-//   face X Y Z           turn the hero on the spot, about the vertical, until the point lies
-//   face CLASS           straight ahead (within about 6 degrees); fails after 20 s
+//   fly CLASS [R]        the same towards the thing of the class nearest when the step begins,
+//                        followed as it moves; the step also ends when that thing is gone
+//                        (eaten, killed, taken) or when the class has none
+//   face X Y Z           turn the hero on the spot, about the vertical, until the point (or the
+//   face CLASS           nearest thing of the class, as fly chooses it) lies straight ahead
+//                        (within about 6 degrees); fails after 20 s
 //   tap B                button B pressed for one frame, then released (0 fire, 1 plane,
 //                        2 elevator): a tap of 0 is an attack (spit, punch, zap or kiss, the hero
 //                        chooses by what is ahead), a tap of 1 a flap
@@ -38,13 +40,19 @@
 // last line the stick stays centred. A number is a decimal, optionally signed, with a fraction
 // and an exponent (e.g. -12.5); a step's seconds are from 0 to 3600.
 //
-// How the pilot flies: `fly` turns the hero on the spot and sets its height in the elevator mode
-// (button 2 held: the stick's X turns, its Y sinks or lifts), then strafes towards the point
-// (button 0 held: Y forwards, X sideways; about 48 units a second at full stick), slowing as it
-// nears, and climbs again when its height drifts. It flies straight: a path round furniture is
-// a chain of `fly` points. `face` turns while hovering (no button). A spit flies along the
-// hero's forward, level after `face`: fly to the target's height first (`attack` does). A robot
-// bug's shots, bumps and being goobed push the hero about: `fly` simply steers on.
+// How the pilot flies: `fly` climbs first and descends last, so that a path over furniture
+// clears it: in the elevator mode (button 2 held: the stick's X turns, its Y sinks or lifts) it
+// rises to the point's height while turning towards it, strafes across (button 0 held: Y
+// forwards, X sideways; about 48 units a second at full stick), slowing as it nears, and sinks
+// once above the point. A strafe that makes no way for a second climbs 40 and goes on. It flies
+// straight otherwise: a path round furniture, or under it, is a chain of `fly` points. `face` turns while hovering (no button). A spit flies along the hero's
+// forward, level after `face`: fly to the target's height first (`attack` does). A robot bug's
+// shots, bumps and being goobed push the hero about: `fly` simply steers on.
+//
+// Tips: `TVEK_TRACE=1 tvek-sim play ...` prints the hero's place, heading, flight mode, intent
+// and lives every second with the line of the step in force. The level's things are the
+// layout's (content/recipes/files/sc_*.txt); `fly CLASS` with the food, a door or a prop's class
+// spares their coordinates. Touching a pick-up takes it: fly to it with a radius of 3 to 5.
 //
 // Faults in a script file are reported as "FILE:LINE: what is wrong" (an unknown command, a
 // missing or extra word, a number out of range, an unknown event). A step that fails while it

@@ -48,8 +48,8 @@ void BuildLevel(GameControl& control) {
     if (Window* window = Globals().window) window->ReleaseViewport();
     delete Scene::Current();
     new Scene; // the current scene from now on; deleted by the next build or the exit
-    // The clock starts again before the build, so that what the build makes is born at the
-    // level's start: a hero made on the last level's clock would wait that long for its intro.
+    // The clock starts again before anything is made, so that the level's objects are born at
+    // its time 0 and not at the time the last level reached.
     StartFrameTiming();
     RestoreRequestCounts();
     RequestScene(&control);

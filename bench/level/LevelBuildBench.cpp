@@ -5,7 +5,7 @@
 //   Build/L   the level's data requested and loaded from the base groups alone (RequestScene,
 //             SyncGameData), then the Director, the music box and every object of its layout
 //             (BuildScene). Between iterations, untimed, the scene goes and the level's data is
-//             freed. The budget is 100 ms a level.
+//             freed. The budget is 100 ms a level. "assets" counts what each build loaded.
 //
 //   level_LevelBuildBench [benchmark flags...]
 #include <benchmark/benchmark.h>
@@ -14,22 +14,35 @@
 #include <filesystem>
 
 #include "bench/OneCore.h"
+#include "data/files/GameData.h"
 #include "framework/objects/InitializeClassIDs.h"
 #include "level/LayoutRecords.h"
 #include "tools/tvek-sim/LevelWorld.h"
 
 namespace {
 
+int LoadedAssets() {
+    int n = 0;
+    for (GameData* x = GameData::First(); x; x = x->Next())
+        n += x->IsLoaded() ? 1 : 0;
+    return n;
+}
+
 void Build(benchmark::State& state, int level) {
     LevelWorldOptions o;
     o.level = level;
     LevelWorld world(std::filesystem::path(TVEK_GAME_DIR), o);
+    int built = 0, cleared = 0;
     for (auto _ : state) {
         world.Build();
         state.PauseTiming();
+        built = LoadedAssets();
         world.Clear();
+        cleared = LoadedAssets();
         state.ResumeTiming();
     }
+    // What each build loaded above the base groups.
+    state.counters["assets"] = built - cleared;
 }
 
 } // namespace

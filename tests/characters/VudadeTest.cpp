@@ -91,6 +91,8 @@ TEST_F(VudadeTest, PunchesThatDoNotCount) {
         SCOPED_TRACE(c.what);
         OpenRoom(c.heroDistance >= 0.0f);
         vudadeParameters.punchesToFree = 3;
+        // The distances above straddle this close range, whatever the install tree's block says.
+        vudadeParameters.punchCloseRange = 30.0f;
         if (hero) hero->SetPlacement(HOME + SOUTH * c.heroDistance, Orientation(NORTH));
         if (c.cheat) Mail(vudade, c.cheat);
         world->ClearSounds();

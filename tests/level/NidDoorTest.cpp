@@ -3,6 +3,7 @@
 // grubs and dad zone, against a Director that keeps its letters.
 #include "../effects/WeaponTest.h"
 
+#include "characters/Nid.h"
 #include "data/collision/SphereProxy.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/BumpInfo.h"
@@ -549,7 +550,7 @@ TEST_F(NidDoorTest, TheCheatsLetters) {
 namespace {
 
 // Each notice by itself: a grub gives letter 7 with the grub, the hero letter 5, another good
-// bug (the nid is one) nothing, whatever the door is doing.
+// bug (a stand-in, and Nid himself) nothing, whatever the door is doing.
 TEST_F(NidDoorTest, TheZoneTellsOfGrubsAndTheHeroOnly) {
     OpenDoorWorld();
     MakeDoor(0);
@@ -573,8 +574,11 @@ TEST_F(NidDoorTest, TheZoneTellsOfGrubsAndTheHeroOnly) {
     NidDoorZone zone(FAR_AWAY, Smart<Thing>(log));
     Thing* grub = new TransportGrub(FAR_AWAY, Orientation(NORTH));
     Thing* hero = new HeroStandIn("hero", FAR_AWAY);
-    Thing* nid = new GoodBugStandIn("nid", FAR_AWAY);
-    for (Thing* other : {grub, hero, nid, grub}) {
+    Thing* goodBug = new GoodBugStandIn("good bug", FAR_AWAY);
+    RegisterNidClass();
+    LoadNidParameters();
+    Thing* nid = new Nid(FAR_AWAY, Orientation(NORTH));
+    for (Thing* other : {grub, hero, goodBug, nid, grub}) {
         BumpInfo bump;
         bump.otherClass = other->ItemClass();
         bump.other = Smart<Thing>(other);

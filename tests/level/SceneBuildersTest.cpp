@@ -301,6 +301,45 @@ TEST_F(SceneBuildersTest, ALevelIndexOutsideTheEightIsFatal) {
             << c.message;
 }
 
+// A level built again after play (a lost level, a restart) starts on a clock of its own: its
+// objects are born at its time 0, not at the time the last play reached.
+TEST_F(SceneBuildersTest, ALevelBuiltAgainAfterPlayIsBornAtTimeZero) {
+    Build(0, "garage_edges.txt", {{"dr_garage", "1\n0\n"}});
+    for (int i = 0; i < 90; ++i)
+        world->Tick();
+    ASSERT_GT(gameClock.Milliseconds(), 2500);
+    world->Build();
+    EXPECT_EQ(gameClock.Milliseconds(), 0);
+    for (Thing* t : SceneThings())
+        EXPECT_EQ(t->Created().Milliseconds(), 0) << ClassOf(t);
+    const auto doors = OfClass("RoboDoor");
+    ASSERT_EQ(doors.size(), 2u);
+    EXPECT_EQ(dynamic_cast<RoboDoor*>(doors[0])->nextDecision, 2.0f);
+    for (int i = 0; i < 90; ++i)
+        world->Tick();
+    EXPECT_EQ(OfClass("Tolvek").size(), 1u);
+}
+
+// The install tree's own layouts: every level builds with one room of its class, one camera and
+// one hero, and its first second of play runs.
+TEST_F(SceneBuildersTest, EveryLayoutOfTheTreeBuildsAndPlays) {
+    for (int level = 0; level < LAYOUT_LEVELS; ++level) {
+        SCOPED_TRACE(LevelLayoutOf(level).fileName);
+        world.reset();
+        platform::Srand(1);
+        LevelWorldOptions o;
+        o.level = level;
+        world = std::make_unique<LevelWorld>(TVEK_GAME_DIR, o);
+        world->Build();
+        EXPECT_EQ(OfClass(LevelLayoutOf(level).roomClass).size(), 1u);
+        EXPECT_EQ(OfClass("Camera").size(), 1u);
+        EXPECT_EQ(OfClass("Director").size(), 1u);
+        for (int i = 0; i < 30; ++i)
+            world->Tick();
+        EXPECT_EQ(OfClass("Tolvek").size(), 1u);
+    }
+}
+
 // tvek-sim build, from an Exe beside a tree whose garage is the fixture: the objects in order,
 // each with its placement and its other arguments as the constructor took them.
 TEST_F(SceneBuildersTest, TheBuildScenarioPrintsEachObjectAndItsArguments) {

@@ -68,10 +68,11 @@ TEST_F(PilotFixture, FlyReachesEachPointInTurnWithinItsRadius) {
     struct Point {
         float x, y, z, radius;
     };
-    // Ahead, behind, to each side, above and below, near the floor, and a tight radius.
+    // Ahead within the ring of furniture, low in a corner beyond it, high in the opposite corner
+    // (over the ring), low in the middle, straight up, and a tight radius.
     const std::vector<Point> points = {
-        {0, 100, 200, 20},   {250, 60, 200, 10},  {-300, 200, -250, 15}, {300, 30, -200, 20},
-        {-50, 100, 20, 5},   {-50, 180, 20, 5},   {0, 100, 0, 2},
+        {0, 100, 200, 20}, {440, 40, -340, 10}, {-440, 220, 340, 15}, {0, 30, 0, 20},
+        {-50, 100, 20, 5}, {-50, 180, 20, 5},   {0, 100, 0, 2},
     };
     std::string script;
     for (const Point& p : points)
@@ -88,9 +89,10 @@ TEST_F(PilotFixture, FlyReachesEachPointInTurnWithinItsRadius) {
         const Point& p = points[i];
         SCOPED_TRACE("point " + std::to_string(i));
         EXPECT_LE(Distance(ends[i].at, p.x, p.y, p.z), p.radius);
-        // Straight there at about the strafe's speed (48 a second), not wandering for the minute
-        // allowed.
-        EXPECT_LT(ends[i].seconds - before, Distance(from, p.x, p.y, p.z) / 30.0f + 5.0f);
+        // Up or down, then across, at about the flight modes' speeds (48 a second), not wandering
+        // for the minute allowed.
+        const float path = std::fabs(p.y - from.y) + std::hypot(p.x - from.x, p.z - from.z);
+        EXPECT_LT(ends[i].seconds - before, path / 30.0f + 5.0f);
         before = ends[i].seconds;
         from = ends[i].at;
     }

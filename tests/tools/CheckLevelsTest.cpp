@@ -158,6 +158,9 @@ const BrokenLevel BROKEN[] = {
      "level 3 living room: sc_livingroom.txt:18: the NidDoor's grub 2 may start at ("},
     {"Dad's talk without a period", "3", "dad", "talkPeriod", "talkPeriod f32 0",
      "level 3 living room: ..\\Control\\dad.con: talkPeriod 0 is not above 0\n"},
+    // Davur's room is the build's own.
+    {"Vudade freed by no punch", "4", "vudade", "punchesToFree", "punchesToFree u16 0",
+     "level 4 Davur's room: ..\\Control\\vudade.con: punchesToFree 0 is below 1\n"},
     {"a kitchen without cupboard", "5", "sc_kitchen.txt",
      "1                                         // MomCupboard\n0.5 0.5 WEST Position (350, 0, "
      "-150)",

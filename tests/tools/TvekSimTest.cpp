@@ -94,6 +94,9 @@ TEST(TvekSimTest, BadCommandLinesSayWhatWasWrong) {
         {{"clock", "--seed", "3"}, "the clock scenario has no use for --seed"},
         {{"scans", "--frame-ms", "20"}, "the scans scenario has no use for --frame-ms"},
         {{"letters", "--seed", "3"}, "the letters scenario has no use for --seed"},
+        {{"play", "--level", "0"}, "the play scenario needs --script FILE"},
+        {{"play", "--script"}, "--script needs a value"},
+        {{"clock", "--script", "x.txt"}, "the clock scenario has no use for --script"},
     };
     for (const auto& c : cases) {
         const SimRun run = Sim(c.args);
@@ -709,3 +712,38 @@ TEST(TvekSimTest, PropsStinkulatorIsLitOnceByAMatchWithinItsRadius) {
     EXPECT_EQ(at("globs 8\n"), std::string::npos);
     EXPECT_NE(at("\nmost globs "), std::string::npos);
 }
+
+namespace {
+
+// A level played by a script: the verdict is the exit code, the reason on standard error.
+TEST(TvekSimTest, PlayEndsWithTheVerdictOfTheScript) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
+    const std::string script =
+        (std::filesystem::temp_directory_path() / "tvek-sim-play-test.txt").string();
+    {
+        std::FILE* file = std::fopen(script.c_str(), "w");
+        ASSERT_TRUE(file);
+        std::fputs("wait 0.5\nuntil letter 99 1   # never mailed\n", file);
+        std::fclose(file);
+    }
+    const SimRun missed = Sim({"play", "--level", "0", "--script", script});
+    const SimRun unread = Sim({"play", "--script", "/nonexistent/level0.txt"});
+    std::filesystem::current_path(before);
+    std::remove(script.c_str());
+
+    EXPECT_EQ(missed.code, 3);
+    EXPECT_EQ(missed.out.rfind("scenario play frame-ms 33 seed 1 level 0 script " + script + "\n", 0),
+              0u)
+        << missed.out;
+    const std::string at = missed.err.substr(0, missed.err.find(" s: "));
+    EXPECT_EQ(at.rfind("tvek-sim: level 0 not won at ", 0), 0u) << missed.err;
+    EXPECT_EQ(missed.err.substr(missed.err.find(" s: ")),
+              " s: " + script + ":2: `until letter 99 1` not done after 1 s\n");
+    EXPECT_NE(missed.out.find("level 0 not won at " + at.substr(29) + " s\n"), std::string::npos)
+        << missed.out;
+    EXPECT_EQ(unread.code, 2);
+    EXPECT_EQ(unread.err, "tvek-sim: /nonexistent/level0.txt: cannot read\n");
+}
+
+} // namespace

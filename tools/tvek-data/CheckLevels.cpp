@@ -16,6 +16,7 @@
 #include "framework/objects/InitializeClassIDs.h"
 #include "level/Director.h"
 #include "level/LayoutRecords.h"
+#include "level/SceneBuilders.h"
 #include "level/WavePlanFile.h"
 #include "rooms/Room.h"
 #include "rooms/RoomAssets.h"
@@ -23,38 +24,29 @@
 #include "toolkit/CommandLine.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
 #include <vector>
 
 namespace {
 
-// What the game requests for each level, and the name of its wave plan.
+// The name of each level and of its wave plan.
 struct LevelRow {
     const char* name;
     const char* waves;
-    std::vector<int> groups;
 };
 
 const LevelRow LEVELS[CHECKED_LEVELS] = {
-    {"garage", "dr_garage", {10, 20, 21, 24, 25, 28, 29, 36, 38, 52}},
-    {"pipes", "dr_walls", {11, 20, 21, 22, 23, 28, 29, 30, 34, 35, 36, 38, 39, 40, 53}},
-    {"workshop",
-     "dr_workshop",
-     {12, 20, 21, 22, 23, 24, 25, 26, 28, 30, 32, 33, 38, 39, 40, 34, 35, 36, 54}},
-    {"living room", "dr_livingroom", {13, 20, 21, 22, 23, 24, 26, 34, 35, 36, 39, 40, 55}},
-    {"Davur's room", "dr_bobroom", {14, 20, 22, 24, 27, 28, 30, 38, 39, 40, 34, 35, 36, 37, 56}},
-    {"kitchen",
-     "dr_kitchen",
-     {15, 20, 21, 22, 23, 24, 26, 27, 28, 31, 34, 35, 36, 38, 39, 40, 18, 57}},
-    {"hallway", "dr_hallway", {16, 24, 27, 28, 31, 35, 36, 38, 39, 40, 33, 37, 58}},
-    {"attic", "dr_attic", {17, 20, 22, 24, 27, 28, 31, 32, 34, 35, 36, 38, 39, 40, 18, 59}},
+    {"garage", "dr_garage"},          {"pipes", "dr_walls"},          {"workshop", "dr_workshop"},
+    {"living room", "dr_livingroom"}, {"Davur's room", "dr_bobroom"}, {"kitchen", "dr_kitchen"},
+    {"hallway", "dr_hallway"},        {"attic", "dr_attic"},
 };
 
-constexpr int PIPES = 1, LIVING_ROOM = 3, BOB_ROOM = 4, KITCHEN = 5, ATTIC = 7;
+constexpr int GARAGE = 0, PIPES = 1, WORKSHOP = 2, LIVING_ROOM = 3, BOB_ROOM = 4, KITCHEN = 5,
+              HALLWAY = 6, ATTIC = 7;
 
 // The robot bugs a layout places or a door releases, with the data groups each needs: its own,
 // the sounds of its family and, for a spitter, the robot spit. quota is its index in a plan, -1
@@ -159,14 +151,28 @@ float ProxyRadius(const char* name) {
     return -1.0f;
 }
 
-bool Requested(const LevelRow& row, int group) {
-    return std::find(row.groups.begin(), row.groups.end(), group) != row.groups.end();
+// The data groups the game's own RequestScene asks for at the level's start: each group every
+// asset of which it requests. The counts are as they were afterwards.
+std::vector<int> RequestedGroups(int level) {
+    SaveRequestCounts();
+    RequestScene(level);
+    std::map<int, bool> every;
+    for (GameData* x = GameData::First(); x; x = x->Next()) {
+        if (x->IsInstance()) continue;
+        const auto [at, added] = every.emplace(x->Group(), true);
+        at->second = at->second && x->UserRequests() > 0;
+    }
+    RestoreRequestCounts();
+    std::vector<int> groups;
+    for (const auto& [group, requested] : every)
+        if (requested) groups.push_back(group);
+    return groups;
 }
 
 // The first group of the kind's that the level does not request, -1 when it requests them all.
-int MissingGroup(const LevelRow& row, const EnemyKind& kind) {
+int MissingGroup(const std::vector<int>& requested, const EnemyKind& kind) {
     for (int group : kind.groups)
-        if (!Requested(row, group)) return group;
+        if (std::find(requested.begin(), requested.end(), group) == requested.end()) return group;
     return -1;
 }
 
@@ -312,20 +318,20 @@ private:
     // What each level's win needs.
     void Contents() {
         switch (level) {
-        case 0: {
+        case GARAGE: {
             const int foods = Count("Food1") + Count("Food2") + Count("Food3");
             if (foods < 5)
                 Fail(LineOf("Food1"),
                      "the garage holds " + std::to_string(foods) + " foods; its goal is five");
             break;
         }
-        case 2:
+        case WORKSHOP:
             if (Count("Matchbox") < 1) Fail(LineOf("Matchbox"), "the workshop has no Matchbox");
             break;
         case KITCHEN:
             Kitchen();
             break;
-        case 6:
+        case HALLWAY:
             Hallway();
             break;
         case ATTIC:
@@ -418,8 +424,9 @@ private:
     }
 
     void EnemyGroups() {
+        const std::vector<int> requested = RequestedGroups(level);
         for (const EnemyKind& kind : ENEMIES) {
-            const int missing = MissingGroup(row, kind);
+            const int missing = MissingGroup(requested, kind);
             if (missing < 0) continue;
             const std::string why = std::string(kind.kind) + ", whose data group " +
                                     std::to_string(missing) + " the " + row.name +

@@ -8,6 +8,7 @@
 #include "framework/time/FramePacing.h"
 #include "framework/time/FrameTiming.h"
 #include "level/SceneBuilders.h"
+#include "program/PlayLevel.h"
 #include "platform/sound/SoundCard.h"
 #include "platform/ui/Menu.h"
 #include "render/display/D3DDrivers.h"
@@ -114,8 +115,7 @@ LevelWorld::LevelWorld(const fs::path& tree, const LevelWorldOptions& options,
 }
 
 LevelWorld::~LevelWorld() {
-    Globals().window->ReleaseViewport();
-    scene.reset();
+    ReleaseLevel();
     MusicBox::StopMusic();
     ClearAllSounds();
     TheTickHooks() = TickHooks();
@@ -147,19 +147,11 @@ LevelWorld::~LevelWorld() {
 }
 
 void LevelWorld::Build() {
-    if (Window* window = Globals().window) window->ReleaseViewport();
-    scene.reset();
-    scene = std::make_unique<Scene>();
-    RestoreRequestCounts();
-    RequestScene(control.get());
-    SyncGameData();
-    BuildScene(control.get(), nullptr);
-    StartFrameTiming();
+    BuildLevel(*control);
 }
 
 void LevelWorld::Clear() {
-    if (Window* window = Globals().window) window->ReleaseViewport();
-    scene.reset();
+    ReleaseLevel();
     MusicBox::StopMusic();
     ClearAllSounds();
     RestoreRequestCounts();

@@ -7,9 +7,10 @@
 // step, the player's input from a scripted track, silent unless given steps); every class the
 // builders make with its blocks, the base data groups loaded as at start-up.
 //
-// Build() is the play state's first turn: a new scene on the base request counts, RequestScene,
-// SyncGameData, BuildScene (no Communicator). The level's first tick (the Director's start)
-// runs only when Tick is called. Everything goes again, in the reverse order, when it ends.
+// Build() is the play state's first turn, the game's own BuildLevel: a new scene on the base
+// request counts, RequestScene, SyncGameData, BuildScene (no Communicator). The level's first
+// tick (the Director's start) runs only when Tick is called. Everything goes again, in the
+// reverse order, when it ends.
 #include "shell/InputTrack.h"
 
 #include <filesystem>
@@ -22,7 +23,6 @@ class DataDisplay;
 class GameControl;
 class GameInfo;
 class GameSettings;
-class Scene;
 class UserInput;
 namespace platform {
 class Menu;
@@ -64,6 +64,5 @@ private:
     std::unique_ptr<GameSettings> settings;
     std::unique_ptr<GameInfo> record;
     std::unique_ptr<GameControl> control;
-    std::unique_ptr<Scene> scene;
     int frameMs;
 };
