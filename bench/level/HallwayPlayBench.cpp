@@ -24,12 +24,14 @@
 
 #include "bench/OneCore.h"
 #include "framework/objects/InitializeClassIDs.h"
+#include "level/Director.h"
 #include "program/LevelPilot.h"
 #include "program/LevelScript.h"
 #include "platform/clock/Clock.h"
 #include "platform/sound/SoundCard.h"
 #include "program/PlayLevel.h"
 #include "render/display/GlobalInterfaces.h"
+#include "shell/ShellGlobals.h"
 #include "tools/tvek-sim/LevelWorld.h"
 #include "world/tick/TickHooks.h"
 
@@ -94,6 +96,8 @@ bool PlayOnce(const std::filesystem::path& tree, const std::string& script, Phas
     o.frameMs = FRAME_MS;
     LevelWorld world(tree, o);
     world.Build();
+    // A win reads the Director and the hero as the game does.
+    InstallLevelEndLink();
     LevelPilot pilot(ReadLevelScript(script), world.Track());
     const auto before = TheTickHooks().observe;
     TheTickHooks().observe = Observe;
@@ -111,6 +115,7 @@ bool PlayOnce(const std::filesystem::path& tree, const std::string& script, Phas
                                       1000);
     }
     TheTickHooks().observe = before;
+    Links().levelEnd = nullptr;
     if (!pilot.Failure().empty()) std::fprintf(stderr, "%s\n", pilot.Failure().c_str());
     return pilot.Outcome() == 0;
 }
