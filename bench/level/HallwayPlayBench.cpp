@@ -30,7 +30,7 @@
 #include "platform/sound/SoundCard.h"
 #include "program/PlayLevel.h"
 #include "render/display/GlobalInterfaces.h"
-#include "tools/tvek-sim/PlayWorld.h"
+#include "tools/tvek-sim/LevelWorld.h"
 #include "world/tick/TickHooks.h"
 
 namespace {
@@ -89,7 +89,11 @@ bool Lit(const LevelPilot& pilot) {
 // One play of the level; false when the script fails or the level is not won.
 bool PlayOnce(const std::filesystem::path& tree, const std::string& script, Phase& way,
               Phase& lit) {
-    PlayWorld world(tree, HALLWAY, FRAME_MS);
+    LevelWorldOptions o;
+    o.level = HALLWAY;
+    o.frameMs = FRAME_MS;
+    LevelWorld world(tree, o);
+    world.Build();
     LevelPilot pilot(ReadLevelScript(script), world.Track());
     const auto before = TheTickHooks().observe;
     TheTickHooks().observe = Observe;
