@@ -116,6 +116,25 @@ void LeavePause() {
     ResumeAllSounds();
 }
 
+// With a fixed frame time (TVEK_FRAME_MS, for tests) the sounds are mixed on the game's own time,
+// not pulled by the sound device: a frame of play mixes its frame time, any other turn the time it
+// really took. So a sound ends in the frame it would end in at any pace, and what waits for a
+// sound to end (the hero's start line) waits the same game time on every machine. 0: the device
+// pulls the mix.
+int fixedFrameMs = 0;
+std::int64_t mixedUntil = 0;
+
+void MixSounds(std::int64_t ms) {
+    if (fixedFrameMs <= 0 || !Globals().directSound) return;
+    mixedUntil = platform::Milliseconds();
+    Globals().directSound->Render(static_cast<std::size_t>(ms) * platform::SOUND_RATE / 1000);
+}
+
+// A turn other than a frame of play: the time it took.
+void MixIdleTurn() {
+    if (fixedFrameMs > 0) MixSounds(platform::Milliseconds() - mixedUntil);
+}
+
 void Play(std::int32_t previousState) {
     if (previousState == GAME_PAUSED) {
         LeavePause();
@@ -130,6 +149,7 @@ void Play(std::int32_t previousState) {
             ClearScreens();
         }
         PlayOneFrame();
+        MixSounds(fixedFrameMs);
         return;
     }
     ClearAllSounds();
@@ -315,7 +335,10 @@ void GameLoopTurn(std::int32_t& previousState) {
     }
     previousState = state;
     RunState(state, previous);
-    if (state != GAME_PLAY || !Control().IsLevelBuilt() || levelMapShownAt >= 0) PaceIdleTurn();
+    if (state != GAME_PLAY || !Control().IsLevelBuilt() || levelMapShownAt >= 0) {
+        MixIdleTurn();
+        PaceIdleTurn();
+    }
 }
 
 void ExitGame(int code) {
@@ -359,7 +382,12 @@ void WinMain(const std::string& commandLine) {
     programmerMode = switches.programmerMode;
     SetNoMovies(noMovies != 0);
 
-    CreateGlobalInterfaces(Globals());
+    if (const char* frameMs = std::getenv("TVEK_FRAME_MS"); frameMs && *frameMs)
+        fixedFrameMs = static_cast<int>(std::strtol(frameMs, nullptr, 10));
+    CreateGlobalInterfaces(Globals(), {},
+                           {fixedFrameMs > 0 ? platform::SoundCardSettings::Output::ON_DEMAND
+                                             : platform::SoundCardSettings::Output::DEVICE});
+    mixedUntil = platform::Milliseconds();
     mainMenu = LoadMainMenu(switches);
     const std::vector<platform::Accelerator>& accelerators =
         LoadGameAccelerators(MAIN_ACCELERATORS);

@@ -9,6 +9,7 @@
 #include "shell/TestHooks.h"
 #include "shell/UserInput.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -16,10 +17,12 @@
 
 namespace {
 
-// Past the script's last step, the level has this long to end; the hero's intro is over well
-// within the second.
+// Past the script's last step, the level has this long to end (game time).
 constexpr float GRACE_SECONDS = 60.0f;
-constexpr float INTRO_SECONDS = 60.0f;
+// The hero's intro ends with its start line, which the sound device plays in real time however
+// fast a fixed frame time runs the game (and the platform's clock with it): so this limit is on
+// the clock on the wall.
+constexpr std::chrono::seconds INTRO_LIMIT(60);
 
 // The player's input as the settings left it, kept while the pilot flies.
 struct PlayerInput {
@@ -34,7 +37,7 @@ struct ScriptedPlay {
     PlayerInput player{};
     Scene* scene = nullptr;
     std::int32_t level = 0;
-    float started = 0.0f;
+    std::chrono::steady_clock::time_point startedAt;
     float finishedAt = -1.0f;
 };
 
@@ -108,15 +111,15 @@ void ScriptedPlayBeforeTick() {
         p.pending.reset();
         p.scene = Scene::Current();
         p.level = gGameControl ? gGameControl->CurrentScene() : 0;
-        p.started = gameClock.Seconds();
+        p.startedAt = std::chrono::steady_clock::now();
         p.finishedAt = -1.0f;
     }
     if (!p.pilot) return;
     LevelPilot& pilot = *p.pilot;
     const float now = gameClock.Seconds();
     if (!pilot.Failure().empty()) NotWon(pilot.Failure());
-    if (!pilot.Begun() && now - p.started > INTRO_SECONDS)
-        NotWon("no hero to fly after " + std::to_string(static_cast<int>(INTRO_SECONDS)) + " s");
+    if (!pilot.Begun() && std::chrono::steady_clock::now() - p.startedAt > INTRO_LIMIT)
+        NotWon("no hero to fly after 60 s");
     if (pilot.Finished() && p.finishedAt < 0.0f) p.finishedAt = now;
     if (p.finishedAt >= 0.0f && now - p.finishedAt > GRACE_SECONDS)
         NotWon("the script ended and the level did not within 60 s");

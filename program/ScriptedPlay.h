@@ -3,9 +3,9 @@
 // read when the step runs, and from the next frame of play on a pilot (program/LevelPilot.h) flies
 // the hero of the level being played through a stand-in joystick, the player's devices set aside,
 // until that level ends. A win gives the player's input back; a loss, a step that fails, a level
-// left before its end, or a script that ends with the level still running (60 s after its last
-// step) stops the program through the test hooks (exit code 3), naming the level and the game
-// time.
+// left before its end, a script that ends with the level still running (60 s of game time after
+// its last step), or a hero still in its intro after 60 s on the wall clock, stops the program
+// through the test hooks (exit code 3), naming the level and the game time.
 
 // At start-up: fills the test hooks' call.
 void InstallScriptedPlay();

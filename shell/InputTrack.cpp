@@ -53,9 +53,8 @@ InputStep InputTrack::Now() const {
 }
 
 void InputTrack::Hold(float x, float y, float r, std::uint32_t buttons) {
-    const float seconds = gameClock.Seconds();
-    steps.erase(std::remove_if(steps.begin(), steps.end(),
-                               [&](const InputStep& s) { return s.at >= seconds; }),
-                steps.end());
-    steps.push_back({seconds, x, y, r, buttons});
+    // The steps already begun are behind the new one, and those to come are replaced: so a track
+    // held anew every frame stays one step long.
+    steps.clear();
+    steps.push_back({gameClock.Seconds(), x, y, r, buttons});
 }

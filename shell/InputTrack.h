@@ -32,7 +32,7 @@ public:
 
     // The step in force now: the last that has begun, else all at rest.
     InputStep Now() const;
-    // Replaces the steps from now on with one that holds until the next change.
+    // Replaces the steps with one that holds from now until the next change.
     void Hold(float x, float y, float r, std::uint32_t buttons);
 
 private:

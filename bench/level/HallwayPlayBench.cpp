@@ -24,13 +24,15 @@
 
 #include "bench/OneCore.h"
 #include "framework/objects/InitializeClassIDs.h"
+#include "level/Director.h"
 #include "program/LevelPilot.h"
 #include "program/LevelScript.h"
 #include "platform/clock/Clock.h"
 #include "platform/sound/SoundCard.h"
 #include "program/PlayLevel.h"
 #include "render/display/GlobalInterfaces.h"
-#include "tools/tvek-sim/PlayWorld.h"
+#include "shell/ShellGlobals.h"
+#include "tools/tvek-sim/LevelWorld.h"
 #include "world/tick/TickHooks.h"
 
 namespace {
@@ -89,7 +91,13 @@ bool Lit(const LevelPilot& pilot) {
 // One play of the level; false when the script fails or the level is not won.
 bool PlayOnce(const std::filesystem::path& tree, const std::string& script, Phase& way,
               Phase& lit) {
-    PlayWorld world(tree, HALLWAY, FRAME_MS);
+    LevelWorldOptions o;
+    o.level = HALLWAY;
+    o.frameMs = FRAME_MS;
+    LevelWorld world(tree, o);
+    world.Build();
+    // A win reads the Director and the hero as the game does.
+    InstallLevelEndLink();
     LevelPilot pilot(ReadLevelScript(script), world.Track());
     const auto before = TheTickHooks().observe;
     TheTickHooks().observe = Observe;
@@ -107,6 +115,7 @@ bool PlayOnce(const std::filesystem::path& tree, const std::string& script, Phas
                                       1000);
     }
     TheTickHooks().observe = before;
+    Links().levelEnd = nullptr;
     if (!pilot.Failure().empty()) std::fprintf(stderr, "%s\n", pilot.Failure().c_str());
     return pilot.Outcome() == 0;
 }

@@ -34,13 +34,31 @@ protected:
             << "\n[SOFTWARE\\Corvane, Inc.\\Tolvek Bug\\INSTALL OPTIONS]\n1=1\n2=1\n";
     }
 
+    // The tree's assets with the control files given put in place of the tree's.
+    void ReplaceControlFiles(const std::vector<std::pair<std::string, fs::path>>& files) {
+        const fs::path assets = scratch.path / "Assets";
+        fs::remove(assets);
+        fs::create_directory(assets);
+        for (const fs::directory_entry& entry : fs::directory_iterator(GAME_DIR / "Assets"))
+            if (entry.path().filename() != "ControlFiles")
+                fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+        fs::create_directory(assets / "ControlFiles");
+        for (const fs::directory_entry& entry :
+             fs::directory_iterator(GAME_DIR / "Assets" / "ControlFiles"))
+            fs::create_symlink(entry.path(), assets / "ControlFiles" / entry.path().filename());
+        for (const auto& [name, from] : files) {
+            fs::remove(assets / "ControlFiles" / name);
+            fs::copy_file(from, assets / "ControlFiles" / name);
+        }
+    }
+
     std::string Level(const std::string& name, const std::string& text) {
         const fs::path path = scratch.path / name;
         std::ofstream(path) << text;
         return path.string();
     }
 
-    ToolResult Run(const std::string& script) {
+    ToolResult Run(const std::string& script, bool trace = false) {
         // Each run names a new game "abc".
         fs::remove(scratch.path / "Exe" / "abc.sav");
         std::ofstream(scratch.path / "script") << script;
@@ -48,6 +66,7 @@ protected:
         environment.set = {"TVEK_REGISTRY=" + (scratch.path / "registry").string(),
                            "TVEK_SCRIPT=" + (scratch.path / "script").string(), "TVEK_SEED=7",
                            "TVEK_FRAME_MS=20"};
+        if (trace) environment.set.push_back("TVEK_TRACE=1");
         RunningTool tool(PROGRAM, {"-noMovies"}, scratch.path / "Exe", environment);
         EXPECT_TRUE(tool.Started());
         return tool.Wait(std::chrono::seconds(120));
@@ -71,6 +90,40 @@ TEST_F(ScriptedPlayTest, AScriptThatCannotBeReadEndsTheRunAtItsStep) {
         EXPECT_EQ(run.code, 3) << run.err;
         EXPECT_EQ(run.err, "tvek: test script: " + c.message + "\n");
     }
+}
+
+// The garage of the pilot's own test (five nuts, the nid's door): won by its script, the game
+// goes on to the score screen with the player's input back; a script that misses ends the run.
+TEST_F(ScriptedPlayTest, TheGarageIsWonByItsScriptOrTheRunEndsNamingTheMiss) {
+    const fs::path fixtures = fs::path(TVEK_TEST_FIXTURES_DIR) / "play";
+    ReplaceControlFiles({{"sc_garage.txt", fixtures / "pilot_garage_layout.txt"},
+                         {"dr_garage.txt", fixtures / "pilot_garage_waves.txt"}});
+    // The level takes longer than one `state` step waits.
+    const std::string LEVEL_TURNS = "wait 2900\nwait 2900\nwait 2900\n";
+    const std::string won = (fixtures / "pilot_garage.txt").string();
+    // The score screen stays until a key: the run ends on a state that never comes.
+    const ToolResult win =
+        Run(std::string(TO_PLAY) + "play " + won + "\n" + LEVEL_TURNS + "state 7\nstate 0\n", true);
+    EXPECT_EQ(win.code, 3) << win.err;
+    EXPECT_NE(win.err.find("tvek: test script: line 14: state 0 not reached (state 7)\n"),
+              std::string::npos)
+        << win.err;
+    std::string states;
+    for (std::size_t at = win.err.find("trace: state "); at != std::string::npos;
+         at = win.err.find("trace: state ", at + 1))
+        states += win.err.substr(at + 13, win.err.find('\n', at) - at - 13) + "; ";
+    EXPECT_EQ(states, "3 movie; 14 start screen; 3 movie; 15 level map; 1 play; 7 level score; ")
+        << win.err;
+
+    const std::string missed = Level("missed.txt", "fly Food1 4\nuntil letter 99 2\n");
+    const ToolResult miss =
+        Run(std::string(TO_PLAY) + "play " + missed + "\n" + LEVEL_TURNS + "state 7\n");
+    EXPECT_EQ(miss.code, 3);
+    const std::string start = "tvek: test script: play " + missed + ": level 0 not won at ";
+    const std::string end = " s: " + missed + ":2: `until letter 99 2` not done after 2 s\n";
+    EXPECT_EQ(miss.err.rfind(start, 0), 0u) << miss.err;
+    ASSERT_GE(miss.err.size(), end.size());
+    EXPECT_EQ(miss.err.substr(miss.err.size() - end.size()), end) << miss.err;
 }
 
 TEST_F(ScriptedPlayTest, APlayStepWithoutItsFileIsALineTheHookCannotRead) {

@@ -28,7 +28,10 @@ const fs::path SCRIPTS = fs::path(TVEK_FIXTURES) / "play";
 
 // The levels the run wins, from the garage on. Eight is the whole game, with its ending; fewer
 // ends the run in the play of the next level.
-constexpr int LEVELS_WON = 0;
+constexpr int LEVELS_WON = 4;
+
+// Turns a level may take (at 20 ms a frame, ten minutes).
+const std::string LEVEL_TURNS = "30000";
 
 // The first movie of each level's script (the garage's first is the logo, then its prolog).
 const char* const LEVEL_MOVIES[8] = {"m_prolog", "m_dozovo", "m_end1",  "m_dad",
@@ -48,6 +51,8 @@ std::string GameScript(const RunKind& kind, int levels, const fs::path& shots) {
     std::string script = SkipMovie(kind); // the logo
     // "Nouveau", the name, then Jouer from the second row of buttons.
     script += "state 14\nbutton 0\nwait 3\ntype abc\nkey enter\nwait 3\n";
+    // The easy handicap, which the level scripts are played on.
+    script += "button 4\nwait 3\ncontrol 1052\nwait 2\ncontrol 1\nwait 5\n";
     if (kind.windowed) {
         // The screen settings: a window, large and high resolution.
         script +=
@@ -55,14 +60,16 @@ std::string GameScript(const RunKind& kind, int levels, const fs::path& shots) {
     }
     script += "button 7\n";
     for (int level = 0; level < levels; ++level) {
-        script += SkipMovie(kind) + "state 1\n";
-        if (kind.windowed) {
-            script += "wait 150\nscreenshot " +
-                      (shots / ("level" + std::to_string(level) + ".png")).string() + "\n";
-        }
-        script += "play " + (SCRIPTS / ("level" + std::to_string(level) + ".txt")).string() + "\n";
-        if (level == 7) script += SkipMovie(kind); // m_end3
-        script += "state 7\nwait 3\nkey c\nstate 8\nwait 3\nkey c\n";
+        const std::string name = "level" + std::to_string(level);
+        script += SkipMovie(kind) + "state 1\nplay " + (SCRIPTS / (name + ".txt")).string() + "\n";
+        if (kind.windowed)
+            script += "wait 150\nscreenshot " + (shots / (name + ".png")).string() + "\n";
+        // The level is played to its end, however long it takes; after the attic its last movie.
+        if (level == 7 && kind.movies)
+            script += "state 3 " + LEVEL_TURNS + "\nwait 5\nkey space\nstate 7\n";
+        else
+            script += "state 7 " + LEVEL_TURNS + "\n";
+        script += "wait 3\nkey c\nstate 8\nwait 3\nkey c\n";
         if (level == 7) {
             script += "state 9\nwait 3\nkey c\n";
             if (kind.movies) script += "state 3\nwait 5\nkey space\nwait 5\nkey space\n"; // credits
@@ -209,7 +216,7 @@ protected:
         std::vector<int> byTable(9, 0);
         for (std::string line; std::getline(tables, line);) {
             if (line.rfind("table ", 0) == 0) table = std::stoi(line.substr(6));
-            if (table >= 0 && line.find("\"abc\"") != std::string::npos) {
+            if (table >= 0 && line.find("\"abc.sav\"") != std::string::npos) {
                 ++byTable[static_cast<std::size_t>(table)];
                 ++entries;
             }

@@ -95,6 +95,7 @@ LevelWorld::LevelWorld(const fs::path& tree, const LevelWorldOptions& options,
         menu->RemoveByPosition(position);
     settings = std::make_unique<GameSettings>(menu.get());
     gGameSettings = settings.get();
+    settings->SetHandicapEasy();
     record = std::make_unique<GameInfo>();
     currentGameInfo = record.get();
     control = std::make_unique<GameControl>();

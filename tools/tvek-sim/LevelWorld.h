@@ -3,9 +3,9 @@
 // benchmark: a scratch Exe folder beside an install tree's Data and Control (nothing is written
 // into the tree) and a ControlFiles folder whose files are the tree's unless the options replace
 // some; the game's window on SDL's dummy driver with a sound card that mixes on demand; the
-// shell's objects the level reads (a game record, the settings, GameControl at the level's play
-// step, the player's input from a scripted track, silent unless given steps); every class the
-// builders make with its blocks, the base data groups loaded as at start-up.
+// shell's objects the level reads (a game record, the settings on the easy handicap, GameControl
+// at the level's play step, the player's input from a scripted track, silent unless given steps);
+// every class the builders make with its blocks, the base data groups loaded as at start-up.
 //
 // Build() is the play state's first turn, the game's own BuildLevel: a new scene on the base
 // request counts, RequestScene, SyncGameData, BuildScene (no Communicator). The level's first
