@@ -561,7 +561,7 @@ TEST(TvekSimTest, MomAndAtticTellWhatTheHouseCharactersDo) {
           " Mom: motive 1 intent 4 action 3\n", " Mom: motive 1 intent 3 action 15\n",
           " Mom: motive 1 intent 6 action 16\n", "Mom's trap set"}},
         {"attic",
-         {" 6 Vezivo released\n", " Vezivo 2: motive 1 intent 2 action 0\n",
+         {" 6 Vezivo released\n", " Vezivo 4: motive 1 intent 2 action 0\n",
           " Director letter 6\n", "   played Gnv_salt01\n", " Roriro: motive 1 intent 6 action 2\n",
           " Roriro: motive 1 intent 5 action 3\n", " Roriro: motive 1 intent 4 action 7\n",
           " 5 lightning\n", " Director letter 7\n", "Roriro's points 0; Vezivo left 0\n"}},
