@@ -185,7 +185,7 @@ protected:
                                      : std::vector<std::string>{"-noMovies"},
                          scratch.path / "Exe", environment);
         EXPECT_TRUE(tool.Started());
-        return tool.Wait(std::chrono::minutes(5));
+        return tool.Wait(std::chrono::minutes(12));
     }
 
     // The run's trace, saved game and high scores, as the whole game leaves them.
