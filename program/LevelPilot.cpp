@@ -38,6 +38,17 @@ constexpr float PLANE_PITCH = 0.38f;
 // at about half the speed asked, and the drag alone stops the hero within its speed's worth of
 // two thirds of a second: so the hero closes in without passing the point.
 constexpr float APPROACH_GAIN = 3.0f;
+// shoot: a spit is fired when its path passes this near the target's centre (a robot bug's sphere
+// and the spit's together are 3 or more); the hero's spits fly at this speed from its mouth.
+constexpr float SHOT_MARGIN = 2.0f;
+constexpr float SPIT_SPEED = 80.0f;
+constexpr float SPIT_LIFE = 3.0f;
+// shoot: the hero turns and levels once this near its firing distance and the target's height,
+// and closes in again when it drifts beyond the wider bands.
+constexpr float SHOT_BAND = 10.0f;
+constexpr float SHOT_HEIGHT_BAND = 5.0f;
+constexpr float SHOT_LEAVE_BAND = 25.0f;
+constexpr float SHOT_LEAVE_HEIGHT = 12.0f;
 // How far a blocked strafe climbs before it goes on.
 constexpr float CLEARING_CLIMB = 40.0f;
 
@@ -138,6 +149,20 @@ void ElevatorStick(const Bearing& b, float& x, float& y) {
     y = Stick(std::clamp(-APPROACH_GAIN * b.dy / ELEVATOR_SPEED, -1.0f, 1.0f));
 }
 
+// How near the spit the hero would fire now passes the thing, which keeps its velocity: the
+// least distance between them over the spit's life.
+float SpitMiss(const Tolvek& hero, const Position& at, const Vector& moving) {
+    const Position mouth = hero.RelativePosition(1.5f, 0.4f, 0.0f);
+    const Vector spit = hero.GetOrientation().forward * SPIT_SPEED + hero.Velocity() +
+                        Cross(hero.RotationalVelocity(), mouth - hero.GetPosition());
+    const Vector offset = at - mouth;
+    const Vector closing = moving - spit;
+    const float speed2 = Dot(closing, closing);
+    float t = speed2 > 1.0e-6f ? -Dot(offset, closing) / speed2 : 0.0f;
+    t = std::clamp(t, 0.0f, SPIT_LIFE);
+    return (offset + closing * t).Length();
+}
+
 std::string Seconds(float s) {
     std::ostringstream text;
     text << s;
@@ -225,7 +250,8 @@ void LevelPilot::Frame() {
     const float elapsed = gameClock.Seconds() - stepStart;
     const float limit = step.kind == LevelStep::FLY    ? FLY_LIMIT
                         : step.kind == LevelStep::FACE ? FACE_LIMIT
-                        : step.kind == LevelStep::UNTIL || step.kind == LevelStep::ATTACK
+                        : step.kind == LevelStep::UNTIL || step.kind == LevelStep::ATTACK ||
+                                  step.kind == LevelStep::SHOOT
                             ? step.seconds
                             : -1.0f;
     bool done;
@@ -249,6 +275,7 @@ void LevelPilot::Frame() {
         stepFrames = 0;
         phase = 0;
         count = 0;
+        aiming = false;
     } else if (limit >= 0.0f && elapsed > limit) {
         Fail(step, limit);
         Set(0.0f, 0.0f, 0);
@@ -282,6 +309,8 @@ bool LevelPilot::Run(const LevelStep& step, Tolvek& hero) {
         return false;
     case LevelStep::ATTACK:
         return Attack(step, hero);
+    case LevelStep::SHOOT:
+        return Shoot(step, hero);
     case LevelStep::WAIT:
     case LevelStep::UNTIL:
         break;
@@ -311,7 +340,7 @@ bool LevelPilot::Aim(const LevelStep& step, Tolvek& hero, float& x, float& y, fl
     return true;
 }
 
-bool LevelPilot::FlyTo(Tolvek& hero, float x, float y, float z, float radius) {
+bool LevelPilot::FlyTo(Tolvek& hero, float x, float y, float z, float radius, bool chasing) {
     const Bearing b = BearingOf(hero, x, y, z);
     if (b.distance <= radius) {
         Set(0.0f, 0.0f, 0);
@@ -326,7 +355,7 @@ bool LevelPilot::FlyTo(Tolvek& hero, float x, float y, float z, float radius) {
         progressGround = b.ground;
     }
     if (now - progressSince >= 1.0f) {
-        if (flyButton == 0 && hero.FlightMode() == FLIGHT_STRAFE &&
+        if (!chasing && flyButton == 0 && hero.FlightMode() == FLIGHT_STRAFE &&
             progressGround - b.ground < 2.0f) {
             clearTo = hero.GetPosition().y + CLEARING_CLIMB;
             clearSince = now;
@@ -477,4 +506,77 @@ bool LevelPilot::Until(const LevelStep& step) {
     }
     }
     return true;
+}
+
+bool LevelPilot::Shoot(const LevelStep& step, Tolvek& hero) {
+    const float now = gameClock.Seconds();
+    Thing* thing = Nearest(step.className, hero.GetPosition());
+    if (phase == 0 && !thing) {
+        Set(0.0f, 0.0f, 0);
+        return true;
+    }
+    const std::uint32_t elevator = 1u << 2;
+    if (phase == 2) {
+        // The spit's own time; the stick keeps the aim meanwhile.
+        if (now - phaseStart >= ATTACK_PAUSE) {
+            phase = 0;
+            if (++count >= step.number) {
+                Set(0.0f, 0.0f, 0);
+                return true;
+            }
+        }
+    }
+    if (!thing) {
+        Set(0.0f, 0.0f, elevator);
+        return false;
+    }
+    const Position at = thing->GetPosition();
+    Vector moving(0.0f, 0.0f, 0.0f);
+    if (MovingThing* mover = thing->IsMovingThing()) moving = mover->Velocity();
+    const Position& from = hero.GetPosition();
+    // Where the spit meets it: the thing led by its velocity over the spit's flight.
+    const float flight = std::min((at - from).Length() / SPIT_SPEED, SPIT_LIFE);
+    const Position lead = at + moving * flight;
+    // The firing point: the wanted distance from the thing on the level, on the hero's side, the
+    // mouth (0.4 above the centre) at the thing's height.
+    float awayX = from.x - at.x, awayZ = from.z - at.z;
+    const float across = std::sqrt(awayX * awayX + awayZ * awayZ);
+    if (across > 0.01f) {
+        awayX /= across;
+        awayZ /= across;
+    } else {
+        awayX = 1.0f;
+        awayZ = 0.0f;
+    }
+    const float wantY = lead.y - 0.4f;
+    const float off = std::fabs(across - step.radius);
+    const float high = std::fabs(from.y - wantY);
+    if (aiming && (off > SHOT_LEAVE_BAND || high > SHOT_LEAVE_HEIGHT)) aiming = false;
+    if (!aiming && off <= SHOT_BAND && high <= SHOT_HEIGHT_BAND) {
+        aiming = true;
+        flyButton = -1;
+    }
+    if (!aiming) {
+        if (phase == 1) phase = 0;
+        FlyTo(hero, at.x + awayX * step.radius, wantY, at.z + awayZ * step.radius, SHOT_BAND * 0.5f,
+              true);
+        return false;
+    }
+    // The elevator: X turns towards the led point, Y brings the mouth to its height.
+    Bearing b = BearingOf(hero, lead.x, wantY, lead.z);
+    float sx = 0.0f, sy = 0.0f;
+    ElevatorStick(b, sx, sy);
+    if (phase == 0) {
+        phase = 1;
+        phaseStart = now;
+    }
+    if (phase == 1 && SpitMiss(hero, at, moving) <= SHOT_MARGIN) {
+        // The tap, button 2 kept down so that the elevator goes on after it.
+        Set(0.0f, 0.0f, elevator | 1u);
+        phase = 2;
+        phaseStart = now;
+        return false;
+    }
+    Set(sx, sy, elevator);
+    return false;
 }

@@ -66,8 +66,10 @@ private:
     bool Run(const LevelStep& step, Tolvek& hero);
     bool Until(const LevelStep& step);
     bool Attack(const LevelStep& step, Tolvek& hero);
-    // Steers for the point: true once within the radius.
-    bool FlyTo(Tolvek& hero, float x, float y, float z, float radius);
+    bool Shoot(const LevelStep& step, Tolvek& hero);
+    // Steers for the point: true once within the radius. A strafe that makes no way climbs
+    // unless `chasing` (the point moves with a thing that flies off).
+    bool FlyTo(Tolvek& hero, float x, float y, float z, float radius, bool chasing = false);
     // Turns for the point: true once it lies ahead.
     bool FaceTo(Tolvek& hero, float x, float y, float z);
     // The stick for the flight mode of the button held, towards the point.
@@ -104,6 +106,8 @@ private:
     // The last fly or face target, for hold.
     bool haveAim = false;
     float aimX = 0.0f, aimY = 0.0f, aimZ = 0.0f;
+    // shoot: turning and levelling for the shot (rather than closing in).
+    bool aiming = false;
     // How many `until letter N` steps have passed, by letter.
     std::vector<std::pair<std::int32_t, int>> lettersWaited;
 };

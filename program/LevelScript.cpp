@@ -11,6 +11,7 @@ namespace {
 
 constexpr float DEFAULT_RADIUS = 20.0f;
 constexpr float DEFAULT_LIMIT = 60.0f;
+constexpr float DEFAULT_SHOT_DISTANCE = 40.0f;
 constexpr float MOST_SECONDS = 3600.0f;
 // Far beyond any room; keeps the arithmetic finite.
 constexpr float MOST_COORDINATE = 100000.0f;
@@ -149,6 +150,14 @@ LevelStep ReadStep(const LineReader& r) {
         step.number = r.Count() > 2 ? r.Whole(2, "count", 1, 1000) : 1;
         step.seconds = r.Count() > 3 ? r.Value(3, "seconds", 0.0f, MOST_SECONDS) : DEFAULT_LIMIT;
         r.Most(4);
+    } else if (command == "shoot") {
+        step.kind = LevelStep::SHOOT;
+        step.className = r.Class(1);
+        step.number = r.Count() > 2 ? r.Whole(2, "count", 1, 1000) : 1;
+        step.seconds = r.Count() > 3 ? r.Value(3, "seconds", 0.0f, MOST_SECONDS) : DEFAULT_LIMIT;
+        step.radius = r.Count() > 4 ? r.Value(4, "distance", 5.0f, MOST_COORDINATE)
+                                    : DEFAULT_SHOT_DISTANCE;
+        r.Most(5);
     } else if (command == "until") {
         step.kind = LevelStep::UNTIL;
         if (r.Count() < 2) r.Fault("missing event");

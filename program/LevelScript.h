@@ -28,6 +28,15 @@
 //   attack CLASS [N] [S] N times (default 1): fly within 12 of the nearest thing of the class,
 //                        face it and tap 0; stops early when none is left, fails after S s
 //                        (default 60) in all
+//   shoot CLASS [N] [S] [D]
+//                        N spits (default 1) at the nearest thing of the class, each fired from
+//                        about D (default 40, at least 5) away on the level, at the thing's
+//                        height: the hero closes to that distance, then turns and rises or sinks
+//                        in the elevator until a spit would pass within 2 of the thing's centre
+//                        where the spit meets it (a moving thing is led), and taps 0 with button 2
+//                        still down. Stops early when none is left; fails after S s (default 60)
+//                        in all. A thing with a doable sphere round the hero is punched, zapped or
+//                        kissed instead, as a tap of 0 chooses: shoot from outside it.
 //   until EVENT [S]      stick centred until EVENT; the script fails after S s (default 60):
 //     letter N           the Director is mailed letter N (the k-th `until letter N` of a script
 //                        waits for the k-th such letter counted from the script's start, so a
@@ -49,10 +58,10 @@
 // forward, level after `face`: fly to the target's height first (`attack` does). A robot bug's
 // shots, bumps and being goobed push the hero about: `fly` simply steers on.
 //
-// Tips: `TVEK_TRACE=1 tvek-sim play ...` prints the hero's place, heading, flight mode, intent
-// and lives every second with the line of the step in force. The level's things are the
-// layout's (content/recipes/files/sc_*.txt); `fly CLASS` with the food, a door or a prop's class
-// spares their coordinates. Touching a pick-up takes it: fly to it with a radius of 3 to 5.
+// Tips: `TVEK_TRACE=1 tvek-sim play ...` prints the hero's place, heading, flight mode, intent,
+// lives, zings, zaps and salt spits every second with the line of the step in force. The level's
+// things are the layout's (content/recipes/files/sc_*.txt); `fly CLASS` with the food, a door or
+// a prop's class spares their coordinates. Touching a pick-up takes it: fly to it with a radius of 3 to 5.
 //
 // Faults in a script file are reported as "FILE:LINE: what is wrong" (an unknown command, a
 // missing or extra word, a number out of range, an unknown event). A step that fails while it
@@ -70,20 +79,21 @@ public:
 };
 
 struct LevelStep {
-    enum Kind { FLY, FACE, TAP, HOLD, WAIT, ATTACK, UNTIL };
+    enum Kind { FLY, FACE, TAP, HOLD, WAIT, ATTACK, SHOOT, UNTIL };
     enum Event { LETTER, WAVE, OUTCOME, GONE };
 
     Kind kind = WAIT;
     // The line in the file, from 1, and its text without the comment.
     int line = 0;
     std::string text;
-    // fly, face and attack: a point, or a class when className is not empty.
+    // fly, face, attack and shoot: a point, or a class when className is not empty.
     float x = 0.0f, y = 0.0f, z = 0.0f;
     std::string className;
+    // fly: the radius; shoot: the distance it fires from.
     float radius = 20.0f;
-    // tap and hold: the button; attack: the count; until: the letter or wave.
+    // tap and hold: the button; attack and shoot: the count; until: the letter or wave.
     int number = 0;
-    // hold, wait: how long; until, attack: the time allowed.
+    // hold, wait: how long; until, attack, shoot: the time allowed.
     float seconds = 0.0f;
     Event event = OUTCOME;
 };

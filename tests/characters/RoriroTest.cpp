@@ -216,7 +216,7 @@ TEST_F(RoriroTest, TheRouteTakesLinkOneWhenLinkZeroLeadsBack) {
     for (unsigned seed = 1; seed <= 12; ++seed) {
         Open(FRAME_MS, false, seed);
         director = new DirectorStandIn;
-        hero = new HeroStandIn("hero", HOME + NORTH * 10.0f);
+        hero = new HeroStandIn("hero", HOME + NORTH * (roriroParameters.fleeRange * 0.5f));
         auto* r = new R(HOME, Orientation(NORTH));
         world->Tick();
         r->SetRoute(5, 6);

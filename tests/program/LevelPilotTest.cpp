@@ -4,6 +4,8 @@
 #include "program/LevelPilot.h"
 
 #include "characters/Tolvek.h"
+#include "effects/SaltPile.h"
+#include "effects/TolvekSpit.h"
 #include "framework/objects/InitializeClassIDs.h"
 #include "framework/time/FrameTiming.h"
 #include "level/Director.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,12 +27,12 @@ struct PilotFixture : testing::Test {
         (void)registered;
     }
 
-    void Start(const std::string& text) {
+    void Start(const std::string& text, int level = 3) {
         pilot.reset();
         world.reset();
         ends.clear();
         HeroWorldOptions o;
-        o.level = 3;
+        o.level = level;
         o.room = true;
         world = std::make_unique<HeroWorld>(TVEK_GAME_DIR, o);
         hero = &world->AddHero(Position(0.0f, 100.0f, 0.0f), Orientation());
@@ -113,6 +116,50 @@ TEST_F(PilotFixture, FaceTurnsOnTheSpotUntilThePointLiesAhead) {
         EXPECT_GT(cosine, std::cos(0.1f));
         // On the spot: no flight.
         EXPECT_LT(Distance(ends[i].at, 0.0f, 100.0f, 0.0f), 5.0f);
+    }
+}
+
+TEST_F(PilotFixture, ShootFiresFromItsDistanceAtTheThingsHeightAndEachSpitPassesThroughIt) {
+    // A salt pile of the attic hung in the air: far off, above and to the right; and close
+    // behind the hero (who faces north), a little above: it turns on the spot and rises.
+    for (const Position pile : {Position(80.0f, 140.0f, 60.0f), Position(0.0f, 103.0f, -25.0f)}) {
+        SCOPED_TRACE("pile at " + std::to_string(pile.x) + " " + std::to_string(pile.z));
+        Start("shoot SaltPile 3 40 25\n", 7);
+        new SaltPile(pile, Orientation());
+        // Each spit's nearest pass by the pile, and where the hero was when it appeared.
+        struct Shot {
+            float nearest;
+            Position from;
+        };
+        std::map<std::int32_t, Shot> shots;
+        // Until the script is done, and the last spit's flight after it.
+        float finished = -1.0f;
+        const float end = gameClock.Seconds() + 40.0f;
+        while (gameClock.Seconds() < end && pilot->Failure().empty() &&
+               (finished < 0.0f || gameClock.Seconds() < finished + 2.0f)) {
+            pilot->Frame();
+            world->Tick();
+            if (pilot->Finished() && finished < 0.0f) finished = gameClock.Seconds();
+            auto& things = Thing::Instances();
+            things.BeginScan();
+            while (Thing* thing = things.NextScan()) {
+                if (!dynamic_cast<TolvekSpit*>(thing)) continue;
+                const float d = (thing->GetPosition() - pile).Length();
+                auto [it, fresh] = shots.try_emplace(thing->Serial(), Shot{d, hero->GetPosition()});
+                if (!fresh) it->second.nearest = std::min(it->second.nearest, d);
+            }
+            things.EndScan();
+        }
+        ASSERT_EQ(pilot->Failure(), "");
+        ASSERT_TRUE(pilot->Finished());
+        ASSERT_EQ(shots.size(), 3u);
+        for (const auto& [serial, shot] : shots) {
+            // The spit and the pile's sphere (5) would touch well within this.
+            EXPECT_LT(shot.nearest, 3.0f);
+            const float across = std::hypot(shot.from.x - pile.x, shot.from.z - pile.z);
+            EXPECT_NEAR(across, 25.0f, 12.0f);
+            EXPECT_NEAR(shot.from.y + 0.4f, pile.y, 5.0f);
+        }
     }
 }
 

@@ -26,7 +26,9 @@ TEST(LevelScriptTest, ReadsEveryCommandWithItsDefaults) {
         "until letter 17\n"
         "until wave 1 120\n"
         "until outcome\n"
-        "until gone Food2 30\n",
+        "until gone Food2 30\n"
+        "shoot Roriro\n"
+        "shoot Roriro 3 200 25\n",
         "level0.txt");
     using S = LevelStep;
     struct Want {
@@ -56,6 +58,8 @@ TEST(LevelScriptTest, ReadsEveryCommandWithItsDefaults) {
         {S::UNTIL, 14, 0, 0, 0, "", 20, 1, 120, S::WAVE, "until wave 1 120"},
         {S::UNTIL, 15, 0, 0, 0, "", 20, 0, 60, S::OUTCOME, "until outcome"},
         {S::UNTIL, 16, 0, 0, 0, "Food2", 20, 0, 30, S::GONE, "until gone Food2 30"},
+        {S::SHOOT, 17, 0, 0, 0, "Roriro", 40, 1, 60, S::OUTCOME, "shoot Roriro"},
+        {S::SHOOT, 18, 0, 0, 0, "Roriro", 25, 3, 200, S::OUTCOME, "shoot Roriro 3 200 25"},
     };
     EXPECT_EQ(script.name, "level0.txt");
     ASSERT_EQ(script.steps.size(), wants.size());
@@ -107,6 +111,9 @@ TEST(LevelScriptTest, EachFaultNamesFileLineAndWhatIsWrong) {
         {"wait 4000", "s.txt:1: seconds 4000 is outside 0 to 3600"},
         {"attack", "s.txt:1: missing class name"},
         {"attack Zapper 0", "s.txt:1: count 0 is outside 1 to 1000"},
+        {"shoot 1 2 3", "s.txt:1: '1' is not a class name"},
+        {"shoot Roriro 2 60 4", "s.txt:1: distance 4 is outside 5 to 100000"},
+        {"shoot Roriro 2 60 30 1", "s.txt:1: unexpected '1'"},
         {"until", "s.txt:1: missing event"},
         {"until rain", "s.txt:1: unknown event 'rain'"},
         {"until letter", "s.txt:1: missing letter"},

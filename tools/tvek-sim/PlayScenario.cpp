@@ -63,7 +63,8 @@ void TraceHero(std::ostream& out, const LevelPilot& pilot) {
             out << std::fixed << std::setprecision(1) << " hero at (" << p.x << ", " << p.y
                 << ", " << p.z << ") heading (" << h.x << ", " << h.z << ") mode "
                 << hero.FlightMode() << " intent " << hero.HeroIntent() << " lives "
-                << hero.GetLives() << std::defaultfloat;
+                << hero.GetLives() << " zings " << hero.GetZings() << " zaps " << hero.GetZaps() << " salt "
+                << hero.saltSpits.points << std::defaultfloat;
         }
     }
     out << '\n';
