@@ -500,9 +500,11 @@ bool LevelPilot::Until(const LevelStep& step) {
         });
     case LevelStep::OUTCOME:
         return outcome >= 0;
-    case LevelStep::GONE: {
+    case LevelStep::GONE:
+    case LevelStep::SOME: {
         const Tolvek* hero = Hero();
-        return !Nearest(step.className, hero ? hero->GetPosition() : Position());
+        const bool some = Nearest(step.className, hero ? hero->GetPosition() : Position());
+        return step.event == LevelStep::SOME ? some : !some;
     }
     }
     return true;
@@ -549,7 +551,8 @@ bool LevelPilot::Shoot(const LevelStep& step, Tolvek& hero) {
         awayZ = 0.0f;
     }
     const float wantY = lead.y - 0.4f;
-    const float off = std::fabs(across - step.radius);
+    // Nearer than the distance is as good: a thing that comes at the hero is shot as it comes.
+    const float off = across - step.radius;
     const float high = std::fabs(from.y - wantY);
     if (aiming && (off > SHOT_LEAVE_BAND || high > SHOT_LEAVE_HEIGHT)) aiming = false;
     if (!aiming && off <= SHOT_BAND && high <= SHOT_HEIGHT_BAND) {

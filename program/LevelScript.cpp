@@ -177,6 +177,10 @@ LevelStep ReadStep(const LineReader& r) {
             step.event = LevelStep::GONE;
             step.className = r.Class(2);
             next = 3;
+        } else if (event == "some") {
+            step.event = LevelStep::SOME;
+            step.className = r.Class(2);
+            next = 3;
         } else {
             r.Fault("unknown event '" + std::string(event) + "'");
         }

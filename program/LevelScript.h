@@ -44,6 +44,7 @@
 //     wave N             wave N of the level's wave plan has been started
 //     outcome            the level has ended, won or lost
 //     gone CLASS         no thing of the class is left in the scene
+//     some CLASS         a thing of the class is in the scene
 //
 // The script starts once the hero's intro is over (the hero takes no input before). After its
 // last line the stick stays centred. A number is a decimal, optionally signed, with a fraction
@@ -80,7 +81,7 @@ public:
 
 struct LevelStep {
     enum Kind { FLY, FACE, TAP, HOLD, WAIT, ATTACK, SHOOT, UNTIL };
-    enum Event { LETTER, WAVE, OUTCOME, GONE };
+    enum Event { LETTER, WAVE, OUTCOME, GONE, SOME };
 
     Kind kind = WAIT;
     // The line in the file, from 1, and its text without the comment.

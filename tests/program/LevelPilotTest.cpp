@@ -163,6 +163,20 @@ TEST_F(PilotFixture, ShootFiresFromItsDistanceAtTheThingsHeightAndEachSpitPasses
     }
 }
 
+TEST_F(PilotFixture, UntilSomeAndGoneWaitForAThingOfTheClassAndItsAbsence) {
+    Start("until some SaltPile 6\nuntil gone SaltPile 2\n", 7);
+    // The hero's intro, then a while with none.
+    Fly(4.0f);
+    ASSERT_TRUE(pilot->Begun());
+    EXPECT_EQ(pilot->StepsDone(), 0u);
+    new SaltPile(Position(0.0f, 50.0f, 100.0f), Orientation());
+    Fly(0.5f);
+    EXPECT_EQ(pilot->StepsDone(), 1u);
+    // A salt pile lasts: it is never gone.
+    Fly(5.0f);
+    EXPECT_EQ(pilot->Failure(), "test.txt:2: `until gone SaltPile 2` not done after 2 s");
+}
+
 TEST_F(PilotFixture, AStepNotDoneInItsTimeFailsNamingFileLineAndTime) {
     // Outside the room's walls: never reached.
     Start("wait 1\n\n  fly 0 100 5000   # through the wall\n");

@@ -27,6 +27,7 @@ TEST(LevelScriptTest, ReadsEveryCommandWithItsDefaults) {
         "until wave 1 120\n"
         "until outcome\n"
         "until gone Food2 30\n"
+        "until some Buzz\n"
         "shoot Roriro\n"
         "shoot Roriro 3 200 25\n",
         "level0.txt");
@@ -58,8 +59,9 @@ TEST(LevelScriptTest, ReadsEveryCommandWithItsDefaults) {
         {S::UNTIL, 14, 0, 0, 0, "", 20, 1, 120, S::WAVE, "until wave 1 120"},
         {S::UNTIL, 15, 0, 0, 0, "", 20, 0, 60, S::OUTCOME, "until outcome"},
         {S::UNTIL, 16, 0, 0, 0, "Food2", 20, 0, 30, S::GONE, "until gone Food2 30"},
-        {S::SHOOT, 17, 0, 0, 0, "Roriro", 40, 1, 60, S::OUTCOME, "shoot Roriro"},
-        {S::SHOOT, 18, 0, 0, 0, "Roriro", 25, 3, 200, S::OUTCOME, "shoot Roriro 3 200 25"},
+        {S::UNTIL, 17, 0, 0, 0, "Buzz", 20, 0, 60, S::SOME, "until some Buzz"},
+        {S::SHOOT, 18, 0, 0, 0, "Roriro", 40, 1, 60, S::OUTCOME, "shoot Roriro"},
+        {S::SHOOT, 19, 0, 0, 0, "Roriro", 25, 3, 200, S::OUTCOME, "shoot Roriro 3 200 25"},
     };
     EXPECT_EQ(script.name, "level0.txt");
     ASSERT_EQ(script.steps.size(), wants.size());
@@ -120,6 +122,7 @@ TEST(LevelScriptTest, EachFaultNamesFileLineAndWhatIsWrong) {
         {"until wave 1 2 3", "s.txt:1: unexpected '3'"},
         {"until outcome 5 6", "s.txt:1: unexpected '6'"},
         {"until gone", "s.txt:1: missing class name"},
+        {"until some 5", "s.txt:1: '5' is not a class name"},
     };
     for (const auto& c : cases) {
         try {
