@@ -38,9 +38,12 @@ constexpr float PLANE_PITCH = 0.38f;
 // at about half the speed asked, and the drag alone stops the hero within its speed's worth of
 // two thirds of a second: so the hero closes in without passing the point.
 constexpr float APPROACH_GAIN = 3.0f;
+// fly and face at a class aim this far ahead of a moving thing (about the lag of the flight
+// modes' approach).
+constexpr float FOLLOW_LEAD = 0.7f;
 // shoot: a spit is fired when its path passes this near the target's centre (a robot bug's sphere
 // and the spit's together are 3 or more); the hero's spits fly at this speed from its mouth.
-constexpr float SHOT_MARGIN = 2.0f;
+constexpr float SHOT_MARGIN = 3.0f;
 constexpr float SPIT_SPEED = 80.0f;
 constexpr float SPIT_LIFE = 3.0f;
 // shoot: the hero turns and levels once this near its firing distance and the target's height,
@@ -247,6 +250,17 @@ void LevelPilot::Frame() {
         if (!failure.empty()) return;
     }
     const LevelStep& step = script.steps[next];
+    if (step.kind == LevelStep::WHILE || step.kind == LevelStep::END) {
+        // A frame of its own, the stick centred: a loop whose passes do nothing cannot hang.
+        Set(0.0f, 0.0f, 0);
+        if (!Loop(step)) return;
+        stepStart = phaseStart = gameClock.Seconds();
+        stepFrames = 0;
+        phase = 0;
+        count = 0;
+        aiming = false;
+        return;
+    }
     const float elapsed = gameClock.Seconds() - stepStart;
     const float limit = step.kind == LevelStep::FLY    ? FLY_LIMIT
                         : step.kind == LevelStep::FACE ? FACE_LIMIT
@@ -313,6 +327,8 @@ bool LevelPilot::Run(const LevelStep& step, Tolvek& hero) {
         return Shoot(step, hero);
     case LevelStep::WAIT:
     case LevelStep::UNTIL:
+    case LevelStep::WHILE:
+    case LevelStep::END:
         break;
     }
     return true;
@@ -332,7 +348,9 @@ bool LevelPilot::Aim(const LevelStep& step, Tolvek& hero, float& x, float& y, fl
             Set(0.0f, 0.0f, 0);
             return false;
         }
-        const Position& at = thing->GetPosition();
+        // A thing on the move is led, so that a flight keeps up with one that drifts away.
+        Position at = thing->GetPosition();
+        if (MovingThing* mover = thing->IsMovingThing()) at = at + mover->Velocity() * FOLLOW_LEAD;
         x = at.x, y = at.y, z = at.z;
     }
     haveAim = true;
@@ -476,6 +494,29 @@ bool LevelPilot::Attack(const LevelStep& step, Tolvek& hero) {
         phase = 0;
         return ++count >= step.number;
     }
+}
+
+bool LevelPilot::Loop(const LevelStep& step) {
+    if (step.kind == LevelStep::END) {
+        next = static_cast<std::size_t>(step.jump);
+        return true;
+    }
+    const float now = gameClock.Seconds();
+    if (loopSince.size() < script.steps.size()) loopSince.assign(script.steps.size(), -1.0f);
+    float& since = loopSince[next];
+    const Tolvek* hero = Hero();
+    if (!Nearest(step.className, hero ? hero->GetPosition() : Position())) {
+        since = -1.0f;
+        next = static_cast<std::size_t>(step.jump) + 1;
+        return true;
+    }
+    if (since < 0.0f) since = now;
+    if (now - since > step.seconds) {
+        Fail(step, step.seconds);
+        return false;
+    }
+    ++next;
+    return true;
 }
 
 bool LevelPilot::Until(const LevelStep& step) {

@@ -62,6 +62,8 @@ private:
     void Record(Event::Kind kind, std::int32_t number);
 
     void Begin();
+    // A while or an end: the next step chosen; false once the loop has run out of time.
+    bool Loop(const LevelStep& step);
     // One frame of the step in force; true when it is done.
     bool Run(const LevelStep& step, Tolvek& hero);
     bool Until(const LevelStep& step);
@@ -108,6 +110,8 @@ private:
     float aimX = 0.0f, aimY = 0.0f, aimZ = 0.0f;
     // shoot: turning and levelling for the shot (rather than closing in).
     bool aiming = false;
+    // When each loop's first pass began, by the index of its while; negative when not running.
+    std::vector<float> loopSince;
     // How many `until letter N` steps have passed, by letter.
     std::vector<std::pair<std::int32_t, int>> lettersWaited;
 };

@@ -12,6 +12,7 @@ namespace {
 constexpr float DEFAULT_RADIUS = 20.0f;
 constexpr float DEFAULT_LIMIT = 60.0f;
 constexpr float DEFAULT_SHOT_DISTANCE = 40.0f;
+constexpr float DEFAULT_LOOP_LIMIT = 600.0f;
 constexpr float MOST_SECONDS = 3600.0f;
 // Far beyond any room; keeps the arithmetic finite.
 constexpr float MOST_COORDINATE = 100000.0f;
@@ -158,6 +159,16 @@ LevelStep ReadStep(const LineReader& r) {
         step.radius = r.Count() > 4 ? r.Value(4, "distance", 5.0f, MOST_COORDINATE)
                                     : DEFAULT_SHOT_DISTANCE;
         r.Most(5);
+    } else if (command == "while") {
+        step.kind = LevelStep::WHILE;
+        if (r.Count() < 2) r.Fault("missing 'some'");
+        if (r.Word(1) != "some") r.Fault("'" + std::string(r.Word(1)) + "' is not 'some'");
+        step.className = r.Class(2);
+        step.seconds = r.Count() > 3 ? r.Value(3, "seconds", 0.0f, MOST_SECONDS) : DEFAULT_LOOP_LIMIT;
+        r.Most(4);
+    } else if (command == "end") {
+        step.kind = LevelStep::END;
+        r.Most(1);
     } else if (command == "until") {
         step.kind = LevelStep::UNTIL;
         if (r.Count() < 2) r.Fault("missing event");
@@ -199,6 +210,8 @@ LevelScript ParseLevelScript(std::string_view text, const std::string& name) {
     LevelScript script;
     script.name = name;
     int lineNumber = 0;
+    // The whiles not yet ended, innermost last.
+    std::vector<int> open;
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t end = text.find('\n', at);
@@ -214,7 +227,20 @@ LevelScript ParseLevelScript(std::string_view text, const std::string& name) {
         LevelStep step = ReadStep(reader);
         step.line = lineNumber;
         step.text = Trimmed(line);
+        const int index = static_cast<int>(script.steps.size());
+        if (step.kind == LevelStep::WHILE) {
+            open.push_back(index);
+        } else if (step.kind == LevelStep::END) {
+            if (open.empty()) reader.Fault("`end` without `while`");
+            step.jump = open.back();
+            script.steps[static_cast<std::size_t>(open.back())].jump = index;
+            open.pop_back();
+        }
         script.steps.push_back(std::move(step));
+    }
+    if (!open.empty()) {
+        const LevelStep& unclosed = script.steps[static_cast<std::size_t>(open.back())];
+        throw LevelScriptError(name + ":" + std::to_string(unclosed.line) + ": `while` without `end`");
     }
     return script;
 }

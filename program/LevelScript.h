@@ -37,6 +37,10 @@
 //                        still down. Stops early when none is left; fails after S s (default 60)
 //                        in all. A thing with a doable sphere round the hero is punched, zapped or
 //                        kissed instead, as a tap of 0 chooses: shoot from outside it.
+//   while some CLASS [S] the steps up to the matching `end` are run again and again, each pass
+//   ...                  starting while a thing of the class is in the scene; once none is, the
+//   end                  script goes on after `end`. Fails when the loop has run S s (default
+//                        600). Loops may nest; each `while` needs its `end`.
 //   until EVENT [S]      stick centred until EVENT; the script fails after S s (default 60):
 //     letter N           the Director is mailed letter N (the k-th `until letter N` of a script
 //                        waits for the k-th such letter counted from the script's start, so a
@@ -65,7 +69,7 @@
 // a prop's class spares their coordinates. Touching a pick-up takes it: fly to it with a radius of 3 to 5.
 //
 // Faults in a script file are reported as "FILE:LINE: what is wrong" (an unknown command, a
-// missing or extra word, a number out of range, an unknown event). A step that fails while it
+// missing or extra word, a number out of range, an unknown event, a `while` or `end` unmatched). A step that fails while it
 // runs reports "FILE:LINE: `STEP` not done after S s".
 #include <cstdint>
 #include <stdexcept>
@@ -80,7 +84,7 @@ public:
 };
 
 struct LevelStep {
-    enum Kind { FLY, FACE, TAP, HOLD, WAIT, ATTACK, SHOOT, UNTIL };
+    enum Kind { FLY, FACE, TAP, HOLD, WAIT, ATTACK, SHOOT, UNTIL, WHILE, END };
     enum Event { LETTER, WAVE, OUTCOME, GONE, SOME };
 
     Kind kind = WAIT;
@@ -94,7 +98,9 @@ struct LevelStep {
     float radius = 20.0f;
     // tap and hold: the button; attack and shoot: the count; until: the letter or wave.
     int number = 0;
-    // hold, wait: how long; until, attack, shoot: the time allowed.
+    // hold, wait: how long; until, attack, shoot, while: the time allowed.
+    // while: the index of its end in the script's steps; end: of its while.
+    int jump = -1;
     float seconds = 0.0f;
     Event event = OUTCOME;
 };

@@ -177,6 +177,30 @@ TEST_F(PilotFixture, UntilSomeAndGoneWaitForAThingOfTheClassAndItsAbsence) {
     EXPECT_EQ(pilot->Failure(), "test.txt:2: `until gone SaltPile 2` not done after 2 s");
 }
 
+TEST_F(PilotFixture, WhileRunsItsPassesUntilNoThingOfTheClassIsLeftAndFailsAfterItsSeconds) {
+    // No salt pile: the loop is passed over at once.
+    Start("while some SaltPile\nwait 100\nend\nwait 1\n", 7);
+    Fly(10.0f);
+    EXPECT_EQ(pilot->Failure(), "");
+    EXPECT_TRUE(pilot->Finished());
+    // A pile that stays: pass after pass (a climb to 200, then a second's wait) until the loop's
+    // time is out.
+    Start("while some SaltPile 10\nfly 0 200 0 2\nwait 1\nend\n", 7);
+    new SaltPile(Position(0.0f, 50.0f, 100.0f), Orientation());
+    int waits = 0, line = 0;
+    const float end = gameClock.Seconds() + 30.0f;
+    while (gameClock.Seconds() < end && pilot->Failure().empty()) {
+        pilot->Frame();
+        world->Tick();
+        if (pilot->StepLine() == 3 && line != 3) ++waits;
+        line = pilot->StepLine();
+    }
+    EXPECT_EQ(pilot->Failure(), "test.txt:1: `while some SaltPile 10` not done after 10 s");
+    EXPECT_GE(waits, 4);
+    EXPECT_LE(waits, 10);
+    EXPECT_GT(hero->GetPosition().y, 190.0f);
+}
+
 TEST_F(PilotFixture, AStepNotDoneInItsTimeFailsNamingFileLineAndTime) {
     // Outside the room's walls: never reached.
     Start("wait 1\n\n  fly 0 100 5000   # through the wall\n");

@@ -83,6 +83,32 @@ TEST(LevelScriptTest, ReadsEveryCommandWithItsDefaults) {
     }
 }
 
+TEST(LevelScriptTest, EachWhileKnowsItsEndAndEachEndItsWhile) {
+    const LevelScript script = ParseLevelScript("while some Vezivo 400\n"
+                                                "  fly Buzz 5\n"
+                                                "  while some Buzz\n"
+                                                "    wait 1\n"
+                                                "  end\n"
+                                                "end\n"
+                                                "wait 2\n",
+                                                "loops.txt");
+    ASSERT_EQ(script.steps.size(), 7u);
+    const auto& s = script.steps;
+    EXPECT_EQ(s[0].kind, LevelStep::WHILE);
+    EXPECT_EQ(s[0].className, "Vezivo");
+    EXPECT_FLOAT_EQ(s[0].seconds, 400.0f);
+    EXPECT_EQ(s[0].jump, 5);
+    EXPECT_EQ(s[2].kind, LevelStep::WHILE);
+    EXPECT_FLOAT_EQ(s[2].seconds, 600.0f);
+    EXPECT_EQ(s[2].jump, 4);
+    EXPECT_EQ(s[4].kind, LevelStep::END);
+    EXPECT_EQ(s[4].jump, 2);
+    EXPECT_EQ(s[5].kind, LevelStep::END);
+    EXPECT_EQ(s[5].jump, 0);
+    EXPECT_EQ(s[5].text, "end");
+    EXPECT_EQ(s[6].jump, -1);
+}
+
 TEST(LevelScriptTest, AnEmptyOrCommentedScriptHasNoSteps) {
     for (const char* text : {"", "\n\n", "# nothing\n   # still nothing", " \t \r\n"})
         EXPECT_TRUE(ParseLevelScript(text, "x").steps.empty()) << text;
@@ -123,6 +149,12 @@ TEST(LevelScriptTest, EachFaultNamesFileLineAndWhatIsWrong) {
         {"until outcome 5 6", "s.txt:1: unexpected '6'"},
         {"until gone", "s.txt:1: missing class name"},
         {"until some 5", "s.txt:1: '5' is not a class name"},
+        {"while Vezivo", "s.txt:1: 'Vezivo' is not 'some'"},
+        {"while some", "s.txt:1: missing class name"},
+        {"while some Vezivo 10 1", "s.txt:1: unexpected '1'"},
+        {"end 1", "s.txt:1: unexpected '1'"},
+        {"wait 1\nend", "s.txt:2: `end` without `while`"},
+        {"while some Vezivo\nwhile some Buzz\nend\nwait 1", "s.txt:1: `while` without `end`"},
     };
     for (const auto& c : cases) {
         try {
