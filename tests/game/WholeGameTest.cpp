@@ -95,6 +95,15 @@ std::string GameScript(const RunKind& kind, int levels, const fs::path& shots) {
     return script + QuitInPlayScript(kind);
 }
 
+// The game saved at the attic loaded from the title ("Charger"), its movie and map, then a few
+// seconds of play ended won by the programmers' "Eliminer Roriro" (the program started with their
+// switch).
+std::string AtticWonByTheCheatScript(const RunKind& kind) {
+    return SkipMovie(kind) +
+           "state 14\nbutton 1\nwait 3\ncontrol 100\nwait 2\ncontrol 1\nwait 3\n" +
+           SkipMovie(kind) + "state 1\nwait 200\nmenu 40089\n";
+}
+
 // The trace of the game's ending, from the attic's play won: its last movie, the scores, the
 // credits, the last movie, the save, and the prolog, the map and play again.
 void AddEndingTrace(const RunKind& kind, std::vector<std::string>& trace) {
@@ -250,6 +259,26 @@ protected:
         return tool.Wait(std::chrono::minutes(12));
     }
 
+    // "abc.sav" at the attic: seven levels won in 60 s each with 3 robot bugs, 1 life lost, 1 zap
+    // and 2 zings gained; 3 lives, a zing and a zap at the start of every level. No high scores.
+    void WriteGameAtTheAttic() {
+        SavedGame saved;
+        saved.name = "abc.sav";
+        saved.currentLevel = saved.lastLevelAchieved = 7;
+        for (int level = 0; level < 8; ++level) {
+            saved.lives[level] = 3;
+            saved.zings[level] = saved.zaps[level] = 1;
+            if (level == 7) continue;
+            saved.livesLost[level] = 1;
+            saved.zingsGained[level] = 2;
+            saved.zapsGained[level] = 1;
+            saved.seconds[level] = 60.0f;
+            saved.robobugs[level] = 3;
+        }
+        fs::remove(scratch.path / "Exe" / "hiscore");
+        WriteSavedGame(scratch.path / "Exe" / "abc.sav", saved);
+    }
+
     // The run's trace, saved game and high scores, as the whole game leaves them.
     void ExpectPlayedThrough(const RunKind& kind, const ToolResult& run) {
         ASSERT_EQ(run.code, 0) << run.err;
@@ -313,27 +342,10 @@ TEST_F(WholeGameTest, TheEndingFromAGameSavedAtTheAttic) {
     for (const bool movies : {false, true}) {
         SCOPED_TRACE(movies ? "with the movies" : "without movies");
         const RunKind kind{movies, false};
-        SavedGame saved;
-        saved.name = "abc.sav";
-        saved.currentLevel = saved.lastLevelAchieved = 7;
-        for (int level = 0; level < 8; ++level) {
-            saved.lives[level] = 3;
-            saved.zings[level] = saved.zaps[level] = 1;
-            if (level == 7) continue;
-            saved.livesLost[level] = 1;
-            saved.zingsGained[level] = 2;
-            saved.zapsGained[level] = 1;
-            saved.seconds[level] = 60.0f;
-            saved.robobugs[level] = 3;
-        }
+        WriteGameAtTheAttic();
         const fs::path exe = scratch.path / "Exe";
-        fs::remove(exe / "hiscore");
-        WriteSavedGame(exe / "abc.sav", saved);
-
-        std::string script = SkipMovie(kind) + "state 14\nbutton 1\nwait 3\ncontrol 100\nwait 2\n"
-                                               "control 1\nwait 3\n";
-        script += SkipMovie(kind) + "state 1\nwait 200\nmenu 40089\n";
-        script += LevelEndScript(kind, 7) + QuitInPlayScript(kind);
+        const std::string script =
+            AtticWonByTheCheatScript(kind) + LevelEndScript(kind, 7) + QuitInPlayScript(kind);
         const ToolResult run = Run(kind, script, {"-hushTheMoth!"});
         ASSERT_EQ(run.code, 0) << run.err;
 
@@ -381,6 +393,42 @@ TEST_F(WholeGameTest, TheEndingFromAGameSavedAtTheAttic) {
                       static_cast<double>(7 * 60.0f + game.seconds[7]), 21 + game.robobugs[7],
                       7 + game.livesLost[7], 7 + game.zapsGained[7], 14 + game.zingsGained[7]);
         EXPECT_NE(scores[8][0].find(total), std::string::npos) << scores[8][0] << "\n" << total;
+    }
+}
+
+// The close box on each of the ending's score screens asks whether to quit (dialog 129): Escape
+// answers no and the screen stays, Enter then quits at once, the game unsaved.
+TEST_F(WholeGameTest, TheEndingsScoreScreensAskBeforeQuitting) {
+    const RunKind kind{false, false};
+    const struct {
+        int state;
+        const char* name;
+        const char* before; // from the level score screen to this one
+    } screens[] = {
+        {7, "level score", ""},
+        {8, "level high scores", "wait 3\nkey c\nstate 8\n"},
+        {9, "cumulative high scores", "wait 3\nkey c\nstate 8\nwait 3\nkey c\nstate 9\n"},
+    };
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        WriteGameAtTheAttic();
+        const std::string script = AtticWonByTheCheatScript(kind) + "state 7 " + LEVEL_TURNS +
+                                   "\n" + screen.before +
+                                   "wait 3\nclose\nwait 3\nkey escape\nwait 5\nclose\nwait 3\n"
+                                   "key enter\n";
+        const ToolResult run = Run(kind, script, {"-hushTheMoth!"});
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::vector<std::string> trace = TraceOf(run.err);
+        ASSERT_FALSE(trace.empty());
+        EXPECT_EQ(trace.back(), "state " + std::to_string(screen.state) + " " + screen.name)
+            << run.err;
+        std::size_t asked = 0;
+        for (std::size_t at = run.err.find("trace: dialog 129\n"); at != std::string::npos;
+             at = run.err.find("trace: dialog 129\n", at + 1))
+            ++asked;
+        EXPECT_EQ(asked, 2u) << run.err;
+        EXPECT_EQ(run.err.find("trace: write abc.sav"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("trace: exit 0\n"), std::string::npos) << run.err;
     }
 }
 
