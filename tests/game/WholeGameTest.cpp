@@ -30,7 +30,7 @@ const fs::path SCRIPTS = fs::path(TVEK_FIXTURES) / "play";
 
 // The levels the run wins, from the garage on. Eight is the whole game, with its ending; fewer
 // ends the run in the play of the next level.
-constexpr int LEVELS_WON = 7;
+constexpr int LEVELS_WON = 8;
 
 // Turns a level may take (at 20 ms a frame, ten minutes).
 const std::string LEVEL_TURNS = "30000";
