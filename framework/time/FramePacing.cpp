@@ -2,6 +2,7 @@
 
 #include "framework/core/FatalError.h"
 #include "platform/clock/Clock.h"
+#include "platform/timer/Timer.h"
 
 namespace {
 
@@ -26,18 +27,23 @@ void CapFrameRate(int rate) {
     fixedFrameMs = -1;
     scheduled = false;
     platform::SetClockSource(nullptr);
+    platform::DriveTimersByTheClock(false);
 }
 
 void UseFixedFrameTime(std::int32_t frameMs) {
     if (frameMs < 0 || frameMs > 60000) Fatal("bad fixed frame time: ", frameMs);
     fixedFrameMs = frameMs;
+    // Pending timers keep the time they still have to run across the clock's restart.
+    platform::DriveTimersByTheClock(false);
     fixedClock = 0;
     platform::SetClockSource(FixedClock);
+    platform::DriveTimersByTheClock(true);
 }
 
 void PaceFrame() {
     if (fixedFrameMs >= 0) {
         fixedClock += fixedFrameMs;
+        platform::RunDueTimers();
         return;
     }
     const std::int64_t now = platform::Milliseconds();

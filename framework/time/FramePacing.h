@@ -9,7 +9,10 @@
 // Headless runs (tools, tests, benchmarks) use a fixed frame time instead: nothing waits, and the
 // millisecond clock the frame timing reads moves on by exactly that time at each present, so
 // every frame after the first measures exactly that dt. The clock is process-wide: in this mode
-// every reader of platform::Milliseconds sees it. Restart the frame timing after a change.
+// every reader of platform::Milliseconds sees it, and the one-shot timers (the music's) run on it
+// too, each fired at the present that takes the clock past its deadline: so what they do falls at
+// the same game time however fast the machine runs the frames. Restart the frame timing after a
+// change.
 #include <cstdint>
 
 // 60: a frame of 16 or 17 ms, well above the clock's millisecond steps, at the rate of the

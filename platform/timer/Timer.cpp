@@ -1,5 +1,8 @@
 #include "platform/timer/Timer.h"
 
+#include "platform/clock/Clock.h"
+
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -11,6 +14,9 @@ namespace platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+using Nanoseconds = std::chrono::nanoseconds;
+constexpr std::int64_t NS_PER_MS = 1000000;
 
 struct Pending {
     TimerId id;
@@ -33,8 +39,8 @@ public:
         }
         const TimerId id = NextId();
         if (id == 0) return 0;
-        const auto deadline = Clock::now() + std::chrono::milliseconds(delayMs);
-        queue.emplace(deadline, Pending{id, std::move(callback)});
+        queue.emplace(Now() + static_cast<std::int64_t>(delayMs) * NS_PER_MS,
+                      Pending{id, std::move(callback)});
         alive.insert(id);
         wake.notify_all();
         return id;
@@ -50,14 +56,35 @@ public:
             return true;
         }
         if (running != id) return false;
-        if (std::this_thread::get_id() != thread)
+        if (std::this_thread::get_id() != runningOn)
             finished.wait(lock, [&] { return running != id; });
         return true;
     }
 
     bool OnThread() {
         std::lock_guard lock(mutex);
-        return started && std::this_thread::get_id() == thread;
+        return (started && std::this_thread::get_id() == thread) ||
+               (running != 0 && std::this_thread::get_id() == runningOn);
+    }
+
+    void Drive(bool on) {
+        std::lock_guard lock(mutex);
+        if (on == driven) return;
+        // Each pending timer keeps the time it still has to run, on the other clock.
+        const std::int64_t before = Now();
+        driven = on;
+        const std::int64_t after = Now();
+        std::multimap<std::int64_t, Pending> moved;
+        for (auto& [deadline, pending] : queue)
+            moved.emplace(after + std::max<std::int64_t>(0, deadline - before), std::move(pending));
+        queue.swap(moved);
+        wake.notify_all();
+    }
+
+    void RunDue() {
+        std::unique_lock lock(mutex);
+        while (driven && !queue.empty() && queue.begin()->first <= Now())
+            Fire(lock);
     }
 
 private:
@@ -70,43 +97,59 @@ private:
         return 0;
     }
 
+    // The queue's clock, in nanoseconds: the program's own when driven, else the real one.
+    std::int64_t Now() const {
+        if (driven) return Milliseconds() * NS_PER_MS;
+        return std::chrono::duration_cast<Nanoseconds>(Clock::now().time_since_epoch()).count();
+    }
+
+    // The first timer, out of the queue, its callback run without the lock.
+    void Fire(std::unique_lock<std::mutex>& lock) {
+        const auto first = queue.begin();
+        Pending due = std::move(first->second);
+        queue.erase(first);
+        running = due.id;
+        runningOn = std::this_thread::get_id();
+        lock.unlock();
+        due.callback(due.id);
+        due.callback = nullptr;
+        lock.lock();
+        running = 0;
+        runningOn = std::thread::id();
+        alive.erase(due.id);
+        finished.notify_all();
+    }
+
     void Run() {
         std::unique_lock lock(mutex);
         thread = std::this_thread::get_id();
         for (;;) {
-            if (queue.empty()) {
+            if (queue.empty() || driven) {
                 wake.wait(lock);
                 continue;
             }
-            const auto first = queue.begin();
             // A copy: while this thread waits, a kill may erase the entry.
-            const Clock::time_point deadline = first->first;
-            if (deadline > Clock::now()) {
-                wake.wait_until(lock, deadline);
+            const std::int64_t deadline = queue.begin()->first;
+            const std::int64_t now = Now();
+            if (deadline > now) {
+                wake.wait_for(lock, Nanoseconds(deadline - now));
                 continue;
             }
-            Pending due = std::move(first->second);
-            queue.erase(first);
-            running = due.id;
-            lock.unlock();
-            due.callback(due.id);
-            due.callback = nullptr;
-            lock.lock();
-            running = 0;
-            alive.erase(due.id);
-            finished.notify_all();
+            Fire(lock);
         }
     }
 
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable finished;
-    std::multimap<Clock::time_point, Pending> queue;
+    std::multimap<std::int64_t, Pending> queue;
     std::unordered_set<TimerId> alive;
     TimerId lastId = 0;
     TimerId running = 0;
     bool started = false;
+    bool driven = false;
     std::thread::id thread;
+    std::thread::id runningOn;
 };
 
 TimerQueue& Queue() {
@@ -126,6 +169,14 @@ bool KillTimer(TimerId id) {
 
 bool OnTimerThread() {
     return Queue().OnThread();
+}
+
+void DriveTimersByTheClock(bool driven) {
+    Queue().Drive(driven);
+}
+
+void RunDueTimers() {
+    Queue().RunDue();
 }
 
 } // namespace platform

@@ -11,6 +11,14 @@
 // running on the timer thread it waits for the callback to return (except on the timer thread
 // itself, which cannot wait for itself). So a caller must never kill while holding a lock that
 // the callback takes: release it, kill, then take it again.
+//
+// Timers driven by the clock (DriveTimersByTheClock(true), for a program whose clock is its own,
+// platform/clock's SetClockSource): deadlines are then on Milliseconds(), and nothing fires by
+// itself; RunDueTimers fires, on the calling thread, every timer whose deadline the clock has
+// reached, in deadline order (equal ones in the order they were set), so that what they do falls
+// at the same point of the program's own time however fast it runs. A callback may set timers
+// (one already due fires in the same call) and kill any, itself included. Switching the mode keeps
+// each pending timer's time still to run. OnTimerThread is true inside a driven callback too.
 #include <cstdint>
 #include <functional>
 
@@ -25,5 +33,10 @@ TimerId SetOneShotTimer(std::uint32_t delayMs, TimerCallback callback);
 bool KillTimer(TimerId id);
 // True on the timer thread, inside a callback.
 bool OnTimerThread();
+
+// Timers driven by the clock (true), or by the timer thread on the real clock (false, the start).
+void DriveTimersByTheClock(bool driven);
+// Driven: fires the timers that are due. Otherwise nothing.
+void RunDueTimers();
 
 } // namespace platform

@@ -1,11 +1,14 @@
 #include "platform/timer/Timer.h"
 
+#include "platform/clock/Clock.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <future>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -116,6 +119,53 @@ TEST(TimerTest, ACallbackMayKillItselfAndArmTheNextTimer) {
     auto result = second.get_future();
     ASSERT_EQ(result.wait_for(5s), std::future_status::ready);
     EXPECT_TRUE(result.get());
+}
+
+// Timers driven by a program's own clock: nothing fires while only the real clock runs; each
+// fires on the calling thread at the first RunDueTimers after the clock reaches its deadline, in
+// deadline order; a callback's own due timer fires in the same call, and a kill from a callback
+// needs no wait. A pending timer keeps its time to run across a change of mode.
+TEST(TimerTest, TimersDrivenByTheProgramsClockFireWhenItReachesThem) {
+    static std::int64_t now = 1000;
+    SetClockSource([] { return now; });
+    DriveTimersByTheClock(true);
+    std::vector<std::string> fired;
+    bool onThread = false;
+    TimerId later = 0;
+    SetOneShotTimer(30, [&](TimerId) { fired.push_back("30"); });
+    SetOneShotTimer(10, [&](TimerId) {
+        fired.push_back("10");
+        onThread = OnTimerThread();
+        SetOneShotTimer(0, [&](TimerId) { fired.push_back("10+0"); });
+        EXPECT_TRUE(KillTimer(later));
+    });
+    later = SetOneShotTimer(20, [&](TimerId) { fired.push_back("killed"); });
+    std::this_thread::sleep_for(60ms);
+    RunDueTimers();
+    EXPECT_TRUE(fired.empty()) << "the real clock moves no driven timer";
+    now += 9;
+    RunDueTimers();
+    EXPECT_TRUE(fired.empty());
+    now += 1;
+    RunDueTimers();
+    EXPECT_EQ(fired, (std::vector<std::string>{"10", "10+0"}));
+    EXPECT_TRUE(onThread);
+    EXPECT_FALSE(OnTimerThread());
+    now += 100;
+    RunDueTimers();
+    EXPECT_EQ(fired, (std::vector<std::string>{"10", "10+0", "30"}));
+
+    // 40 to run when the real clock takes over again: not before 40 ms, then on the timer thread.
+    std::promise<bool> back;
+    SetOneShotTimer(40, [&](TimerId) { back.set_value(OnTimerThread()); });
+    DriveTimersByTheClock(false);
+    SetClockSource(nullptr);
+    const auto start = Steady::now();
+    auto result = back.get_future();
+    ASSERT_EQ(result.wait_for(5s), std::future_status::ready);
+    EXPECT_GE(Steady::now() - start, 39ms);
+    EXPECT_TRUE(result.get());
+    RunDueTimers(); // nothing to do, undriven
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "framework/objects/Scene.h"
 #include "framework/sound/MusicControl.h"
 #include "framework/states/CharacterStates.h"
+#include "framework/time/FramePacing.h"
 #include "framework/time/FrameTiming.h"
 #include "platform/clock/Clock.h"
 
@@ -198,6 +199,47 @@ TEST_F(MusicBoxTest, TheTimerChainStartsEachTrackAsTheOneBeforeEnds) {
         EXPECT_LE(gap, length + 150) << "start " << i;
     }
     delete box;
+}
+
+// Under a fixed frame time the chain runs on the game's own clock: each track starts at the first
+// frame whose present takes the clock past the end of the one before, however long the frames
+// take on the wall clock. So the same frames start the same tracks at the same game times.
+TEST_F(MusicBoxTest, UnderAFixedFrameTimeTheTracksStartOnTheGamesClock) {
+    LoadLevel(1);
+    const auto starts = [this](std::chrono::milliseconds pause) {
+        MusicBox::StopMusic();
+        platform::Srand(7); // the choices after the first cycle are drawn
+        UseFixedFrameTime(20);
+        StartFrameTiming();
+        auto* box = new MusicBox(1);
+        std::vector<std::pair<const Sound*, std::int64_t>> seen;
+        SoundHandle last;
+        for (int frame = 0; frame < 40; ++frame) {
+            Frame(*box);
+            PaceFrame();
+            const MusicBox::Status status = MusicBox::CurrentStatus();
+            if (status.playing && status.handle != last) {
+                seen.emplace_back(status.playing, status.startedAt);
+                last = status.handle;
+            }
+            std::this_thread::sleep_for(pause);
+        }
+        delete box;
+        MusicBox::StopMusic();
+        CapFrameRate();
+        return seen;
+    };
+    const auto quick = starts(0ms);
+    // On 20 ms frames: the first track at the first present, the 44 ms tracks after the 40 ms one
+    // at the first present 40 ms later, then each at the first present 44 ms later.
+    ASSERT_GE(quick.size(), 5u);
+    const int expected[] = {0, 1, 1, 1, 1};
+    const std::int64_t at[] = {20, 60, 120, 180, 240};
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(quick[i].first, &MusicTrack(1, expected[i])) << "start " << i;
+        EXPECT_EQ(quick[i].second, at[i]) << "start " << i;
+    }
+    EXPECT_EQ(starts(15ms), quick) << "frames slower on the wall clock start the same tracks";
 }
 
 TEST_F(MusicBoxTest, AStaleTimerDoesNothing) {
