@@ -48,7 +48,7 @@ struct LossCase {
     const char* lose;   // the script that loses the level
     int losses;         // how many times in a row
     int lossState;      // the game state a loss goes to: 4, or 5 ("g_alb") or 6 ("g_gnat")
-    const char* replay; // the script that wins the last replay, or nullptr: it is only begun
+    const char* replay; // the script that wins the replay after the last loss
 };
 
 void PrintTo(const LossCase& c, std::ostream* out) {
@@ -151,18 +151,16 @@ std::string Script(const LossCase& c) {
     }
     // The replay, from the level's movie.
     script += std::string("state 3\n") + SKIP_MOVIE + "state 1\n";
-    if (c.replay) {
-        script += "play " + (SCRIPTS / c.replay).string() + "\n";
-        // After the attic its last movie first; then the level's scores.
-        script += c.level == 7 ? "state 3 " + LEVEL_TURNS + "\n" + SKIP_MOVIE + "state 7\n"
-                               : "state 7 " + LEVEL_TURNS + "\n";
-        script += "wait 3\nkey c\nstate 8\nwait 3\nkey c\n";
-        // After the attic the whole game's scores, the credits and the last movie.
-        if (c.level == 7)
-            script += std::string("state 9\nwait 3\nkey c\nstate 3\n") + SKIP_MOVIE + SKIP_MOVIE;
-        // The next level, or after the attic the prolog.
-        script += std::string("state 3\n") + SKIP_MOVIE + "state 1\n";
-    }
+    script += "play " + (SCRIPTS / c.replay).string() + "\n";
+    // After the attic its last movie first; then the level's scores.
+    script += c.level == 7 ? "state 3 " + LEVEL_TURNS + "\n" + SKIP_MOVIE + "state 7\n"
+                           : "state 7 " + LEVEL_TURNS + "\n";
+    script += "wait 3\nkey c\nstate 8\nwait 3\nkey c\n";
+    // After the attic the whole game's scores, the credits and the last movie.
+    if (c.level == 7)
+        script += std::string("state 9\nwait 3\nkey c\nstate 3\n") + SKIP_MOVIE + SKIP_MOVIE;
+    // The next level, or after the attic the prolog.
+    script += std::string("state 3\n") + SKIP_MOVIE + "state 1\n";
     // There the game is paused and quit.
     script += "wait 3\nkey escape\nstate 2\nmenu 40093\nwait 3\nkey enter\n";
     return script;
@@ -187,14 +185,14 @@ std::vector<std::string> ExpectedTrace(const LossCase& c) {
         trace.insert(trace.end(), {"state 4 restart movie", A_RESTART_MOVIE});
     }
     level(c.level);
-    if (c.replay && c.level == 7) {
+    if (c.level == 7) {
         movie("m_end3");
         trace.insert(trace.end(), {"state 7 level score", "state 8 level high scores",
                                    "state 9 cumulative high scores"});
         movie("m_credit");
         trace.insert(trace.end(), {"movie m_out", "state 10 game finished", "write abc.sav"});
         level(0);
-    } else if (c.replay) {
+    } else {
         trace.insert(trace.end(), {"state 7 level score", "state 8 level high scores",
                                    "state 12 next level", "write abc.sav"});
         level(c.level + 1);
@@ -279,12 +277,6 @@ TEST_P(LostLevels, LostThenPlayedAgain) {
     for (std::size_t i = 1; i < restarts.size(); ++i)
         EXPECT_NE(restarts[i], restarts[i - 1]) << "the same restart movie twice in a row";
 
-    if (!c.replay) {
-        // A loss writes nothing: the game is as it was loaded.
-        EXPECT_EQ(FileBytes(Exe() / "abc.sav"), Bytes(reached));
-        EXPECT_EQ(HighScoresOfAbc(c.level), 0);
-        return;
-    }
     SavedGame game;
     ASSERT_TRUE(ReadSavedGame(Exe() / "abc.sav", game));
     EXPECT_EQ(game.name, "abc.sav");
@@ -300,7 +292,8 @@ TEST_P(LostLevels, LostThenPlayedAgain) {
         EXPECT_EQ(game.robobugs[won], reached.robobugs[won]) << won;
         EXPECT_EQ(game.livesLost[won], reached.livesLost[won]) << won;
     }
-    // One score for the won replay, in the level's table and in the whole game's.
+    // One score for the won replay (none for a loss), in the level's table and in the whole
+    // game's.
     EXPECT_EQ(HighScoresOfAbc(c.level), 1);
     EXPECT_EQ(HighScoresOfAbc(8), 1);
 }
