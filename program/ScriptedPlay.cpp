@@ -32,6 +32,8 @@ struct PlayerInput {
 
 struct ScriptedPlay {
     std::optional<LevelScript> pending;
+    // The script is to lose its level (the step `lose`), not to win it.
+    bool pendingToLose = false, toLose = false;
     std::unique_ptr<InputTrack> track;
     std::unique_ptr<LevelPilot> pilot;
     PlayerInput player{};
@@ -46,12 +48,13 @@ ScriptedPlay& Play() {
     return *play;
 }
 
-std::string Arm(const std::string& file) {
+std::string Arm(const std::string& file, bool toLose) {
     try {
         Play().pending = ReadLevelScript(file);
     } catch (const LevelScriptError& e) {
         return e.what();
     }
+    Play().pendingToLose = toLose;
     return {};
 }
 
@@ -92,14 +95,15 @@ std::string GameTime() {
 [[noreturn]] void NotWon(const std::string& reason) {
     ScriptedPlay& p = Play();
     const std::string name = p.pilot ? p.pilot->Script().name : std::string();
-    StopTestScript("play " + name + ": level " + std::to_string(p.level) + " not won at " +
-                   GameTime() + " s: " + reason);
+    StopTestScript((p.toLose ? "lose " : "play ") + name + ": level " + std::to_string(p.level) +
+                   (p.toLose ? " not lost at " : " not won at ") + GameTime() + " s: " + reason);
 }
 
 } // namespace
 
 void InstallScriptedPlay() {
-    TheTestHookCalls().playLevelScript = Arm;
+    TheTestHookCalls().playLevelScript = [](const std::string& file) { return Arm(file, false); };
+    TheTestHookCalls().loseLevelScript = [](const std::string& file) { return Arm(file, true); };
 }
 
 void ScriptedPlayBeforeTick() {
@@ -109,6 +113,7 @@ void ScriptedPlayBeforeTick() {
         TakeInput();
         p.pilot = std::make_unique<LevelPilot>(std::move(*p.pending), *p.track);
         p.pending.reset();
+        p.toLose = p.pendingToLose;
         p.scene = Scene::Current();
         p.level = gGameControl ? gGameControl->CurrentScene() : 0;
         p.startedAt = std::chrono::steady_clock::now();
@@ -130,9 +135,13 @@ void ScriptedPlayAfterTick() {
     ScriptedPlay& p = Play();
     if (!p.pilot) return;
     const std::int32_t outcome = p.pilot->Outcome();
-    if (outcome == LEVEL_WON) {
+    if (outcome < LEVEL_WON) return;
+    if (p.toLose) {
+        if (outcome == LEVEL_WON) NotWon("won");
         GiveInputBack();
-    } else if (outcome > LEVEL_WON) {
+    } else if (outcome == LEVEL_WON) {
+        GiveInputBack();
+    } else {
         NotWon(outcome == LEVEL_LOST               ? "lost"
                : outcome == LEVEL_LOST_TO_VOZIRIZA ? "lost to Voziriza"
                                                    : "lost to Vudade");

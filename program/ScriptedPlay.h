@@ -5,7 +5,9 @@
 // until that level ends. A win gives the player's input back; a loss, a step that fails, a level
 // left before its end, a script that ends with the level still running (60 s of game time after
 // its last step), or a hero still in its intro after 60 s on the wall clock, stops the program
-// through the test hooks (exit code 3), naming the level and the game time.
+// through the test hooks (exit code 3), naming the level and the game time. The step `lose FILE`
+// flies a script that is to lose its level: there the loss gives the input back and the win stops
+// the program.
 
 // At start-up: fills the test hooks' call.
 void InstallScriptedPlay();

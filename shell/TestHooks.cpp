@@ -46,7 +46,8 @@ struct Step {
         PICTURE,
         SCREENSHOT,
         ITEM,
-        PLAY
+        PLAY,
+        LOSE
     } kind;
     std::string text;
     int a = 0;
@@ -114,8 +115,8 @@ Step ParseLine(const std::string& text, int line) {
         step.kind = verb == "picture" ? Step::PICTURE : Step::SCREENSHOT;
         in >> step.text;
         ok = !step.text.empty();
-    } else if (verb == "play") {
-        step.kind = Step::PLAY;
+    } else if (verb == "play" || verb == "lose") {
+        step.kind = verb == "play" ? Step::PLAY : Step::LOSE;
         std::getline(in >> std::ws, step.text);
         ok = !step.text.empty();
     } else if (verb == "type") {
@@ -292,8 +293,10 @@ bool Run(const Step& step, platform::MainWindow& window) {
     case Step::SCREENSHOT:
         WritePicture(window, step);
         return true;
-    case Step::PLAY: {
-        const auto play = TheTestHookCalls().playLevelScript;
+    case Step::PLAY:
+    case Step::LOSE: {
+        const auto play = step.kind == Step::PLAY ? TheTestHookCalls().playLevelScript
+                                                  : TheTestHookCalls().loseLevelScript;
         if (!play) Stop("line " + std::to_string(step.line) + ": the program cannot play");
         const std::string fault = play(step.text);
         if (!fault.empty()) Stop("line " + std::to_string(step.line) + ": " + fault);

@@ -39,6 +39,9 @@
 //                       script that cannot be read, one of its steps that fails, or the level
 //                       lost ends the program with a line on standard error naming the level and
 //                       the game time, and exit code 3
+//     lose FILE         the same for a level the script is to lose: the level lost (by any of
+//                       its losses) gives the player's input back, and the level won ends the
+//                       program as a miss does above
 //   A line the hook does not understand ends the program the same way before the game starts.
 //   The fatal box, drawn in the window while a script runs, is closed by the script at once, as a
 //   person would close it, whatever the script's next step: the game then ends with code 1.
@@ -60,6 +63,8 @@ std::uint32_t RandomSeed();
 struct TestHookCalls {
     // Reads the level script and has it fly the hero: "" when it was read, else the fault.
     std::string (*playLevelScript)(const std::string& file) = nullptr;
+    // The same for `lose`: the script is to lose its level.
+    std::string (*loseLevelScript)(const std::string& file) = nullptr;
 };
 TestHookCalls& TheTestHookCalls();
 // Ends the program as a step that fails does: "tvek: test script: WHY" on standard error, exit

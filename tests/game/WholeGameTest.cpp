@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -28,7 +30,7 @@ const fs::path SCRIPTS = fs::path(TVEK_FIXTURES) / "play";
 
 // The levels the run wins, from the garage on. Eight is the whole game, with its ending; fewer
 // ends the run in the play of the next level.
-constexpr int LEVELS_WON = 6;
+constexpr int LEVELS_WON = 7;
 
 // Turns a level may take (at 20 ms a frame, ten minutes).
 const std::string LEVEL_TURNS = "30000";
@@ -45,6 +47,30 @@ struct RunKind {
 // A movie plays from the first turn of its state; a key then skips it.
 std::string SkipMovie(const RunKind& kind) {
     return kind.movies ? "state 3\nwait 5\nkey space\n" : "";
+}
+
+// From a level's end (its score screen, or after the attic its last movie) to the next level's
+// movie (or, after the attic, the prolog).
+std::string LevelEndScript(const RunKind& kind, int level) {
+    std::string script;
+    // The level is played to its end, however long it takes; after the attic its last movie.
+    if (level == 7 && kind.movies)
+        script += "state 3 " + LEVEL_TURNS + "\nwait 5\nkey space\nstate 7\n";
+    else
+        script += "state 7 " + LEVEL_TURNS + "\n";
+    script += "wait 3\nkey c\nstate 8\nwait 3\nkey c\n";
+    if (level == 7) {
+        script += "state 9\nwait 3\nkey c\n";
+        if (kind.movies) script += "state 3\nwait 5\nkey space\nwait 5\nkey space\n"; // credits
+    }
+    return script;
+}
+
+// The next level (or, after the attic, the prolog again) until its play; there the game is
+// paused, the Extras item read, and the game quit.
+std::string QuitInPlayScript(const RunKind& kind) {
+    return SkipMovie(kind) +
+           "state 1\nwait 3\nkey escape\nstate 2\nitem 40111\nmenu 40093\nwait 3\nkey enter\n";
 }
 
 std::string GameScript(const RunKind& kind, int levels, const fs::path& shots) {
@@ -64,22 +90,35 @@ std::string GameScript(const RunKind& kind, int levels, const fs::path& shots) {
         script += SkipMovie(kind) + "state 1\nplay " + (SCRIPTS / (name + ".txt")).string() + "\n";
         if (kind.windowed)
             script += "wait 150\nscreenshot " + (shots / (name + ".png")).string() + "\n";
-        // The level is played to its end, however long it takes; after the attic its last movie.
-        if (level == 7 && kind.movies)
-            script += "state 3 " + LEVEL_TURNS + "\nwait 5\nkey space\nstate 7\n";
-        else
-            script += "state 7 " + LEVEL_TURNS + "\n";
-        script += "wait 3\nkey c\nstate 8\nwait 3\nkey c\n";
-        if (level == 7) {
-            script += "state 9\nwait 3\nkey c\n";
-            if (kind.movies) script += "state 3\nwait 5\nkey space\nwait 5\nkey space\n"; // credits
-        }
+        script += LevelEndScript(kind, level);
     }
-    // The next level (or, after the attic, the prolog again) until its play; there the game is
-    // paused, the Extras item read, and the game quit.
-    script += SkipMovie(kind) +
-              "state 1\nwait 3\nkey escape\nstate 2\nitem 40111\nmenu 40093\nwait 3\nkey enter\n";
-    return script;
+    return script + QuitInPlayScript(kind);
+}
+
+// The game saved at the attic loaded from the title ("Charger"), its movie and map, then a few
+// seconds of play ended won by the programmers' "Eliminer Roriro" (the program started with their
+// switch).
+std::string AtticWonByTheCheatScript(const RunKind& kind) {
+    return SkipMovie(kind) +
+           "state 14\nbutton 1\nwait 3\ncontrol 100\nwait 2\ncontrol 1\nwait 3\n" +
+           SkipMovie(kind) + "state 1\nwait 200\nmenu 40089\n";
+}
+
+// The trace of the game's ending, from the attic's play won: its last movie, the scores, the
+// credits, the last movie, the save, and the prolog, the map and play again.
+void AddEndingTrace(const RunKind& kind, std::vector<std::string>& trace) {
+    const auto movie = [&](const char* name) {
+        trace.push_back("state 3 movie");
+        if (kind.movies) trace.push_back(std::string("movie ") + name);
+    };
+    movie("m_end3");
+    trace.insert(trace.end(), {"state 7 level score", "state 8 level high scores",
+                               "state 9 cumulative high scores"});
+    movie("m_credit");
+    if (kind.movies) trace.push_back("movie m_out");
+    trace.insert(trace.end(), {"state 10 game finished", "write abc.sav"});
+    movie(LEVEL_MOVIES[0]);
+    trace.insert(trace.end(), {"state 15 level map", "state 1 play"});
 }
 
 // The trace the run must leave: its states, movies, saves of "abc.sav" and the item read.
@@ -95,21 +134,13 @@ std::vector<std::string> ExpectedTrace(const RunKind& kind, int levels) {
     };
     movie("m_logo");
     trace.insert(trace.end(), {"state 14 start screen", "write abc.sav"});
-    for (int l = 0; l < levels; ++l) {
+    for (int l = 0; l < std::min(levels, 7); ++l) {
         level(LEVEL_MOVIES[l]);
-        if (l == 7) movie("m_end3");
-        trace.insert(trace.end(), {"state 7 level score", "state 8 level high scores"});
-        if (l < 7) trace.insert(trace.end(), {"state 12 next level", "write abc.sav"});
+        trace.insert(trace.end(), {"state 7 level score", "state 8 level high scores",
+                                   "state 12 next level", "write abc.sav"});
     }
-    if (levels == 8) {
-        trace.push_back("state 9 cumulative high scores");
-        movie("m_credit");
-        if (kind.movies) trace.push_back("movie m_out");
-        trace.insert(trace.end(), {"state 10 game finished", "write abc.sav"});
-        level(LEVEL_MOVIES[0]);
-    } else {
-        level(LEVEL_MOVIES[levels]);
-    }
+    level(LEVEL_MOVIES[std::min(levels, 7)]);
+    if (levels == 8) AddEndingTrace(kind, trace);
     trace.insert(trace.end(),
                  {"state 2 paused", levels == 8 ? "item 40111 enabled" : "item 40111 absent"});
     return trace;
@@ -161,6 +192,42 @@ bool ReadSavedGame(const fs::path& path, SavedGame& game) {
     return true;
 }
 
+void WriteSavedGame(const fs::path& path, const SavedGame& game) {
+    std::string bytes;
+    const auto put = [&](const void* from, std::size_t size) {
+        bytes.append(static_cast<const char*>(from), size);
+    };
+    const std::uint16_t n = static_cast<std::uint16_t>(game.name.size());
+    put(&n, 2);
+    put(game.name.data(), n);
+    put(&game.currentLevel, 4);
+    put(&game.lastLevelAchieved, 4);
+    put(&game.finished, 1);
+    for (const void* array :
+         {static_cast<const void*>(game.lives), static_cast<const void*>(game.zings),
+          static_cast<const void*>(game.zaps), static_cast<const void*>(game.livesLost),
+          static_cast<const void*>(game.zingsGained), static_cast<const void*>(game.zapsGained),
+          static_cast<const void*>(game.seconds), static_cast<const void*>(game.robobugs)})
+        put(array, 32);
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The entries of "hiscore" that name "abc.sav", by table (8 the whole game's), as tvek-shell
+// prints them.
+std::vector<std::vector<std::string>> ScoresOfAbc(const fs::path& exe) {
+    const ToolResult scores = RunTool(TVEK_SHELL_TOOL, {"hiscore-dump", "hiscore"}, exe);
+    EXPECT_EQ(scores.code, 0) << scores.err;
+    std::vector<std::vector<std::string>> byTable(9);
+    std::istringstream tables(scores.out);
+    int table = -1;
+    for (std::string line; std::getline(tables, line);) {
+        if (line.rfind("table ", 0) == 0) table = std::stoi(line.substr(6));
+        if (table >= 0 && table < 9 && line.find("\"abc.sav\"") != std::string::npos)
+            byTable[static_cast<std::size_t>(table)].push_back(line);
+    }
+    return byTable;
+}
+
 class WholeGameTest : public testing::Test {
 protected:
     WholeGameTest() : scratch("tvek-whole-game") {
@@ -174,18 +241,42 @@ protected:
     }
 
     ToolResult Play(const RunKind& kind, const fs::path& shots = {}) {
-        std::ofstream(scratch.path / "script") << GameScript(kind, LEVELS_WON, shots);
+        return Run(kind, GameScript(kind, LEVELS_WON, shots));
+    }
+
+    ToolResult Run(const RunKind& kind, const std::string& script,
+                   const std::vector<std::string>& switches = {}) {
+        std::ofstream(scratch.path / "script") << script;
         ToolEnvironment environment;
         environment.set = {"TVEK_REGISTRY=" + (scratch.path / "registry").string(),
                            "TVEK_SCRIPT=" + (scratch.path / "script").string(), "TVEK_TRACE=1",
                            "TVEK_SEED=7", "TVEK_FRAME_MS=20"};
         if (kind.windowed) environment.set.push_back("SDL_VIDEODRIVER=offscreen");
-        RunningTool tool(PROGRAM,
-                         kind.movies ? std::vector<std::string>{}
-                                     : std::vector<std::string>{"-noMovies"},
-                         scratch.path / "Exe", environment);
+        std::vector<std::string> arguments = switches;
+        if (!kind.movies) arguments.push_back("-noMovies");
+        RunningTool tool(PROGRAM, arguments, scratch.path / "Exe", environment);
         EXPECT_TRUE(tool.Started());
         return tool.Wait(std::chrono::minutes(12));
+    }
+
+    // "abc.sav" at the attic: seven levels won in 60 s each with 3 robot bugs, 1 life lost, 1 zap
+    // and 2 zings gained; 3 lives, a zing and a zap at the start of every level. No high scores.
+    void WriteGameAtTheAttic() {
+        SavedGame saved;
+        saved.name = "abc.sav";
+        saved.currentLevel = saved.lastLevelAchieved = 7;
+        for (int level = 0; level < 8; ++level) {
+            saved.lives[level] = 3;
+            saved.zings[level] = saved.zaps[level] = 1;
+            if (level == 7) continue;
+            saved.livesLost[level] = 1;
+            saved.zingsGained[level] = 2;
+            saved.zapsGained[level] = 1;
+            saved.seconds[level] = 60.0f;
+            saved.robobugs[level] = 3;
+        }
+        fs::remove(scratch.path / "Exe" / "hiscore");
+        WriteSavedGame(scratch.path / "Exe" / "abc.sav", saved);
     }
 
     // The run's trace, saved game and high scores, as the whole game leaves them.
@@ -239,6 +330,106 @@ TEST_F(WholeGameTest, PlayedThroughWithoutMovies) {
 TEST_F(WholeGameTest, PlayedThroughWithTheMovies) {
     const RunKind kind{true, false};
     ExpectPlayedThrough(kind, Play(kind));
+}
+
+// The ending alone, from a game saved at the attic and loaded from the title ("Charger"): the
+// attic is ended won by the programmers' "Eliminer Roriro" (the game started with its switch),
+// since winning it by the rules takes minutes of play that the whole-game run already spends.
+// After its last movie and the scores, the cumulative table takes the whole game's score (the
+// saved levels' statistics and the attic's summed), the credits and the last movie play, the
+// game is saved finished, back at the garage with nothing in hand, and "Extras" is enabled.
+TEST_F(WholeGameTest, TheEndingFromAGameSavedAtTheAttic) {
+    for (const bool movies : {false, true}) {
+        SCOPED_TRACE(movies ? "with the movies" : "without movies");
+        const RunKind kind{movies, false};
+        WriteGameAtTheAttic();
+        const fs::path exe = scratch.path / "Exe";
+        const std::string script =
+            AtticWonByTheCheatScript(kind) + LevelEndScript(kind, 7) + QuitInPlayScript(kind);
+        const ToolResult run = Run(kind, script, {"-hushTheMoth!"});
+        ASSERT_EQ(run.code, 0) << run.err;
+
+        std::vector<std::string> trace;
+        if (movies)
+            trace = {"state 3 movie", "movie m_logo"};
+        else
+            trace = {"state 3 movie"};
+        trace.push_back("state 14 start screen");
+        trace.push_back("state 3 movie");
+        if (movies) trace.push_back("movie m_end2");
+        // The cheat comes through the menu, which pauses play.
+        trace.insert(trace.end(),
+                     {"state 15 level map", "state 1 play", "state 2 paused", "state 1 play"});
+        AddEndingTrace(kind, trace);
+        trace.insert(trace.end(), {"state 2 paused", "item 40111 enabled"});
+        EXPECT_EQ(TraceOf(run.err), trace) << run.err;
+
+        SavedGame game;
+        ASSERT_TRUE(ReadSavedGame(exe / "abc.sav", game));
+        EXPECT_EQ(game.name, "abc.sav");
+        EXPECT_EQ(game.currentLevel, 0);
+        EXPECT_EQ(game.lastLevelAchieved, 8);
+        EXPECT_EQ(game.finished, 1);
+        EXPECT_EQ(game.lives[0], 0);
+        EXPECT_EQ(game.zings[0], 0);
+        EXPECT_EQ(game.zaps[0], 0);
+        EXPECT_GT(game.seconds[7], 0.0f) << "the attic's play";
+        EXPECT_LT(game.seconds[7], 60.0f);
+        EXPECT_EQ(game.livesLost[7], 0);
+        for (int level = 0; level < 7; ++level) {
+            EXPECT_EQ(game.seconds[level], 60.0f) << level;
+            EXPECT_EQ(game.robobugs[level], 3) << level;
+        }
+
+        const std::vector<std::vector<std::string>> scores = ScoresOfAbc(exe);
+        for (int table = 0; table < 7; ++table)
+            EXPECT_TRUE(scores[static_cast<std::size_t>(table)].empty()) << table;
+        ASSERT_EQ(scores[7].size(), 1u);
+        ASSERT_EQ(scores[8].size(), 1u);
+        // The whole game's entry: seven levels of 60 s and 3 robot bugs, 1 life lost, 1 zap and
+        // 2 zings gained each, and the attic's play.
+        char total[128];
+        std::snprintf(total, sizeof total, "(%g s) robobugs %d lives lost %d zaps %d zings %d",
+                      static_cast<double>(7 * 60.0f + game.seconds[7]), 21 + game.robobugs[7],
+                      7 + game.livesLost[7], 7 + game.zapsGained[7], 14 + game.zingsGained[7]);
+        EXPECT_NE(scores[8][0].find(total), std::string::npos) << scores[8][0] << "\n" << total;
+    }
+}
+
+// The close box on each of the ending's score screens asks whether to quit (dialog 129): Escape
+// answers no and the screen stays, Enter then quits at once, the game unsaved.
+TEST_F(WholeGameTest, TheEndingsScoreScreensAskBeforeQuitting) {
+    const RunKind kind{false, false};
+    const struct {
+        int state;
+        const char* name;
+        const char* before; // from the level score screen to this one
+    } screens[] = {
+        {7, "level score", ""},
+        {8, "level high scores", "wait 3\nkey c\nstate 8\n"},
+        {9, "cumulative high scores", "wait 3\nkey c\nstate 8\nwait 3\nkey c\nstate 9\n"},
+    };
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        WriteGameAtTheAttic();
+        const std::string script = AtticWonByTheCheatScript(kind) + "state 7 " + LEVEL_TURNS +
+                                   "\n" + screen.before +
+                                   "wait 3\nclose\nwait 3\nkey escape\nwait 5\nclose\nwait 3\n"
+                                   "key enter\n";
+        const ToolResult run = Run(kind, script, {"-hushTheMoth!"});
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::vector<std::string> trace = TraceOf(run.err);
+        ASSERT_FALSE(trace.empty());
+        EXPECT_EQ(trace.back(), "state " + std::to_string(screen.state) + " " + screen.name)
+            << run.err;
+        std::size_t asked = 0;
+        for (std::size_t at = run.err.find("trace: dialog 129\n"); at != std::string::npos;
+             at = run.err.find("trace: dialog 129\n", at + 1))
+            ++asked;
+        EXPECT_EQ(asked, 2u) << run.err;
+        EXPECT_EQ(run.err.find("trace: write abc.sav"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("trace: exit 0\n"), std::string::npos) << run.err;
+    }
 }
 
 // The same in a window, with a screenshot in each level, kept in the build's tests/game/shots

@@ -8,16 +8,21 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
-ToolResult Play(int level) {
+// At the tool's own frame time, or at the one given.
+ToolResult Play(int level, int frameMs = 0) {
     const std::string script =
         std::string(TVEK_PLAY_SCRIPTS) + "/level" + std::to_string(level) + ".txt";
     ToolEnvironment environment;
     environment.set = {"TVEK_TRACE=1", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-    RunningTool tool(TVEK_SIM_TOOL, {"play", "--level", std::to_string(level), "--script", script},
-                     std::filesystem::path(TVEK_GAME_DIR) / "Exe", environment);
+    std::vector<std::string> arguments = {"play", "--level", std::to_string(level), "--script",
+                                          script};
+    if (frameMs > 0) arguments.insert(arguments.end(), {"--frame-ms", std::to_string(frameMs)});
+    RunningTool tool(TVEK_SIM_TOOL, arguments, std::filesystem::path(TVEK_GAME_DIR) / "Exe",
+                     environment);
     return tool.Wait(std::chrono::seconds(120));
 }
 
@@ -32,24 +37,28 @@ TEST(PipesAndHallwayPlayTest, ThePipesAreWonThroughTheDoorWithNidAdvising) {
     ASSERT_EQ(run.code, 0) << run.out << run.err;
     EXPECT_TRUE(Has(run.out, " letter 10\n")) << run.out;
     EXPECT_LT(run.out.find(" letter 10\n"), run.out.find(" outcome won\n")) << run.out;
-    for (const char* advice : {"plv_garage01", "plv_workshop01", "plv_livingroom01",
-                               "plv_davur01", "plv_kitchen01", "plv_hallway01", "plv_attic01",
-                               "plv_basement01"})
+    for (const char* advice : {"plv_garage01", "plv_workshop01", "plv_livingroom01", "plv_davur01",
+                               "plv_kitchen01", "plv_hallway01", "plv_attic01", "plv_basement01"})
         EXPECT_TRUE(Has(run.err, std::string("trace: sound ") + advice + "\n")) << advice;
 }
 
 // A match from the nid's door (the hero's "steal" sound), lit at the furnace's flame, touched to
-// the stinkulator's mouth: the Director hears of the goal (letter 17) and the level is won.
+// the stinkulator by its mouth: the Director hears of the goal (letter 17) and the level is won.
+// The globs the machine throws knock a lit match away; the way the script takes keeps clear of
+// them at the tool's frame time, at the whole-game run's (20 ms) and at a slow one alike.
 TEST(PipesAndHallwayPlayTest, TheHallwayIsWonByLightingTheStinkulatorWithADoorsMatch) {
-    const ToolResult run = Play(6);
-    ASSERT_EQ(run.code, 0) << run.out << run.err;
-    const std::size_t taken = run.err.find("trace: sound QVS_STEAL01\n");
-    const std::size_t lit = run.err.find("trace: sound QVS_MATCHLIGHT01\n");
-    EXPECT_NE(taken, std::string::npos) << run.err;
-    EXPECT_NE(lit, std::string::npos) << run.err;
-    EXPECT_LT(taken, lit);
-    EXPECT_TRUE(Has(run.out, " letter 17\n")) << run.out;
-    EXPECT_LT(run.out.find(" letter 17\n"), run.out.find(" outcome won\n")) << run.out;
+    for (const int frameMs : {0, 20, 50}) {
+        SCOPED_TRACE("frame time " + std::to_string(frameMs) + " ms");
+        const ToolResult run = Play(6, frameMs);
+        ASSERT_EQ(run.code, 0) << run.out << run.err;
+        const std::size_t taken = run.err.find("trace: sound QVS_STEAL01\n");
+        const std::size_t lit = run.err.find("trace: sound QVS_MATCHLIGHT01\n");
+        EXPECT_NE(taken, std::string::npos) << run.err;
+        EXPECT_NE(lit, std::string::npos) << run.err;
+        EXPECT_LT(taken, lit);
+        EXPECT_TRUE(Has(run.out, " letter 17\n")) << run.out;
+        EXPECT_LT(run.out.find(" letter 17\n"), run.out.find(" outcome won\n")) << run.out;
+    }
 }
 
 } // namespace
