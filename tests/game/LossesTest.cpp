@@ -3,10 +3,11 @@
 // loses (the TVEK_SCRIPT step `lose`: tests/fixtures/play/level0-lost.txt, level1-lost.txt,
 // level4-gassed.txt, level7-lost.txt) and then, on the replay, by the level's winning script. A
 // loss plays its movies (Vudade's "g_alb", Voziriza's "g_gnat", then one of the twelve restart
-// movies), and the level starts again from its own movie; the garage from the prolog. The garage
-// is reached by a new game; the later levels by loading ("Charger") a game saved by this test at
-// that level, as a player who reached it would have it. The test reads what a player or a file
-// would show: the trace of states and movies, the saved game and the high scores.
+// movies), and the level starts again from its own movie; the garage from the prolog. The attic
+// won on the replay ends the game. The garage is reached by a new game; the later levels by
+// loading ("Charger") a game saved by this test at that level, as a player who reached it would
+// have it. The test reads what a player or a file would show: the trace of states and movies,
+// the saved game and the high scores.
 #include "ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ struct LossCase {
     const char* lose;   // the script that loses the level
     int losses;         // how many times in a row
     int lossState;      // the game state a loss goes to: 4, or 5 ("g_alb") or 6 ("g_gnat")
-    const char* replay; // the script that wins the last replay, or nullptr: it is only begun
+    const char* replay; // the script that wins the replay after the last loss
 };
 
 void PrintTo(const LossCase& c, std::ostream* out) {
@@ -150,11 +151,16 @@ std::string Script(const LossCase& c) {
     }
     // The replay, from the level's movie.
     script += std::string("state 3\n") + SKIP_MOVIE + "state 1\n";
-    if (c.replay) {
-        script += "play " + (SCRIPTS / c.replay).string() + "\nstate 7 " + LEVEL_TURNS +
-                  "\nwait 3\nkey c\nstate 8\nwait 3\nkey c\n";
-        script += std::string("state 3\n") + SKIP_MOVIE + "state 1\n"; // the next level
-    }
+    script += "play " + (SCRIPTS / c.replay).string() + "\n";
+    // After the attic its last movie first; then the level's scores.
+    script += c.level == 7 ? "state 3 " + LEVEL_TURNS + "\n" + SKIP_MOVIE + "state 7\n"
+                           : "state 7 " + LEVEL_TURNS + "\n";
+    script += "wait 3\nkey c\nstate 8\nwait 3\nkey c\n";
+    // After the attic the whole game's scores, the credits and the last movie.
+    if (c.level == 7)
+        script += std::string("state 9\nwait 3\nkey c\nstate 3\n") + SKIP_MOVIE + SKIP_MOVIE;
+    // The next level, or after the attic the prolog.
+    script += std::string("state 3\n") + SKIP_MOVIE + "state 1\n";
     // There the game is paused and quit.
     script += "wait 3\nkey escape\nstate 2\nmenu 40093\nwait 3\nkey enter\n";
     return script;
@@ -179,7 +185,14 @@ std::vector<std::string> ExpectedTrace(const LossCase& c) {
         trace.insert(trace.end(), {"state 4 restart movie", A_RESTART_MOVIE});
     }
     level(c.level);
-    if (c.replay) {
+    if (c.level == 7) {
+        movie("m_end3");
+        trace.insert(trace.end(), {"state 7 level score", "state 8 level high scores",
+                                   "state 9 cumulative high scores"});
+        movie("m_credit");
+        trace.insert(trace.end(), {"movie m_out", "state 10 game finished", "write abc.sav"});
+        level(0);
+    } else {
         trace.insert(trace.end(), {"state 7 level score", "state 8 level high scores",
                                    "state 12 next level", "write abc.sav"});
         level(c.level + 1);
@@ -234,15 +247,15 @@ protected:
         return tool.Wait(std::chrono::minutes(4));
     }
 
-    // The entries of game "abc" in the high-score table of the level.
-    int HighScoresOfAbc(int level) {
+    // The entries of game "abc" in a high-score table: 0 to 7 the levels', 8 the whole game's.
+    int HighScoresOfAbc(int table) {
         const ToolResult scores = RunTool(TVEK_SHELL_TOOL, {"hiscore-dump", "hiscore"}, Exe());
         EXPECT_EQ(scores.code, 0) << scores.err;
         std::istringstream tables(scores.out);
-        int table = -1, entries = 0;
+        int at = -1, entries = 0;
         for (std::string line; std::getline(tables, line);) {
-            if (line.rfind("table ", 0) == 0) table = std::stoi(line.substr(6));
-            if (table == level && line.find("\"abc.sav\"") != std::string::npos) ++entries;
+            if (line.rfind("table ", 0) == 0) at = std::stoi(line.substr(6));
+            if (at == table && line.find("\"abc.sav\"") != std::string::npos) ++entries;
         }
         return entries;
     }
@@ -264,18 +277,12 @@ TEST_P(LostLevels, LostThenPlayedAgain) {
     for (std::size_t i = 1; i < restarts.size(); ++i)
         EXPECT_NE(restarts[i], restarts[i - 1]) << "the same restart movie twice in a row";
 
-    if (!c.replay) {
-        // A loss writes nothing: the game is as it was loaded.
-        EXPECT_EQ(FileBytes(Exe() / "abc.sav"), Bytes(reached));
-        EXPECT_EQ(HighScoresOfAbc(c.level), 0);
-        return;
-    }
     SavedGame game;
     ASSERT_TRUE(ReadSavedGame(Exe() / "abc.sav", game));
     EXPECT_EQ(game.name, "abc.sav");
-    EXPECT_EQ(game.currentLevel, c.level + 1);
+    EXPECT_EQ(game.currentLevel, (c.level + 1) % 8);
     EXPECT_EQ(game.lastLevelAchieved, c.level + 1);
-    EXPECT_EQ(game.finished, 0);
+    EXPECT_EQ(game.finished, c.level == 7 ? 1 : 0);
     // The won replay's play alone: its time, and none of the lives the lost play gave up.
     EXPECT_GT(game.seconds[c.level], 10.0f);
     EXPECT_LT(game.seconds[c.level], 600.0f);
@@ -285,7 +292,10 @@ TEST_P(LostLevels, LostThenPlayedAgain) {
         EXPECT_EQ(game.robobugs[won], reached.robobugs[won]) << won;
         EXPECT_EQ(game.livesLost[won], reached.livesLost[won]) << won;
     }
+    // One score for the won replay (none for a loss), in the level's table and in the whole
+    // game's.
     EXPECT_EQ(HighScoresOfAbc(c.level), 1);
+    EXPECT_EQ(HighScoresOfAbc(8), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -298,8 +308,9 @@ INSTANTIATE_TEST_SUITE_P(
         LossCase{1, "level1-lost.txt", 1, 4, "level1.txt"},
         // Vudade gassed to death by Davur's bugs: his movie, a restart movie, the level's movie.
         LossCase{4, "level4-gassed.txt", 1, 5, "level4.txt"},
-        // A zapper reaches Voziriza: her movie, a restart movie, the attic's movie and its play.
-        LossCase{7, "level7-lost.txt", 1, 6, nullptr}),
+        // A zapper reaches Voziriza: her movie, a restart movie, the attic's movie; the replay
+        // won, the game's ending and the prolog.
+        LossCase{7, "level7-lost.txt", 1, 6, "level7.txt"}),
     [](const testing::TestParamInfo<LossCase>& info) {
         return "Level" + std::to_string(info.param.level);
     });
