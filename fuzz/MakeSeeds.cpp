@@ -161,7 +161,15 @@ void ControlFiles() {
               "until letter 17\n"
               "until wave 1 120\n"
               "until outcome\n"
-              "until gone Food2 30\n"));
+              "until gone Food2 30\n"
+              "until some Buzz 30\n"
+              "shoot Roriro 4 300 22\n"
+              "while some Vezivo 400\n"
+              "while some Buzz\n"
+              "fly Buzz 5\n"
+              "end\n"
+              "end\n"));
+    Seed("level-script", "unended-while", {}, Text("while some Vezivo\nwait 1\nend\nwhile some Buzz\n"));
 }
 
 // The content generator's tables, typed as the project's own are.

@@ -607,7 +607,7 @@ bool LevelPilot::Shoot(const LevelStep& step, Tolvek& hero) {
         return false;
     }
     // The elevator: X turns towards the led point, Y brings the mouth to its height.
-    Bearing b = BearingOf(hero, lead.x, wantY, lead.z);
+    const Bearing b = BearingOf(hero, lead.x, wantY, lead.z);
     float sx = 0.0f, sy = 0.0f;
     ElevatorStick(b, sx, sy);
     if (phase == 0) {

@@ -14,8 +14,9 @@
 //   fly X Y Z [R]        fly the hero to the point until its centre is within R of it (default
 //                        20, at least 1); the script fails when it is not there within 60 s
 //   fly CLASS [R]        the same towards the thing of the class nearest when the step begins,
-//                        followed as it moves; the step also ends when that thing is gone
-//                        (eaten, killed, taken) or when the class has none
+//                        followed as it moves (aimed where its velocity takes it in 0.7 s); the
+//                        step also ends when that thing is gone (eaten, killed, taken) or when
+//                        the class has none
 //   face X Y Z           turn the hero on the spot, about the vertical, until the point (or the
 //   face CLASS           nearest thing of the class, as fly chooses it) lies straight ahead
 //                        (within about 6 degrees); fails after 20 s
@@ -32,7 +33,7 @@
 //                        N spits (default 1) at the nearest thing of the class, each fired from
 //                        about D (default 40, at least 5) away on the level, at the thing's
 //                        height: the hero closes to that distance, then turns and rises or sinks
-//                        in the elevator until a spit would pass within 2 of the thing's centre
+//                        in the elevator until a spit would pass within 3 of the thing's centre
 //                        where the spit meets it (a moving thing is led), and taps 0 with button 2
 //                        still down. Stops early when none is left; fails after S s (default 60)
 //                        in all. A thing with a doable sphere round the hero is punched, zapped or
@@ -66,11 +67,12 @@
 // Tips: `TVEK_TRACE=1 tvek-sim play ...` prints the hero's place, heading, flight mode, intent,
 // lives, zings, zaps and salt spits every second with the line of the step in force. The level's
 // things are the layout's (content/recipes/files/sc_*.txt); `fly CLASS` with the food, a door or
-// a prop's class spares their coordinates. Touching a pick-up takes it: fly to it with a radius of 3 to 5.
+// a prop's class spares their coordinates. Touching a pick-up takes it: fly to it with a radius
+// of 3 to 5.
 //
 // Faults in a script file are reported as "FILE:LINE: what is wrong" (an unknown command, a
-// missing or extra word, a number out of range, an unknown event, a `while` or `end` unmatched). A step that fails while it
-// runs reports "FILE:LINE: `STEP` not done after S s".
+// missing or extra word, a number out of range, an unknown event, a `while` or `end` unmatched).
+// A step that fails while it runs reports "FILE:LINE: `STEP` not done after S s".
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -99,10 +101,10 @@ struct LevelStep {
     // tap and hold: the button; attack and shoot: the count; until: the letter or wave.
     int number = 0;
     // hold, wait: how long; until, attack, shoot, while: the time allowed.
-    // while: the index of its end in the script's steps; end: of its while.
-    int jump = -1;
     float seconds = 0.0f;
     Event event = OUTCOME;
+    // while: the index of its end in the script's steps; end: of its while; else -1.
+    int jump = -1;
 };
 
 struct LevelScript {
