@@ -77,7 +77,7 @@ LevelWorld::LevelWorld(const fs::path& tree, const LevelWorldOptions& options,
     RegisterSceneClasses();
     fs::current_path(scratch / "Exe");
     // Never shown, whatever display there is.
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_VIDEODRIVER", options.videoDriver.c_str(), 1);
     display = std::make_unique<DataDisplay>();
     {
         // Outside an install tree this is where the world first fails.

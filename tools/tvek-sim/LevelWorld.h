@@ -2,10 +2,11 @@
 // A real level, built as the game builds it, for `tvek-sim build`, the builders' tests and their
 // benchmark: a scratch Exe folder beside an install tree's Data and Control (nothing is written
 // into the tree) and a ControlFiles folder whose files are the tree's unless the options replace
-// some; the game's window on SDL's dummy driver with a sound card that mixes on demand; the
-// shell's objects the level reads (a game record, the settings on the easy handicap, GameControl
-// at the level's play step, the player's input from a scripted track, silent unless given steps);
-// every class the builders make with its blocks, the base data groups loaded as at start-up.
+// some; the game's window (640x480, 16 bits) on SDL's dummy driver unless the options name
+// another, with a sound card that mixes on demand; the shell's objects the level reads (a game
+// record, the settings on the easy handicap, GameControl at the level's play step, the player's
+// input from a scripted track, silent unless given steps); every class the builders make with its
+// blocks, the base data groups loaded as at start-up.
 //
 // Build() is the play state's first turn, the game's own BuildLevel: a new scene on the base
 // request counts, RequestScene, SyncGameData, BuildScene (no Communicator). The level's first
@@ -31,6 +32,9 @@ class Menu;
 struct LevelWorldOptions {
     int level = 0;
     int frameMs = 33;
+    // SDL's video driver for the window: "offscreen" gives it a framebuffer that each frame is
+    // presented into, as a window on a display has (the benchmark's present).
+    std::string videoDriver = "dummy";
     // Control files put in place of the tree's: the name without ".txt" ("sc_garage") and the
     // text.
     std::vector<std::pair<std::string, std::string>> controlFiles;
