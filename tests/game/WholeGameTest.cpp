@@ -6,6 +6,7 @@
 // what a player or a file would show: the trace of the states and movies, the saved game, the
 // high-score file and the menu's Extras item.
 #include "ToolRun.h"
+#include "WholeGameScript.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace whole_game;
+
 const std::string PROGRAM = TVEK_PROGRAM;
 const fs::path GAME_DIR = TVEK_GAME_DIR;
 const fs::path SCRIPTS = fs::path(TVEK_FIXTURES) / "play";
@@ -32,68 +35,9 @@ const fs::path SCRIPTS = fs::path(TVEK_FIXTURES) / "play";
 // ends the run in the play of the next level.
 constexpr int LEVELS_WON = 8;
 
-// Turns a level may take (at 20 ms a frame, ten minutes).
-const std::string LEVEL_TURNS = "30000";
-
 // The first movie of each level's script (the garage's first is the logo, then its prolog).
 const char* const LEVEL_MOVIES[8] = {"m_prolog", "m_dozovo", "m_end1",  "m_dad",
                                      "m_davur",  "m_mom",    "m_stink", "m_end2"};
-
-struct RunKind {
-    bool movies;   // the stand-in movies, each skipped with a key once it plays
-    bool windowed; // in a 640x480 window on SDL's offscreen driver, a screenshot in each level
-};
-
-// A movie plays from the first turn of its state; a key then skips it.
-std::string SkipMovie(const RunKind& kind) {
-    return kind.movies ? "state 3\nwait 5\nkey space\n" : "";
-}
-
-// From a level's end (its score screen, or after the attic its last movie) to the next level's
-// movie (or, after the attic, the prolog).
-std::string LevelEndScript(const RunKind& kind, int level) {
-    std::string script;
-    // The level is played to its end, however long it takes; after the attic its last movie.
-    if (level == 7 && kind.movies)
-        script += "state 3 " + LEVEL_TURNS + "\nwait 5\nkey space\nstate 7\n";
-    else
-        script += "state 7 " + LEVEL_TURNS + "\n";
-    script += "wait 3\nkey c\nstate 8\nwait 3\nkey c\n";
-    if (level == 7) {
-        script += "state 9\nwait 3\nkey c\n";
-        if (kind.movies) script += "state 3\nwait 5\nkey space\nwait 5\nkey space\n"; // credits
-    }
-    return script;
-}
-
-// The next level (or, after the attic, the prolog again) until its play; there the game is
-// paused, the Extras item read, and the game quit.
-std::string QuitInPlayScript(const RunKind& kind) {
-    return SkipMovie(kind) +
-           "state 1\nwait 3\nkey escape\nstate 2\nitem 40111\nmenu 40093\nwait 3\nkey enter\n";
-}
-
-std::string GameScript(const RunKind& kind, int levels, const fs::path& shots) {
-    std::string script = SkipMovie(kind); // the logo
-    // "Nouveau", the name, then Jouer from the second row of buttons.
-    script += "state 14\nbutton 0\nwait 3\ntype abc\nkey enter\nwait 3\n";
-    // The easy handicap, which the level scripts are played on.
-    script += "button 4\nwait 3\ncontrol 1052\nwait 2\ncontrol 1\nwait 5\n";
-    if (kind.windowed) {
-        // The screen settings: a window, large and high resolution.
-        script +=
-            "button 5\nwait 3\ncontrol 1010\nwait 2\ncontrol 1019\nwait 2\ncontrol 1\nwait 10\n";
-    }
-    script += "button 7\n";
-    for (int level = 0; level < levels; ++level) {
-        const std::string name = "level" + std::to_string(level);
-        script += SkipMovie(kind) + "state 1\nplay " + (SCRIPTS / (name + ".txt")).string() + "\n";
-        if (kind.windowed)
-            script += "wait 150\nscreenshot " + (shots / (name + ".png")).string() + "\n";
-        script += LevelEndScript(kind, level);
-    }
-    return script + QuitInPlayScript(kind);
-}
 
 // The game saved at the attic loaded from the title ("Charger"), its movie and map, then a few
 // seconds of play ended won by the programmers' "Eliminer Roriro" (the program started with their
@@ -230,28 +174,17 @@ std::vector<std::vector<std::string>> ScoresOfAbc(const fs::path& exe) {
 
 class WholeGameTest : public testing::Test {
 protected:
-    WholeGameTest() : scratch("tvek-whole-game") {
-        for (const char* folder : {"Data", "Control", "Assets", "Video", "help"})
-            fs::create_directory_symlink(GAME_DIR / folder, scratch.path / folder);
-        fs::create_directory(scratch.path / "Exe");
-        std::ofstream(scratch.path / "registry")
-            << "[SOFTWARE\\Corvane, Inc.\\Tolvek Bug\\Directory]\nExe="
-            << (scratch.path / "Exe").string()
-            << "\n[SOFTWARE\\Corvane, Inc.\\Tolvek Bug\\INSTALL OPTIONS]\n1=1\n2=1\n";
-    }
+    WholeGameTest() : scratch("tvek-whole-game") { MakeScratchTree(scratch.path, GAME_DIR); }
 
     ToolResult Play(const RunKind& kind, const fs::path& shots = {}) {
-        return Run(kind, GameScript(kind, LEVELS_WON, shots));
+        return Run(kind, GameScript(kind, LEVELS_WON, SCRIPTS, shots));
     }
 
     ToolResult Run(const RunKind& kind, const std::string& script,
                    const std::vector<std::string>& switches = {}) {
         std::ofstream(scratch.path / "script") << script;
         ToolEnvironment environment;
-        environment.set = {"TVEK_REGISTRY=" + (scratch.path / "registry").string(),
-                           "TVEK_SCRIPT=" + (scratch.path / "script").string(), "TVEK_TRACE=1",
-                           "TVEK_SEED=7", "TVEK_FRAME_MS=20"};
-        if (kind.windowed) environment.set.push_back("SDL_VIDEODRIVER=offscreen");
+        environment.set = RunEnvironment(scratch.path, kind);
         std::vector<std::string> arguments = switches;
         if (!kind.movies) arguments.push_back("-noMovies");
         RunningTool tool(PROGRAM, arguments, scratch.path / "Exe", environment);
