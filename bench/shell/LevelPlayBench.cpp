@@ -7,7 +7,8 @@
 //
 //   tick     the simulation tick without its render pass, against the budget of 0.2 ms
 //   render   the render pass up to the present: culling, the room, the scene and the things drawn
-//   present  the picture shown: the device's update, the blit to the window's surface and the
+//   present  the render pass's last step, the picture shown: the timers due at the frame's time
+//            (the music's), the device's update, the blit to the window's surface and the
 //            window's present
 //   frame    the whole frame: the tick, its render pass and the present, against 1 ms
 //
