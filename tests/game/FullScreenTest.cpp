@@ -79,10 +79,10 @@ int NotBlack(const Shot& shot, int x0, int y0, int x1, int y1) {
     return count;
 }
 
-constexpr std::uint16_t FACE = 0xC618;  // the controls' grey (192, 192, 192)
-constexpr std::uint16_t WHITE = 0xFFFF; // the pause picture's letters
-constexpr std::uint16_t LIVES_BADGE = 0x40E2; // the head-up icons' backgrounds as shown in play
-constexpr std::uint16_t ZAPS_BADGE = 0x1865;
+constexpr std::uint16_t FACE = 0xC618;        // the controls' grey (192, 192, 192)
+constexpr std::uint16_t WHITE = 0xFFFF;       // the pause picture's letters
+constexpr std::uint16_t LIVES_BADGE = 0x40E2; // the head-up lives icon's dark brick, in play
+constexpr std::uint16_t ZAPS_BADGE = 0x1865;  // the zaps icon's dark violet
 
 struct Desktop {
     int width, height;
@@ -146,8 +146,9 @@ TEST_P(FullScreenTest, EveryScreenFillsTheGamesRectangleOnAWideVirtualXDisplay) 
         ASSERT_TRUE(ReadPpm(shots / (std::string(name) + ".ppm"), shot)) << name;
         ASSERT_EQ(shot.width, desktop.width) << name;
         ASSERT_EQ(shot.height, desktop.height) << name;
-        EXPECT_TRUE(platform::WritePng565((kept / (std::string(name) + "_" + size + ".png")).string(),
-                                shot.pixels, shot.width, shot.height));
+        EXPECT_TRUE(
+            platform::WritePng565((kept / (std::string(name) + "_" + size + ".png")).string(),
+                                  shot.pixels, shot.width, shot.height));
         // Black bars outside the rectangle.
         const int bars = NotBlack(shot, 0, 0, shot.width, top) +
                          NotBlack(shot, 0, bottom, shot.width, shot.height) +
@@ -233,8 +234,8 @@ TEST_P(FullScreenTest, EveryScreenFillsTheGamesRectangleOnAWideVirtualXDisplay) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, FullScreenTest,
-                         testing::Values(Desktop{640, 480}, Desktop{800, 600},
-                                         Desktop{1280, 1024}, Desktop{1920, 1080}),
+                         testing::Values(Desktop{640, 480}, Desktop{800, 600}, Desktop{1280, 1024},
+                                         Desktop{1920, 1080}),
                          [](const testing::TestParamInfo<Desktop>& info) {
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);

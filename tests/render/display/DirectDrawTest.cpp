@@ -119,8 +119,8 @@ TEST(DirectDraw, OverlayTargetsFollowTheDisplay) {
             const int left = (640 - dw) / 2, top = (480 - dh) / 2;
             for (int i = 0; i < 3; ++i) {
                 const Rect& target = dd.OverlayTarget(i);
-                EXPECT_TRUE(target.left >= left && target.top >= top &&
-                            target.right <= left + dw && target.bottom <= top + dh)
+                EXPECT_TRUE(target.left >= left && target.top >= top && target.right <= left + dw &&
+                            target.bottom <= top + dh)
                     << "icon " << i << " of display size " << c.mode.displaySize;
             }
         }
