@@ -215,8 +215,10 @@ void DirectDraw::BuildScreenIcons(const ScreenMode& mode) {
             x = 280;
             y = 4;
         } else {
+            // The small display centred on the screen: the icons in its top right corner, as on
+            // a screen of its own size, so that they stay whole where only the display is shown.
             x = 440;
-            y = 94;
+            y = 124;
         }
     } else if (displayWidth == 640) {
         if (displayHeight != 480) {

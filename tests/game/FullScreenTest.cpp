@@ -1,10 +1,11 @@
-// The game's first start as it comes (full screen, the small display) on a real X display larger
-// than the game's screen, 1280 x 1024 and 1920 x 1080: the program is driven by a script of input
+// The game's first start as it comes (full screen, the small display) on a real X display of the
+// game's own size or larger, 640 x 480 to 1920 x 1080: the program is driven by a script of input
 // and takes shots of its window ("shot FILE"), with no mouse ever moving. Every screen must fill
 // the same rectangle, the game's display scaled to the desktop with its shape kept and centred,
 // black bars outside it; the title's buttons show at once, before and after the name dialog; the
 // dialog lies over the middle of the picture at a readable size; the pause picture and the menu bar
-// lie on the picture. The shots stay in the build's tests/game/shots folder for a person, as PNG.
+// lie on the picture; in play the head-up display shows whole. The shots stay in the build's
+// tests/game/shots folder for a person, as PNG.
 #include "ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -78,8 +79,10 @@ int NotBlack(const Shot& shot, int x0, int y0, int x1, int y1) {
     return count;
 }
 
-constexpr std::uint16_t FACE = 0xC618;  // the controls' grey (192, 192, 192)
-constexpr std::uint16_t WHITE = 0xFFFF; // the pause picture's letters
+constexpr std::uint16_t FACE = 0xC618;        // the controls' grey (192, 192, 192)
+constexpr std::uint16_t WHITE = 0xFFFF;       // the pause picture's letters
+constexpr std::uint16_t LIVES_BADGE = 0x40E2; // the head-up lives icon's dark brick, in play
+constexpr std::uint16_t ZAPS_BADGE = 0x1865;  // the zaps icon's dark violet
 
 struct Desktop {
     int width, height;
@@ -112,7 +115,7 @@ TEST_P(FullScreenTest, EveryScreenFillsTheGamesRectangleOnAWideVirtualXDisplay) 
         << "shot " << (shots / "dialog.ppm").string() << "\n"
         << "type abc\nkey enter\nwait 10\n"
         << "shot " << (shots / "title-after-dialog.ppm").string() << "\n"
-        << "key enter\nstate 1\nwait 30\n" // Jouer
+        << "key enter\nstate 1\nwait 240\n" // Jouer, past the level map
         << "shot " << (shots / "play.ppm").string() << "\n"
         << "key escape\nstate 2\nwait 10\n"
         << "shot " << (shots / "pause.ppm").string() << "\n"
@@ -143,8 +146,9 @@ TEST_P(FullScreenTest, EveryScreenFillsTheGamesRectangleOnAWideVirtualXDisplay) 
         ASSERT_TRUE(ReadPpm(shots / (std::string(name) + ".ppm"), shot)) << name;
         ASSERT_EQ(shot.width, desktop.width) << name;
         ASSERT_EQ(shot.height, desktop.height) << name;
-        EXPECT_TRUE(platform::WritePng565((kept / (std::string(name) + "_" + size + ".png")).string(),
-                                shot.pixels, shot.width, shot.height));
+        EXPECT_TRUE(
+            platform::WritePng565((kept / (std::string(name) + "_" + size + ".png")).string(),
+                                  shot.pixels, shot.width, shot.height));
         // Black bars outside the rectangle.
         const int bars = NotBlack(shot, 0, 0, shot.width, top) +
                          NotBlack(shot, 0, bottom, shot.width, shot.height) +
@@ -174,6 +178,19 @@ TEST_P(FullScreenTest, EveryScreenFillsTheGamesRectangleOnAWideVirtualXDisplay) 
             EXPECT_GT(NotBlack(shot, s.x0, s.y0, s.x1, s.y1), area / 2)
                 << name << " does not reach the " << s.side << " edge on " << size;
         }
+    }
+    // The head-up display, at the picture's right, whole: the lives icon (its dark brick badge)
+    // lies below the picture's top edge and is as tall as the zaps icon (its dark violet one).
+    {
+        const Shot shot = load("play");
+        const Box lives = Find(shot, right - shownW / 4, top, right, bottom, LIVES_BADGE);
+        const Box zaps = Find(shot, right - shownW / 4, top, right, bottom, ZAPS_BADGE);
+        ASSERT_GT(lives.count, 0) << size;
+        ASSERT_GT(zaps.count, 0) << size;
+        EXPECT_GT(lives.top, top) << size;
+        EXPECT_NEAR(lives.Height(), zaps.Height(), shownH / 240 + 1) << size;
+        EXPECT_LT(lives.bottom, zaps.top) << size;
+        EXPECT_LT(zaps.bottom, bottom - 1) << size;
     }
     // The title's buttons show without the mouse, before and after the dialog, in the lowest
     // sixth of the picture and across it.
@@ -217,7 +234,8 @@ TEST_P(FullScreenTest, EveryScreenFillsTheGamesRectangleOnAWideVirtualXDisplay) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, FullScreenTest,
-                         testing::Values(Desktop{1280, 1024}, Desktop{1920, 1080}),
+                         testing::Values(Desktop{640, 480}, Desktop{800, 600}, Desktop{1280, 1024},
+                                         Desktop{1920, 1080}),
                          [](const testing::TestParamInfo<Desktop>& info) {
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);

@@ -101,9 +101,9 @@ TEST(DirectDraw, OverlayTargetsFollowTheDisplay) {
         int x, y;
     };
     const Case cases[] = {
-        {Mode(1, 16, 3, 3, 3), 280, 4},  {Mode(1, 16, 1, 3, 3), 440, 94},
-        {Mode(2, 16, 1, 4, 4), 600, 94}, {Mode(1, 16, 1, 1, 3), 280, 4},
-        {Mode(1, 16, 1, 1, 1), 600, 4},
+        {Mode(1, 16, 3, 3, 3), 280, 4},   {Mode(1, 16, 1, 3, 3), 440, 124},
+        {Mode(2, 16, 1, 3, 3), 440, 124}, {Mode(2, 16, 1, 4, 4), 600, 94},
+        {Mode(1, 16, 1, 1, 3), 280, 4},   {Mode(1, 16, 1, 1, 1), 600, 4},
     };
     for (const Case& c : cases) {
         Screen screen;
@@ -111,6 +111,18 @@ TEST(DirectDraw, OverlayTargetsFollowTheDisplay) {
         for (int i = 0; i < 3; ++i) {
             const int top = c.y + 63 * i;
             EXPECT_EQ(dd.OverlayTarget(i), Rect(c.x, top, c.x + 36, top + 57));
+        }
+        // Full screen shows the display alone, centred on the screen: the icons lie wholly on it.
+        if (c.mode.kind == 2) {
+            const int dw = CalculateScreenSizeWidth(c.mode.displaySize);
+            const int dh = CalculateScreenSizeHeight(c.mode.displaySize);
+            const int left = (640 - dw) / 2, top = (480 - dh) / 2;
+            for (int i = 0; i < 3; ++i) {
+                const Rect& target = dd.OverlayTarget(i);
+                EXPECT_TRUE(target.left >= left && target.top >= top && target.right <= left + dw &&
+                            target.bottom <= top + dh)
+                    << "icon " << i << " of display size " << c.mode.displaySize;
+            }
         }
         // A fresh overlay is all key: invisible.
         EXPECT_EQ(dd.GetSurface(4).Raw().PixelAt(35, 56), 0x07E0u);
