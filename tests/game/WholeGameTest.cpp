@@ -42,6 +42,7 @@ const char* const LEVEL_MOVIES[8] = {"m_prolog", "m_dozovo", "m_end1",  "m_dad",
 struct RunKind {
     bool movies;   // the stand-in movies, each skipped with a key once it plays
     bool windowed; // in a 640x480 window on SDL's offscreen driver, a screenshot in each level
+                   // at the first cue of its script
 };
 
 // A movie plays from the first turn of its state; a key then skips it.
@@ -88,8 +89,10 @@ std::string GameScript(const RunKind& kind, int levels, const fs::path& shots) {
     for (int level = 0; level < levels; ++level) {
         const std::string name = "level" + std::to_string(level);
         script += SkipMovie(kind) + "state 1\nplay " + (SCRIPTS / (name + ".txt")).string() + "\n";
+        // The shot is taken at the script's cue, where the hero faces the level's characters.
         if (kind.windowed)
-            script += "wait 150\nscreenshot " + (shots / (name + ".png")).string() + "\n";
+            script += "cue 1 " + LEVEL_TURNS + "\nscreenshot " + (shots / (name + ".png")).string() +
+                      "\n";
         script += LevelEndScript(kind, level);
     }
     return script + QuitInPlayScript(kind);
@@ -433,7 +436,8 @@ TEST_F(WholeGameTest, TheEndingsScoreScreensAskBeforeQuitting) {
 }
 
 // The same in a window, with a screenshot in each level, kept in the build's tests/game/shots
-// folder for a person to look at: each shows its room, the head-up digits and the hero.
+// folder for a person to look at: each shows its room, the head-up digits and the level's
+// characters, taken at the first cue of the level's script.
 TEST_F(WholeGameTest, PlayedThroughInAWindow) {
     const fs::path shots = fs::path(TVEK_SHOTS_DIR) / "whole-game";
     fs::create_directories(shots);
