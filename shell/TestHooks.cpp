@@ -58,8 +58,8 @@ struct Step {
 
 struct TestScript {
     std::deque<Step> steps;
-    int waiting = 0; // turns left of a wait
-    int stateTurns = 0; // turns a state or cue step has waited
+    int waiting = 0;      // turns left of a wait
+    int stateTurns = 0;   // turns a state or cue step has waited
     bool running = false; // a script was read
 };
 
@@ -318,8 +318,8 @@ bool Run(const Step& step, platform::MainWindow& window) {
     case Step::CUE: {
         const auto cues = TheTestHookCalls().levelScriptCues;
         const int passed = cues ? cues() : -1;
-        const std::string name = "line " + std::to_string(step.line) + ": cue " +
-                                 std::to_string(step.a);
+        const std::string name =
+            "line " + std::to_string(step.line) + ": cue " + std::to_string(step.a);
         if (passed < 0) Stop(name + ": no level script playing");
         if (passed >= step.a) {
             script.stateTurns = 0;

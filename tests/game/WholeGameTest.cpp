@@ -91,8 +91,8 @@ std::string GameScript(const RunKind& kind, int levels, const fs::path& shots) {
         script += SkipMovie(kind) + "state 1\nplay " + (SCRIPTS / (name + ".txt")).string() + "\n";
         // The shot is taken at the script's cue, where the hero faces the level's characters.
         if (kind.windowed)
-            script += "cue 1 " + LEVEL_TURNS + "\nscreenshot " + (shots / (name + ".png")).string() +
-                      "\n";
+            script += "cue 1 " + LEVEL_TURNS + "\nscreenshot " +
+                      (shots / (name + ".png")).string() + "\n";
         script += LevelEndScript(kind, level);
     }
     return script + QuitInPlayScript(kind);
