@@ -249,6 +249,16 @@ void LevelPilot::Frame() {
         Begin();
         if (!failure.empty()) return;
     }
+    // A cue is only counted: the step after it runs in this same frame, from the time the step
+    // before ended, as if the cue were not there.
+    while (!Finished() && script.steps[next].kind == LevelStep::CUE) {
+        ++cues;
+        ++next;
+    }
+    if (Finished()) {
+        Set(0.0f, 0.0f, 0);
+        return;
+    }
     const LevelStep& step = script.steps[next];
     if (step.kind == LevelStep::WHILE || step.kind == LevelStep::END) {
         // A frame of its own, the stick centred: a loop whose passes do nothing cannot hang.
@@ -329,6 +339,7 @@ bool LevelPilot::Run(const LevelStep& step, Tolvek& hero) {
     case LevelStep::UNTIL:
     case LevelStep::WHILE:
     case LevelStep::END:
+    case LevelStep::CUE:
         break;
     }
     return true;

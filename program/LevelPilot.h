@@ -50,6 +50,8 @@ public:
     // "FILE:LINE: `STEP` not done after S s" once a step has failed; the stick then stays
     // centred.
     const std::string& Failure() const { return failure; }
+    // The `cue` steps passed so far (each pass of a loop counts again).
+    int CuesPassed() const { return cues; }
     // -1 while the level runs, else its outcome.
     std::int32_t Outcome() const { return outcome; }
     const std::vector<Event>& Events() const { return events; }
@@ -89,6 +91,7 @@ private:
 
     std::size_t next = 0;
     bool begun = false;
+    int cues = 0;
     // The step in force: when it began, the frames it has run, its phase and count.
     float stepStart = 0.0f;
     int stepFrames = 0;

@@ -169,6 +169,9 @@ LevelStep ReadStep(const LineReader& r) {
     } else if (command == "end") {
         step.kind = LevelStep::END;
         r.Most(1);
+    } else if (command == "cue") {
+        step.kind = LevelStep::CUE;
+        r.Most(1);
     } else if (command == "until") {
         step.kind = LevelStep::UNTIL;
         if (r.Count() < 2) r.Fault("missing event");

@@ -50,6 +50,9 @@
 //     outcome            the level has ended, won or lost
 //     gone CLASS         no thing of the class is left in the scene
 //     some CLASS         a thing of the class is in the scene
+//   cue                  nothing for the hero: the pilot counts it as passed and goes straight
+//                        on to the next step in the same frame (the game's TVEK_SCRIPT step
+//                        `cue N` waits for the N-th, to take a picture of a moment of the level)
 //
 // The script starts once the hero's intro is over (the hero takes no input before). After its
 // last line the stick stays centred. A number is a decimal, optionally signed, with a fraction
@@ -86,7 +89,7 @@ public:
 };
 
 struct LevelStep {
-    enum Kind { FLY, FACE, TAP, HOLD, WAIT, ATTACK, SHOOT, UNTIL, WHILE, END };
+    enum Kind { FLY, FACE, TAP, HOLD, WAIT, ATTACK, SHOOT, UNTIL, WHILE, END, CUE };
     enum Event { LETTER, WAVE, OUTCOME, GONE, SOME };
 
     Kind kind = WAIT;

@@ -104,6 +104,10 @@ std::string GameTime() {
 void InstallScriptedPlay() {
     TheTestHookCalls().playLevelScript = [](const std::string& file) { return Arm(file, false); };
     TheTestHookCalls().loseLevelScript = [](const std::string& file) { return Arm(file, true); };
+    TheTestHookCalls().levelScriptCues = [] {
+        const ScriptedPlay& p = Play();
+        return p.pilot ? p.pilot->CuesPassed() : p.pending ? 0 : -1;
+    };
 }
 
 void ScriptedPlayBeforeTick() {

@@ -7,7 +7,8 @@
 // its last step), or a hero still in its intro after 60 s on the wall clock, stops the program
 // through the test hooks (exit code 3), naming the level and the game time. The step `lose FILE`
 // flies a script that is to lose its level: there the loss gives the input back and the win stops
-// the program.
+// the program. The step `cue N` asks how many `cue` lines the script has passed: none while it
+// waits for its level, no script at all once the level has ended.
 
 // At start-up: fills the test hooks' call.
 void InstallScriptedPlay();

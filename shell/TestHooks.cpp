@@ -47,7 +47,8 @@ struct Step {
         SCREENSHOT,
         ITEM,
         PLAY,
-        LOSE
+        LOSE,
+        CUE
     } kind;
     std::string text;
     int a = 0;
@@ -57,8 +58,8 @@ struct Step {
 
 struct TestScript {
     std::deque<Step> steps;
-    int waiting = 0; // turns left of a wait
-    int stateTurns = 0;
+    int waiting = 0;      // turns left of a wait
+    int stateTurns = 0;   // turns a state or cue step has waited
     bool running = false; // a script was read
 };
 
@@ -148,11 +149,12 @@ Step ParseLine(const std::string& text, int line) {
     } else if (verb == "wait") {
         step.kind = Step::WAIT;
         ok = ReadNumber(in, step.a) && step.a > 0;
-    } else if (verb == "state") {
-        step.kind = Step::STATE;
+    } else if (verb == "state" || verb == "cue") {
+        step.kind = verb == "state" ? Step::STATE : Step::CUE;
         ok = ReadNumber(in, step.a);
         step.b = STATE_WAIT_LIMIT;
         if (ok && !(in >> std::ws).eof()) ok = ReadNumber(in, step.b) && step.b > 0;
+        if (step.kind == Step::CUE) ok = ok && step.a > 0;
     } else {
         ok = false;
     }
@@ -313,6 +315,20 @@ bool Run(const Step& step, platform::MainWindow& window) {
                  std::to_string(gGameControl ? gGameControl->GameState() : -1) + ")");
         }
         return false;
+    case Step::CUE: {
+        const auto cues = TheTestHookCalls().levelScriptCues;
+        const int passed = cues ? cues() : -1;
+        const std::string name =
+            "line " + std::to_string(step.line) + ": cue " + std::to_string(step.a);
+        if (passed < 0) Stop(name + ": no level script playing");
+        if (passed >= step.a) {
+            script.stateTurns = 0;
+            return true;
+        }
+        if (++script.stateTurns > step.b)
+            Stop(name + " not reached (" + std::to_string(passed) + " passed)");
+        return false;
+    }
     }
     return true;
 }

@@ -42,6 +42,10 @@
 //     lose FILE         the same for a level the script is to lose: the level lost (by any of
 //                       its losses) gives the player's input back, and the level won ends the
 //                       program as a miss does above
+//     cue N [T]         waits until the level script of the running `play` or `lose` step has
+//                       passed its N-th `cue` (from 1); after T turns (3000 unless given) the
+//                       program ends with a line on standard error and exit code 3, as it does
+//                       at once when no level script is playing
 //   A line the hook does not understand ends the program the same way before the game starts.
 //   The fatal box, drawn in the window while a script runs, is closed by the script at once, as a
 //   person would close it, whatever the script's next step: the game then ends with code 1.
@@ -65,6 +69,8 @@ struct TestHookCalls {
     std::string (*playLevelScript)(const std::string& file) = nullptr;
     // The same for `lose`: the script is to lose its level.
     std::string (*loseLevelScript)(const std::string& file) = nullptr;
+    // The cues the level script of the running step has passed; -1 when none is playing.
+    int (*levelScriptCues)() = nullptr;
 };
 TestHookCalls& TheTestHookCalls();
 // Ends the program as a step that fails does: "tvek: test script: WHY" on standard error, exit

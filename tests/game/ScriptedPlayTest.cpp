@@ -126,6 +126,27 @@ TEST_F(ScriptedPlayTest, TheGarageIsWonByItsScriptOrTheRunEndsNamingTheMiss) {
     EXPECT_EQ(miss.err.substr(miss.err.size() - end.size()), end) << miss.err;
 }
 
+// The step `cue N [T]` waits for the N-th `cue` line the level script flying the hero passes; a
+// cue not passed within its turns, or with no level script playing, ends the run naming it.
+TEST_F(ScriptedPlayTest, ACueStepWaitsForTheLevelScriptsCue) {
+    // Two cues, a second of game time and two more seconds (50 and 100 turns) after the intro.
+    const std::string play = "play " + Level("cues.txt", "wait 1\ncue\nwait 2\ncue\nwait 100\n");
+    const struct {
+        std::string steps;
+        std::string message;
+    } cases[] = {
+        {play + "\ncue 1\ncue 2 50\n", "line 11: cue 2 not reached (1 passed)"},
+        {play + "\ncue 2\ncue 3 200\n", "line 11: cue 3 not reached (2 passed)"},
+        {"cue 1\n", "line 9: cue 1: no level script playing"},
+        {"cue 0\n", "line 9: cannot read \"cue 0\""},
+    };
+    for (const auto& c : cases) {
+        const ToolResult run = Run(std::string(TO_PLAY) + c.steps);
+        EXPECT_EQ(run.code, 3) << c.steps;
+        EXPECT_EQ(run.err, "tvek: test script: " + c.message + "\n") << c.steps;
+    }
+}
+
 TEST_F(ScriptedPlayTest, APlayStepWithoutItsFileIsALineTheHookCannotRead) {
     const ToolResult run = Run("play\n");
     EXPECT_EQ(run.code, 3);

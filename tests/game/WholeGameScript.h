@@ -19,6 +19,7 @@ inline const std::string LEVEL_TURNS = "30000";
 struct RunKind {
     bool movies;   // the stand-in movies, each skipped with a key once it plays
     bool windowed; // in a 640x480 window on SDL's offscreen driver, a screenshot in each level
+                   // at the first cue of its script
 };
 
 // A movie plays from the first turn of its state; a key then skips it.
@@ -71,8 +72,10 @@ inline std::string GameScript(const RunKind& kind, int levels,
         const std::string name = "level" + std::to_string(level);
         script +=
             SkipMovie(kind) + "state 1\nplay " + (levelScripts / (name + ".txt")).string() + "\n";
+        // The shot is taken at the script's cue, where the hero faces the level's characters.
         if (kind.windowed)
-            script += "wait 150\nscreenshot " + (shots / (name + ".png")).string() + "\n";
+            script += "cue 1 " + LEVEL_TURNS + "\nscreenshot " +
+                      (shots / (name + ".png")).string() + "\n";
         script += LevelEndScript(kind, level);
     }
     return script + QuitInPlayScript(kind);

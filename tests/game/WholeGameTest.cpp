@@ -366,7 +366,8 @@ TEST_F(WholeGameTest, TheEndingsScoreScreensAskBeforeQuitting) {
 }
 
 // The same in a window, with a screenshot in each level, kept in the build's tests/game/shots
-// folder for a person to look at: each shows its room, the head-up digits and the hero.
+// folder for a person to look at: each shows its room, the head-up digits and the level's
+// characters, taken at the first cue of the level's script.
 TEST_F(WholeGameTest, PlayedThroughInAWindow) {
     const fs::path shots = fs::path(TVEK_SHOTS_DIR) / "whole-game";
     fs::create_directories(shots);

@@ -119,6 +119,25 @@ TEST_F(PilotFixture, FaceTurnsOnTheSpotUntilThePointLiesAhead) {
     }
 }
 
+TEST_F(PilotFixture, ACueIsCountedAndTheStepAfterItBeginsInTheSameFrame) {
+    Start("cue\nface 0 100 -300\ncue\ncue\nface 300 50 0\ncue\n");
+    // The steps done and the cues passed, each time either changes.
+    std::vector<std::pair<std::size_t, int>> seen = {{0u, 0}};
+    const float end = gameClock.Seconds() + 60.0f;
+    while (gameClock.Seconds() < end && !pilot->Finished() && pilot->Failure().empty()) {
+        pilot->Frame();
+        world->Tick();
+        const std::pair<std::size_t, int> now{Done(), pilot->CuesPassed()};
+        if (now != seen.back()) seen.push_back(now);
+    }
+    ASSERT_EQ(pilot->Failure(), "");
+    const std::vector<std::pair<std::size_t, int>> want = {{0u, 0}, {1u, 1}, {2u, 1},
+                                                           {4u, 3}, {5u, 3}, {6u, 4}};
+    EXPECT_EQ(seen, want);
+    // The hero only turned.
+    EXPECT_LT(Distance(hero->GetPosition(), 0.0f, 100.0f, 0.0f), 5.0f);
+}
+
 TEST_F(PilotFixture, ShootFiresFromItsDistanceAtTheThingsHeightAndEachSpitPassesThroughIt) {
     // A salt pile of the attic hung in the air: far off, above and to the right; and close
     // behind the hero (who faces north), a little above: it turns on the spot and rises.

@@ -29,7 +29,8 @@ TEST(LevelScriptTest, ReadsEveryCommandWithItsDefaults) {
         "until gone Food2 30\n"
         "until some Buzz\n"
         "shoot Roriro\n"
-        "shoot Roriro 3 200 25\n",
+        "shoot Roriro 3 200 25\n"
+        "cue\n",
         "level0.txt");
     using S = LevelStep;
     struct Want {
@@ -62,6 +63,7 @@ TEST(LevelScriptTest, ReadsEveryCommandWithItsDefaults) {
         {S::UNTIL, 17, 0, 0, 0, "Buzz", 20, 0, 60, S::SOME, "until some Buzz"},
         {S::SHOOT, 18, 0, 0, 0, "Roriro", 40, 1, 60, S::OUTCOME, "shoot Roriro"},
         {S::SHOOT, 19, 0, 0, 0, "Roriro", 25, 3, 200, S::OUTCOME, "shoot Roriro 3 200 25"},
+        {S::CUE, 20, 0, 0, 0, "", 20, 0, 0, S::OUTCOME, "cue"},
     };
     EXPECT_EQ(script.name, "level0.txt");
     ASSERT_EQ(script.steps.size(), wants.size());
@@ -153,6 +155,7 @@ TEST(LevelScriptTest, EachFaultNamesFileLineAndWhatIsWrong) {
         {"while some", "s.txt:1: missing class name"},
         {"while some Vezivo 10 1", "s.txt:1: unexpected '1'"},
         {"end 1", "s.txt:1: unexpected '1'"},
+        {"cue 3", "s.txt:1: unexpected '3'"},
         {"wait 1\nend", "s.txt:2: `end` without `while`"},
         {"while some Vezivo\nwhile some Buzz\nend\nwait 1", "s.txt:1: `while` without `end`"},
     };
