@@ -164,6 +164,7 @@ void ControlFiles() {
               "until gone Food2 30\n"
               "until some Buzz 30\n"
               "shoot Roriro 4 300 22\n"
+              "cue\n"
               "while some Vezivo 400\n"
               "while some Buzz\n"
               "fly Buzz 5\n"
