@@ -8,7 +8,9 @@
 // loading ("Charger") a game saved by this test at that level, as a player who reached it would
 // have it. The test reads what a player or a file would show: the trace of states and movies,
 // the saved game and the high scores.
+#include "SavedGameFile.h"
 #include "ToolRun.h"
+#include "WholeGameScript.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +32,7 @@ const std::string PROGRAM = TVEK_PROGRAM;
 const fs::path GAME_DIR = TVEK_GAME_DIR;
 const fs::path SCRIPTS = fs::path(TVEK_FIXTURES) / "play";
 
-// Turns a level may take (at 20 ms a frame, ten minutes).
-const std::string LEVEL_TURNS = "30000";
+using whole_game::LEVEL_TURNS;
 
 // The first movie of each level's script (the garage's first is the logo, then its prolog).
 const char* const LEVEL_MOVIES[8] = {"m_prolog", "m_dozovo", "m_end1",  "m_dad",
@@ -53,65 +54,6 @@ struct LossCase {
 
 void PrintTo(const LossCase& c, std::ostream* out) {
     *out << "level " << c.level << " lost " << c.losses << " times by " << c.lose;
-}
-
-// A saved game as the game writes it.
-struct SavedGame {
-    std::string name;
-    std::int32_t currentLevel = -1, lastLevelAchieved = -1;
-    std::uint8_t finished = 0;
-    std::int32_t lives[8] = {}, zings[8] = {}, zaps[8] = {}, livesLost[8] = {}, zingsGained[8] = {},
-                 zapsGained[8] = {};
-    float seconds[8] = {};
-    std::int32_t robobugs[8] = {};
-};
-
-std::string Bytes(const SavedGame& game) {
-    std::string bytes;
-    const auto put = [&](const void* from, std::size_t size) {
-        bytes.append(static_cast<const char*>(from), size);
-    };
-    const auto length = static_cast<std::uint16_t>(game.name.size());
-    put(&length, 2);
-    bytes += game.name;
-    put(&game.currentLevel, 4);
-    put(&game.lastLevelAchieved, 4);
-    put(&game.finished, 1);
-    for (const void* array :
-         {static_cast<const void*>(game.lives), static_cast<const void*>(game.zings),
-          static_cast<const void*>(game.zaps), static_cast<const void*>(game.livesLost),
-          static_cast<const void*>(game.zingsGained), static_cast<const void*>(game.zapsGained),
-          static_cast<const void*>(game.seconds), static_cast<const void*>(game.robobugs)})
-        put(array, 32);
-    return bytes;
-}
-
-std::string FileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-bool ReadSavedGame(const fs::path& path, SavedGame& game) {
-    const std::string bytes = FileBytes(path);
-    if (bytes.size() < 2) return false;
-    const std::size_t n =
-        static_cast<unsigned char>(bytes[0]) | static_cast<unsigned char>(bytes[1]) << 8;
-    if (bytes.size() != 267 + n) return false;
-    game.name = bytes.substr(2, n);
-    const char* at = bytes.data() + 2 + n;
-    const auto take = [&](void* into, std::size_t size) {
-        std::memcpy(into, at, size);
-        at += size;
-    };
-    take(&game.currentLevel, 4);
-    take(&game.lastLevelAchieved, 4);
-    take(&game.finished, 1);
-    for (void* array : {static_cast<void*>(game.lives), static_cast<void*>(game.zings),
-                        static_cast<void*>(game.zaps), static_cast<void*>(game.livesLost),
-                        static_cast<void*>(game.zingsGained), static_cast<void*>(game.zapsGained),
-                        static_cast<void*>(game.seconds), static_cast<void*>(game.robobugs)})
-        take(array, 32);
-    return true;
 }
 
 // The game "abc" as a player has it on reaching the level: the levels before it won in a
@@ -224,24 +166,14 @@ std::vector<std::string> TraceOf(const std::string& err, std::vector<std::string
 
 class LossesTest : public testing::Test {
 protected:
-    LossesTest() : scratch("tvek-losses") {
-        for (const char* folder : {"Data", "Control", "Assets", "Video", "help"})
-            fs::create_directory_symlink(GAME_DIR / folder, scratch.path / folder);
-        fs::create_directory(scratch.path / "Exe");
-        std::ofstream(scratch.path / "registry")
-            << "[SOFTWARE\\Corvane, Inc.\\Tolvek Bug\\Directory]\nExe="
-            << (scratch.path / "Exe").string()
-            << "\n[SOFTWARE\\Corvane, Inc.\\Tolvek Bug\\INSTALL OPTIONS]\n1=1\n2=1\n";
-    }
+    LossesTest() : scratch("tvek-losses") { whole_game::MakeScratchTree(scratch.path, GAME_DIR); }
 
     fs::path Exe() const { return scratch.path / "Exe"; }
 
     ToolResult Play(const std::string& script, const std::vector<std::string>& args = {}) {
         std::ofstream(scratch.path / "script") << script;
         ToolEnvironment environment;
-        environment.set = {"TVEK_REGISTRY=" + (scratch.path / "registry").string(),
-                           "TVEK_SCRIPT=" + (scratch.path / "script").string(), "TVEK_TRACE=1",
-                           "TVEK_SEED=7", "TVEK_FRAME_MS=20"};
+        environment.set = whole_game::RunEnvironment(scratch.path, {true, false});
         RunningTool tool(PROGRAM, args, Exe(), environment);
         EXPECT_TRUE(tool.Started());
         return tool.Wait(std::chrono::minutes(4));
@@ -268,7 +200,7 @@ class LostLevels : public LossesTest, public testing::WithParamInterface<LossCas
 TEST_P(LostLevels, LostThenPlayedAgain) {
     const LossCase& c = GetParam();
     const SavedGame reached = ReachedLevel(c.level);
-    if (c.level > 0) std::ofstream(Exe() / "abc.sav", std::ios::binary) << Bytes(reached);
+    if (c.level > 0) std::ofstream(Exe() / "abc.sav", std::ios::binary) << SavedGameBytes(reached);
 
     const ToolResult run = Play(Script(c));
     ASSERT_EQ(run.code, 0) << run.err;

@@ -5,6 +5,7 @@
 // game's high scores, the credits, the last movie and the way back to the prolog. The test reads
 // what a player or a file would show: the trace of the states and movies, the saved game, the
 // high-score file and the menu's Extras item.
+#include "SavedGameFile.h"
 #include "ToolRun.h"
 #include "WholeGameScript.h"
 
@@ -100,60 +101,6 @@ std::vector<std::string> TraceOf(const std::string& err) {
             if (line.rfind(start, 0) == 0) lines.push_back(line);
     }
     return lines;
-}
-
-// A saved game as the game writes it.
-struct SavedGame {
-    std::string name;
-    std::int32_t currentLevel = -1, lastLevelAchieved = -1;
-    std::uint8_t finished = 0;
-    std::int32_t lives[8] = {}, zings[8] = {}, zaps[8] = {}, livesLost[8] = {}, zingsGained[8] = {},
-                 zapsGained[8] = {}, robobugs[8] = {};
-    float seconds[8] = {};
-};
-
-bool ReadSavedGame(const fs::path& path, SavedGame& game) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 2) return false;
-    const std::size_t n =
-        static_cast<unsigned char>(bytes[0]) | static_cast<unsigned char>(bytes[1]) << 8;
-    if (bytes.size() != 267 + n) return false;
-    game.name = bytes.substr(2, n);
-    const char* at = bytes.data() + 2 + n;
-    const auto take = [&](void* into, std::size_t size) {
-        std::memcpy(into, at, size);
-        at += size;
-    };
-    take(&game.currentLevel, 4);
-    take(&game.lastLevelAchieved, 4);
-    take(&game.finished, 1);
-    for (void* array : {static_cast<void*>(game.lives), static_cast<void*>(game.zings),
-                        static_cast<void*>(game.zaps), static_cast<void*>(game.livesLost),
-                        static_cast<void*>(game.zingsGained), static_cast<void*>(game.zapsGained),
-                        static_cast<void*>(game.seconds), static_cast<void*>(game.robobugs)})
-        take(array, 32);
-    return true;
-}
-
-void WriteSavedGame(const fs::path& path, const SavedGame& game) {
-    std::string bytes;
-    const auto put = [&](const void* from, std::size_t size) {
-        bytes.append(static_cast<const char*>(from), size);
-    };
-    const std::uint16_t n = static_cast<std::uint16_t>(game.name.size());
-    put(&n, 2);
-    put(game.name.data(), n);
-    put(&game.currentLevel, 4);
-    put(&game.lastLevelAchieved, 4);
-    put(&game.finished, 1);
-    for (const void* array :
-         {static_cast<const void*>(game.lives), static_cast<const void*>(game.zings),
-          static_cast<const void*>(game.zaps), static_cast<const void*>(game.livesLost),
-          static_cast<const void*>(game.zingsGained), static_cast<const void*>(game.zapsGained),
-          static_cast<const void*>(game.seconds), static_cast<const void*>(game.robobugs)})
-        put(array, 32);
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // The entries of "hiscore" that name "abc.sav", by table (8 the whole game's), as tvek-shell
