@@ -306,6 +306,8 @@ ContentReport BuildContentTree(const ContentOptions& options) {
     // Plan: every table, recipe and source, before anything is written.
     const std::vector<ParameterRecord> records = ReadParameterRecords(options.parameters);
     const RecipeBook book(options.recipes);
+    const ContentWords words(options.words.empty() ? ContentWords::BesideRecipes(options.recipes)
+                                                   : options.words);
     const std::vector<DeclaredSource> sources = DeclaredSources();
     std::string missing;
     for (const DeclaredSource& source : sources)
@@ -327,7 +329,7 @@ ContentReport BuildContentTree(const ContentOptions& options) {
     std::vector<std::vector<std::uint8_t>> sourceBytes;
     std::vector<std::string> sourceKeys;
     for (const DeclaredSource& source : sources) {
-        sourceBytes.push_back(BuildSource(source, *book.Find(source.relative), book.Folder(),
+        sourceBytes.push_back(BuildSource(source, *book.Find(source.relative), book.Folder(), words,
                                           SourceSeed(options.seed, source.relative)));
         sourceKeys.push_back(Fingerprint().Add(sourceBytes.back()).Hex());
     }

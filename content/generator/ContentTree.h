@@ -26,6 +26,8 @@ struct ContentOptions {
     std::string tree;
     std::string recipes;
     std::string parameters;
+    // The words folder (voices.txt, movies.txt); empty: beside the recipes folder.
+    std::string words;
     // Files whose bytes stand for the converters (their libraries): when they change, every
     // data file is converted again.
     std::vector<std::string> converters;
