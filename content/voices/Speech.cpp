@@ -18,12 +18,12 @@ const std::vector<SpeakerVoice> SPEAKERS = {
     {"door", "m7", 22, 35, 150},     // the nid's door: old wood, slow and low
     {"vudade", "m2", 74, 95, 185},   // Davur's captive: anxious
     {"davur", "m4", 80, 90, 190},    // the boy: shrill and quick
-    {"dad", "m1", 18, 40, 140},      // the father: deep and drowsy
+    {"dad", "m1", 30, 50, 140},      // the father: deep and drowsy
     {"mom", "f2", 60, 75, 175},      // the mother
     {"voziriza", "f3", 52, 60, 150}, // the attic's captive: slow and smooth
-    {"roriro", "m6", 12, 55, 145},   // the villain: deep and slow
+    {"roriro", "m6", 24, 65, 145},   // the villain: deep and slow
     {"vezivo", "m5", 35, 30, 160},   // his guards: gruff
-    {"robot", "m8", 40, 0, 160},     // the robot doors: flat
+    {"robot", "m8", 40, 25, 160},    // the robot doors: nearly flat
     {"narrator", "m1", 45, 55, 165}, // the movies' storyteller
 };
 
@@ -71,7 +71,7 @@ std::vector<short> Synthesise(const SpeakerVoice& voice, std::string_view text, 
     espeak_SetParameter(espeakRANGE, voice.range, 0);
     espeak_SetParameter(espeakVOLUME, 100, 0);
     espeak_SetParameter(espeakPUNCTUATION, espeakPUNCT_NONE, 0);
-    std::srand(1); // whatever the synthesiser draws, the same every run
+    std::srand(1); // should the synthesiser draw, the same every run
     std::vector<short> wave;
     collecting = &wave;
     const std::string zeroEnded(text);

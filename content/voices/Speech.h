@@ -4,8 +4,10 @@
 // is silence).
 //
 // Each character speaks with a voice of its own: espeak-ng's French voice with one of its
-// variants, a pitch and pitch range (0..100) and a speed in words a minute. The same text and
-// voice give the same samples on every run.
+// variants, a pitch and pitch range (0..100) and a speed in words a minute. The synthesiser
+// carries a little state from one line to the next (a line spoken after others may differ from
+// the same line spoken first by a few samples), so what is spoken in the same order gives the
+// same samples: a content build speaks its lines in the order of the declarations every run.
 //
 // A line is trimmed of the synthesiser's silence at both ends and brought to one loudness (its
 // peak at 100 steps from silence). A line that must last a given time (the game waits for some)
