@@ -376,9 +376,10 @@ const std::map<std::string, Painter>& Painters() {
              c.Rect(0, 100, 140, 150, Ink({200, 170, 120}));
              c.Rect(250, 30, 310, 150, Grey(0.92));
              Human(c, 200, 170, 120, {200, 80, 120}, {80, 60, 120}, {160, 90, 40}, m, 0.2);
-             c.Rect(60, 190, 110, 200, Ink({160, 120, 70}));
-             c.Triangle(70, 188, 95, 188, 85, 176, Ink({250, 220, 60}));
-             c.Line(62, 188, 108, 188, 2, Grey(0.7));
+             // The mouse trap and its cheese, above the caption band.
+             c.Rect(60, 168, 110, 178, Ink({160, 120, 70}));
+             c.Triangle(70, 166, 95, 166, 85, 154, Ink({250, 220, 60}));
+             c.Line(62, 166, 108, 166, 2, Grey(0.7));
              HeroFlying(c, m, 75, 9);
          }},
         {"hallway",
