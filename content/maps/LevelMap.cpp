@@ -369,8 +369,8 @@ Picture PaintLevelMap(const LevelPlan& plan, const MapCaptions& captions,
             const int width = MeasureText(name, LABEL_SIZE, true);
             // Beside the mark, to its left where the right runs out of the plan's area.
             const int lx = x + 16 + width <= l.areaRight ? x + 16 : x - 16 - width;
-            RimmedText(p, name, std::clamp(lx, 2, MAP_WIDTH - 2 - width), yy - LABEL_SIZE / 2 - 1,
-                       LABEL_SIZE, WHITE, false);
+            RimmedText(p, name, std::max(2, std::min(lx, MAP_WIDTH - 2 - width)),
+                       yy - LABEL_SIZE / 2 - 1, LABEL_SIZE, WHITE, false);
         }
     }
 

@@ -12,8 +12,10 @@
 #include "content/maps/LevelPlan.h"
 #include "content/pictures/Picture.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 inline constexpr int MAP_WIDTH = 640, MAP_HEIGHT = 480;
