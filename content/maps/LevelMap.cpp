@@ -294,6 +294,30 @@ int Layer(MarkKind kind) {
     }
 }
 
+// Where a character's name goes: beside its mark to the right, else to the left, else under or
+// over it, the first place inside the plan's area that covers no other mark.
+std::pair<int, int> LabelPlace(const LevelPlan& plan, const MapFrame& f, const Layout& l,
+                               const PlanMark& mark, int width) {
+    const int x = f.X(mark.at.x), y = f.Y(mark.at.z);
+    const int high = LABEL_SIZE + 2, gap = 16;
+    const std::pair<int, int> places[] = {{x + gap, y - high / 2},
+                                          {x - gap - width, y - high / 2},
+                                          {x - width / 2, y + gap},
+                                          {x - width / 2, y - gap - high}};
+    for (const auto& [lx, ly] : places) {
+        bool clear = lx >= l.areaLeft && lx + width <= l.areaRight && ly >= l.areaTop &&
+                     ly + high <= l.areaBottom;
+        for (const PlanMark& other : plan.marks) {
+            if (&other == &mark) continue;
+            const int ox = f.X(other.at.x), oy = f.Y(other.at.z);
+            clear = clear &&
+                    !(ox + 12 > lx && ox - 12 < lx + width && oy + 12 > ly && oy - 12 < ly + high);
+        }
+        if (clear) return {lx, ly};
+    }
+    return places[0];
+}
+
 const std::string& CharacterName(const MapCaptions& c, const std::string& className) {
     for (const auto& [cls, name] : c.characters)
         if (cls == className) return name;
@@ -367,10 +391,9 @@ Picture PaintLevelMap(const LevelPlan& plan, const MapCaptions& captions,
             if (m.kind != MarkKind::CHARACTER) continue;
             const std::string& name = CharacterName(captions, m.name);
             const int width = MeasureText(name, LABEL_SIZE, true);
-            // Beside the mark, to its left where the right runs out of the plan's area.
-            const int lx = x + 16 + width <= l.areaRight ? x + 16 : x - 16 - width;
-            RimmedText(p, name, std::max(2, std::min(lx, MAP_WIDTH - 2 - width)),
-                       yy - LABEL_SIZE / 2 - 1, LABEL_SIZE, WHITE, false);
+            const auto [lx, ly] = LabelPlace(plan, f, l, m, width);
+            RimmedText(p, name, std::max(2, std::min(lx, MAP_WIDTH - 2 - width)), ly, LABEL_SIZE,
+                       WHITE, false);
         }
     }
 
