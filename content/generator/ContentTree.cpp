@@ -306,8 +306,6 @@ ContentReport BuildContentTree(const ContentOptions& options) {
     // Plan: every table, recipe and source, before anything is written.
     const std::vector<ParameterRecord> records = ReadParameterRecords(options.parameters);
     const RecipeBook book(options.recipes);
-    const ContentWords words(options.words.empty() ? ContentWords::BesideRecipes(options.recipes)
-                                                   : options.words);
     const std::vector<DeclaredSource> sources = DeclaredSources();
     std::string missing;
     for (const DeclaredSource& source : sources)
@@ -326,11 +324,23 @@ ContentReport BuildContentTree(const ContentOptions& options) {
         converters.Add(bytes);
     }
 
+    SourceContext context;
+    context.book = &book;
+    if (options.words.empty()) {
+        fs::path recipes = fs::path(options.recipes).lexically_normal();
+        if (!recipes.has_filename()) recipes = recipes.parent_path();
+        context.words = (recipes.parent_path() / "words").string();
+    } else {
+        context.words = options.words;
+    }
+    context.seed = options.seed;
+    context.levelMap = options.levelMap;
+    const ContentWords words(context.words);
     std::vector<std::vector<std::uint8_t>> sourceBytes;
     std::vector<std::string> sourceKeys;
     for (const DeclaredSource& source : sources) {
         sourceBytes.push_back(BuildSource(source, *book.Find(source.relative), book.Folder(), words,
-                                          SourceSeed(options.seed, source.relative)));
+                                          SourceSeed(options.seed, source.relative), &context));
         sourceKeys.push_back(Fingerprint().Add(sourceBytes.back()).Hex());
     }
 

@@ -2,6 +2,7 @@
 // declares, and runs the game's converters on it. Its manners are the tools' (see
 // toolkit/CommandLine.h); a converter's own check ends in the game's fatal path.
 #include "content/generator/ContentTree.h"
+#include "content/generator/LevelMaps.h"
 #include "content/generator/Sources.h"
 #include "content/generator/Swatches.h"
 #include "content/generator/TableText.h"
@@ -30,8 +31,8 @@ constexpr const char* USAGE =
     "  build   makes the tree or brings it up to date: the parameter blocks from their tables,\n"
     "          the artists' sources from the recipes, the data files through the game's\n"
     "          converters in N workers (default: TVEK_JOBS, else one per core); --converters\n"
-    "          names the files whose change converts everything again; --words the folder\n"
-    "          of the spoken and written words (default: beside the recipes)\n"
+    "          names the files whose change converts everything again; --words names the\n"
+    "          folder of the words files (default: \"words\" beside the recipes folder)\n"
     "  list    every declared source, what reads it and, with --recipes, its recipe\n"
     "  swatches  a sheet of the textures (of the folders named, as Garage or Shared),\n"
     "          each shown two by two so that a seam would show, one folder a row\n"
@@ -48,6 +49,9 @@ int Build(const CommandLine& line, const Arguments& args) {
         return line.Mistake("build needs the TREE first");
     ContentOptions options;
     options.tree = std::string(args[1]);
+    options.levelMap = [](const Recipe& recipe, const SourceContext& context) {
+        return LevelMapFile(recipe, *context.book, context.Maps(), context.seed);
+    };
     options.jobs = DefaultJobs();
     ArgumentReader reader(line, args, 2);
     while (!reader.Done()) {

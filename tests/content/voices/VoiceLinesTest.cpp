@@ -1,9 +1,9 @@
-// The voice lines: the words files' reader, the speech espeak-ng makes, and every voice line of
+// The voice lines: the speech espeak-ng makes, and every voice line of
 // the build's install tree, read back by the game's own wave reader.
 #include "audio/sound/WaveFile.h"
 #include "content/sounds/StandInWave.h"
 #include "content/voices/Speech.h"
-#include "content/voices/WordsFile.h"
+#include "content/words/Words.h"
 
 #include "SpeechAnalysis.h"
 
@@ -21,40 +21,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-TEST(WordsFileTest, ReadsBlocksAndRefusesWhatATranslatorCouldGetWrong) {
-    const WordsFile good = WordsFile::Parse("# comment\n\n[a]\n  Première ligne  \nseconde\r\n"
-                                            "[B.2]\nÇa va ?\n",
-                                            "good.txt");
-    ASSERT_EQ(good.Blocks().size(), 2u);
-    EXPECT_EQ(good.Text("a"), "Première ligne seconde");
-    EXPECT_EQ(good.Text("b.2"), "Ça va ?") << "keys ignore case";
-    EXPECT_EQ(good.Find("c"), nullptr);
-    EXPECT_THROW(good.Text("c"), std::runtime_error);
-
-    struct Case {
-        const char* text;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"text first\n[a]\nx\n", "bad.txt:1: text before the first [key]"},
-        {"[a]\nx\n[A]\ny\n", "bad.txt:3: [A] is given twice"},
-        {"[a]\n[b]\ny\n", "bad.txt:1: no text for [a]"},
-        {"[a]\nx\n[b]\n", "bad.txt:3: no text for [b]"},
-        {"[ ]\nx\n", "bad.txt:1: an empty key"},
-        {"[a\nx\n", "bad.txt:1: a key ends with ]"},
-        {"[a]\nd\xE9j\xE0\n", "bad.txt:2: not UTF-8 text"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        try {
-            WordsFile::Parse(c.text, "bad.txt");
-            ADD_FAILURE() << "read";
-        } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), c.message);
-        }
-    }
-}
 
 // The measure tells speech from the beeps the voices were before.
 TEST(SpeechTest, SpeechIsSpeechLikeAndTheOldBeepsAreNot) {
@@ -168,7 +134,7 @@ TEST(VoiceLinesTest, EveryVoiceLineOfTheTreeIsSpeechInTheGamesSoundFormat) {
 // The nid's door counts out loud: each count line names the number still missing (in the
 // sound's name for cheese and wax; after the n-th match, 5 - n), and no two sound alike.
 TEST(VoiceLinesTest, TheDoorsCountLinesNameWhatIsMissingAndDifferFromOneAnother) {
-    const WordsFile words = WordsFile::Read(TVEK_WORDS "/voices.txt");
+    const Words words = Words::Read(TVEK_WORDS "/voices.txt");
     const std::map<std::string, const char*> missing = {
         {"plv_match01", "quatre"}, {"plv_match02", "trois"},  {"plv_match03", "deux"},
         {"plv_match04", "une"},    {"plv_cheese1", "un"},     {"plv_cheese2", "deux"},
