@@ -86,6 +86,10 @@ void Video::Load() {
     const std::string path = VideoDirectory() + "\\" + name + ".smk";
     movie = platform::Movie::OpenFile(path);
     if (!movie) FatalError(VIDEO_FILE_MISSING);
+    if (!movie->Sound().empty() && Globals().directSound) {
+        card = Globals().directSound.get();
+        voice = card->CreateVoice(movie->Sound(), 1);
+    }
     if (!EightBit()) return;
     platform::SurfaceRequest request;
     request.role = platform::SurfaceRole::Plain;
@@ -102,6 +106,11 @@ void Video::Load() {
 
 void Video::Free() {
     if (!movie) FatalError("Attempted to free a video that did not exist");
+    if (voice) {
+        card->Stop(voice);
+        card->DestroyVoice(voice);
+        voice = 0;
+    }
     movie.reset();
     offscreen.reset();
 }
@@ -114,6 +123,7 @@ void Video::MakeReadyToPlay() {
         FatalError("Call to MakeReadyToPlay() without a video buffer");
     }
     movie->Start();
+    if (voice) card->Play(voice, false);
 }
 
 bool Video::FrameDue() const {

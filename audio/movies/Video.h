@@ -11,9 +11,15 @@
 // the movie's colours 10 to 245 (entries 0 to 9 and 246 to 255 keep the game's fixed colours),
 // and each changed rectangle is stretched onto screen surface 0.
 //
+// Sound: a movie with a sound track plays it on the game's sound card, as one voice started with
+// the first frame's schedule and stopped and released when the movie is freed (the movie
+// states have cleared the game's own sounds before). With no card the movie is silent, and
+// nothing is heard while the card's output is paused or has no device.
+//
 // Every failure is fatal; a movie file that is missing, damaged or cut short ends in the message
 // the player sees, "Unable to open Video file.  Please make sure the Tolvek Bug CD is in the
 // drive.".
+#include "platform/sound/SoundCard.h"
 #include "platform/surfaces/PixelSurface.h"
 #include "platform/video/Movie.h"
 #include "platform/video/VideoBuffer.h"
@@ -71,6 +77,8 @@ public:
     bool IsPlaying() const { return playing != 0; }
     bool IsLoaded() const { return movie != nullptr; }
     const platform::Movie* Movie() const { return movie.get(); }
+    // The card's voice of the movie's sound, 0 when it has none.
+    platform::VoiceId SoundVoice() const { return voice; }
 
 private:
     void Decode();
@@ -78,6 +86,8 @@ private:
     bool LastOrNext();
 
     std::unique_ptr<platform::Movie> movie;
+    platform::SoundCard* card = nullptr;
+    platform::VoiceId voice = 0;
     std::uint8_t playing = 0;
     const char* name;
     std::unique_ptr<platform::PixelSurface> offscreen;

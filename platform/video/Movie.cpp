@@ -9,6 +9,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
 #include <libavutil/log.h>
 #include <libavutil/mem.h>
 }
@@ -96,10 +97,13 @@ struct Movie::Decoder {
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     int stream = -1;
+    int soundStream = -1;
+    AVCodecContext* soundCodec = nullptr;
 
     ~Decoder() {
         av_frame_free(&frame);
         av_packet_free(&packet);
+        avcodec_free_context(&soundCodec);
         avcodec_free_context(&codec);
         avformat_close_input(&format);
         if (io) av_freep(&io->buffer);
@@ -122,10 +126,11 @@ struct Movie::Decoder {
         if (!smk || avformat_open_input(&format, nullptr, smk, nullptr) < 0) return false;
         for (unsigned i = 0; i < format->nb_streams; ++i) {
             const AVCodecParameters* p = format->streams[i]->codecpar;
-            if (p->codec_type == AVMEDIA_TYPE_VIDEO && p->codec_id == AV_CODEC_ID_SMACKVIDEO) {
+            if (p->codec_type == AVMEDIA_TYPE_VIDEO && p->codec_id == AV_CODEC_ID_SMACKVIDEO &&
+                stream < 0)
                 stream = static_cast<int>(i);
-                break;
-            }
+            if (p->codec_type == AVMEDIA_TYPE_AUDIO && soundStream < 0)
+                soundStream = static_cast<int>(i);
         }
         if (stream < 0) return false;
         const AVCodec* smackvid = avcodec_find_decoder(AV_CODEC_ID_SMACKVIDEO);
@@ -155,6 +160,55 @@ struct Movie::Decoder {
             return got >= 0;
         }
     }
+
+    // The whole first sound track, read on a decoder of its own before the pictures start.
+    std::vector<std::uint8_t> Sound() {
+        std::vector<std::uint8_t> out;
+        if (soundStream < 0) return out;
+        const AVCodecParameters* p = format->streams[soundStream]->codecpar;
+        const AVCodec* decoder = avcodec_find_decoder(p->codec_id);
+        if (!decoder || p->sample_rate < 1000 || p->sample_rate > 192000) return out;
+        soundCodec = avcodec_alloc_context3(decoder);
+        if (!soundCodec || avcodec_parameters_to_context(soundCodec, p) < 0 ||
+            avcodec_open2(soundCodec, decoder, nullptr) < 0)
+            return out;
+        double step = 0.0; // where the next 22050 Hz sample falls, in the track's samples
+        const double stride = static_cast<double>(p->sample_rate) / MOVIE_SOUND_RATE;
+        std::int64_t read = 0; // the track's samples so far
+        while (out.size() < MOVIE_SOUND_LIMIT && av_read_frame(format, packet) >= 0) {
+            const bool ours = packet->stream_index == soundStream;
+            const int sent = ours ? avcodec_send_packet(soundCodec, packet) : 0;
+            av_packet_unref(packet);
+            if (sent < 0) break;
+            while (ours && avcodec_receive_frame(soundCodec, frame) >= 0) {
+                const int channels = frame->ch_layout.nb_channels;
+                const auto kind = static_cast<AVSampleFormat>(frame->format);
+                const bool u8 = kind == AV_SAMPLE_FMT_U8 || kind == AV_SAMPLE_FMT_U8P;
+                const bool s16 = kind == AV_SAMPLE_FMT_S16 || kind == AV_SAMPLE_FMT_S16P;
+                const bool planar = av_sample_fmt_is_planar(kind) != 0;
+                if ((!u8 && !s16) || channels < 1 || channels > 8) {
+                    av_frame_unref(frame);
+                    return out;
+                }
+                for (int i = 0; i < frame->nb_samples; ++i, ++read) {
+                    if (static_cast<double>(read) < step) continue;
+                    step += stride;
+                    int sum = 0;
+                    for (int c = 0; c < channels; ++c) {
+                        const int at = planar ? i : i * channels + c;
+                        const std::uint8_t* data = frame->extended_data[planar ? c : 0];
+                        sum += u8 ? data[at] - 128
+                                  : reinterpret_cast<const std::int16_t*>(data)[at] / 256;
+                    }
+                    out.push_back(
+                        static_cast<std::uint8_t>(std::clamp(sum / channels, -128, 127) + 128));
+                    if (out.size() >= MOVIE_SOUND_LIMIT) break;
+                }
+                av_frame_unref(frame);
+            }
+        }
+        return out;
+    }
 };
 
 std::unique_ptr<Movie> Movie::Open(std::vector<std::uint8_t> bytes) {
@@ -166,10 +220,18 @@ std::unique_ptr<Movie> Movie::Open(std::vector<std::uint8_t> bytes) {
     int frames = 0;
     double frameMs = 0.0;
     if (!ReadHeader(bytes, frames, frameMs)) return nullptr;
+    std::vector<std::uint8_t> sound;
+    {
+        Decoder soundOnly;
+        soundOnly.file.bytes = bytes;
+        if (soundOnly.Open()) sound = soundOnly.Sound();
+    }
     auto decoder = std::make_unique<Decoder>();
     decoder->file.bytes = std::move(bytes);
     if (!decoder->Open()) return nullptr;
-    return std::unique_ptr<Movie>(new Movie(std::move(decoder), frames, frameMs));
+    auto movie = std::unique_ptr<Movie>(new Movie(std::move(decoder), frames, frameMs));
+    movie->sound = std::move(sound);
+    return movie;
 }
 
 std::unique_ptr<Movie> Movie::OpenFile(std::string_view path) {
