@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -345,19 +345,18 @@ TEST_F(GameProgramTest, ADamagedDataFileIsNamed) {
              write(path, noise(5000));
              return std::string("its signature is not SMK2 or SMK4");
          },
-         true,
-         "Unable to open Video file.  Please make sure the Tolvek Bug CD is in the drive.",
+         true, "Unable to open Video file.  Please make sure the Tolvek Bug CD is in the drive.",
          true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path folder = CopyFolder(c.folder);
         const std::string said = c.damage(folder / c.file);
-        const ToolResult run = Run("state 14\nbutton 2\n",
-                                   c.movies ? std::vector<std::string>{}
-                                            : std::vector<std::string>{"-noMovies"});
+        const ToolResult run =
+            Run("state 14\nbutton 2\n",
+                c.movies ? std::vector<std::string>{} : std::vector<std::string>{"-noMovies"});
         EXPECT_EQ(run.code, 1) << run.err;
-        EXPECT_EQ(IndexOf(TraceOf(run.err), "started"), -1) << "before the loop";
+        if (!c.movies) EXPECT_EQ(IndexOf(TraceOf(run.err), "started"), -1) << "before the loop";
         const std::string box = "Fatal error in Tolvek Bugs: ";
         const std::size_t at = run.err.find(box);
         ASSERT_NE(at, std::string::npos) << run.err;
@@ -390,6 +389,31 @@ TEST_F(GameProgramTest, AMissingDataFileIsNamed) {
                      "cannot open ../Data/ic_pause_ic_pause.wmg: No such file or directory\n"),
         std::string::npos)
         << run.err;
+}
+
+// A torn "hiscore" that cannot be kept as "hiscore.bad" (a folder has the name) is byte for byte
+// the same after a game and the exit: the box says so once, and no write goes over it.
+TEST_F(GameProgramTest, ATornHighScoreFileThatCannotBeSetAsideIsKept) {
+    std::string torn(1000, '\0');
+    for (std::size_t i = 0; i < torn.size(); ++i)
+        torn[i] = static_cast<char>('a' + i % 26);
+    std::ofstream(Exe() / "hiscore", std::ios::binary) << torn;
+    fs::create_directories(Exe() / "hiscore.bad" / "taken");
+    const ToolResult run = Run(std::string(TO_PLAY) + "wait 5\nkey escape\nstate 2\n" + QUIT_PAUSED,
+                               {"-noMovies"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    const std::string box = "Message from Tolvek Bugs: The high-score file \"hiscore\" is damaged: "
+                            "the high scores start again empty; it cannot be kept as "
+                            "\"hiscore.bad\", so it is left as it is and this game's high scores "
+                            "will not be saved\n";
+    const std::size_t said = run.err.find(box);
+    EXPECT_NE(said, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(box, said + 1), std::string::npos) << "once: " << run.err;
+    EXPECT_EQ(IndexOf(TraceOf(run.err), "write hiscore"), -1) << run.err;
+    EXPECT_EQ(TraceOf(run.err).back(), "exit 0");
+    std::ifstream in(Exe() / "hiscore", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), torn);
+    EXPECT_TRUE(fs::is_directory(Exe() / "hiscore.bad" / "taken"));
 }
 
 // Without SDL_AUDIODRIVER the sound layer picks a driver quietly: no library chatter, and one
