@@ -52,11 +52,14 @@ BinaryFileInStream::BinaryFileInStream(std::string_view path) {
         std::fopen(platform::ResolvePath(path).c_str(), "rb"), std::fclose);
     std::FILE* file = opened.get();
     if (!file) FailToOpenFileStream(platform::NativePath(path), errno);
+    if (openCount > 1) {
+        const FileBeingRead noFile({}, {}); // the program's fault, not the open file's
+        FatalError("Attempted to open two BinaryFileInStreams.");
+    }
     named.emplace(path, [this] {
         return "stopped at payload byte " + std::to_string(delivered) + " of " +
                std::to_string(uncompressedSize);
     });
-    if (openCount > 1) FatalError("Attempted to open two BinaryFileInStreams.");
 
     std::uint8_t header[HEADER_SIZE];
     const std::size_t got = std::fread(header, 1, HEADER_SIZE, file);
@@ -91,9 +94,11 @@ BinaryFileInStream::BinaryFileInStream(std::string_view path) {
         Refuse("the header's payload cannot hold what it claims: " + sizes);
 
     CircularBuffer& ring = CircularBuffer::Shared();
-    if (!ring.IsEmpty())
+    if (!ring.IsEmpty()) {
+        const FileBeingRead noFile({}, {}); // the file before this one left the bytes
         FatalError(
             "Circular buffer is being initialized without having read all the bytes off it.");
+    }
     ring.Reset();
 
     // The whole payload is read now; a file shorter than its header says is damaged.

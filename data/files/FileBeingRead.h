@@ -5,7 +5,8 @@
 //
 // `what` is asked for only on the fatal path, so that it can tell how far the reader got; an
 // empty answer says nothing (a file not open yet, whose open failure speaks for itself). Scopes
-// nest: only the innermost one of the thread that fails speaks. The line goes with the scope,
+// nest: only the innermost one of the thread that fails speaks, so an empty scope around a check
+// that is no file's fault keeps the files being read out of it. The line goes with the scope,
 // also when the fatal path is left by a throw (the fuzz targets' exit hook).
 #include <functional>
 #include <string>

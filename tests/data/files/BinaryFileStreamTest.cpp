@@ -356,12 +356,13 @@ TEST_F(BinaryFileStreamTest, AReaderLeftThroughAnExitHookCountsItselfClosed) {
 TEST_F(BinaryFileStreamTest, TwoReadersAtOnceAreFatal) {
     WriteContainer(Path("a.bin"), {1, 2, 3}, 0);
     WriteContainer(Path("b.bin"), {4, 5, 6}, 0);
+    // A fault of the program, not of either file: neither is named.
     EXPECT_EXIT(
         {
             BinaryFileInStream first(Path("a.bin"));
             BinaryFileInStream second(Path("b.bin"));
         },
-        testing::ExitedWithCode(1), FATAL + "Attempted to open two BinaryFileInStreams.");
+        testing::ExitedWithCode(1), FATAL + "Attempted to open two BinaryFileInStreams\\.\n$");
     // One after the other is fine.
     EXPECT_EQ(ReadAll(Path("a.bin"), 3), (Bytes{1, 2, 3}));
     EXPECT_EQ(ReadAll(Path("b.bin"), 3), (Bytes{4, 5, 6}));
@@ -375,13 +376,15 @@ TEST_F(BinaryFileStreamTest, BytesLeftInTheRingAreFatalAtTheNextOpenAndAtExit) {
         std::uint8_t b[2];
         in.Read(b, 2);
     };
+    // The reader before left the bytes: the file opened now is not named.
     EXPECT_EXIT(
         {
             readOne();
             BinaryFileInStream next(Path("z.bin"));
         },
         testing::ExitedWithCode(1),
-        FATAL + "Circular buffer is being initialized without having read all the bytes off it.");
+        FATAL +
+            "Circular buffer is being initialized without having read all the bytes off it\\.\n$");
     EXPECT_EXIT(
         {
             readOne();
