@@ -73,8 +73,10 @@ BinaryFileInStream::BinaryFileInStream(std::string_view path) {
     method = header[2];
     payloadSize = static_cast<std::int32_t>(Little32(header + 3));
     uncompressedSize = static_cast<std::int32_t>(Little32(header + 7));
-    const std::string sizes = "payload size " + std::to_string(payloadSize) +
-                              ", uncompressed size " + std::to_string(uncompressedSize);
+    const auto sizes = [this] {
+        return "payload size " + std::to_string(payloadSize) + ", uncompressed size " +
+               std::to_string(uncompressedSize);
+    };
     if (method != STORED && method != LZ) {
         SetDamage("the header's compression method is " + std::to_string(method) +
                   ", neither stored (0) nor LZ (16)");
@@ -86,12 +88,12 @@ BinaryFileInStream::BinaryFileInStream(std::string_view path) {
         Refuse(std::string("the header's magic is ") + hex + ", not 0xBF50");
     }
     if (payloadSize <= 0 || uncompressedSize <= 0)
-        Refuse("the header's sizes are not positive: " + sizes);
+        Refuse("the header's sizes are not positive: " + sizes());
     // A claim the payload cannot back would size the reader's allocations.
     const std::int64_t backed = method == STORED ? std::int64_t{payloadSize}
                                                  : std::int64_t{payloadSize} * MAXIMUM_EXPANSION;
     if (uncompressedSize > backed)
-        Refuse("the header's payload cannot hold what it claims: " + sizes);
+        Refuse("the header's payload cannot hold what it claims: " + sizes());
 
     CircularBuffer& ring = CircularBuffer::Shared();
     if (!ring.IsEmpty()) {
