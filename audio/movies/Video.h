@@ -18,7 +18,8 @@
 //
 // Every failure is fatal; a movie file that is missing, damaged or cut short ends in the message
 // the player sees, "Unable to open Video file.  Please make sure the Tolvek Bug CD is in the
-// drive.".
+// drive.". Standard error then names the file on the next line: "cannot open <path>: <reason>",
+// or "damaged <path>: <what>" (the header field or the frame that failed).
 #include "platform/sound/SoundCard.h"
 #include "platform/surfaces/PixelSurface.h"
 #include "platform/video/Movie.h"
@@ -28,6 +29,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 inline constexpr const char* VIDEO_FILE_MISSING =
     "Unable to open Video file.  Please make sure the Tolvek Bug CD is in the drive.";
@@ -81,6 +83,8 @@ public:
     platform::VoiceId SoundVoice() const { return voice; }
 
 private:
+    // "<video directory>\<name>.smk".
+    std::string Path() const;
     void Decode();
     void Show();
     bool LastOrNext();

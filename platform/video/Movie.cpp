@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -28,25 +29,32 @@ std::uint32_t Long(const std::vector<std::uint8_t>& bytes, std::size_t at) {
 }
 
 // What the header promises, checked against the file: the size and rate, and every frame
-// inside the file, so that a cut file is refused before it plays.
-bool ReadHeader(const std::vector<std::uint8_t>& bytes, int& frames, double& frameMs) {
-    if (bytes.size() < HEADER_BYTES) return false;
+// inside the file, so that a cut file is refused before it plays. Empty when it holds, else what
+// is wrong.
+std::string ReadHeader(const std::vector<std::uint8_t>& bytes, int& frames, double& frameMs) {
+    const auto number = [](std::uint64_t n) { return std::to_string(n); };
+    if (bytes.size() < HEADER_BYTES)
+        return "the file ends at byte " + number(bytes.size()) + ", inside its " +
+               number(HEADER_BYTES) + "-byte header";
     if (std::memcmp(bytes.data(), "SMK2", 4) != 0 && std::memcmp(bytes.data(), "SMK4", 4) != 0)
-        return false;
-    if (Long(bytes, 4) != MOVIE_WIDTH || Long(bytes, 8) != MOVIE_HEIGHT) return false;
+        return "its signature is not SMK2 or SMK4";
+    if (Long(bytes, 4) != MOVIE_WIDTH || Long(bytes, 8) != MOVIE_HEIGHT)
+        return "its frames are " + number(Long(bytes, 4)) + " x " + number(Long(bytes, 8)) +
+               ", not " + number(MOVIE_WIDTH) + " x " + number(MOVIE_HEIGHT);
     std::uint64_t count = Long(bytes, 12);
     if (Long(bytes, 20) & 1) ++count; // a ring frame follows the last
-    if (count == 0 || count > 1000000) return false;
+    if (count == 0 || count > 1000000) return "its header counts " + number(count) + " frames";
     const auto rate = static_cast<std::int32_t>(Long(bytes, 16));
     frameMs = rate > 0 ? rate : rate < 0 ? -static_cast<double>(rate) / 100.0 : 100.0;
     const std::uint64_t tree = Long(bytes, 52);
     std::uint64_t end = HEADER_BYTES + count * 5 + tree;
-    if (end > bytes.size()) return false;
+    const std::string holds = ", the file holds " + number(bytes.size());
+    if (end > bytes.size()) return "its frame table and trees end at byte " + number(end) + holds;
     for (std::uint64_t i = 0; i < count; ++i)
         end += Long(bytes, HEADER_BYTES + i * 4) & ~3u;
-    if (end > bytes.size()) return false;
+    if (end > bytes.size()) return "its frames end at byte " + number(end) + holds;
     frames = static_cast<int>(count);
-    return true;
+    return "";
 }
 
 struct MemoryFile {
@@ -211,7 +219,7 @@ struct Movie::Decoder {
     }
 };
 
-std::unique_ptr<Movie> Movie::Open(std::vector<std::uint8_t> bytes) {
+std::unique_ptr<Movie> Movie::Open(std::vector<std::uint8_t> bytes, std::string* why) {
     static const bool quiet = [] {
         av_log_set_level(AV_LOG_QUIET);
         return true;
@@ -219,19 +227,25 @@ std::unique_ptr<Movie> Movie::Open(std::vector<std::uint8_t> bytes) {
     (void)quiet;
     int frames = 0;
     double frameMs = 0.0;
-    if (!ReadHeader(bytes, frames, frameMs)) return nullptr;
-    std::vector<std::uint8_t> sound;
-    {
-        Decoder soundOnly;
-        soundOnly.file.bytes = bytes;
-        if (soundOnly.Open()) sound = soundOnly.Sound();
+    std::string fault = ReadHeader(bytes, frames, frameMs);
+    if (fault.empty()) {
+        std::vector<std::uint8_t> sound;
+        {
+            Decoder soundOnly;
+            soundOnly.file.bytes = bytes;
+            if (soundOnly.Open()) sound = soundOnly.Sound();
+        }
+        auto decoder = std::make_unique<Decoder>();
+        decoder->file.bytes = std::move(bytes);
+        if (decoder->Open()) {
+            auto movie = std::unique_ptr<Movie>(new Movie(std::move(decoder), frames, frameMs));
+            movie->sound = std::move(sound);
+            return movie;
+        }
+        fault = "the Smacker decoder cannot open it";
     }
-    auto decoder = std::make_unique<Decoder>();
-    decoder->file.bytes = std::move(bytes);
-    if (!decoder->Open()) return nullptr;
-    auto movie = std::unique_ptr<Movie>(new Movie(std::move(decoder), frames, frameMs));
-    movie->sound = std::move(sound);
-    return movie;
+    if (why) *why = std::move(fault);
+    return nullptr;
 }
 
 std::unique_ptr<Movie> Movie::OpenFile(std::string_view path) {

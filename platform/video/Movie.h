@@ -28,6 +28,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,8 +45,9 @@ struct MovieColor {
 
 class Movie {
 public:
-    // Null when the bytes are not a movie this player can show.
-    static std::unique_ptr<Movie> Open(std::vector<std::uint8_t> bytes);
+    // Null when the bytes are not a movie this player can show; `why`, when given, then says
+    // what is wrong with them.
+    static std::unique_ptr<Movie> Open(std::vector<std::uint8_t> bytes, std::string* why = nullptr);
     // The file found as the system finds files (case-insensitively); null when it cannot be read.
     static std::unique_ptr<Movie> OpenFile(std::string_view path);
     ~Movie();
