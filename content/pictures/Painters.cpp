@@ -1,5 +1,6 @@
 #include "content/pictures/Painters.h"
 
+#include "content/pictures/EffectPainters.h"
 #include "content/pictures/Materials.h"
 
 #include <algorithm>
@@ -220,6 +221,8 @@ const std::vector<std::string>& TexturePatterns() {
         for (const std::string& m : MaterialPatterns())
             all.push_back(m);
         all.insert(all.end(), {"spark", "flame", "label"});
+        all.insert(all.end(), SpritePatterns().begin(), SpritePatterns().end());
+        all.insert(all.end(), EffectSurfacePatterns().begin(), EffectSurfacePatterns().end());
         return all;
     }();
     return names;
@@ -243,6 +246,13 @@ Picture PaintTexture(const std::string& pattern, int width, int height, int fram
     }
     if (pattern == "label") {
         Label(p, frame, frames, o);
+        return p;
+    }
+    if (std::find(SpritePatterns().begin(), SpritePatterns().end(), pattern) !=
+            SpritePatterns().end() ||
+        std::find(EffectSurfacePatterns().begin(), EffectSurfacePatterns().end(), pattern) !=
+            EffectSurfacePatterns().end()) {
+        PaintEffect(pattern, p, frame, frames, o);
         return p;
     }
     if (std::find(MaterialPatterns().begin(), MaterialPatterns().end(), pattern) !=

@@ -8,6 +8,7 @@
 //   wood, planks, metal, bricks, tiles ...  the materials of the house (Materials.h)
 //   spark, flame       a glow or flames on black, the textures' transparent colour
 //   label              the text on a plate, with the frame's number when there are several
+//   puff, fireball ... the effects and pick-ups (EffectPainters.h), never lettered
 //
 // Window pictures (screens, panels, icons, the map):
 //   title    a gradient screen with the lines centred, the first large
