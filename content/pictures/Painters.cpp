@@ -282,6 +282,8 @@ Picture PaintTexture(const std::string& pattern, int width, int height, int fram
 Picture PaintWindow(const std::string& kind, int width, int height, const PaintOptions& o) {
     if (width < 1 || height < 1) throw std::runtime_error("bad picture size");
     Picture p(width, height, o.colours);
+    // What the game shows at the 640 x 480 display's size, the small display shows halved.
+    if (kind != "icon") p.textGrid = 2;
     if (kind == "title")
         Title(p, o);
     else if (kind == "panel")
