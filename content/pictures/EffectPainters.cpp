@@ -79,43 +79,34 @@ std::uint8_t Lit(int ramp, float shade) {
     return Shade(ramp, std::max(0.08f, shade));
 }
 
-// Puffs: a few round lobes about the middle, lit from the top left, that swell and thin out.
+// A ball's shading from the top left: 0 in shadow, 1 at the highlight, from the place on the
+// disc (u, v in -1..1 of the ball's radius).
+float BallLight(float u, float v) {
+    const float z = std::sqrt(std::max(0.0f, 1 - u * u - v * v));
+    const float lx = -0.5f, ly = -0.6f, lz = 0.62f;
+    return Clamp01(u * lx + v * ly + z * lz);
+}
+
+// A puff: a soft round ball of gas with a few bumps on its rim, lit from the top left, that
+// swells and thins out, its edge dithered away.
 void Puff(Picture& p, float t, const PaintOptions& o) {
-    struct Lobe {
-        float x, y, r;
-    };
-    std::array<Lobe, 5> lobes{};
-    for (std::size_t i = 0; i < lobes.size(); ++i) {
-        const float angle =
-            2 * PI * (static_cast<float>(i) / 5 + 0.15f * Hash(7, static_cast<int>(i), o.seed));
-        const float out = i == 0 ? 0.0f : 0.3f + 0.12f * Hash(3, static_cast<int>(i), o.seed);
-        lobes[i] = {std::cos(angle) * out, std::sin(angle) * out * 0.8f,
-                    i == 0 ? 0.55f : 0.38f + 0.1f * Hash(5, static_cast<int>(i), o.seed)};
-    }
-    const float swell = 0.75f + 0.45f * t;
-    const float thin = 0.85f * t * t; // the share of the puff gone by the end
+    const float swell = 0.7f + 0.3f * t;
+    const float thin = 0.9f * t * t; // the share of the puff gone by the end
     EachPixel(p, [&](int x, int y, float u, float v) -> std::uint8_t {
-        float density = 0, shade = 0;
-        for (const Lobe& l : lobes) {
-            const float dx = u - l.x * swell, dy = v - l.y * swell, r = l.r * swell;
-            const float d = std::sqrt(dx * dx + dy * dy) / r;
-            if (d >= 1) continue;
-            const float body = 1 - d * d;
-            if (body > density) {
-                density = body;
-                // Light from the top left on a ball: its upper-left side bright.
-                shade = 0.5f + 0.45f * Clamp01(-(dx + dy) / r * 0.7f + 0.3f);
-            }
-        }
-        if (density <= 0) return INDEX_BLACK;
+        const float angle = std::atan2(v, u);
+        const float bumps =
+            0.08f * Noise(std::cos(angle) * 3 + 4, std::sin(angle) * 3 + 4, 1.5f, 64, o.seed);
+        const float r = std::sqrt(u * u + v * v) / (swell * (0.88f + bumps));
+        if (r >= 1) return INDEX_BLACK;
+        const float body = 1 - r * r;
         const float grain =
-            Noise(static_cast<float>(x) + 37 * t, static_cast<float>(y), 3, 64, o.seed);
-        const float cover = density * 1.6f + 0.35f * (grain - 0.5f) - thin;
+            Noise(static_cast<float>(x) + 23 * t, static_cast<float>(y), 4, 64, o.seed + 5);
+        const float cover = body * 2.2f + 0.3f * (grain - 0.5f) - thin * 2.0f;
         if (cover < Dither(x, y)) return INDEX_BLACK;
-        const float s = shade * (0.85f + 0.3f * grain);
-        return s > 0.85f   ? Lit(2, 0.35f + 0.3f * s)
-               : s < 0.55f ? Lit(1, 0.25f + s * 0.5f)
-                           : Lit(0, s);
+        // Light from the top left on a ball, gently: gas has no hard shadow.
+        const float light = BallLight(u / swell, v / swell);
+        const float shade = 0.55f + 0.3f * light + 0.1f * (grain - 0.5f);
+        return light > 0.8f ? Lit(2, 0.55f + 0.2f * light) : Lit(0, shade);
     });
 }
 
@@ -163,12 +154,34 @@ void Flash(Picture& p, float t, const PaintOptions& o) {
         const float glow = std::max({Clamp01(1 - d / core), rays * Clamp01(1 - d), wave});
         const float flicker =
             Noise(static_cast<float>(x), static_cast<float>(y) + 9 * t, 4, 64, o.seed);
-        const float cover = glow * 1.5f + 0.2f * (flicker - 0.5f);
+        const float cover = glow * 1.5f + 0.2f * (flicker - 0.5f) - 0.1f;
         if (cover < Dither(x, y)) return INDEX_BLACK;
         if (glow > 0.7f) return Lit(0, 0.95f);
         if (glow > 0.45f) return Lit(1, 0.6f + 0.4f * glow);
-        if (glow > 0.2f) return Lit(2, 0.5f + 0.6f * glow);
-        return Lit(3, 0.35f + glow);
+        return Lit(2, 0.55f + 0.5f * glow);
+    });
+}
+
+// Flames: tongues rising from a round hot foot, white-yellow at the heart, orange, then red at
+// their tips, flickering from frame to frame; a transparent border all round.
+void Fire(Picture& p, float t, const PaintOptions& o) {
+    EachPixel(p, [&](int x, int y, float u, float v) -> std::uint8_t {
+        // Up is -v; the foot is a disc low in the picture, the tongues narrow as they rise.
+        const float rise = Clamp01((0.75f - v) / 1.6f); // 0 at the foot, 1 at the top
+        const float flicker = Noise(u * 6 + 9, v * 4 + 9 + 6 * t, 1.0f, 64, o.seed);
+        const float sway =
+            0.15f * (Noise(v * 3 + 2, 5 + 4 * t, 1.0f, 64, o.seed + 1) - 0.5f) * rise;
+        const float halfWidth = 0.7f * (1 - rise) * (0.75f + 0.5f * flicker);
+        const float across = std::abs(u - sway) / std::max(0.01f, halfWidth);
+        const float foot = std::sqrt(u * u + (v - 0.45f) * (v - 0.45f) * 4) / 0.75f;
+        float heat = std::max(1 - across, 1 - foot) * (1.1f - 0.5f * rise);
+        if (v > 0.82f) heat = 0; // the foot stays off the border
+        heat += 0.15f * (flicker - 0.5f);
+        if (heat < 0.08f + 0.2f * Dither(x, y)) return INDEX_BLACK;
+        if (heat > 0.75f) return Lit(0, 0.97f);
+        if (heat > 0.5f) return Lit(0, 0.7f + 0.3f * heat);
+        if (heat > 0.3f) return Lit(1, 0.65f + 0.3f * heat);
+        return Lit(2, 0.55f + 0.4f * heat);
     });
 }
 
@@ -189,14 +202,6 @@ void Star(Picture& p, float t, int frames) {
         if (glow > 0.3f) return Lit(0, 0.75f + 0.3f * glow);
         return Lit(1, 0.6f + glow);
     });
-}
-
-// A ball's shading from the top left: 0 in shadow, 1 at the highlight, from the place on the
-// disc (u, v in -1..1 of the ball's radius).
-float BallLight(float u, float v) {
-    const float z = std::sqrt(std::max(0.0f, 1 - u * u - v * v));
-    const float lx = -0.5f, ly = -0.6f, lz = 0.62f;
-    return Clamp01(u * lx + v * ly + z * lz);
 }
 
 // A dark rim round a shape, so that it stands out on any floor.
@@ -349,9 +354,9 @@ void Arcs(Picture& p, const PaintOptions& o) {
             if (g >= 1.0f)
                 p.At(x, y) = Lit(2, 0.97f);
             else if (g > 0.2f + 0.2f * Dither(x, y))
-                p.At(x, y) = Lit(0, 0.55f + 0.4f * g);
+                p.At(x, y) = Lit(0, 0.7f + 0.3f * g);
             else
-                p.At(x, y) = Lit(1, 0.15f + 0.25f * haze);
+                p.At(x, y) = Lit(1, 0.45f + 0.35f * haze);
         }
 }
 
@@ -402,8 +407,8 @@ void Cover(Picture& p) {
 } // namespace
 
 const std::vector<std::string>& SpritePatterns() {
-    static const std::vector<std::string> names{"puff", "fireball", "flash", "star", "nut",
-                                                "mint", "sweet",    "token", "orb"};
+    static const std::vector<std::string> names{"puff", "fireball", "flash", "fire",  "star",
+                                                "nut",  "mint",     "sweet", "token", "orb"};
     return names;
 }
 
@@ -421,6 +426,8 @@ void PaintEffect(const std::string& name, Picture& p, int frame, int frames,
         Fireball(p, t, o);
     else if (name == "flash")
         Flash(p, t, o);
+    else if (name == "fire")
+        Fire(p, t, o);
     else if (name == "star")
         Star(p, t, frames);
     else if (name == "nut")

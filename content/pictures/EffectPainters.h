@@ -5,9 +5,10 @@
 // all round the shape, since a decal shows its whole square. Their edges are dithered by an
 // ordered 4 x 4 matrix, so that a soft edge still reads on an 8-bit screen. Frame k of n is the
 // moment k / n of the effect, its first frame its start.
-//   puff      soft round puffs of gas or smoke, swelling and thinning as they go
+//   puff      a soft round puff of gas or smoke, swelling and thinning as it goes
 //   fireball  a flash that swells into a fireball and breaks up into smoke (fourth colour)
 //   flash     a blinding white flash with rays, its glow spreading in a ring and fading
+//   fire      flames rising from a hot foot, flickering
 //   star      a glittering star whose rays grow and shrink, a twinkle
 //   nut       a hazelnut, its cap on top, its shine turning round
 //   mint      a round white mint with coloured stripes turning

@@ -66,7 +66,9 @@ std::uint8_t Shade(int ramp, float shade) {
 int DrawText(Picture& picture, const std::string& text, int x, int y, int height, bool bold,
              const Rgb& colour, bool centred) {
     const int grid = std::max(1, picture.textGrid);
-    const platform::FontRequest font{-std::max(1, height / grid), "Arial", bold ? 700 : 400, false};
+    // Halved, text below 9 pixels no longer reads: it is drawn at that size at least.
+    const int cellHeight = grid > 1 ? std::max(9, height / grid) : std::max(1, height);
+    const platform::FontRequest font{-cellHeight, "Arial", bold ? 700 : 400, false};
     const int width = platform::MeasureTextLine(text, font);
     if (width < 0) return 0;
     if (centred) x -= width * grid / 2;

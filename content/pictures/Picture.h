@@ -29,7 +29,8 @@ struct Picture {
     std::vector<std::uint8_t> pixels; // rows top first
     // The text's pixel size: 2 for a picture the small display shows halved (it keeps one pixel
     // in two each way, the first), so the text is drawn on blocks of 2 x 2 at even places and
-    // the halved picture shows it as if drawn at its own size, every stroke kept.
+    // the halved picture shows it as if drawn at its own size, every stroke kept (and 9 pixels
+    // high at least, the least that reads there).
     int textGrid = 1;
 
     std::uint8_t& At(int x, int y) {

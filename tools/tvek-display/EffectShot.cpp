@@ -111,10 +111,10 @@ std::string TakeEffectShot(int level, const std::string& name, float distance, i
     RegisterAreaWeaponClasses();
     LoadAreaWeaponParameters();
     EffectWorld world(33, true, level);
-    world.GetCamera().SetPlacement(HERO - AHEAD * 10.0f + UP * 1.0f, Orientation(AHEAD));
+    world.GetCamera().SetPlacement(HERO + AHEAD * -10.0f + UP * 1.0f, Orientation(AHEAD));
     found->second(HERO + AHEAD * distance);
     for (int frame = 0; frame < frames; ++frame) {
-        world.GetCamera().SetPlacement(HERO - AHEAD * 10.0f + UP * 1.0f, Orientation(AHEAD));
+        world.GetCamera().SetPlacement(HERO + AHEAD * -10.0f + UP * 1.0f, Orientation(AHEAD));
         world.Tick();
     }
     std::vector<std::uint16_t> pixels;
