@@ -187,19 +187,20 @@ void Fire(Picture& p, float t, const PaintOptions& o) {
 
 // A star of four long rays and four short, growing and shrinking once over the frames.
 void Star(Picture& p, float t, int frames) {
-    const float size = 0.35f + 0.65f * std::sin(PI * (t + 0.5f / static_cast<float>(frames)));
+    const float size = 0.65f + 0.35f * std::sin(PI * (t + 0.5f / static_cast<float>(frames)));
     EachPixel(p, [&](int x, int y, float u, float v) -> std::uint8_t {
         const float d = std::sqrt(u * u + v * v) / size;
         const float angle = std::atan2(v, u) + PI * 0.5f * t;
         const float along = std::max(std::abs(std::cos(angle)), std::abs(std::sin(angle)));
         const float diagonal =
             std::max(std::abs(std::cos(angle + PI / 4)), std::abs(std::sin(angle + PI / 4)));
-        // Thin rays: near their axis a ray reaches far, off it hardly at all.
-        const float reach = std::max(std::pow(along, 40.0f), 0.55f * std::pow(diagonal, 40.0f));
-        const float glow = std::max(Clamp01(1 - d / 0.3f), Clamp01(1 - d / std::max(0.05f, reach)));
-        if (glow < Dither(x, y) * 0.8f) return INDEX_BLACK;
-        if (glow > 0.6f) return Lit(2, 0.95f);
-        if (glow > 0.3f) return Lit(0, 0.75f + 0.3f * glow);
+        // Rays: near their axis a ray reaches far, off it hardly at all.
+        const float reach = std::max(std::pow(along, 14.0f), 0.55f * std::pow(diagonal, 14.0f));
+        const float glow =
+            std::max(Clamp01(1 - d / 0.5f), Clamp01(1 - d / std::max(0.05f, reach)));
+        if (glow < Dither(x, y) * 0.6f) return INDEX_BLACK;
+        if (glow > 0.55f) return Lit(2, 0.95f);
+        if (glow > 0.25f) return Lit(0, 0.75f + 0.3f * glow);
         return Lit(1, 0.6f + glow);
     });
 }
@@ -305,7 +306,7 @@ void Orb(Picture& p, float t) {
         const float r = std::sqrt(u * u + v * v);
         const float angle = std::atan2(v, u);
         if (r > 0.62f * pulse) {
-            const float rays = std::pow(std::abs(std::cos(4 * angle)), 12.0f);
+            const float rays = std::pow(std::abs(std::cos(4 * angle + PI * t)), 6.0f);
             const float glow = Clamp01((1 - r) * 2.5f) * (0.35f + 0.65f * rays);
             return glow > Dither(x, y) ? Lit(1, 0.55f + 0.4f * glow) : INDEX_BLACK;
         }

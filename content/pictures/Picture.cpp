@@ -71,7 +71,6 @@ int DrawText(Picture& picture, const std::string& text, int x, int y, int height
     const platform::FontRequest font{-cellHeight, "Arial", bold ? 700 : 400, false};
     const int width = platform::MeasureTextLine(text, font);
     if (width < 0) return 0;
-    if (centred) x -= width * grid / 2;
     // Drawn on a surface of the grid's cells holding the picture's palette, so the painter
     // picks from it; the cells it inks are inked in the picture.
     const int cellsWide = (picture.width + grid - 1) / grid,
@@ -89,7 +88,8 @@ int DrawText(Picture& picture, const std::string& text, int x, int y, int height
         std::fill_n(surface.Row(row), cellsWide, paper);
     // A place between cells goes to the cell it lies in: the text stays on the grid.
     const auto cell = [grid](int v) { return v >= 0 ? v / grid : -((-v + grid - 1) / grid); };
-    platform::DrawTextLine(surface, text, cell(x), cell(y), rgb, font, 0, 0);
+    platform::DrawTextLine(surface, text, cell(x) - (centred ? width / 2 : 0), cell(y), rgb, font,
+                           0, 0);
     for (int row = 0; row < cellsHigh; ++row)
         for (int column = 0; column < cellsWide; ++column)
             if (surface.Row(row)[column] == ink)
