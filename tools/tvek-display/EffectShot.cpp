@@ -81,7 +81,9 @@ const std::map<std::string, Maker>& Makers() {
          [](const Position& at) { new RoboSpit(at, Orientation(EAST), ACROSS, 1000.0f, 1); }},
         {"zing", [](const Position& at) { new Zing(at, Direction(UP)); }},
         {"buzz", [](const Position& at) { new Buzz(at, Direction(UP)); }},
-        {"salt-pile", [](const Position& at) { new SaltPile(at, Orientation(SOUTH)); }},
+        // Poured on the floor, its middle 5 up, as the levels place it.
+        {"salt-pile",
+         [](const Position& at) { new SaltPile(Position(at.x, 5.0f, at.z), Orientation(SOUTH)); }},
         {"cheese", [](const Position& at) { new Cheese(at, Orientation(EAST), Cheese::RESTING); }},
         {"nut", [](const Position& at) { new Food1(at, Orientation(SOUTH), 0.0f); }},
         {"mint", [](const Position& at) { new Food2(at); }},
