@@ -196,8 +196,7 @@ void Star(Picture& p, float t, int frames) {
             std::max(std::abs(std::cos(angle + PI / 4)), std::abs(std::sin(angle + PI / 4)));
         // Rays: near their axis a ray reaches far, off it hardly at all.
         const float reach = std::max(std::pow(along, 14.0f), 0.55f * std::pow(diagonal, 14.0f));
-        const float glow =
-            std::max(Clamp01(1 - d / 0.5f), Clamp01(1 - d / std::max(0.05f, reach)));
+        const float glow = std::max(Clamp01(1 - d / 0.5f), Clamp01(1 - d / std::max(0.05f, reach)));
         if (glow < Dither(x, y) * 0.6f) return INDEX_BLACK;
         if (glow > 0.55f) return Lit(2, 0.95f);
         if (glow > 0.25f) return Lit(0, 0.75f + 0.3f * glow);
