@@ -167,13 +167,15 @@ void Icon(Picture& p, const PaintOptions& o) {
     }
 }
 
-// A screen's background under text the game draws itself: the screen's name small, top right.
+// A screen's background under text the game draws itself: the screen's name small, bottom
+// right, clear of the game's headings and tables.
 void Backdrop(Picture& p, const PaintOptions& o) {
     Gradient(p, 0, 0.15f, 0.6f);
     Frame(p, std::max(2, p.width / 100), Shade(1, 0.8f));
     if (!o.lines.empty()) {
         const int size = std::max(6, p.height / 32);
-        DrawText(p, o.lines[0], p.width * 5 / 6, p.width / 100 + 4, size, true, o.colours[2], true);
+        DrawText(p, o.lines[0], p.width * 5 / 6, p.height - p.width / 100 - 4 - 2 * size, size,
+                 true, o.colours[2], true);
     }
 }
 

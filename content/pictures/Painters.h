@@ -15,7 +15,7 @@
 //   panel    a framed panel with the lines from the top left
 //   icon     a disc with the text in it; on pure green (the transparent key) when transparent
 //   map      a plan of boxes, one per line of text, labelled
-//   backdrop a gradient screen with its first line small at the top right (the game draws the
+//   backdrop a gradient screen with its first line small at the bottom right (the game draws the
 //            rest: scores, tables)
 //   button   a raised push button with the first line centred; pressed the same pushed in
 #include "content/pictures/Picture.h"
