@@ -4,10 +4,15 @@
 #include <espeak-ng/speak_lib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,11 +32,6 @@ const std::vector<SpeakerVoice> SPEAKERS = {
     {"narrator", "m1", 45, 55, 165}, // the movies' storyteller
 };
 
-std::mutex& SynthLock() {
-    static std::mutex lock;
-    return lock;
-}
-
 std::vector<short>* collecting = nullptr;
 
 int Collect(short* wave, int count, espeak_EVENT*) {
@@ -39,32 +39,55 @@ int Collect(short* wave, int count, espeak_EVENT*) {
     return 0;
 }
 
+// How a speaking child ends; the samples come through the pipe.
+enum SpeakerExit { SPOKEN = 0, NO_VOICE = 2, NOT_SAID = 3, NOT_SENT = 4 };
+
+bool WriteAll(int fd, const void* data, std::size_t size) {
+    const auto* at = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t put = write(fd, at, size);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        at += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+// The synthesiser, started once in this process and never spoken with here: each child takes
+// it over as it stands after its start.
 void StartSynthesiser() {
-    static bool started = [] {
+    static std::mutex lock;
+    static std::string fault;
+    static bool started = false;
+    std::lock_guard<std::mutex> hold(lock);
+    if (!started) {
+        started = true;
         espeak_ng_InitializePath(nullptr);
         espeak_ng_ERROR_CONTEXT context = nullptr;
         if (espeak_ng_Initialize(&context) != ENS_OK) {
             espeak_ng_ClearErrorContext(&context);
-            throw std::runtime_error("espeak-ng could not start (is espeak-ng-data installed?)");
+            fault = "espeak-ng could not start (is espeak-ng-data installed?)";
+        } else if (espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr) != ENS_OK) {
+            fault = "espeak-ng could not start its output";
+        } else if (espeak_ng_GetSampleRate() != SPEECH_RATE) {
+            fault = "espeak-ng speaks at " + std::to_string(espeak_ng_GetSampleRate()) +
+                    " Hz, not 22050";
+        } else {
+            espeak_SetSynthCallback(Collect);
+            // The list of voices, read once here, so that no child reads the voices folder
+            // again to find its own.
+            espeak_ListVoices(nullptr);
         }
-        if (espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr) != ENS_OK)
-            throw std::runtime_error("espeak-ng could not start its output");
-        if (espeak_ng_GetSampleRate() != SPEECH_RATE)
-            throw std::runtime_error("espeak-ng speaks at " +
-                                     std::to_string(espeak_ng_GetSampleRate()) + " Hz, not 22050");
-        espeak_SetSynthCallback(Collect);
-        std::atexit([] { espeak_ng_Terminate(); });
-        return true;
-    }();
-    (void)started;
+    }
+    if (!fault.empty()) throw std::runtime_error(fault);
 }
 
-std::vector<short> Synthesise(const SpeakerVoice& voice, std::string_view text, double speedup) {
-    std::lock_guard<std::mutex> hold(SynthLock());
-    StartSynthesiser();
+// In the child: the synthesiser as it stood after its start speaks the line into `fd`.
+[[noreturn]] void SpeakInChild(int fd, const SpeakerVoice& voice, const std::string& text,
+                               double speedup) {
     const std::string name = "fr+" + voice.variant;
-    if (espeak_ng_SetVoiceByName(name.c_str()) != ENS_OK)
-        throw std::runtime_error("espeak-ng has no voice " + name);
+    if (espeak_ng_SetVoiceByName(name.c_str()) != ENS_OK) _exit(NO_VOICE);
     const int rate = static_cast<int>(std::lround(voice.wordsPerMinute * speedup));
     espeak_SetParameter(espeakRATE, std::clamp(rate, 80, 450), 0);
     espeak_SetParameter(espeakPITCH, voice.pitch, 0);
@@ -74,12 +97,58 @@ std::vector<short> Synthesise(const SpeakerVoice& voice, std::string_view text, 
     std::srand(1); // should the synthesiser draw, the same every run
     std::vector<short> wave;
     collecting = &wave;
-    const std::string zeroEnded(text);
-    const espeak_ERROR spoken = espeak_Synth(zeroEnded.c_str(), zeroEnded.size() + 1, 0,
-                                             POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+    const espeak_ERROR spoken = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
+                                             espeakCHARS_UTF8, nullptr, nullptr);
     espeak_Synchronize();
-    collecting = nullptr;
-    if (spoken != EE_OK) throw std::runtime_error("espeak-ng could not say: " + zeroEnded);
+    if (spoken != EE_OK) _exit(NOT_SAID);
+    if (!WriteAll(fd, wave.data(), wave.size() * sizeof(short))) _exit(NOT_SENT);
+    _exit(SPOKEN);
+}
+
+// Each line is spoken in a child process by the synthesiser as it stood after its start:
+// espeak-ng keeps state from one utterance to the next (its wave generator runs on), which no
+// call resets, not even a new start, so a line spoken after others would depend on all of them,
+// and one word changed would change every later voice file.
+std::vector<short> Synthesise(const SpeakerVoice& voice, std::string_view text, double speedup) {
+    const std::string zeroEnded(text);
+    StartSynthesiser();
+    int ends[2];
+    if (pipe(ends) != 0) throw std::runtime_error("espeak-ng: no pipe for the speaker");
+    const pid_t child = fork();
+    if (child < 0) {
+        close(ends[0]);
+        close(ends[1]);
+        throw std::runtime_error("espeak-ng: cannot start a speaker");
+    }
+    if (child == 0) {
+        close(ends[0]);
+        SpeakInChild(ends[1], voice, zeroEnded, speedup);
+    }
+    close(ends[1]);
+    std::vector<char> bytes;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = read(ends[0], chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    close(ends[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    switch (WIFEXITED(status) ? WEXITSTATUS(status) : -1) {
+    case SPOKEN:
+        break;
+    case NO_VOICE:
+        throw std::runtime_error("espeak-ng has no voice fr+" + voice.variant);
+    case NOT_SAID:
+        throw std::runtime_error("espeak-ng could not say: " + zeroEnded);
+    default:
+        throw std::runtime_error("espeak-ng's speaker ended badly saying: " + zeroEnded);
+    }
+    std::vector<short> wave(bytes.size() / sizeof(short));
+    std::memcpy(wave.data(), bytes.data(), wave.size() * sizeof(short));
     return wave;
 }
 

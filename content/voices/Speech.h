@@ -1,20 +1,18 @@
 #pragma once
-// French speech for the stand-in voices, made by the speech synthesiser espeak-ng in this
-// process, in the format of every sound of the game: 22050 Hz, 8-bit unsigned, one channel (128
+// French speech for the stand-in voices, made by the speech synthesiser espeak-ng, in the format of every sound of the game: 22050 Hz, 8-bit unsigned, one channel (128
 // is silence).
 //
 // Each character speaks with a voice of its own: espeak-ng's French voice with one of its
 // variants, a pitch and pitch range (0..100) and a speed in words a minute. The synthesiser
-// carries a little state from one line to the next (a line spoken after others may differ from
-// the same line spoken first by a few samples), so what is spoken in the same order gives the
-// same samples: a content build speaks its lines in the order of the declarations every run.
+// carries state from one line to the next, so each line is spoken by a synthesiser started
+// afresh in a child process: a line's samples depend on its words and its voice alone.
 //
 // A line is trimmed of the synthesiser's silence at both ends and brought to one loudness (its
 // peak at 100 steps from silence). A line that must last a given time (the game waits for some)
 // is spoken faster when it would be too long, at most MAX_SPEEDUP times its voice's speed, and
 // padded with silence to that length; a line that cannot fit is refused.
 //
-// The synthesiser is not reentrant: calls from several threads take turns. Failures throw
+// Calls from several threads may overlap (each speaks in its own child). Failures throw
 // std::runtime_error (no French voice, a line that does not fit, an unknown speaker).
 #include <cstdint>
 #include <string>

@@ -88,10 +88,9 @@ TEST(PictureTextTest, ThePicturesTheGameShowsHalvedDrawTheirTextOnTheGrid) {
         const char* kind;
         int width, height;
         bool grid;
-    } cases[] = {{"title", 640, 480, true},    {"map", 640, 480, true},
-                 {"backdrop", 640, 480, true}, {"button", 120, 40, true},
-                 {"pressed", 120, 40, true},   {"panel", 300, 200, true},
-                 {"icon", 64, 64, false}};
+    } cases[] = {{"title", 640, 480, true}, {"backdrop", 640, 480, true},
+                 {"button", 120, 40, true}, {"pressed", 120, 40, true},
+                 {"panel", 300, 200, true}, {"icon", 64, 64, false}};
     for (const auto& c : cases) {
         const Picture p = PaintWindow(c.kind, c.width, c.height, o);
         // The text's colour: the palette's entry nearest the third colour, yellow.

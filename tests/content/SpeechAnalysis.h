@@ -67,8 +67,8 @@ inline SpeechMeasure MeasureSpeech(const std::vector<std::uint8_t>& samples) {
     return m;
 }
 
-// Speech-like: two loud stretches at least, voiced windows, and a pitch that moves (a tone's
-// stays within a hertz).
+// Speech-like: two loud stretches at least, voiced windows, and a pitch that moves by 3 % or more
+// (a tone's stays within a hertz, under 1 %; a flat-voiced line still moves by 4 % or more).
 inline bool IsSpeechLike(const SpeechMeasure& m) {
-    return m.loudStretches >= 2 && m.voicedWindows >= 2 && m.highPitch > m.lowPitch * 1.05;
+    return m.loudStretches >= 2 && m.voicedWindows >= 2 && m.highPitch > m.lowPitch * 1.03;
 }

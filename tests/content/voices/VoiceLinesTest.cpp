@@ -34,6 +34,17 @@ TEST(SpeechTest, SpeechIsSpeechLikeAndTheOldBeepsAreNot) {
     }
 }
 
+// A line's samples depend on its words and its voice alone, never on what was said before it:
+// a word changed in one line changes no other voice file.
+TEST(SpeechTest, ALineSoundsTheSameWhateverWasSaidBeforeIt) {
+    const SpeakerVoice& tolvek = Speaker("tolvek");
+    const auto first = Speak(tolvek, "Bonjour tout le monde.");
+    Speak(Speaker("dad"), "Encore un peu plus long, pour changer le pas.");
+    const auto again = Speak(tolvek, "Bonjour tout le monde.");
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(Speak(tolvek, "Bonjour tout le monde."), first);
+}
+
 TEST(SpeechTest, AFittedLineLastsItsLengthSpokenFasterWhenItMustAndIsRefusedWhenItCannot) {
     const SpeakerVoice& door = Speaker("door");
     const std::string text = "Il manque encore cinq boules de cire.";
