@@ -502,7 +502,31 @@ TEST(TvekSimTest, GrubRunTellsWhatTheGrubsAndTheBugsDo) {
                                    " a hard bug comes in\n", " hard bug: motive 1 ",
                                    " Director letter 14\n", " loads taken by the door: "})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nin\n" << run.out;
+    // The robot spit fells the grub it was spat at: it falls in the next frames.
+    const std::size_t spat = run.out.find("6.007 s a robot spit at grub 3\n");
+    ASSERT_NE(spat, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n6.106 s grub 3: motive 5 intent 7 ", spat), std::string::npos)
+        << run.out;
     std::filesystem::current_path(before);
+}
+
+// Each attack spitter met: the Easy one burst by a punch, the Intermediate one by a spit of the
+// hero's when its turn comes, the Hard one spat at without being told (its turn at 24 s).
+TEST(TvekSimTest, SpitterDuelEndsTwoSpittersAndSpitsAtTheThird) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
+    const SimRun run = Sim({"spitter-duel"});
+    std::filesystem::current_path(before);
+    EXPECT_EQ(run.code, 0);
+    std::size_t at = 0;
+    for (const std::string line :
+         {" the hero punches easy\n", " gone 1 EasyAttackSpitter\n",
+          " 18.019 the hero spits at intermediate\n", " gone 1 IntermediateAttackSpitter\n",
+          " the hero spits at hard\n", "the Director counted 2 defeats\n"}) {
+        const std::size_t found = run.out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << "\nafter " << at << " in\n" << run.out;
+        at = found + line.size();
+    }
 }
 
 // The nid's door, level by level: the lines, the Director's letters, the counters, the passage
