@@ -189,6 +189,13 @@ void ContentTables() {
     Seed("parameter-table", "volume", {},
          Text("Alv_voices  f32 0.9\nunused22  f32 0.0  # no sound reads it\n"
               "zgs_rlse04  f32 1e-3\nsmall i16 -32768\n"));
+    Seed("words", "help", {},
+         Text("# The help's words.\n[heading.mission]\nMission - Que faire ?\n\n"
+              "[garage.mission]\r\nMangez cinq noix, puis entrez dans la porte du nid.\r\n"
+              "\n[garage.hints]\nSix noix :\n\n\tsur l'\xC3\xA9tabli ; \xC2\xAB ici \xC2\xBB\n"
+              "# inside a block\n[attic.title]   \nLe grenier\n"));
+    Seed("words", "outside-the-code-page", {},
+         Text("\xEF\xBB\xBF[map.north]\nNord \xE2\x86\x91\n[x]\n\xE2\x80\x99 \xC5\x93\n"));
     Seed("recipe-table", "house", {},
          Text("# SOURCE  BUILDER  OPTIONS\n"
               "testhero\\th_model.3ds  figure  size=5 colour=olive legs=6 upright=no\n"

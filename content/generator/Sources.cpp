@@ -50,7 +50,7 @@ std::vector<std::string> TextureNames(const TexturedModel& model) {
 }
 
 // A comma-separated list; none for an empty text.
-std::vector<std::string> Words(const std::string& text) {
+std::vector<std::string> CommaWords(const std::string& text) {
     std::vector<std::string> words;
     std::string word;
     std::istringstream in(text);
@@ -162,8 +162,18 @@ std::vector<std::uint8_t> RenderPictures(const DeclaredSource& source, const Rec
 }
 
 std::vector<std::uint8_t> WindowPicture(const DeclaredSource& source, const Recipe& recipe,
-                                        std::uint64_t seed) {
+                                        std::uint64_t seed, const SourceContext* context) {
     const WindowImage& image = OnlyImage<WindowImage>(source, recipe);
+    if (recipe.Builder() == "map") {
+        if (image.Width() != 640 || image.Height() != 480) recipe.Fail("a level map is 640 by 480");
+        if (!context || !context->book || !context->levelMap)
+            recipe.Fail("this generator draws no level maps");
+        try {
+            return context->levelMap(recipe, *context);
+        } catch (const WordsError& e) {
+            recipe.Fail(e.what());
+        }
+    }
     PaintOptions options = Paint(recipe, seed);
     options.transparent = image.IsTransparent();
     recipe.CheckAllRead();
@@ -175,7 +185,9 @@ std::vector<std::uint8_t> WindowPicture(const DeclaredSource& source, const Reci
     recipe.Fail("unknown picture " + recipe.Builder());
 }
 
-std::vector<std::uint8_t> ControlText(const Recipe& recipe, const std::string& folder) {
+} // namespace
+
+std::vector<std::uint8_t> ControlFileText(const Recipe& recipe, const std::string& folder) {
     std::string text;
     if (recipe.Builder() == "copy") {
         const std::string name = recipe.Text("file", "");
@@ -194,6 +206,8 @@ std::vector<std::uint8_t> ControlText(const Recipe& recipe, const std::string& f
     recipe.CheckAllRead();
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
+
+namespace {
 
 // A sound is made from its name (the first declaration's, as the file is named), lasting as long
 // as the name says unless seconds= says otherwise; a room track is the tune of its level and
@@ -240,7 +254,7 @@ ShapeOptions ShapeOptionsOf(const Recipe& recipe, std::uint64_t seed) {
     o.style = recipe.Text("style", o.style);
     o.variants = recipe.Integer("variants", 1, 1, 16);
     if (recipe.Has("sizes")) {
-        for (const std::string& part : Words(recipe.Text("sizes", ""))) {
+        for (const std::string& part : CommaWords(recipe.Text("sizes", ""))) {
             float size = 0.0f;
             if (!ParseFloat(part, size) || size <= 0.0f)
                 recipe.Fail("sizes takes positive numbers: " + part);
@@ -265,20 +279,20 @@ ShapeOptions ShapeOptionsOf(const Recipe& recipe, std::uint64_t seed) {
     if (recipe.Builder() == "room") {
         o.floor = recipe.Text("floor", "");
         o.ceiling = recipe.Text("ceiling", "");
-        o.walls = Words(recipe.Text("walls", ""));
+        o.walls = CommaWords(recipe.Text("walls", ""));
         for (const std::string& kind : RoomDetails())
-            if (recipe.Has(kind)) o.details[kind] = Words(recipe.Text(kind, ""));
+            if (recipe.Has(kind)) o.details[kind] = CommaWords(recipe.Text(kind, ""));
         o.tile = recipe.Size("tile", o.tile);
     }
     // Furnishings: textures and colours of parts; a file only proxies read gets the hull.
-    for (const std::string& entry : Words(recipe.Text("skin", ""))) {
+    for (const std::string& entry : CommaWords(recipe.Text("skin", ""))) {
         const auto colon = entry.find(':');
         if (colon == std::string::npos || colon == 0 || colon + 1 == entry.size())
             recipe.Fail("skin takes PART:TEXTURE, not " + entry);
         if (!o.skin.emplace(entry.substr(0, colon), entry.substr(colon + 1)).second)
             recipe.Fail("skin names the part " + entry.substr(0, colon) + " twice");
     }
-    for (const std::string& entry : Words(recipe.Text("paint", ""))) {
+    for (const std::string& entry : CommaWords(recipe.Text("paint", ""))) {
         const auto colon = entry.find(':');
         bool ok = colon != std::string::npos && colon > 0;
         const Rgb colour = ok ? ParseColour(entry.substr(colon + 1), ok) : Rgb{};
@@ -337,12 +351,13 @@ std::vector<DeclaredSource> DeclaredSources() {
 }
 
 std::vector<std::uint8_t> BuildSource(const DeclaredSource& source, const Recipe& recipe,
-                                      const std::string& recipesFolder, std::uint64_t seed) {
-    if (!source.controlFile.empty()) return ControlText(recipe, recipesFolder);
+                                      const std::string& recipesFolder, std::uint64_t seed,
+                                      const SourceContext* context) {
+    if (!source.controlFile.empty()) return ControlFileText(recipe, recipesFolder);
     if (!source.movie.empty()) return MovieFile(source, recipe);
     if (source.extension == ".3ds") return Scene(source, recipe, seed);
     if (source.extension == ".mbm") return RenderPictures(source, recipe, seed);
-    if (source.extension == ".bmp") return WindowPicture(source, recipe, seed);
+    if (source.extension == ".bmp") return WindowPicture(source, recipe, seed, context);
     if (source.extension == ".wav") return SoundWave(source, recipe);
     recipe.Fail("no recipe kind writes " + source.extension + " files yet (" + source.Names() +
                 ")");
@@ -362,4 +377,9 @@ std::string DescribeDeclaration(GameData& asset) {
     if (auto* window = dynamic_cast<WindowImage*>(&asset))
         out << " transparent " << window->IsTransparent();
     return out.str();
+}
+
+const Words& SourceContext::Maps() const {
+    if (!maps) maps = Words::Read(words + "/maps.txt");
+    return *maps;
 }

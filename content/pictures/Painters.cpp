@@ -193,23 +193,6 @@ void Button(Picture& p, const PaintOptions& o, bool pushed) {
     }
 }
 
-void Map(Picture& p, const PaintOptions& o) {
-    p.Fill(Shade(0, 0.3f));
-    const int count = std::max<int>(1, static_cast<int>(o.lines.size()));
-    const int columns = std::min(count, 4), rows = (count + columns - 1) / columns;
-    const int cellW = p.width / columns, cellH = p.height / rows;
-    for (int i = 0; i < count; ++i) {
-        const int x0 = (i % columns) * cellW, y0 = (i / columns) * cellH;
-        const int m = std::max(2, cellW / 10);
-        p.FillRect(x0 + m, y0 + m, x0 + cellW - m, y0 + cellH - m,
-                   Shade(1, 0.35f + 0.05f * static_cast<float>(i % 4)));
-        p.FillRect(x0 + m, y0 + m, x0 + cellW - m, y0 + m + 2, Shade(2, 0.8f));
-        if (i < static_cast<int>(o.lines.size()))
-            DrawText(p, o.lines[static_cast<std::size_t>(i)], x0 + cellW / 2, y0 + cellH / 2 - 6,
-                     std::max(6, std::min(12, cellH / 4)), false, o.colours[2], true);
-    }
-}
-
 } // namespace
 
 const std::vector<std::string>& TexturePatterns() {
@@ -226,7 +209,7 @@ const std::vector<std::string>& TexturePatterns() {
 }
 
 const std::vector<std::string>& WindowPictures() {
-    static const std::vector<std::string> names{"title",    "panel",  "icon",   "map",
+    static const std::vector<std::string> names{"title",    "panel",  "icon",
                                                 "backdrop", "button", "pressed"};
     return names;
 }
@@ -278,8 +261,6 @@ Picture PaintWindow(const std::string& kind, int width, int height, const PaintO
         Panel(p, o);
     else if (kind == "icon")
         Icon(p, o);
-    else if (kind == "map")
-        Map(p, o);
     else if (kind == "backdrop")
         Backdrop(p, o);
     else if (kind == "button" || kind == "pressed")

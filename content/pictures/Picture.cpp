@@ -84,6 +84,11 @@ int DrawText(Picture& picture, const std::string& text, int x, int y, int height
     return width;
 }
 
+int MeasureText(const std::string& text, int height, bool bold) {
+    const platform::FontRequest font{-height, "Arial", bold ? 700 : 400, false};
+    return std::max(0, platform::MeasureTextLine(text, font));
+}
+
 std::vector<std::uint8_t> BitmapFile(const Picture& picture) {
     const std::uint32_t rowBytes = (static_cast<std::uint32_t>(picture.width) + 3) / 4 * 4;
     const std::uint32_t imageBytes = rowBytes * static_cast<std::uint32_t>(picture.height);

@@ -46,6 +46,9 @@ std::uint8_t Shade(int ramp, float shade);
 int DrawText(Picture& picture, const std::string& text, int x, int y, int height, bool bold,
              const Rgb& colour, bool centred);
 
+// The width DrawText would draw the line with; 0 when no font is installed.
+int MeasureText(const std::string& text, int height, bool bold);
+
 // A bottom-up 8-bit Windows bitmap: the 14-byte file header, the 40-byte information header,
 // 256 colours, then the rows, each padded to a multiple of 4 bytes.
 std::vector<std::uint8_t> BitmapFile(const Picture& picture);

@@ -34,6 +34,15 @@ ControlFile::ControlFile(const char* name) {
     if (!platform::ReadTextFile(path, text)) Fatal("Control file open failed for file ", ' ', name);
 }
 
+ControlFile::ControlFile(const char* name, std::string_view fileText) {
+    if (!name) FatalError("ControlFile constructor called with NULL file name");
+    fileName = name;
+    text.reserve(fileText.size());
+    for (std::size_t i = 0; i < fileText.size(); ++i)
+        if (!(fileText[i] == '\r' && i + 1 < fileText.size() && fileText[i + 1] == '\n'))
+            text += fileText[i];
+}
+
 void ControlFile::TypeName(const char* name) {
     if (!name) FatalError("NULL name passed in to controlfile TypeName");
     typeName = name;

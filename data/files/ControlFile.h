@@ -17,6 +17,9 @@
 class ControlFile {
 public:
     explicit ControlFile(const char* name);
+    // A file's text already read (the content generator reads the layouts it writes), read as
+    // the file would be: a CR before an LF is dropped.
+    ControlFile(const char* name, std::string_view fileText);
     ~ControlFile() = default;
     ControlFile(const ControlFile&) = delete;
     ControlFile& operator=(const ControlFile&) = delete;
