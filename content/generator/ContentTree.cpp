@@ -335,10 +335,11 @@ ContentReport BuildContentTree(const ContentOptions& options) {
     }
     context.seed = options.seed;
     context.levelMap = options.levelMap;
+    const ContentWords words(context.words);
     std::vector<std::vector<std::uint8_t>> sourceBytes;
     std::vector<std::string> sourceKeys;
     for (const DeclaredSource& source : sources) {
-        sourceBytes.push_back(BuildSource(source, *book.Find(source.relative), book.Folder(),
+        sourceBytes.push_back(BuildSource(source, *book.Find(source.relative), book.Folder(), words,
                                           SourceSeed(options.seed, source.relative), &context));
         sourceKeys.push_back(Fingerprint().Add(sourceBytes.back()).Hex());
     }

@@ -4,11 +4,13 @@
 #include "audio/music/MusicTracks.h"
 #include "audio/sound/Sound.h"
 #include "content/movies/StandInMovie.h"
+#include "content/movies/Storyboard.h"
 #include "content/music/StandInMusic.h"
 #include "content/pictures/Painters.h"
 #include "content/scenes/Figures.h"
 #include "content/scenes/Scene3DS.h"
 #include "content/sounds/StandInWave.h"
+#include "content/voices/Speech.h"
 #include "data/collision/Proxy.h"
 #include "data/files/ControlFileName.h"
 #include "data/files/GameData.h"
@@ -209,14 +211,40 @@ std::vector<std::uint8_t> ControlFileText(const Recipe& recipe, const std::strin
 
 namespace {
 
+// A voice line: the words of the sound's name (the first declaration's, as the file is named)
+// spoken by its character, as long as seconds= says when the game waits for the line.
+std::vector<std::uint8_t> VoiceLine(const DeclaredSource& source, const Recipe& recipe,
+                                    const ContentWords& words) {
+    const std::string name = source.assets.front()->File();
+    try {
+        const SpeakerVoice& voice = Speaker(recipe.Text("speaker", ""));
+        const std::string text = ContentWords::Spoken(words.Voices(), name);
+        if (!recipe.Has("seconds")) {
+            recipe.CheckAllRead();
+            return WaveFileBytes(Speak(voice, text));
+        }
+        const float seconds = recipe.Number("seconds", 0.0f);
+        if (!(seconds > 0.0f && seconds <= 60.0f))
+            recipe.Fail("seconds must lie above 0 and at most 60: " + recipe.Text("seconds", ""));
+        recipe.CheckAllRead();
+        return WaveFileBytes(SpeakWithin(voice, text, seconds));
+    } catch (const ContentError&) {
+        throw;
+    } catch (const std::exception& e) {
+        recipe.Fail(e.what());
+    }
+}
+
 // A sound is made from its name (the first declaration's, as the file is named), lasting as long
 // as the name says unless seconds= says otherwise; a room track is the tune of its level and
-// track.
-std::vector<std::uint8_t> SoundWave(const DeclaredSource& source, const Recipe& recipe) {
-    if (recipe.Builder() != "sound" && recipe.Builder() != "music")
-        recipe.Fail("a sound is made by sound or music, not " + recipe.Builder());
+// track; a voice line is spoken.
+std::vector<std::uint8_t> SoundWave(const DeclaredSource& source, const Recipe& recipe,
+                                    const ContentWords& words) {
+    if (recipe.Builder() != "sound" && recipe.Builder() != "music" && recipe.Builder() != "voice")
+        recipe.Fail("a sound is made by sound, music or voice, not " + recipe.Builder());
     for (GameData* asset : source.assets)
         if (!dynamic_cast<Sound*>(asset)) recipe.Fail(Printed(*asset) + " cannot read a wave file");
+    if (recipe.Builder() == "voice") return VoiceLine(source, recipe, words);
     if (recipe.Builder() == "sound") {
         const std::string name = source.assets.front()->File();
         if (!recipe.Has("seconds")) {
@@ -236,11 +264,41 @@ std::vector<std::uint8_t> SoundWave(const DeclaredSource& source, const Recipe& 
     return MakeStandInTrack(level, track);
 }
 
-std::vector<std::uint8_t> MovieFile(const DeclaredSource& source, const Recipe& recipe) {
-    if (recipe.Builder() != "movie")
-        recipe.Fail("a movie is made by movie, not " + recipe.Builder());
-    recipe.CheckAllRead();
-    return MakeStandInMovie(source.movie);
+// A storyboard's scenes: the pictures its recipe names, in order, and the words of
+// "<movie>.1", "<movie>.2" ... in movies.txt, as many as there are pictures.
+std::vector<StoryScene> StoryScenes(const std::string& movie, const Recipe& recipe,
+                                    const ContentWords& words) {
+    std::vector<StoryScene> scenes;
+    for (const std::string& picture : CommaWords(recipe.Text("scenes", ""))) {
+        if (!Listed(StoryPictures(), picture)) recipe.Fail("no story picture " + picture);
+        const std::string key = movie + "." + std::to_string(scenes.size() + 1);
+        scenes.push_back({picture, ContentWords::Spoken(words.Movies(), key)});
+    }
+    if (scenes.empty()) recipe.Fail("story needs scenes=");
+    const std::string extra = movie + "." + std::to_string(scenes.size() + 1);
+    if (words.Movies().Has(extra))
+        recipe.Fail(words.Movies().File() + " has [" + extra + "] but the recipe only " +
+                    std::to_string(scenes.size()) + " scenes");
+    return scenes;
+}
+
+std::vector<std::uint8_t> MovieFile(const DeclaredSource& source, const Recipe& recipe,
+                                    const ContentWords& words) {
+    if (recipe.Builder() == "movie") {
+        recipe.CheckAllRead();
+        return MakeStandInMovie(source.movie);
+    }
+    if (recipe.Builder() != "story")
+        recipe.Fail("a movie is made by story or movie, not " + recipe.Builder());
+    try {
+        const std::vector<StoryScene> scenes = StoryScenes(source.movie, recipe, words);
+        recipe.CheckAllRead();
+        return MakeStoryboardMovie(scenes, Speaker("narrator"));
+    } catch (const ContentError&) {
+        throw;
+    } catch (const std::exception& e) {
+        recipe.Fail(e.what());
+    }
 }
 
 } // namespace
@@ -351,14 +409,14 @@ std::vector<DeclaredSource> DeclaredSources() {
 }
 
 std::vector<std::uint8_t> BuildSource(const DeclaredSource& source, const Recipe& recipe,
-                                      const std::string& recipesFolder, std::uint64_t seed,
-                                      const SourceContext* context) {
+                                      const std::string& recipesFolder, const ContentWords& words,
+                                      std::uint64_t seed, const SourceContext* context) {
     if (!source.controlFile.empty()) return ControlFileText(recipe, recipesFolder);
-    if (!source.movie.empty()) return MovieFile(source, recipe);
+    if (!source.movie.empty()) return MovieFile(source, recipe, words);
     if (source.extension == ".3ds") return Scene(source, recipe, seed);
     if (source.extension == ".mbm") return RenderPictures(source, recipe, seed);
     if (source.extension == ".bmp") return WindowPicture(source, recipe, seed, context);
-    if (source.extension == ".wav") return SoundWave(source, recipe);
+    if (source.extension == ".wav") return SoundWave(source, recipe, words);
     recipe.Fail("no recipe kind writes " + source.extension + " files yet (" + source.Names() +
                 ")");
 }

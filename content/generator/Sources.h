@@ -14,11 +14,16 @@
 //   .bmp  a window picture, or a texture pattern, at the window image's size; or a level map
 //         ("map level=N", LevelMaps.h)
 //   .txt  a control file: "copy" (file=, under the recipes folder) or "text" (lines=)
-//   .wav  a sound's stand-in wave, made from its name by "sound" (content/sounds), or a room
-//         track's tune by "music level=L track=T" (both from 0, content/music)
-//   .smk  a movie the game names, written straight into the video folder by "movie": its name
-//         as a title card, a bouncing ball, changing colours (content/movies); nothing converts
-//         it
+//   .wav  a sound's stand-in wave, made from its name by "sound" (content/sounds), a room
+//         track's tune by "music level=L track=T" (both from 0, content/music), or a voice line
+//         by "voice speaker=NAME [seconds=S]": the words of the sound's name in the words
+//         folder's voices.txt, spoken in French in that character's voice (content/voices),
+//         lasting exactly S seconds when given
+//   .smk  a movie the game names, written straight into the video folder (nothing converts
+//         it): "story scenes=A,B,..." a storyboard of drawn scenes, each captioned and narrated
+//         with the words of "<movie>.<n>" in movies.txt (content/movies); "movie" its name as a
+//         title card, a bouncing ball, changing colours
+#include "content/generator/ContentWords.h"
 #include "content/generator/RecipeTable.h"
 #include "content/scenes/Figures.h"
 #include "content/words/Words.h"
@@ -73,8 +78,8 @@ std::vector<DeclaredSource> DeclaredSources();
 
 // The bytes of the source by its recipe. Throws ContentError naming the recipe.
 std::vector<std::uint8_t> BuildSource(const DeclaredSource& source, const Recipe& recipe,
-                                      const std::string& recipesFolder, std::uint64_t seed,
-                                      const SourceContext* context = nullptr);
+                                      const std::string& recipesFolder, const ContentWords& words,
+                                      std::uint64_t seed, const SourceContext* context = nullptr);
 
 // A control file's text by its recipe ("copy" or "text"). Throws ContentError naming the recipe.
 std::vector<std::uint8_t> ControlFileText(const Recipe& recipe, const std::string& folder);

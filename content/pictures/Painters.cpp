@@ -1,5 +1,6 @@
 #include "content/pictures/Painters.h"
 
+#include "content/pictures/EffectPainters.h"
 #include "content/pictures/Materials.h"
 
 #include <algorithm>
@@ -166,13 +167,15 @@ void Icon(Picture& p, const PaintOptions& o) {
     }
 }
 
-// A screen's background under text the game draws itself: the screen's name small, top right.
+// A screen's background under text the game draws itself: the screen's name small, bottom
+// right, clear of the game's headings and tables.
 void Backdrop(Picture& p, const PaintOptions& o) {
     Gradient(p, 0, 0.15f, 0.6f);
     Frame(p, std::max(2, p.width / 100), Shade(1, 0.8f));
     if (!o.lines.empty()) {
         const int size = std::max(6, p.height / 32);
-        DrawText(p, o.lines[0], p.width * 5 / 6, p.width / 100 + 4, size, true, o.colours[2], true);
+        DrawText(p, o.lines[0], p.width * 5 / 6, p.height - p.width / 100 - 4 - 2 * size, size,
+                 true, o.colours[2], true);
     }
 }
 
@@ -203,6 +206,8 @@ const std::vector<std::string>& TexturePatterns() {
         for (const std::string& m : MaterialPatterns())
             all.push_back(m);
         all.insert(all.end(), {"spark", "flame", "label"});
+        all.insert(all.end(), SpritePatterns().begin(), SpritePatterns().end());
+        all.insert(all.end(), EffectSurfacePatterns().begin(), EffectSurfacePatterns().end());
         return all;
     }();
     return names;
@@ -226,6 +231,13 @@ Picture PaintTexture(const std::string& pattern, int width, int height, int fram
     }
     if (pattern == "label") {
         Label(p, frame, frames, o);
+        return p;
+    }
+    if (std::find(SpritePatterns().begin(), SpritePatterns().end(), pattern) !=
+            SpritePatterns().end() ||
+        std::find(EffectSurfacePatterns().begin(), EffectSurfacePatterns().end(), pattern) !=
+            EffectSurfacePatterns().end()) {
+        PaintEffect(pattern, p, frame, frames, o);
         return p;
     }
     if (std::find(MaterialPatterns().begin(), MaterialPatterns().end(), pattern) !=
@@ -255,6 +267,8 @@ Picture PaintTexture(const std::string& pattern, int width, int height, int fram
 Picture PaintWindow(const std::string& kind, int width, int height, const PaintOptions& o) {
     if (width < 1 || height < 1) throw std::runtime_error("bad picture size");
     Picture p(width, height, o.colours);
+    // What the game shows at the 640 x 480 display's size, the small display shows halved.
+    if (kind != "icon") p.textGrid = 2;
     if (kind == "title")
         Title(p, o);
     else if (kind == "panel")
