@@ -235,7 +235,15 @@ bool Camera::ComputeView(Position& position, Orientation& orientation) {
     Orientation fromFacing;
     ChooseLocation(*hero, blendFromMode, from, fromFacing);
     const float share = t / BLEND_SECONDS;
-    position = from + (p - from) * share;
+    // Nothing tests the way between the two views: a blend that would put the camera into a
+    // fixture (a wall behind a hero who pitched, the room's outside) ends at the new view.
+    const Position blended = from + (p - from) * share;
+    if (IsBlocked(blended)) {
+        blending = 0;
+        blendStart = 0.0f;
+        return true;
+    }
+    position = blended;
     Vector axis;
     float angle = 0.0f;
     AngleBetweenOrientations(fromFacing, o, axis, angle);

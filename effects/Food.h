@@ -1,7 +1,7 @@
 #pragma once
 // The food lying about the rooms: three kinds of flat animated sprites that turn to the viewer,
 // Food1 (a nut), Food2 and Food3 (sweets). They do nothing by themselves: the hero eats them by
-// touch and an easy robot bug claims a Food1 to guard the point approachDistance ahead of it.
+// touch and an easy robot bug claims a Food1 to guard the point approachOffset ahead of it.
 // Food2 and Food3 always face NORTH.
 //
 // All foods of a kind share one texture, so they show the same picture: Food::AnimateTextures,

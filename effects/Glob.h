@@ -3,9 +3,9 @@
 // steps of 0.2 s (its model, its collision sphere and its mass growing together), is pushed
 // steadily north, bounces off what it meets, then shrinks one step every 15 s and is gone after
 // about 106.4 s. A contact with the room facing almost due north (the contact direction's z
-// above 0.95) ends it at once; a room contact without details carries NORTH and ends it the
-// same way. On the hero it splats (his business what that does to him), unless he carries a lit
-// match: then it blows up in proportion to its size.
+// above 0.95) ends it at once; a room contact without details reaches it as the room's NORTH
+// turned towards it, (0, 0, -1), and never ends it. On the hero it splats (his business what that
+// does to him), unless he carries a lit match: then it blows up in proportion to its size.
 //
 // Its size, 0 to 6, is the value of its motive's arguments, as a float.
 #include "framework/random/IntegerEngine.h"

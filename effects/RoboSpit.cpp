@@ -58,11 +58,10 @@ RoboSpit::RoboSpit(const Position& where, const Orientation& facing, const Vecto
     States()->NewMotive(FLIGHT);
     States()->NewIntent(LEGS[0]);
     SetItemClass(ROBO_SPIT_CLASS_ID, HandlerFlagsOf<RoboSpit>());
-    // Only a letter due before the flight ends can end the spit; at speed 0 none is (the delay
-    // would be infinite).
+    // The flight outlives its 4 s (it waits for its running leg), so a letter due near its end
+    // still ends it; at speed 0 none is sent (the delay would be infinite).
     const float speed = velocity.Length();
-    if (speed > 0.0f && range < ROBO_SPIT_FLIGHT * speed)
-        SendMail(this, SPIT_RANGE_LETTER, StateArgs(), range / speed);
+    if (speed > 0.0f) SendMail(this, SPIT_RANGE_LETTER, StateArgs(), range / speed);
     EndConstruction();
 }
 

@@ -68,6 +68,10 @@ AnimatedSprite& Zing::Sprite() {
     return Tuned().sprite;
 }
 
+TextureAnimation& Zing::ZingTurn() {
+    return Tuned().sprite.animation;
+}
+
 SphereProxy& Zing::Proxy() {
     return Tuned().proxy;
 }

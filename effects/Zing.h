@@ -7,14 +7,15 @@
 //
 // The block is read before the texture, the set, the sprite, the animation, the sphere and the
 // lifetime that use it are built, at the first load; a zing made before that is fatal.
-#include "world/groups/ObjectGroups.h"
 #include "framework/states/ActionState.h"
 #include "framework/states/IntentState.h"
+#include "world/groups/ObjectGroups.h"
 
 struct AnimatedSprite;
 class RenderImage;
 class SpacialSound;
 class SphereProxy;
+class TextureAnimation;
 
 // The ITEM class "Zing".
 inline constinit ClassID ZING_CLASS_ID;
@@ -50,6 +51,8 @@ public:
     static SpacialSound& ReleaseSound();
     // Fatal before the block is loaded.
     static AnimatedSprite& Sprite();
+    // The ten-picture turn, the sprite's animation.
+    static TextureAnimation& ZingTurn();
     static SphereProxy& Proxy();
     static const IntentState& FloatIntent();
     static const ActionState& TurnAction();

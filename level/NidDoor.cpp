@@ -234,9 +234,15 @@ void NidDoor::Say(MonoSound& line) {
 // Four grubs along the door's forward axis, 10 apart, each a little off to a random side and
 // height.
 void NidDoor::MakeGrubs() {
+    // One generator feeds both engines: each offset draws its sign, then its size, in that
+    // order on every compiler.
+    const auto offset = [] {
+        const int sign = SideDraw().Value() ? 1 : -1;
+        return static_cast<float>(sign * StepDraw().Value());
+    };
     for (int i = 0; i < GRUBS; ++i) {
-        const float a = static_cast<float>((SideDraw().Value() ? 1 : -1) * StepDraw().Value());
-        const float b = static_cast<float>((SideDraw().Value() ? 1 : -1) * StepDraw().Value());
+        const float a = offset();
+        const float b = offset();
         new TransportGrub(RelativePosition(10.0f * static_cast<float>(i), b, a), Orientation());
     }
 }

@@ -60,8 +60,12 @@ struct ClassRow {
 
 constexpr ClassRow CLASSES[3] = {
     {"EasyAttackSpitter", "asp_easy", "at_easy", 25, {2.4f, 1.8f, 1.9f, 2.1f, 1.1f, 1.7f}, 20.0f},
-    {"IntermediateAttackSpitter", "asp_intermediate", "at_intermediate", 26,
-     {2.1f, 1.3f, 1.5f, 1.6f, 0.8f, 1.2f}, 15.0f},
+    {"IntermediateAttackSpitter",
+     "asp_intermediate",
+     "at_intermediate",
+     26,
+     {2.1f, 1.3f, 1.5f, 1.6f, 0.8f, 1.2f},
+     15.0f},
     {"HardAttackSpitter", "asp_hard", "at_hard", 27, {1.4f, 0.8f, 0.9f, 1.1f, 0.3f, 0.7f}, 10.0f},
 };
 
@@ -132,8 +136,7 @@ Thing* RandomGrub() {
     const int n = TransportGrubMember::Instances().CountInScene();
     if (n == 0) return nullptr;
     const int r = platform::Rand();
-    int index =
-        static_cast<int>(static_cast<float>(r) * (1.0f / 32767.0f) * static_cast<float>(n));
+    int index = static_cast<int>(static_cast<float>(r) * (1.0f / 32767.0f) * static_cast<float>(n));
     if (index >= n) index = n - 1;
     auto* member = TransportGrubMember::Instances().HeadInScene();
     for (; index > 0; --index)
@@ -352,7 +355,8 @@ BUMP_HANDLER(AttackSpitter) {
             return;
         }
         break;
-    case SpitterKind::HARD: break;
+    case SpitterKind::HARD:
+        break;
     }
     if (IsHero(o)) {
         Recoil(&BumpSound());
@@ -388,12 +392,16 @@ MAIL_HANDLER(AttackSpitter) {
         DeathBurst();
         break;
     case 4:
-    case 6: DeathBurst(); break;
-    default: break;
+    case 6:
+        DeathBurst();
+        break;
+    default:
+        break;
     }
 }
 
 GLOBAL_SPAWN_HANDLER(AttackSpitter) {
+    EndRecoilMute();
     const AttackSpitterParameters& t = Tuning();
     Thing* hero = NewestTolvek();
     switch (kind) {
@@ -424,10 +432,14 @@ MOTIVE_BEGIN_HANDLER(AttackSpitter) {
     switch (motive.type) {
     case PATROL:
     case GUARD:
-    case DRIFT: targetPoint = Position(); break;
+    case DRIFT:
+        targetPoint = Position();
+        break;
     case HUNT_IN_RANGE:
-    case HUNT: break;
-    default: Fatal("Unhandled motive in MOTIVE_BEGIN_HANDLER( ", Name(), " )");
+    case HUNT:
+        break;
+    default:
+        Fatal("Unhandled motive in MOTIVE_BEGIN_HANDLER( ", Name(), " )");
     }
 }
 
@@ -456,6 +468,7 @@ void AttackSpitter::Drift() {
 }
 
 MOTIVE_SPAWN_HANDLER(AttackSpitter) {
+    EndRecoilMute();
     const AttackSpitterParameters& t = Tuning();
     const Smart<Thing> target = motive.args.thing;
     switch (motive.type) {
@@ -472,9 +485,14 @@ MOTIVE_SPAWN_HANDLER(AttackSpitter) {
         }
         break;
     case PATROL:
-    case GUARD: Patrol(); break;
-    case DRIFT: Drift(); break;
-    default: Unhandled("Motive", "MOTIVE_SPAWN_HANDLER");
+    case GUARD:
+        Patrol();
+        break;
+    case DRIFT:
+        Drift();
+        break;
+    default:
+        Unhandled("Motive", "MOTIVE_SPAWN_HANDLER");
     }
 }
 
@@ -493,6 +511,8 @@ INTENT_BEGIN_HANDLER(AttackSpitter) {
 
 INTENT_SPAWN_HANDLER(AttackSpitter) {
     (void)parent;
+    // A recoil may end with no action to follow it (an attack on a prey that died meanwhile).
+    EndRecoilMute();
     switch (intent.type) {
     case ATTACK: {
         const Smart<Thing>& target = intent.args.thing;
@@ -501,8 +521,7 @@ INTENT_SPAWN_HANDLER(AttackSpitter) {
             Fly();
             return;
         }
-        if (AngleBetween(GetOrientation().forward, DirectionTo(target.Get())) <
-            Tuning().aimAngle)
+        if (AngleBetween(GetOrientation().forward, DirectionTo(target.Get())) < Tuning().aimAngle)
             Shoot(*target.Get());
         else
             Fly();
@@ -512,8 +531,11 @@ INTENT_SPAWN_HANDLER(AttackSpitter) {
     case 2:
     case 3:
     case 4:
-    case 5: Fly(); break;
-    default: Unhandled("Intent", "INTENT_SPAWN_HANDLER");
+    case 5:
+        Fly();
+        break;
+    default:
+        Unhandled("Intent", "INTENT_SPAWN_HANDLER");
     }
 }
 
@@ -523,10 +545,18 @@ INTENT_FORCE_HANDLER(AttackSpitter) {
     const Orientation& o = GetOrientation();
     Direction weave = o.Right();
     switch (WeavePhase(gameClock.Milliseconds(), Serial())) {
-    case 0: weave = o.Right(); break;
-    case 1: weave = kind == SpitterKind::HARD ? o.forward : o.up; break;
-    case 2: weave = kind == SpitterKind::INTERMEDIATE ? o.forward : o.Left(); break;
-    default: weave = o.up.Opposite(); break;
+    case 0:
+        weave = o.Right();
+        break;
+    case 1:
+        weave = kind == SpitterKind::HARD ? o.forward : o.up;
+        break;
+    case 2:
+        weave = kind == SpitterKind::INTERMEDIATE ? o.forward : o.Left();
+        break;
+    default:
+        weave = o.up.Opposite();
+        break;
     }
     force += weave * t.weavePush;
     const auto turnTo = [&](const Position& aim) {
@@ -546,27 +576,36 @@ INTENT_FORCE_HANDLER(AttackSpitter) {
         turnTo(target->GetPosition());
         break;
     case 2:
-    case 3: break;
+    case 3:
+        break;
     case CHOOSE_POINT:
     case FLY_TO_POINT:
         PushToPosition(targetPoint, t.pushSpeed, t.pushFactor, t.pushLookahead);
         turnTo(targetPoint);
         break;
-    default: Unhandled("intent", "INTENT_FORCE_HANDLER");
+    default:
+        Unhandled("intent", "INTENT_FORCE_HANDLER");
     }
+}
+
+void AttackSpitter::EndRecoilMute() {
+    const Action& running = States()->GetAction();
+    if (!recoilMuted || (running.IsSet() && running.type == BUMP)) return;
+    recoilMuted = false;
+    for (const ClassID& c : RecoilList(kind))
+        DeclareCollisionClass(c, 0, true);
 }
 
 ACTION_BEGIN_HANDLER(AttackSpitter) {
     (void)parent;
     // While "Bump" plays the spitter hears nothing of what it recoiled from. A recoil that
     // follows a recoil stays muted.
-    const std::vector<ClassID> list = RecoilList(kind);
     if (action.type == BUMP) {
-        for (const ClassID& c : list)
+        for (const ClassID& c : RecoilList(kind))
             DeclareCollisionClass(c, 0, false);
-    } else if (States()->PreviousAction().type == BUMP) {
-        for (const ClassID& c : list)
-            DeclareCollisionClass(c, 0, true);
+        recoilMuted = true;
+    } else {
+        EndRecoilMute();
     }
 }
 
@@ -583,8 +622,7 @@ IntermediateAttackSpitter::IntermediateAttackSpitter(const Position& where,
                                                      const Orientation& facing,
                                                      const Vector& velocity)
     : ClassMember(SpitterKind::INTERMEDIATE, where, facing, velocity) {
-    SetItemClass(INTERMEDIATE_ATTACK_SPITTER_CLASS_ID,
-                 HandlerFlagsOf<IntermediateAttackSpitter>());
+    SetItemClass(INTERMEDIATE_ATTACK_SPITTER_CLASS_ID, HandlerFlagsOf<IntermediateAttackSpitter>());
     EndConstruction();
 }
 
@@ -595,12 +633,15 @@ HardAttackSpitter::HardAttackSpitter(const Position& where, const Orientation& f
     EndConstruction();
 }
 
-AttackSpitter* NewAttackSpitter(SpitterKind kind, const Position& where,
-                                const Orientation& facing, const Vector& velocity) {
+AttackSpitter* NewAttackSpitter(SpitterKind kind, const Position& where, const Orientation& facing,
+                                const Vector& velocity) {
     switch (kind) {
-    case SpitterKind::EASY: return new EasyAttackSpitter(where, facing, velocity);
-    case SpitterKind::INTERMEDIATE: return new IntermediateAttackSpitter(where, facing, velocity);
-    case SpitterKind::HARD: return new HardAttackSpitter(where, facing, velocity);
+    case SpitterKind::EASY:
+        return new EasyAttackSpitter(where, facing, velocity);
+    case SpitterKind::INTERMEDIATE:
+        return new IntermediateAttackSpitter(where, facing, velocity);
+    case SpitterKind::HARD:
+        return new HardAttackSpitter(where, facing, velocity);
     }
     return nullptr;
 }

@@ -29,8 +29,7 @@ class SpacialSound;
 
 // The "at_easy", "at_intermediate" and "at_hard" blocks (104 bytes), every field a float.
 struct AttackSpitterParameters {
-    float pushSpeed, approachSpeed, spinSpeed, pushFactor, spinFactor, pushLookahead,
-        spinLookahead;
+    float pushSpeed, approachSpeed, spinSpeed, pushFactor, spinFactor, pushLookahead, spinLookahead;
     float noticeRange, attackRange, nearRange, aimAngle, spitRange, standOff, muzzleDistance,
         recoilImpulse;
     float unused; // not read
@@ -128,12 +127,16 @@ private:
     void Bounce(float impulse);
     void Fly();
     void Shoot(Thing& target);
+    // The recoil list told again once "Bump" is over, whether or not an action follows it.
+    void EndRecoilMute();
     void Intend(std::int32_t intent, const StateArgs& args = StateArgs());
     void Patrol();
     void Drift();
     [[noreturn]] void Unhandled(const char* what, const char* handler) const;
 
     SpitterKind kind;
+    // The recoil list is declared untold.
+    bool recoilMuted = false;
 };
 
 class EasyAttackSpitter : public ClassMember<EasyAttackSpitter, AttackSpitter> {
@@ -158,5 +161,5 @@ public:
 };
 
 // The spitter of the class, for the level's doors and builders.
-AttackSpitter* NewAttackSpitter(SpitterKind kind, const Position& where,
-                                const Orientation& facing, const Vector& velocity);
+AttackSpitter* NewAttackSpitter(SpitterKind kind, const Position& where, const Orientation& facing,
+                                const Vector& velocity);

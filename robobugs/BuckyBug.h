@@ -155,7 +155,7 @@ public:
     void MotiveSpawnHandler(Motive& motive) override;
 
 private:
-    // The food's place: approachDistance ahead of it; false for an offset of 0.
+    // The food's place: its approachOffset ahead of it; false for an offset of 0.
     bool FoodPlace(Thing& food);
 };
 

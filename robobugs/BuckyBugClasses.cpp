@@ -62,7 +62,7 @@ EasyBuckyBug::EasyBuckyBug(const Position& where, const Orientation& facing,
     : ClassMember(BuckyKind::EASY, where, facing, velocity) {
     const Smart<AllFood> food = AllFood::FindUnclaimedFood1();
     if (food.IsValid()) {
-        food->claimedBy = Smart<Thing>(this);
+        food->claimer = Smart<Thing>(this);
         States()->NewMotive(MotiveOf(Kind(), 2), On(food.Get()));
     } else {
         States()->NewMotive(MotiveOf(Kind(), 3));
@@ -73,8 +73,8 @@ EasyBuckyBug::EasyBuckyBug(const Position& where, const Orientation& facing,
 
 bool EasyBuckyBug::FoodPlace(Thing& food) {
     auto* f = dynamic_cast<AllFood*>(&food);
-    if (!f || f->approachDistance == 0.0f) return false;
-    targetPoint = food.GetPosition() + food.GetOrientation().forward * f->approachDistance;
+    if (!f || f->approachOffset == 0.0f) return false;
+    targetPoint = food.GetPosition() + food.GetOrientation().forward * f->approachOffset;
     return true;
 }
 

@@ -1,18 +1,18 @@
 #pragma once
-// The game shell's global objects and the calls it makes into parts of the game still to come.
+// The game shell's global objects and the calls it makes into the parts of the game above it.
 //
 // The global objects are made only by the program's start-up and deleted only by its exit; tests
 // and tools set them around what they run. openDialogCount counts the dialogs open now (every
 // dialog procedure raises it when it starts and lowers it when it ends); startScreenDialogOpen is
 // set by the title screen before it opens a dialog and cleared by every dialog that ends.
 //
-// ShellLinks: each slot is a call into a part not built yet (the level's Director and hero, the
-// exit), or lets a test or tool stand in for one that is; an empty slot does nothing, except:
-// exitGame ends the process with the code; stopMovie, gameNameBuffer and restartCurrentLevel use
-// the movie manager, the current game record and GameControl; levelEnd answers that the scene
-// has no Director.
-// playTestSound lets a program without the game's data stand in for the music dialog's "test"
-// sound; empty, the dialog plays the sound itself.
+// ShellLinks: each slot is a call into a part above the shell (the level's Director and hero, the
+// exit), filled at start-up by the part that owns it, or lets a test or tool stand in for it; an
+// empty slot does nothing, except: exitGame ends the process with the code; stopMovie,
+// gameNameBuffer and restartCurrentLevel use the movie manager, the current game record and
+// GameControl; levelEnd answers that the scene has no Director. playTestSound lets a program
+// without the game's data stand in for the music dialog's "test" sound; empty, the dialog plays the
+// sound itself.
 #include <cstddef>
 #include <cstdint>
 #include <functional>

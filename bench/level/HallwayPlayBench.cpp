@@ -11,9 +11,6 @@
 // rest (the tick without its render pass), set against the tick's budget of 0.2 ms. The frame's
 // sound mixing, which the dummy card does on demand after the tick, is left out.
 //
-// The stand-in joystick is found once a process, so a process plays the level once: run the
-// benchmark again for more figures.
-//
 //   level_HallwayPlayBench
 #include <algorithm>
 #include <chrono>

@@ -135,7 +135,7 @@ void BM_FindUnclaimedFood1(benchmark::State& state) {
         }
     };
     for (int i = 0; i < 100; ++i)
-        (new Food)->claimedBy = i < 99 ? claimer : nullptr;
+        (new Food)->claimer = i < 99 ? claimer : nullptr;
     for (auto _ : state)
         benchmark::DoNotOptimize(AllFood::FindUnclaimedFood1());
     state.SetItemsProcessed(state.iterations() * 100);

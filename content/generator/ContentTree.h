@@ -6,7 +6,7 @@
 //   Control/             the parameter blocks, from their tables
 //   Assets/...           the artists' sources, from the recipes; Assets/ControlFiles the
 //                        control files
-//   Video/, help/        movies and help files (none is declared yet)
+//   Video/, help/        the movies and the help files
 //   registry             the registry file of this tree: Directory\Exe and INSTALL OPTIONS 1, 2
 //   content.manifest     what the last run wrote, with fingerprints
 //

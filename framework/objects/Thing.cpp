@@ -53,6 +53,11 @@ Thing* Thing::FindLive(std::int32_t serial) {
     return found == live.end() ? nullptr : found->second;
 }
 
+void Thing::RestartSerials() {
+    if (!LiveThings().empty()) FatalError("serials restarted while a thing lives");
+    nextSerial = 0;
+}
+
 void Thing::Place(const Position& where, const Orientation& facing) {
     position = where;
     orientation = facing;

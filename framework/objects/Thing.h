@@ -158,6 +158,10 @@ public:
     // The live thing with this serial, or null once it is destroyed. Smart handles test their
     // validity here, so they never read through a pointer to a freed thing.
     static Thing* FindLive(std::int32_t serial);
+    // For programs that run one world after another in a process: the next thing made is
+    // numbered 0 again, as in a fresh process, so that what a run does (robot bugs weave by their
+    // serial) does not hang on the runs before it. Fatal while a thing lives.
+    static void RestartSerials();
 
     static const ClassID& ClassId() { return THING_CLASS_ID; }
     DoubleLink<Thing> thingLink;

@@ -400,6 +400,36 @@ TEST_F(CameraTest, AChangeOfFlightModeIsBlendedOverASecond) {
     ExpectNear(p, p4);
 }
 
+// The way between two views is not tested when each is chosen: a blend whose point falls inside a
+// fixture ends there, and the camera takes the new view at once.
+TEST_F(CameraTest, ABlendIntoAFixtureEndsAtTheNewView) {
+    Camera& camera = *new Camera(Position(), Orientation());
+    hero = new Hero(Position(), Turned(Orientation(), XAXIS, -0.5f), 4, 1);
+    Position p, p4, p1;
+    Orientation o, o4, o1;
+    camera.ChooseLocation(*hero, 4, p4, o4);
+    camera.ChooseLocation(*hero, 1, p1, o1);
+    // A small box half-way between the hover view and the strafe view, clear of both.
+    const Position halfway = p4 + (p1 - p4) * 0.5f;
+    ASSERT_GT((p1 - p4).Length(), 4.0f);
+    Wall(halfway, Vector(0.3f, 0.3f, 0.3f));
+
+    gameClock = Time::FromMilliseconds(3000);
+    camera.ComputeView(p, o);
+    ExpectNear(p, p4);
+    hero->mode = 1;
+    gameClock = Time::FromMilliseconds(3250);
+    camera.ComputeView(p, o);
+    EXPECT_TRUE(camera.IsBlending()); // a quarter of the way: clear of the box
+    ExpectNear(p, p4 + (p1 - p4) * 0.25f);
+    gameClock = Time::FromMilliseconds(3500);
+    camera.ComputeView(p, o);
+    EXPECT_FALSE(camera.IsBlending());
+    ExpectNear(p, p1);
+    ExpectNear(o.forward, o1.forward);
+    EXPECT_FALSE(camera.IsBlocked(p));
+}
+
 TEST_F(CameraTest, WithoutAHeroOrItsFlightTheCameraKeepsToItself) {
     Camera& camera = *new Camera(Position(1.0f, 2.0f, 3.0f), Orientation(EAST));
     Position p;

@@ -62,7 +62,8 @@ TEST_F(GlobTest, ItIsPushedNorth) {
 }
 
 // A room contact whose direction points almost due north (z above 0.95) ends it; exactly 0.95 or
-// less leaves it. A contact without details carries NORTH: it ends it too.
+// less leaves it. A contact without details is the room's NORTH turned towards the glob (the
+// room is always the first of the pair): it leaves it.
 TEST_F(GlobTest, ARoomContactFacingNorthEndsIt) {
     struct Case {
         const char* what;
@@ -72,9 +73,12 @@ TEST_F(GlobTest, ARoomContactFacingNorthEndsIt) {
     Direction exactly(0.0f, std::sqrt(1.0f - 0.95f * 0.95f), 0.95f);
     ASSERT_EQ(exactly.z, 0.95f);
     const Case cases[] = {
-        {"z exactly 0.95", exactly, false}, {"z above 0.95", Direction(0.0f, 0.3f, 0.96f), true},
-        {"due north", NORTH, true},         {"without details", BumpInfo().normal, true},
-        {"the floor", UP, false},           {"due south", SOUTH, false},
+        {"z exactly 0.95", exactly, false},
+        {"z above 0.95", Direction(0.0f, 0.3f, 0.96f), true},
+        {"due north", NORTH, true},
+        {"without details", BumpInfo().normal.Opposite(), false},
+        {"the floor", UP, false},
+        {"due south", SOUTH, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -93,6 +93,48 @@ TEST_F(MortarTest, ItTargetsTheHeroOrTheDrawnGrubNearHim) {
     EXPECT_EQ(mortar->Target(), nullptr);
 }
 
+// It reaches what it homes on, a hero or a grub, still or drifting, above, level with or below
+// Dad's hands, near or 200 away, and bursts on it before its flight time is over.
+TEST_F(MortarTest, ItReachesWhatItHomesOn) {
+    struct Case {
+        const char* what;
+        Vector offset; // from the launch
+        Vector drift;
+        bool grub;
+    };
+    const Case cases[] = {
+        {"a hero level with it", NORTH * 150.0f, NULLVECTOR, false},
+        {"a hero far off", NORTH * 160.0f + EAST * 120.0f, NULLVECTOR, false},
+        {"a hero below it", NORTH * 100.0f + DOWN * 60.0f, NULLVECTOR, false},
+        {"a hero above it", NORTH * 80.0f + UP * 60.0f, NULLVECTOR, false},
+        {"a hero close by", EAST * 30.0f, NULLVECTOR, false},
+        {"a hero drifting across", NORTH * 150.0f, EAST * 20.0f, false},
+        {"a grub drifting away", NORTH * 120.0f + DOWN * 20.0f, NORTH * 15.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open();
+        // A grub draws the mortar from a hero 30 above it.
+        auto* hero =
+            new HeroStandIn("hero", LAUNCH + c.offset + (c.grub ? UP * 30.0f : NULLVECTOR));
+        auto* grub = c.grub ? new GrubStandIn("grub", LAUNCH + c.offset) : nullptr;
+        Thing* target = grub ? static_cast<Thing*>(grub) : hero;
+        if (grub)
+            grub->SetVelocity(c.drift, NULLVECTOR);
+        else
+            hero->SetVelocity(c.drift, NULLVECTOR);
+        auto* mortar = new Mortar(LAUNCH, NULLVECTOR);
+        ASSERT_EQ(mortar->Target(), target);
+        const int age = AgeAtDeletion(mortar);
+        EXPECT_LT(age, static_cast<int>(mortarParameters.flightTime * 1000.0f));
+        ASSERT_GT(Explosion::Instances().CountInScene(), 0);
+        const Explosion* blast = Explosion::Of(Explosion::Instances().HeadInScene());
+        // Told in the state pass after the contact: both have flown on a little since.
+        EXPECT_LE((blast->GetPosition() - target->GetPosition()).Length(),
+                  mortarParameters.mortarRadius + BYSTANDER_RADIUS + 5.0f);
+    }
+}
+
 // It homes on its target; once the target has died it flies on ballistically (its heading on
 // the ground stays as it was) and still bursts at the end of its flight.
 TEST_F(MortarTest, ADeadTargetLeavesItBallistic) {

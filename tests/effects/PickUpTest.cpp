@@ -110,8 +110,9 @@ TEST_F(PickUpTest, APowerUpIsLiftedEveryTickAndKeepsItsAnimationGoing) {
     }
     TheTickHooks().observe = nullptr;
     EXPECT_EQ(lifted, 300);
-    EXPECT_EQ(Zing::TurnAction().Animation(), &Zing::Sprite().animation);
-    EXPECT_EQ(Zing::Sprite().animation.Steps(), 10u);
+    EXPECT_EQ(Zing::TurnAction().Animation(), &Zing::ZingTurn());
+    EXPECT_EQ(&Zing::ZingTurn(), &Zing::Sprite().animation);
+    EXPECT_EQ(Zing::ZingTurn().Steps(), 10u);
     EXPECT_EQ(Buzz::Sprite().animation.Steps(), 1u);
 }
 
@@ -238,9 +239,9 @@ TEST_F(PickUpTest, OnlyFood1HasAFacingAndAnApproachOfItsOwn) {
     EXPECT_EQ(food1->GetOrientation().forward, EAST);
     EXPECT_EQ(food2->GetOrientation().forward, NORTH);
     EXPECT_EQ(food3->GetOrientation().forward, NORTH);
-    EXPECT_EQ(food1->approachDistance, 7.5f);
-    EXPECT_EQ(food2->approachDistance, 0.0f);
-    EXPECT_EQ(food3->approachDistance, 0.0f);
+    EXPECT_EQ(food1->approachOffset, 7.5f);
+    EXPECT_EQ(food2->approachOffset, 0.0f);
+    EXPECT_EQ(food3->approachOffset, 0.0f);
     EXPECT_TRUE(food1->IsA(FOOD1_CLASS_ID));
     EXPECT_TRUE(food2->IsA(FOOD2_CLASS_ID));
     EXPECT_FALSE(food2->IsA(FOOD1_CLASS_ID));

@@ -18,36 +18,45 @@ using SpitTest = EffectTest;
 
 const Position MOUTH(0.0f, 40.0f, 0.0f);
 
-// In the open (nothing to hit): the 3-s flight ends a slow spit before its letter, a fast one's
-// letter ends it first, and one launched at speed 0 gets no letter at all (it would be due
-// after an infinite time). The robot spit's 4-s flight ends with the leg that runs at 4 s (a
-// motive waits for its intent): 0.1 s clear, then two legs of 2.01 s, each noticed up to a frame
-// late. Ages are on the clock the ending frame saw.
-TEST_F(SpitTest, ASpitEndsByItsLetterOnlyWhenThatComesBeforeItsFlightEnds) {
+// In the open (nothing to hit) a spit mails itself its letter whenever it moves, due after range
+// / speed; at speed 0 it gets none (it would be due after an infinite time). The 3-s flight ends a
+// slow hero's spit before its letter, a fast one's letter ends it first. The robot spit's 4-s
+// flight ends with the leg that runs at 4 s (a motive waits for its intent: 0.1 s clear, then two
+// legs of 2.01 s, each noticed up to a frame late), so a letter due at 4 s, as every stat
+// spitter's range and speed give, ends it there and not 0.12 s and some 8 units later. Ages are
+// on the clock the ending frame saw.
+TEST_F(SpitTest, ASpitEndsByItsRangeLetterOrItsFlightWhicheverComesFirst) {
     Open();
     const struct {
         const char* kind;
         float speed;
-        int letters; // queued at launch
+        float range;
+        int letters;   // queued at launch
         int endsAfter; // ms
         int frames;    // late by at most
     } cases[] = {
-        {"TolvekSpit", 80.0f, 0, 3000, 1}, {"TolvekSpit", 140.0f, 1, 2000, 1},
-        {"TolvekSpit", 0.0f, 0, 3000, 1},  {"SaltSpit", 140.0f, 1, 2000, 1},
-        {"SaltSpit", 0.0f, 0, 3000, 1},    {"RoboSpit", 0.0f, 0, 4120, 3},
-        {"RoboSpit", 80.0f, 1, 3500, 1},   {"RoboSpit", 40.0f, 0, 4120, 3},
+        {"TolvekSpit", 80.0f, HERO_SPIT_RANGE, 0, 3000, 1},
+        {"TolvekSpit", 140.0f, HERO_SPIT_RANGE, 1, 2000, 1},
+        {"TolvekSpit", 0.0f, HERO_SPIT_RANGE, 0, 3000, 1},
+        {"SaltSpit", 140.0f, HERO_SPIT_RANGE, 1, 2000, 1},
+        {"SaltSpit", 0.0f, HERO_SPIT_RANGE, 0, 3000, 1},
+        {"RoboSpit", 0.0f, HERO_SPIT_RANGE, 0, 4120, 3},
+        {"RoboSpit", 80.0f, HERO_SPIT_RANGE, 1, 3500, 1},
+        {"RoboSpit", 40.0f, HERO_SPIT_RANGE, 1, 4120, 3},
+        {"RoboSpit", 50.0f, 200.0f, 1, 4000, 1},
+        {"RoboSpit", 60.0f, 240.0f, 1, 4000, 1},
+        {"RoboSpit", 70.0f, 280.0f, 1, 4000, 1},
     };
     std::vector<Thing*> spits;
     for (const auto& c : cases) {
         const Vector velocity = NORTH * c.speed;
-        Thing* spit = std::string(c.kind) == "TolvekSpit"
-                          ? static_cast<Thing*>(new TolvekSpit(MOUTH, Orientation(NORTH), velocity,
-                                                               HERO_SPIT_RANGE))
-                      : std::string(c.kind) == "SaltSpit"
-                          ? static_cast<Thing*>(
-                                new SaltSpit(MOUTH, Orientation(NORTH), velocity, HERO_SPIT_RANGE))
-                          : static_cast<Thing*>(
-                                new RoboSpit(MOUTH, Orientation(NORTH), velocity, HERO_SPIT_RANGE, 0));
+        Thing* spit =
+            std::string(c.kind) == "TolvekSpit"
+                ? static_cast<Thing*>(new TolvekSpit(MOUTH, Orientation(NORTH), velocity, c.range))
+            : std::string(c.kind) == "SaltSpit"
+                ? static_cast<Thing*>(new SaltSpit(MOUTH, Orientation(NORTH), velocity, c.range))
+                : static_cast<Thing*>(
+                      new RoboSpit(MOUTH, Orientation(NORTH), velocity, c.range, 0));
         EXPECT_EQ(spit->States()->MailCount(), c.letters) << c.kind << ' ' << c.speed;
         spits.push_back(spit);
     }

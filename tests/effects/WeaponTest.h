@@ -1,6 +1,6 @@
 #pragma once
 // The fixture of the area weapons' tests: the effects' world with the classes the weapons
-// recognise and the stand-ins of the characters not built yet.
+// recognise and the stand-ins of the characters they meet.
 #include "EffectTest.h"
 
 #include "tools/tvek-sim/WeaponStandIns.h"

@@ -6,11 +6,14 @@
 #include "characters/Nid.h"
 #include "data/collision/SphereProxy.h"
 #include "framework/objects/HandlerFlags.h"
+#include "framework/random/BooleanEngine.h"
+#include "framework/random/IntegerEngine.h"
 #include "framework/states/BumpInfo.h"
 #include "framework/states/Intent.h"
 #include "framework/states/Motive.h"
 #include "level/NidDoor.h"
 #include "level/Zones.h"
+#include "platform/clock/Clock.h"
 #include "render/models/FrameModel.h"
 #include "robobugs/TransportGrub.h"
 #include "tools/tvek-sim/NidDoorWorld.h"
@@ -449,6 +452,53 @@ TEST_F(NidDoorTest, GrubsRegrowOnlyWhileTheGoalIsOpen) {
             world->Tick();
         EXPECT_EQ(TransportGrub::Instances().CountInScene(), reached ? 0 : 4);
         if (!reached) EXPECT_NEAR(EffectWorld::Now() - died, 300, 40);
+    }
+}
+
+// Each new grub stands 10 further along the door's forward axis, off to the side by a, then up by
+// b, each a sign drawn first and then a size of 1 to 3; the grub itself draws its launch speed
+// once built. Replayed from the same seed, the draws must give the places the grubs stand at
+// (moved by at most a frame's flight).
+TEST_F(NidDoorTest, NewGrubsStandWhereTheSignsThenTheSizesDrawnPutThem) {
+    for (const unsigned seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        OpenDoorWorld();
+        MakeDoor(3);
+        std::vector<Thing*> grubs;
+        for (auto* g = TransportGrub::Instances().HeadInScene(); g;
+             g = TransportGrub::InstanceList::Next(g))
+            grubs.push_back(TransportGrub::Of(g));
+        for (Thing* g : grubs)
+            delete g;
+
+        platform::Srand(seed);
+        std::vector<Position> expected;
+        BooleanEngine side(0.0f, 0);
+        IntegerEngine step(1, 3, 0.0f, 0);
+        IntegerEngine launch(10, 30, 0.0f, 0);
+        for (int i = 0; i < 4; ++i) {
+            const int signA = side.Value() ? 1 : -1;
+            const float a = static_cast<float>(signA * step.Value());
+            const int signB = side.Value() ? 1 : -1;
+            const float b = static_cast<float>(signB * step.Value());
+            launch.Value();
+            expected.push_back(door->RelativePosition(10.0f * static_cast<float>(i), b, a));
+        }
+        platform::Srand(seed);
+        Mail(8);
+        Deliver();
+        std::vector<Position> made;
+        for (auto* g = TransportGrub::Instances().HeadInScene(); g;
+             g = TransportGrub::InstanceList::Next(g))
+            made.push_back(TransportGrub::Of(g)->GetPosition());
+        ASSERT_EQ(made.size(), 4u);
+        std::sort(made.begin(), made.end(), [&](const Position& p, const Position& q) {
+            return (p - DOOR_AT).Length() < (q - DOOR_AT).Length();
+        });
+        for (std::size_t i = 0; i < made.size(); ++i)
+            EXPECT_LT((made[i] - expected[i]).Length(), 0.5f)
+                << i << ": (" << made[i].x << ", " << made[i].y << ", " << made[i].z << ") for ("
+                << expected[i].x << ", " << expected[i].y << ", " << expected[i].z << ")";
     }
 }
 

@@ -38,8 +38,8 @@ struct Outcome {
 
 bool operator==(const Outcome& a, const Outcome& b) {
     return a.alive == b.alive && a.defeats == b.defeats && a.shrapnel == b.shrapnel &&
-           a.bigShrapnel == b.bigShrapnel && a.explosions == b.explosions &&
-           a.buzzes == b.buzzes && a.zings == b.zings && (!a.alive || a.motive == b.motive);
+           a.bigShrapnel == b.bigShrapnel && a.explosions == b.explosions && a.buzzes == b.buzzes &&
+           a.zings == b.zings && (!a.alive || a.motive == b.motive);
 }
 
 std::ostream& operator<<(std::ostream& out, const Outcome& o) {
@@ -57,13 +57,16 @@ Outcome Expected(SpitterKind kind, int letter) {
     case 0:
     case 3:
     case 5:
-    case 7: return Burst(kind, true);
+    case 7:
+        return Burst(kind, true);
     case 4:
-    case 6: return Burst(kind, false);
+    case 6:
+        return Burst(kind, false);
     case 1:
         if (kind == E) return Burst(kind, true);
         return {true, 0, 0, 0, 0, kind == I ? 1 : 0, kind == H ? 1 : 0, AttackSpitter::DRIFT};
-    default: return {true, 0, 0, 0, 0, 0, 0, PatrolOf(kind)};
+    default:
+        return {true, 0, 0, 0, 0, 0, 0, PatrolOf(kind)};
     }
 }
 
@@ -81,10 +84,10 @@ TEST_F(AttackSpitterTest, EachLetterOfEachMember) {
             spitter->SendMail(nullptr, letter, StateArgs(), 0.0f);
             Deliver();
             world->Tick(); // the Director reads its letter
-            const Outcome seen{alive.IsValid(),         director->Defeats(),
-                               InScene<Shrapnel>(),     InScene<BigShrapnel>(),
-                               InScene<Explosion>(),    InScene<Buzz>(),
-                               InScene<Zing>(),         alive.IsValid() ? MotiveOf(spitter) : -1};
+            const Outcome seen{alive.IsValid(),      director->Defeats(),
+                               InScene<Shrapnel>(),  InScene<BigShrapnel>(),
+                               InScene<Explosion>(), InScene<Buzz>(),
+                               InScene<Zing>(),      alive.IsValid() ? MotiveOf(spitter) : -1};
             EXPECT_EQ(seen, Expected(kind, letter));
             // The flash plays the attack spitters' blast.
             EXPECT_EQ(Played("asps_shot01"), seen.explosions);
@@ -152,8 +155,8 @@ TEST_F(AttackSpitterTest, AnAlertBurstsAChain) {
     for (int i = 0; i < 4; ++i)
         row.emplace_back(NewAttackSpitter(MEMBERS[i % 3], HOME + EAST * (35.0f * i),
                                           Orientation(NORTH), NULLVECTOR));
-    Smart<Thing> far(NewAttackSpitter(E, HOME + EAST * (35.0f * 3 + 50.0f), Orientation(NORTH),
-                                      NULLVECTOR));
+    Smart<Thing> far(
+        NewAttackSpitter(E, HOME + EAST * (35.0f * 3 + 50.0f), Orientation(NORTH), NULLVECTOR));
     world->Tick();
     row[0]->SendMail(nullptr, 3, StateArgs(), 0.0f);
     for (int i = 0; i < 8; ++i)
@@ -167,8 +170,8 @@ TEST_F(AttackSpitterTest, AnAlertBurstsAChain) {
 enum Other { HERO, TOLVEK_SPIT, SALT_SPIT, ROBO_SPIT, VILLAIN, FURNITURE };
 
 const char* Name(Other o) {
-    static const char* names[] = {"hero", "hero's spit", "salt spit", "robot's spit", "villain",
-                                  "furniture"};
+    static const char* names[] = {"hero",         "hero's spit", "salt spit",
+                                  "robot's spit", "villain",     "furniture"};
     return names[o];
 }
 
@@ -181,22 +184,28 @@ struct BumpCase {
 };
 
 const BumpCase BUMPS[] = {
-    {E, HERO, HIT},          {E, TOLVEK_SPIT, BURST}, {E, SALT_SPIT, BURST},
-    {E, ROBO_SPIT, BURST},   {E, VILLAIN, BOUNCE},    {E, FURNITURE, BOUNCE},
-    {I, HERO, HIT},          {I, TOLVEK_SPIT, BURST}, {I, SALT_SPIT, SALTED},
-    {I, ROBO_SPIT, BURST},   {I, VILLAIN, BOUNCE},    {I, FURNITURE, BOUNCE},
-    {H, HERO, HIT},          {H, TOLVEK_SPIT, BOUNCE}, {H, VILLAIN, BOUNCE},
+    {E, HERO, HIT},         {E, TOLVEK_SPIT, BURST},  {E, SALT_SPIT, BURST},
+    {E, ROBO_SPIT, BURST},  {E, VILLAIN, BOUNCE},     {E, FURNITURE, BOUNCE},
+    {I, HERO, HIT},         {I, TOLVEK_SPIT, BURST},  {I, SALT_SPIT, SALTED},
+    {I, ROBO_SPIT, BURST},  {I, VILLAIN, BOUNCE},     {I, FURNITURE, BOUNCE},
+    {H, HERO, HIT},         {H, TOLVEK_SPIT, BOUNCE}, {H, VILLAIN, BOUNCE},
     {H, FURNITURE, BOUNCE},
 };
 
 Thing* Make(Other o) {
     switch (o) {
-    case HERO: return new HeroStandIn("hero", AWAY);
-    case TOLVEK_SPIT: return new TolvekSpit(AWAY, Orientation(NORTH), NULLVECTOR, 280.0f);
-    case SALT_SPIT: return new SaltSpit(AWAY, Orientation(NORTH), NULLVECTOR, 280.0f);
-    case ROBO_SPIT: return new RoboSpit(AWAY, Orientation(NORTH), NULLVECTOR, 280.0f, 0);
-    case VILLAIN: return new RoboBugStandIn("villain", AWAY);
-    case FURNITURE: return new StandInDome(AWAY, 5.0f);
+    case HERO:
+        return new HeroStandIn("hero", AWAY);
+    case TOLVEK_SPIT:
+        return new TolvekSpit(AWAY, Orientation(NORTH), NULLVECTOR, 280.0f);
+    case SALT_SPIT:
+        return new SaltSpit(AWAY, Orientation(NORTH), NULLVECTOR, 280.0f);
+    case ROBO_SPIT:
+        return new RoboSpit(AWAY, Orientation(NORTH), NULLVECTOR, 280.0f, 0);
+    case VILLAIN:
+        return new RoboBugStandIn("villain", AWAY);
+    case FURNITURE:
+        return new StandInDome(AWAY, 5.0f);
     }
     return nullptr;
 }
@@ -292,6 +301,36 @@ TEST_F(AttackSpitterTest, TheClassesEachMemberMeets) {
         EXPECT_TRUE(middle->NotifyClasses().Contains(c)) << c;
 }
 
+// A recoil ends with the recoil list told again even when no action follows it: here the prey
+// the spitter was attacking dies while "Bump" plays, so the attack it returns to starts none.
+TEST_F(AttackSpitterTest, APreyThatDiesDuringTheRecoilLeavesTheSpitterHearing) {
+    for (const SpitterKind kind : MEMBERS) {
+        SCOPED_TRACE(NameOf(kind));
+        Open();
+        auto* spitter = NewAttackSpitter(kind, HOME, Orientation(EAST), NULLVECTOR);
+        Thing* hero = new HeroStandIn("hero", HOME + EAST * (spitter->Tuning().attackRange * 0.5f));
+        for (int i = 0; i < 100 && IntentOf(spitter) != AttackSpitter::ATTACK; ++i)
+            world->Tick();
+        ASSERT_EQ(IntentOf(spitter), AttackSpitter::ATTACK);
+
+        Thing* dome = new StandInDome(AWAY, 5.0f);
+        BumpInfo bump;
+        bump.other = Smart<Thing>(dome);
+        bump.otherClass = dome->ItemClass();
+        spitter->QueueBump(bump);
+        world->Tick();
+        ASSERT_EQ(ActionOf(spitter), AttackSpitter::BUMP);
+        ASSERT_FALSE(spitter->NotifyClasses().Contains(ALL_ROOMS_CLASS_ID));
+        delete hero;
+        TickFor(3.0f);
+        std::vector<ClassID> list = {ALL_ROOMS_CLASS_ID, ALL_FURNITURE_CLASS_ID,
+                                     ALL_GOOD_BUGS_CLASS_ID, ALL_VILLIANS_CLASS_ID};
+        if (kind == I) list.push_back(SALT_SPIT_CLASS_ID);
+        for (const ClassID& c : list)
+            EXPECT_TRUE(spitter->NotifyClasses().Contains(c)) << c;
+    }
+}
+
 // Whom each member hunts: the motive and its target a tick after it was built.
 TEST_F(AttackSpitterTest, ThePreyOfEachMember) {
     struct Case {
@@ -305,8 +344,7 @@ TEST_F(AttackSpitterTest, ThePreyOfEachMember) {
     const Case cases[] = {
         {"Easy: a grub before the hero", E, 100.0f, true, AttackSpitter::HUNT, true, false},
         {"Easy: the hero within noticeRange", E, 290.0f, false, AttackSpitter::HUNT, false, true},
-        {"Easy: the hero beyond it, patrol", E, 310.0f, false, AttackSpitter::PATROL, false,
-         false},
+        {"Easy: the hero beyond it, patrol", E, 310.0f, false, AttackSpitter::PATROL, false, false},
         {"Intermediate: the hero within noticeRange", I, 390.0f, false,
          AttackSpitter::HUNT_IN_RANGE, false, true},
         {"Intermediate: beyond it, patrol", I, 410.0f, false, AttackSpitter::GUARD, false, false},
@@ -318,8 +356,8 @@ TEST_F(AttackSpitterTest, ThePreyOfEachMember) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Open();
-        Thing* hero = c.heroAway > 0.0f ? new HeroStandIn("hero", HOME + EAST * c.heroAway)
-                                        : nullptr;
+        Thing* hero =
+            c.heroAway > 0.0f ? new HeroStandIn("hero", HOME + EAST * c.heroAway) : nullptr;
         Thing* grub = c.grub ? new GrubStandIn("grub", HOME + WEST * 500.0f) : nullptr;
         AttackSpitter* spitter = NewAttackSpitter(c.kind, HOME, Orientation(EAST), NULLVECTOR);
         world->Tick();
@@ -402,15 +440,15 @@ TEST_F(AttackSpitterTest, ShotsOnlyWhenAimedWithAClearLine) {
         bool shoots;
     };
     const Case cases[] = {
-        {E, 0.0f, false, true},  {E, 0.9f, false, true},  {E, 1.1f, false, false},
-        {E, 0.0f, true, false},  {I, 0.9f, false, true},  {I, 1.1f, false, false},
-        {H, 0.9f, false, true},  {H, 1.1f, false, false}, {H, 0.0f, true, false},
+        {E, 0.0f, false, true}, {E, 0.9f, false, true},  {E, 1.1f, false, false},
+        {E, 0.0f, true, false}, {I, 0.9f, false, true},  {I, 1.1f, false, false},
+        {H, 0.9f, false, true}, {H, 1.1f, false, false}, {H, 0.0f, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(NameOf(c.kind)) + " off by " + std::to_string(c.offAim) +
                      (c.blocked ? ", blocked" : ""));
         Open(FRAME_MS, c.blocked);
-        const float aim = c.kind == E ? atEasyParameters.aimAngle
+        const float aim = c.kind == E   ? atEasyParameters.aimAngle
                           : c.kind == I ? atIntermediateParameters.aimAngle
                                         : atHardParameters.aimAngle;
         const float angle = aim * c.offAim;
@@ -431,7 +469,8 @@ TEST_F(AttackSpitterTest, ShotsOnlyWhenAimedWithAClearLine) {
         if (!c.shoots) continue;
         // The spit: along the forward direction at 80, or (Hard) straight at the hero at 100.
         RoboSpit* spit = RoboSpit::Of(RoboSpit::Instances().HeadInScene());
-        const Direction way = c.kind == H ? spitter->DirectionTo(hero) : spitter->GetOrientation().forward;
+        const Direction way =
+            c.kind == H ? spitter->DirectionTo(hero) : spitter->GetOrientation().forward;
         const float speed = c.kind == H ? 100.0f : 80.0f;
         EXPECT_GT(Dot(spit->GetOrientation().forward, way), 0.9999f);
         EXPECT_NEAR(spit->Velocity().Length(), speed, speed * 0.03f);

@@ -200,7 +200,7 @@ TEST_F(BuckyRulesTest, EasyBugsClaimFood) {
     EXPECT_EQ(MotiveOf(bugs[1]), 2);
     EXPECT_EQ(MotiveTarget(bugs[1]), static_cast<Thing*>(second));
     EXPECT_EQ(MotiveOf(bugs[2]), 3);
-    EXPECT_EQ(first->claimedBy.Get(), static_cast<Thing*>(bugs[0]));
+    EXPECT_EQ(first->claimer.Get(), static_cast<Thing*>(bugs[0]));
     bugs[0]->SendMail(nullptr, 4, StateArgs(), 0.0f);
     Deliver();
     BuckyBug* next = NewBuckyBug(BuckyKind::EASY, HOME + UP * 60.0f, Orientation(NORTH), NULLVECTOR);

@@ -491,19 +491,42 @@ TEST(TvekSimTest, BuckyScenariosTellWhatTheBugsDo) {
     std::filesystem::current_path(before);
 }
 
-// Once only: the grubs' draws of speed run on from one run to the next within a process (the
-// program itself tells the same story every time it is started).
 TEST(TvekSimTest, GrubRunTellsWhatTheGrubsAndTheBugsDo) {
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
     const SimRun run = Sim({"grub-run"});
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, Sim({"grub-run"}).out);
     for (const std::string line : {" grub 0: motive 0 intent 0 action 0\n", " easy bug: motive ",
                                    " a hard bug comes in\n", " hard bug: motive 1 ",
                                    " Director letter 14\n", " loads taken by the door: "})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nin\n" << run.out;
+    // The robot spit fells the grub it was spat at: it falls in the next frames.
+    const std::size_t spat = run.out.find("6.007 s a robot spit at grub 3\n");
+    ASSERT_NE(spat, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n6.106 s grub 3: motive 5 intent 7 ", spat), std::string::npos)
+        << run.out;
     std::filesystem::current_path(before);
+}
+
+// Each attack spitter met: the Easy one burst by a punch, the Intermediate one by a spit of the
+// hero's when its turn comes, the Hard one spat at without being told (its turn at 24 s).
+TEST(TvekSimTest, SpitterDuelEndsTwoSpittersAndSpitsAtTheThird) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
+    const SimRun run = Sim({"spitter-duel"});
+    std::filesystem::current_path(before);
+    EXPECT_EQ(run.code, 0);
+    std::size_t at = 0;
+    for (const std::string line :
+         {" the hero punches easy\n", " gone 1 EasyAttackSpitter\n",
+          " 18.019 the hero spits at intermediate\n", " gone 1 IntermediateAttackSpitter\n",
+          " the hero spits at hard\n", "the Director counted 2 defeats\n"}) {
+        const std::size_t found = run.out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << "\nafter " << at << " in\n" << run.out;
+        at = found + line.size();
+    }
 }
 
 // The nid's door, level by level: the lines, the Director's letters, the counters, the passage
@@ -744,6 +767,30 @@ TEST(TvekSimTest, PlayEndsWithTheVerdictOfTheScript) {
         << missed.out;
     EXPECT_EQ(unread.code, 2);
     EXPECT_EQ(unread.err, "tvek-sim: /nonexistent/level0.txt: cannot read\n");
+}
+
+// Runs in one process tell what fresh processes tell, whatever ran before them: a scenario that
+// made a few things (the sight) leaves the next run's things numbered as in a fresh process, and
+// the robot bugs, which weave by their number, fly the same way. Two levels played one after the
+// other are both won, the second with its own start line and input, and a level played again
+// tells the same story.
+TEST(TvekSimTest, ARunInOneProcessTellsWhatAFreshProcessTells) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
+    const SimRun first = Sim({"bucky-hunt"});
+    Sim({"sight"});
+    const SimRun afterSight = Sim({"bucky-hunt"});
+    const std::string scripts = std::string(TVEK_SOURCE_DIR) + "/tests/fixtures/play/level";
+    const SimRun pipes = Sim({"play", "--level", "1", "--script", scripts + "1.txt"});
+    const SimRun hallway = Sim({"play", "--level", "6", "--script", scripts + "6.txt"});
+    const SimRun pipesAgain = Sim({"play", "--level", "1", "--script", scripts + "1.txt"});
+    std::filesystem::current_path(before);
+
+    EXPECT_EQ(first.code, 0);
+    EXPECT_EQ(afterSight.out, first.out);
+    for (const SimRun* run : {&pipes, &hallway, &pipesAgain})
+        EXPECT_EQ(run->code, 0) << run->err << run->out;
+    EXPECT_EQ(pipesAgain.out, pipes.out);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// The stand-ins the bucky bugs' scenarios and tests meet, for the level's and the house's
-// classes not built yet, each with the game's own identity: the Director (it keeps its letters
+// The stand-ins the bucky bugs' scenarios and tests meet in place of the level's and the
+// house's classes, each with the game's own identity: the Director (it keeps its letters
 // and counts the robot bugs it is told are beaten), a mouse trap, and Vudade, who is freed by
 // raising his signal 0. The trap and Vudade are balls of radius BYSTANDER_RADIUS fixed where they
 // are put, drawn as nothing.

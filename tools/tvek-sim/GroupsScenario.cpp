@@ -120,7 +120,7 @@ void RunGroupsScenario(const SimOptions&, std::ostream& out) {
     new Crumb(CRUMB_ID, 0.0f);
     PrintCounts(out, "built a good bug, a chair and two foods");
     PrintFood(out);
-    food->claimedBy = robot;
+    food->claimer = robot;
     out << "the first robot claims the Food1\n";
     PrintFood(out);
 

@@ -30,6 +30,8 @@ namespace {
 constexpr int LIVING_ROOM = 3;
 constexpr float LONGEST = 90.0f;
 constexpr float SPIT_AT = 6.0f; // seconds: the robot spit at the last grub
+constexpr float SPIT_FROM = 12.0f; // west of it
+constexpr float SPIT_SPEED = 120.0f;
 constexpr float HARD_BUG_AT = 20.0f; // seconds: the Hard bucky bug comes in
 
 std::string Clock() {
@@ -79,8 +81,12 @@ void RunGrubRunScenario(const SimOptions& options, std::ostream& out) {
         if (!spat && EffectWorld::Now() >= static_cast<int>(SPIT_AT * 1000.0f)) {
             spat = true;
             if (Thing* target = grubs.back().grub.IsValid() ? grubs.back().grub.Get() : nullptr) {
-                const Position from = target->GetPosition() + WEST * 30.0f;
-                new RoboSpit(from, Orientation(EAST), EAST * 120.0f, 100.0f, 0);
+                // From close by, at where the grub will be when the spit gets there.
+                const Position from = target->GetPosition() + WEST * SPIT_FROM;
+                const float flight = SPIT_FROM / SPIT_SPEED;
+                const Vector drift = dynamic_cast<TransportGrub*>(target)->Velocity() * flight;
+                const Direction aim(target->GetPosition() + drift - from);
+                new RoboSpit(from, Orientation(aim), aim * SPIT_SPEED, 100.0f, 0);
                 out << Clock() << "a robot spit at " << grubs.back().name << "\n";
             }
         }

@@ -1,10 +1,11 @@
 #pragma once
-// The stand-ins the transport grubs' scenario and tests meet, for the level's classes not built
-// yet; each carries the game's own class: the bucky bugs' Director (BuckyStandIns.h), a NidDoor
-// that keeps every letter it gets, and the TransportGrubDadZone (a sphere of DAD_ZONE_RADIUS, told of every good bug that
-// touches it). The door is a fixed ball of DOOR_RADIUS facing the way it was given; by hand its
-// signal 0 is what the test sets, automatic it raises it while every transport grub of the scene
-// is loaded (or none is) and takes (deletes) a loaded grub that touches it while queueing.
+// The stand-ins the transport grubs' scenario and tests meet in place of the level's classes,
+// each carrying the game's own class: the bucky bugs' Director (BuckyStandIns.h), a NidDoor
+// that keeps every letter it gets, and the TransportGrubDadZone (a sphere of DAD_ZONE_RADIUS, told
+// of every good bug that touches it). The door is a fixed ball of DOOR_RADIUS facing the way it was
+// given; by hand its signal 0 is what the test sets, automatic it raises it while every transport
+// grub of the scene is loaded (or none is) and takes (deletes) a loaded grub that touches it while
+// queueing.
 #include "framework/states/MailInfo.h"
 #include "tools/tvek-sim/BuckyStandIns.h"
 #include "world/groups/LevelClasses.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The stand-ins the hero's weapons meet in scenarios and tests, for the characters not built yet:
+// The stand-ins the hero's weapons meet in scenarios and tests in place of the characters:
 // a villain, a fixed prop and a fixed bug of classes of their own, and things carrying the
 // classes of Voziriza, Mom, a mouse trap and the nid's door. Each is drawn as nothing and keeps
 // every letter it gets; the ones the hero can act on stand in a doable ball around them.

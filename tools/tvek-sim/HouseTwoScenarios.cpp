@@ -1,5 +1,5 @@
 // The kitchen's Mom and the attic's Voziriza, Roriro and Vezivo, among stand-ins of the level's
-// classes not built yet (the Director, the nid's door, Mom's cupboard, trap and can, the
+// classes (the Director, the nid's door, Mom's cupboard, trap and can, the
 // zappers) and of the hero. Each line is a change of one character (motive, intent, action and
 // what she holds), a letter a stand-in got, a voice or what was made, with the clock.
 #include "characters/Mom.h"

@@ -11,6 +11,7 @@
 #include "tools/tvek-sim/ZapperScenario.h"
 
 #include "framework/objects/InitializeClassIDs.h"
+#include "framework/objects/Thing.h"
 #include "platform/clock/Clock.h"
 
 #include <algorithm>
@@ -287,6 +288,8 @@ int RunSim(const std::vector<std::string_view>& args, std::ostream& out, std::os
     // Once per process, as at game start; the scenarios register their own classes after it.
     static const bool classesReady = (InitializeClassIDs(), true);
     (void)classesReady;
+    // Each run as in a fresh process, whatever ran before it.
+    Thing::RestartSerials();
     platform::Srand(options.seed);
     out << "scenario " << scenario->name;
     if (scenario->options & FRAME_MS) out << " frame-ms " << options.frameMs;

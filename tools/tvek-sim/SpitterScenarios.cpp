@@ -140,10 +140,14 @@ void LoadBlocks() {
     LoadStatSpitterParameters();
 }
 
-// The hero's spit at the thing from where he is.
-void SpitAt(HeroStandIn& hero, Thing& target) {
-    const Direction aim = hero.DirectionTo(&target);
-    new TolvekSpit(hero.GetPosition() + aim * 4.0f, Orientation(aim), aim * 80.0f,
+constexpr float HERO_SPIT_SPEED = 80.0f;
+
+// The hero's spit from where he is at where the spitter will be when it gets there (it flies on
+// as it flies now).
+void SpitAt(HeroStandIn& hero, AttackSpitter& target) {
+    const float flight = (target.GetPosition() - hero.GetPosition()).Length() / HERO_SPIT_SPEED;
+    const Direction aim(target.GetPosition() + target.Velocity() * flight - hero.GetPosition());
+    new TolvekSpit(hero.GetPosition() + aim * 4.0f, Orientation(aim), aim * HERO_SPIT_SPEED,
                    HERO_SPIT_RANGE);
 }
 
@@ -186,7 +190,7 @@ void RunSpitterDuelScenario(const SimOptions& options, std::ostream& out) {
     out << "one attack spitter of each member 200 north of a hero who hovers in the open 6 s, "
            "hides behind furniture at ("
         << hide.x << ", " << hide.y << ", " << hide.z
-        << ") 6 s, comes back and punches each, then spits at each\n";
+        << ") 6 s, comes back and punches each, then spits at the two left from 30 away\n";
     const char* names[3] = {"easy", "intermediate", "hard"};
     std::vector<Smart<Thing>> spitters;
     for (int i = 0; i < 3; ++i) {
@@ -199,6 +203,7 @@ void RunSpitterDuelScenario(const SimOptions& options, std::ostream& out) {
     int spitsMade = 0;
     int punched = 0;
     int lastSpit = 0;
+    int spatAt = -1;
     story.Run(30.0f, [&](float t) {
         Position at = open;
         if (t >= 6.0f && t < 12.0f) at = hide;
@@ -212,15 +217,27 @@ void RunSpitterDuelScenario(const SimOptions& options, std::ostream& out) {
             }
             ++punched;
         }
-        // From 18 s, a spit every half second at the first spitter still there.
-        if (t >= 18.0f && static_cast<int>(t * 2.0f) > lastSpit) {
-            lastSpit = static_cast<int>(t * 2.0f);
-            for (const Smart<Thing>& s : spitters)
-                if (s.IsValid()) {
-                    SpitAt(*hero, *s.Get());
-                    ++spitsMade;
-                    break;
+        // From 18 s he spits every half second at the first spitter still there, from 30 away
+        // on its side towards the open: the Intermediate drifts far after its punch. The Hard
+        // one's turn comes at 24 s at the latest; it meets every spit without being told.
+        if (t >= 18.0f) {
+            int which = t < 24.0f ? 1 : 2;
+            while (which < 3 && !spitters[which].IsValid())
+                ++which;
+            if (which < 3) {
+                auto* target = dynamic_cast<AttackSpitter*>(spitters[which].Get());
+                if (which != spatAt) {
+                    spatAt = which;
+                    out << Clock() << " the hero spits at " << names[which] << "\n";
                 }
+                const Direction back(open - target->GetPosition());
+                hero->SetPlacement(target->GetPosition() + back * 30.0f, Orientation(NORTH));
+                if (static_cast<int>(t * 2.0f) > lastSpit) {
+                    lastSpit = static_cast<int>(t * 2.0f);
+                    SpitAt(*hero, *target);
+                    ++spitsMade;
+                }
+            }
         }
     });
     out << "the hero spat " << spitsMade << " times\n";

@@ -1,6 +1,6 @@
 #pragma once
 // The scenarios of the area weapons, run from an install tree's Exe (they read the game's data
-// files), among stand-ins of the characters not built yet: each prints, frame by frame, what is
+// files), among stand-ins of the characters: each prints, frame by frame, what is
 // created and deleted, the letters the stand-ins get, the impulses that move them, the sounds
 // started and what the weapon itself shows (a reach, a size, a target, the points of a spiral),
 // with the count of visible things, then the most the scene held.

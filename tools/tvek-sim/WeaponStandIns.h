@@ -1,9 +1,9 @@
 #pragma once
-// The stand-ins the area weapons' scenarios, tests and benchmark meet, for the characters not
-// built yet: bugs of each group the weapons look at (good, robot, fixed), a hero (a Tolvek)
-// whose intent is chosen when it is built, Dad, transport grubs and zappers. Each is a ball of radius
-// BYSTANDER_RADIUS, drawn as nothing, standing where it is put (no drag) until something moves
-// it, and keeps every letter it gets.
+// The stand-ins the area weapons' scenarios, tests and benchmark meet in place of the
+// characters, so that a weapon is seen alone: bugs of each group the weapons look at (good, robot,
+// fixed), a hero (a Tolvek) whose intent is chosen when it is built, Dad, transport grubs and
+// zappers. Each is a ball of radius BYSTANDER_RADIUS, drawn as nothing, standing where it is put
+// (no drag) until something moves it, and keeps every letter it gets.
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/CharacterStates.h"
 #include "framework/states/MailInfo.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The stand-ins the zapper-guard scenario and the zapper's tests meet, for the level's and the
-// house's classes not built yet, each with the game's own identity: the nid's door and the
+// The stand-ins the zapper-guard scenario and the zapper's tests meet in place of the level's
+// and the house's classes, each with the game's own identity: the nid's door and the
 // matchbox a zapper guards (their guard fields are the game's), Voziriza, whom the attic's
 // zappers zap, and Roriro, whom a dying zapper tells. Each is a ball of radius BYSTANDER_RADIUS
 // drawn as nothing, standing where it is put, and keeps the letters it gets.

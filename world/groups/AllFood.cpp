@@ -5,7 +5,7 @@ Smart<AllFood> AllFood::FindUnclaimedFood1() {
     foods.BeginScan();
     while (auto* member = foods.NextScan()) {
         AllFood* food = Of(member);
-        if (food->claimedBy.IsValid()) continue;
+        if (food->claimer.IsValid()) continue;
         if (!food->IsA(FOOD1_CLASS_ID)) continue;
         foods.EndScan();
         return Smart<AllFood>(food);

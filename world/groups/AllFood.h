@@ -1,6 +1,6 @@
 #pragma once
 // The group of food. A robot bug that goes for a food claims it by storing a handle to itself in
-// claimedBy; the food counts as unclaimed again once the claimer is gone. When approachDistance
+// claimer; the food counts as unclaimed again once the claimer is gone. When approachOffset
 // is not zero the bugs head for the point that far ahead of the food.
 #include "framework/objects/Smart.h"
 #include "world/groups/Group.h"
@@ -18,9 +18,9 @@ public:
     // claim on; null when there is none. It does not claim it.
     static Smart<AllFood> FindUnclaimedFood1();
 
-    Smart<Thing> claimedBy;
-    float approachDistance;
+    Smart<Thing> claimer;
+    float approachOffset;
 
 protected:
-    explicit AllFood(float approachDistance) : approachDistance(approachDistance) {}
+    explicit AllFood(float approachOffset) : approachOffset(approachOffset) {}
 };

@@ -72,6 +72,18 @@ TEST_F(ThingTest, ConstructionSetsIdentityTimeAndSerial) {
     EXPECT_EQ(Thing::FindLive(serial), nullptr);
 }
 
+// Numbering starts again at 0 only with nothing alive: a live thing's number could come back.
+TEST_F(ThingTest, SerialsStartAgainOnlyWhenNothingLives) {
+    auto* first = new Beetle;
+    EXPECT_EXIT(Thing::RestartSerials(), testing::ExitedWithCode(1),
+                FATAL + "serials restarted while a thing lives\n$");
+    delete first;
+    Thing::RestartSerials();
+    auto* again = new Beetle;
+    EXPECT_EQ(again->Serial(), 0);
+    EXPECT_EQ((new Pebble)->Serial(), 1);
+}
+
 TEST_F(ThingTest, IsAFollowsTheLevelOfTheIdentifier) {
     Beetle beetle;
     Pebble pebble;

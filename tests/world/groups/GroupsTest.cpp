@@ -146,14 +146,14 @@ TEST_F(GroupsTest, FindUnclaimedFood1TakesTheFirstFreeFood1) {
     EXPECT_EQ(AllFood::FindUnclaimedFood1(), 0); // only other food
     auto* first = new Food1(FOOD1_CLASS_ID, 12.5f);
     auto* second = new Food1(FOOD1_CLASS_ID, 0.0f);
-    EXPECT_EQ(first->approachDistance, 12.5f);
-    EXPECT_EQ(first->claimedBy, 0);
+    EXPECT_EQ(first->approachOffset, 12.5f);
+    EXPECT_EQ(first->claimer, 0);
     EXPECT_EQ(AllFood::FindUnclaimedFood1().Get(), first);
 
     auto* claimer = new Piece<AllRoboBugs>;
-    first->claimedBy = claimer;
+    first->claimer = claimer;
     EXPECT_EQ(AllFood::FindUnclaimedFood1().Get(), second);
-    second->claimedBy = claimer;
+    second->claimer = claimer;
     EXPECT_EQ(AllFood::FindUnclaimedFood1(), 0);
     delete claimer; // the claims lapse with their claimer
     EXPECT_EQ(AllFood::FindUnclaimedFood1().Get(), first);
