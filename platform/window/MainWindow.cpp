@@ -15,6 +15,7 @@
 #include "platform/surfaces/FrameConversion.h"
 #include "platform/surfaces/Windows1252.h"
 #include "platform/trace/Trace.h"
+#include "platform/window/WindowManager.h"
 
 namespace platform {
 namespace {
@@ -484,7 +485,10 @@ void MainWindow::SetFullScreen(bool on) {
             SDL_SetWindowPosition(window, bounds.x, bounds.y);
             SDL_SetWindowSize(window, bounds.w, bounds.h);
         }
-        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        // Asked with nobody to answer, SDL waits a tenth of a second for the window to change,
+        // the request is for a window manager.
+        if (WindowManagerRuns(window))
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
         SDL_SetWindowFullscreen(window, 0);
         SDL_SetWindowBordered(window, SDL_TRUE);

@@ -19,6 +19,9 @@
 #include "platform/fatal/ErrorBox.h"
 #include "platform/surfaces/DisplayDevice.h"
 #include "platform/surfaces/FrameConversion.h"
+#include "platform/window/WindowManager.h"
+
+#include "WindowManagerStandIn.h"
 
 namespace {
 
@@ -557,6 +560,38 @@ TEST_F(MainWindowTest, NoOpenGlIsLoadedWithoutAGraphicsDevice) {
             line.find("/libLLVM") != std::string::npos)
             mapped.push_back(line);
     EXPECT_EQ(mapped, std::vector<std::string>{});
+}
+
+// Full screen is asked of a window manager, where one runs; with none (a bare X server) nobody
+// would answer, and the window covers the display on its own. Either way it covers the display.
+TEST_F(MainWindowTest, FullScreenIsAskedOfAWindowManager) {
+    if (!platform::HasRealDisplay()) GTEST_SKIP() << "no real display";
+    SDL_Window* sdlWindow = SDL_RenderGetWindow(window->Renderer());
+    ASSERT_NE(sdlWindow, nullptr);
+    if (!windowtest::StandInWindowManager(sdlWindow, false)) GTEST_SKIP() << "not on X";
+    ASSERT_FALSE(platform::WindowManagerRuns(sdlWindow)) << "a window manager runs here";
+    int desktopW = 0, desktopH = 0;
+    platform::DesktopSize(desktopW, desktopH);
+    for (const bool manager : {false, true}) {
+        SCOPED_TRACE(manager ? "a window manager" : "none");
+        ASSERT_TRUE(windowtest::StandInWindowManager(sdlWindow, manager));
+        EXPECT_EQ(platform::WindowManagerRuns(sdlWindow), manager);
+        window->SetFullScreen(true);
+        const bool asked = (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                           SDL_WINDOW_FULLSCREEN_DESKTOP;
+        EXPECT_EQ(asked, manager);
+        int x = -1, y = -1, w = 0, h = 0;
+        SDL_GetWindowPosition(sdlWindow, &x, &y);
+        SDL_GetWindowSize(sdlWindow, &w, &h);
+        EXPECT_EQ(x, 0);
+        EXPECT_EQ(y, 0);
+        EXPECT_EQ(w, desktopW);
+        EXPECT_EQ(h, desktopH);
+        window->SetFullScreen(false);
+        EXPECT_EQ(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    }
+    windowtest::StandInWindowManager(sdlWindow, false);
+    EXPECT_FALSE(platform::WindowManagerRuns(sdlWindow));
 }
 
 TEST(ErrorBox, UnderTheDummyDriverTheBoxIsStderrAlone) {
