@@ -624,126 +624,175 @@ __attribute__((target("avx2"))) inline __m256i Stepped(std::uint32_t value, std:
                                                _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
 }
 
-// Runs of a row, eight pixels at a time: run k from first + k length to length pixels on (the
-// last one ending at last), its texture position at its first pixel (fu[k], fv[k]) stepping by
-// (fdu[k], fdv[k]); the depth plane's value at x = 0 on the row (z) and step (dz), tested and
-// written when Depth, else not looked at. The same pixels and depths as the general loop. The
-// lanes past a run's end keep what they hold; eight must stay on the row, so the pixels near the
-// target's right side go one by one.
+// One run of a row from first to end, eight pixels at a time, its texture position at its first
+// pixel (u, v) stepping by (du, dv) (uLanes and vLanes: the steps times lanes 0 to 7); the depth
+// plane's value at x = 0 on the row (z) and step, in zLanes and zEight, tested and written when
+// Depth, else not looked at. The same pixels and
+// depths as the general loop. The lanes past the run's end keep what they hold; eight must stay
+// on the row (before wideEnd), so the pixels near the target's right side go one by one.
 template <bool Indexed, bool Depth>
-__attribute__((target("avx2"))) void
-DrawTexelRunsWide(const TexelRows& t, std::uint8_t* row, std::uint16_t* zRow, std::uint32_t z,
-                  std::uint32_t dz, int first, int last, int length, int count,
-                  const std::uint32_t* fu, const std::uint32_t* fv, const std::uint32_t* fdu,
-                  const std::uint32_t* fdv) {
-    const __m256i zLanes = Stepped(0, dz);
-    const __m256i zEight = _mm256_set1_epi32(static_cast<int>(dz * 8));
-    const TexelPlaces places(t);
-    const int wideEnd = t.rowWidth - 7;
+__attribute__((target("avx2"))) inline void
+DrawTexelRun(const TexelRows& t, const TexelPlaces& places, std::uint8_t* row, std::uint16_t* zRow,
+             std::uint32_t z, std::uint32_t dz, __m256i zLanes, __m256i zEight, int first, int end,
+             int wideEnd, std::uint32_t u, std::uint32_t v, std::uint32_t du, std::uint32_t dv,
+             __m256i uLanes, __m256i vLanes) {
     int x = first;
-    for (int k = 0; k < count; ++k) {
-        const int start = x;
-        const int end = last - x > length ? x + length : last;
-        __m256i zAt = _mm256_add_epi32(
-            _mm256_set1_epi32(static_cast<int>(z + static_cast<std::uint32_t>(x) * dz)), zLanes);
-        __m256i u = Stepped(fu[k], fdu[k]), v = Stepped(fv[k], fdv[k]);
-        const __m256i uEight = _mm256_set1_epi32(static_cast<int>(fdu[k] * 8));
-        const __m256i vEight = _mm256_set1_epi32(static_cast<int>(fdv[k] * 8));
-        for (; x < end && x < wideEnd; x += 8) {
-            const __m128i pixels = TexelPixels<Indexed>(t, places.At(u, v));
-            __m128i pass;
-            if constexpr (Depth) {
-                const __m256i depth = _mm256_srli_epi32(zAt, 16);
-                pass = TestDepths(zRow + x,
-                                  _mm_packus_epi32(_mm256_castsi256_si128(depth),
-                                                   _mm256_extracti128_si256(depth, 1)),
-                                  end - x);
-                zAt = _mm256_add_epi32(zAt, zEight);
-            } else {
-                pass = LiveLanes(end - x);
-            }
-            StorePixels<Indexed>(row, x, pixels, pass);
-            u = _mm256_add_epi32(u, uEight);
-            v = _mm256_add_epi32(v, vEight);
+    __m256i zAt = _mm256_add_epi32(
+        _mm256_set1_epi32(static_cast<int>(z + static_cast<std::uint32_t>(x) * dz)), zLanes);
+    __m256i uAt = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)), uLanes);
+    __m256i vAt = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v)), vLanes);
+    const __m256i uEight = _mm256_set1_epi32(static_cast<int>(du * 8));
+    const __m256i vEight = _mm256_set1_epi32(static_cast<int>(dv * 8));
+    for (; x < end && x < wideEnd; x += 8) {
+        const __m128i pixels = TexelPixels<Indexed>(t, places.At(uAt, vAt));
+        __m128i pass;
+        if constexpr (Depth) {
+            const __m256i depth = _mm256_srli_epi32(zAt, 16);
+            pass = TestDepths(
+                zRow + x,
+                _mm_packus_epi32(_mm256_castsi256_si128(depth), _mm256_extracti128_si256(depth, 1)),
+                end - x);
+            zAt = _mm256_add_epi32(zAt, zEight);
+        } else {
+            pass = LiveLanes(end - x);
         }
-        x = std::min(x, end);
-        // Near the target's right side: pixel by pixel.
-        for (; x < end; ++x) {
-            const auto step = static_cast<std::uint32_t>(x - start);
-            if constexpr (Depth) {
-                const auto depth =
-                    static_cast<std::uint16_t>((z + static_cast<std::uint32_t>(x) * dz) >> 16);
-                if (depth > zRow[x]) continue;
-                zRow[x] = depth;
-            }
-            StoreTexel<Indexed>(t, row, x, fu[k] + step * fdu[k], fv[k] + step * fdv[k]);
+        StorePixels<Indexed>(row, x, pixels, pass);
+        uAt = _mm256_add_epi32(uAt, uEight);
+        vAt = _mm256_add_epi32(vAt, vEight);
+    }
+    // Near the target's right side: pixel by pixel.
+    for (; x < end; ++x) {
+        const auto step = static_cast<std::uint32_t>(x - first);
+        if constexpr (Depth) {
+            const auto depth =
+                static_cast<std::uint16_t>((z + static_cast<std::uint32_t>(x) * dz) >> 16);
+            if (depth > zRow[x]) continue;
+            zRow[x] = depth;
         }
+        StoreTexel<Indexed>(t, row, x, u + step * du, v + step * dv);
     }
 }
 
-// The rows of a linearly mapped triangle, eight pixels at a time: ShadedRows with the texture
-// positions u and v as its r and g planes, the depths tested and written when Depth. The same
-// pixels and depths as the general loop.
+// The rows of a linearly mapped triangle: ShadedRows with the texture positions u and v as its r
+// and g planes, each row one run (DrawTexelRun).
 template <bool Indexed, bool Depth>
 __attribute__((target("avx2"))) void DrawTexelRowsWide(const ShadedRows& s, const TexelRows& t) {
     const __m256i zLanes = Stepped(0, s.z.dx), uLanes = Stepped(0, s.r.dx),
                   vLanes = Stepped(0, s.g.dx);
     const __m256i zEight = _mm256_set1_epi32(static_cast<int>(s.z.dx * 8));
-    const __m256i uEight = _mm256_set1_epi32(static_cast<int>(s.r.dx * 8));
-    const __m256i vEight = _mm256_set1_epi32(static_cast<int>(s.g.dx * 8));
     const TexelPlaces places(t);
+    const int wideEnd = s.rowWidth - 7;
     RowSpans spans(s);
     std::uint8_t* pixelRow = s.pixelRow;
     std::uint16_t* depthRow = s.depthRow;
-    // The three planes side by side: their values at x = 0 on the row and their steps.
-    __m128i rowValues = _mm_setr_epi32(static_cast<int>(s.z.row), static_cast<int>(s.r.row),
-                                       static_cast<int>(s.g.row), 0);
-    const __m128i rowSteps = _mm_setr_epi32(static_cast<int>(s.z.dy), static_cast<int>(s.r.dy),
-                                            static_cast<int>(s.g.dy), 0);
-    const __m128i xSteps = _mm_setr_epi32(static_cast<int>(s.z.dx), static_cast<int>(s.r.dx),
-                                          static_cast<int>(s.g.dx), 0);
-    const __m256i one = _mm256_set1_epi32(1), two = _mm256_set1_epi32(2);
-    for (int j = s.top; j < s.bottom; ++j, rowValues = _mm_add_epi32(rowValues, rowSteps),
-             pixelRow += s.pitch, depthRow += s.width) {
+    Plane z = s.z, u = s.r, v = s.g;
+    for (int j = s.top; j < s.bottom;
+         ++j, z.NextRow(), u.NextRow(), v.NextRow(), pixelRow += s.pitch, depthRow += s.width) {
         int first, last;
         spans.Next(s, j, first, last);
         if (first >= last) continue;
-        const __m256i at = _mm256_castsi128_si256(
-            _mm_add_epi32(rowValues, _mm_mullo_epi32(_mm_set1_epi32(first), xSteps)));
-        __m256i z = _mm256_add_epi32(_mm256_broadcastd_epi32(_mm256_castsi256_si128(at)), zLanes);
-        __m256i u = _mm256_add_epi32(_mm256_permutevar8x32_epi32(at, one), uLanes);
-        __m256i v = _mm256_add_epi32(_mm256_permutevar8x32_epi32(at, two), vLanes);
-        int x = first;
-        const int wideEnd = std::min(last, s.rowWidth - 7);
-        for (; x < wideEnd; x += 8) {
-            const __m128i pixels = TexelPixels<Indexed>(t, places.At(u, v));
-            __m128i pass;
-            if constexpr (Depth) {
-                const __m256i depth = _mm256_srli_epi32(z, 16);
-                pass = TestDepths(depthRow + x,
-                                  _mm_packus_epi32(_mm256_castsi256_si128(depth),
-                                                   _mm256_extracti128_si256(depth, 1)),
-                                  last - x);
-                z = _mm256_add_epi32(z, zEight);
-            } else {
-                pass = LiveLanes(last - x);
+        DrawTexelRun<Indexed, Depth>(t, places, pixelRow, depthRow, z.row, z.dx, zLanes, zEight,
+                                     first, last, wideEnd, u.At(first), v.At(first), u.dx, v.dx,
+                                     uLanes, vLanes);
+    }
+}
+
+// A perspective-mapped triangle: u and v divided by z, and 1/z (q), at corner 0 (x0, y0) and
+// their gradients.
+struct PerspectiveRows {
+    float x0, y0, u0, v0, q0;
+    Gradient gu, gv, gq;
+};
+
+// The rows of a perspective-mapped triangle, eight runs of up to CHUNK pixels at a time, each run's
+// texture positions at its ends worked out by the same operations on the same values as the
+// general loop (see PerspectiveRuns and PerspectiveEndsWide), then the run drawn as DrawTexelRun
+// draws it: the same pixels and depths. ShadedRows gives the edges and the depth plane.
+template <bool Indexed, bool Depth>
+__attribute__((target("avx2"))) void
+DrawPerspectiveRowsWide(const ShadedRows& s, const TexelRows& t, const PerspectiveRows& p) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i zLanes = Stepped(0, s.z.dx);
+    const __m256i zEight = _mm256_set1_epi32(static_cast<int>(s.z.dx * 8));
+    const TexelPlaces places(t);
+    const float du = p.gu.dx, dv = p.gv.dx, dq = p.gq.dx;
+    const __m256 uStep = _mm256_set1_ps(du), vStep = _mm256_set1_ps(dv), qStep = _mm256_set1_ps(dq);
+    const int wideEnd = s.rowWidth - 7;
+    RowSpans spans(s);
+    std::uint8_t* pixelRow = s.pixelRow;
+    std::uint16_t* depthRow = s.depthRow;
+    std::uint32_t z = s.z.row;
+    for (int j = s.top; j < s.bottom; ++j, z += s.z.dy, pixelRow += s.pitch, depthRow += s.width) {
+        int first, last;
+        spans.Next(s, j, first, last);
+        if (first >= last) continue;
+        const float py = static_cast<float>(j) + 0.5f;
+        const float ox = static_cast<float>(first) + 0.5f - p.x0, oy = py - p.y0;
+        float su = p.u0 + p.gu.dx * ox + p.gu.dy * oy;
+        float sv = p.v0 + p.gv.dx * ox + p.gv.dy * oy;
+        float sq = p.q0 + p.gq.dx * ox + p.gq.dy * oy;
+        for (int x = first; x < last;) {
+            // Up to BATCH runs: their positions at their first pixels, their lengths less one.
+            constexpr int BATCH = 32;
+            alignas(32) float u[BATCH], v[BATCH], q[BATCH], steps[BATCH], inverses[BATCH];
+            const int start = x;
+            int count = 0;
+            while (x < last && count < BATCH) {
+                const int n = std::min(CHUNK, last - x);
+                u[count] = su;
+                v[count] = sv;
+                q[count] = sq;
+                steps[count] = static_cast<float>(n - 1);
+                inverses[count] = STEP_INVERSES[n - 1];
+                ++count;
+                x += n;
+                if (x < last) {
+                    const auto whole = static_cast<float>(n);
+                    sq += dq * whole;
+                    su += du * whole;
+                    sv += dv * whole;
+                }
             }
-            StorePixels<Indexed>(pixelRow, x, pixels, pass);
-            u = _mm256_add_epi32(u, uEight);
-            v = _mm256_add_epi32(v, vEight);
-        }
-        if (x >= last) continue;
-        // Near the target's right side: pixel by pixel.
-        alignas(16) std::uint32_t rowAt[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(rowAt), rowValues);
-        for (; x < last; ++x) {
-            const auto step = static_cast<std::uint32_t>(x);
-            if constexpr (Depth) {
-                const auto depth = static_cast<std::uint16_t>((rowAt[0] + step * s.z.dx) >> 16);
-                if (depth > depthRow[x]) continue;
-                depthRow[x] = depth;
+            // Their ends, eight runs at a time; lanes past the runs repeat the last one.
+            alignas(32) std::uint32_t fu[BATCH], fv[BATCH], fdu[BATCH], fdv[BATCH];
+            for (int k = 0; k < count; k += 8) {
+                const __m256i from = _mm256_min_epi32(lanes, _mm256_set1_epi32(count - 1 - k));
+                const __m256 lu = _mm256_permutevar8x32_ps(_mm256_load_ps(u + k), from);
+                const __m256 lv = _mm256_permutevar8x32_ps(_mm256_load_ps(v + k), from);
+                const __m256 lq = _mm256_permutevar8x32_ps(_mm256_load_ps(q + k), from);
+                const __m256 n = _mm256_permutevar8x32_ps(_mm256_load_ps(steps + k), from);
+                const __m256 inverse = _mm256_permutevar8x32_ps(_mm256_load_ps(inverses + k), from);
+                // One division gives both ends: 1/a = b/(ab) and 1/b = a/(ab).
+                const __m256 endQ = _mm256_add_ps(lq, _mm256_mul_ps(qStep, n));
+                const __m256 both = _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_mul_ps(lq, endQ));
+                const __m256 tu = _mm256_mul_ps(_mm256_mul_ps(lu, endQ), both);
+                const __m256 tv = _mm256_mul_ps(_mm256_mul_ps(lv, endQ), both);
+                const __m256 endU = _mm256_mul_ps(
+                    _mm256_mul_ps(_mm256_add_ps(lu, _mm256_mul_ps(uStep, n)), lq), both);
+                const __m256 endV = _mm256_mul_ps(
+                    _mm256_mul_ps(_mm256_add_ps(lv, _mm256_mul_ps(vStep, n)), lq), both);
+                _mm256_store_si256(reinterpret_cast<__m256i*>(fu + k), ToFixedLanesWide(tu));
+                _mm256_store_si256(reinterpret_cast<__m256i*>(fv + k), ToFixedLanesWide(tv));
+                _mm256_store_si256(
+                    reinterpret_cast<__m256i*>(fdu + k),
+                    ToFixedStepLanesWide(_mm256_mul_ps(_mm256_sub_ps(endU, tu), inverse)));
+                _mm256_store_si256(
+                    reinterpret_cast<__m256i*>(fdv + k),
+                    ToFixedStepLanesWide(_mm256_mul_ps(_mm256_sub_ps(endV, tv), inverse)));
             }
-            StoreTexel<Indexed>(t, pixelRow, x, rowAt[1] + step * s.r.dx, rowAt[2] + step * s.g.dx);
+            // Only the row's last run can be of one pixel: its position alone.
+            if (x - start == (count - 1) * CHUNK + 1) {
+                const int k = count - 1;
+                const float distance = 1.0f / q[k];
+                fu[k] = ToFixed(u[k] * distance);
+                fv[k] = ToFixed(v[k] * distance);
+                fdu[k] = fdv[k] = 0;
+            }
+            for (int k = 0, at = start; k < count; ++k, at += CHUNK)
+                DrawTexelRun<Indexed, Depth>(t, places, pixelRow, depthRow, z, s.z.dx, zLanes,
+                                             zEight, at, std::min(at + CHUNK, last), wideEnd, fu[k],
+                                             fv[k], fdu[k], fdv[k], Stepped(0, fdu[k]),
+                                             Stepped(0, fdv[k]));
         }
     }
 }
@@ -1143,6 +1192,16 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
             return;
         }
     }
+    if constexpr (texelsAsTheyAre && Perspective) {
+        if (texelsWide) {
+            const PerspectiveRows mapping{x0, y0, u[0], w[0], v[0]->invZ, gu, gv, gq};
+            if (zTest)
+                DrawPerspectiveRowsWide<Indexed, true>(wideRows(pu, pv), texelRows, mapping);
+            else
+                DrawPerspectiveRowsWide<Indexed, false>(wideRows(pu, pv), texelRows, mapping);
+            return;
+        }
+    }
 #endif
 #if defined(__SSE2__)
     // The steps of lanes 0 to 3 and 4 to 7 of a run of eight, and of the run itself.
@@ -1419,15 +1478,6 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
                 auto runs = [&](int start, int count, const std::uint32_t* fu,
                                 const std::uint32_t* fv, const std::uint32_t* fdu,
                                 const std::uint32_t* fdv) {
-#if defined(TVEK_WIDE_VECTORS)
-                    if (texelsWide) {
-                        (zTest ? DrawTexelRunsWide<Indexed, true>
-                               : DrawTexelRunsWide<Indexed, false>)(texelRows, row, zRow, pz.row,
-                                                                    fdz, start, last, CHUNK, count,
-                                                                    fu, fv, fdu, fdv);
-                        return;
-                    }
-#endif
                     for (int k = 0; k < count; ++k) {
                         const int x = start + k * CHUNK;
                         run(x, std::min(x + CHUNK, last), fu[k], fv[k], fdu[k], fdv[k]);
