@@ -242,7 +242,7 @@ int CompareStartUps(const std::vector<std::string>& programs, const std::string&
     }
     const Tree tree;
     struct Figures {
-        std::vector<double> ms, mb;
+        std::vector<double> ms, cpu, mb, server;
     };
     // [program][0: dummy, 1: X]
     std::vector<std::array<Figures, 2>> figures(programs.size());
@@ -252,7 +252,9 @@ int CompareStartUps(const std::vector<std::string>& programs, const std::string&
                 Video video;
                 video.kind = onX ? Video::X : Video::DUMMY;
                 video.display = x.display;
+                const double serverBefore = ProcessorMs(x.pid);
                 const Run run = RunProgram(tree, programs[p], "state 14\nbutton 2\n", {}, video);
+                if (onX) figures[p][onX].server.push_back(ProcessorMs(x.pid) - serverBefore);
                 const auto title = run.at.find("state 14 start screen");
                 if (run.code != 0 || title == run.at.end()) {
                     std::fprintf(stderr, "shell_ProgramBench: %s did not reach its title\n",
@@ -260,22 +262,26 @@ int CompareStartUps(const std::vector<std::string>& programs, const std::string&
                     return 1;
                 }
                 figures[p][onX].ms.push_back(title->second);
+                figures[p][onX].cpu.push_back(run.cpu.at(title->first));
                 figures[p][onX].mb.push_back(run.peakMb);
             }
     std::printf("start-up to the title screen (-noMovies), %d runs each in turns; programs on core "
-                "%d, X server on core %d: median (min-max) ms, median peak memory\n",
+                "%d, X server on core %d: median (min-max) ms, the program's processor time by "
+                "then (median), median peak memory\n",
                 runs, programCore, xCore);
     for (std::size_t p = 0; p < programs.size(); ++p) {
         std::printf("%s\n", programs[p].c_str());
         for (int onX = 0; onX < 2; ++onX) {
             const Figures& f = figures[p][onX];
-            std::printf("  %-22s %7.1f ms (%.1f-%.1f)  %6.1f MB\n",
+            std::printf("  %-22s %7.1f ms (%.1f-%.1f)  %6.1f ms  %6.1f MB\n",
                         onX ? ("X " + size).c_str() : "dummy", Median(f.ms),
                         *std::min_element(f.ms.begin(), f.ms.end()),
-                        *std::max_element(f.ms.begin(), f.ms.end()), Median(f.mb));
+                        *std::max_element(f.ms.begin(), f.ms.end()), Median(f.cpu), Median(f.mb));
         }
-        std::printf("  X / dummy              %7.2f\n",
-                    Median(figures[p][1].ms) / Median(figures[p][0].ms));
+        std::printf("  X / dummy              %7.2f; the X server's processor time a run (to the "
+                    "exit): %.1f ms\n",
+                    Median(figures[p][1].ms) / Median(figures[p][0].ms),
+                    Median(figures[p][1].server));
     }
     return 0;
 }
