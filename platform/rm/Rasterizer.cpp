@@ -330,9 +330,10 @@ bool IsPowerOfTwo(int n) {
 }
 
 #if defined(TVEK_WIDE_VECTORS)
-// The rows of an untextured, shaded triangle with the depth test and write on: the edges and
-// planes as the general loop has them at its first row. 16-bit targets: the channels r, g, b;
-// 8-bit: the shade in r, whose entries run on by one from the first.
+// The rows of a triangle for the fills that walk them on their own: the edges and planes as the
+// general loop has them at its first row. Untextured and shaded, 16-bit targets: the channels r,
+// g, b; 8-bit: the shade in r, whose entries run on by one from the first. Linearly textured:
+// the texture's u and v in r and g.
 struct ShadedRows {
     int top, bottom, middleRow;
     std::int64_t xLong, longStep, xShort, shortStep, lowerX, lowerStep;
@@ -542,9 +543,9 @@ __attribute__((target("avx2"))) void DrawFlatRowsWide(const ShadedRows& s, std::
     }
 }
 
-// What the rows of a textured, unshaded triangle need, with the depth test and write on and a
-// texture that wraps by masks (see texelAt in Fill): on 16-bit targets each texel's colour, on
-// 8-bit ones its index and the palette entry of each index.
+// What the rows of a textured, unshaded triangle need, on a texture that wraps by masks (see
+// texelAt in Fill): on 16-bit targets each texel's colour, on 8-bit ones its index and the
+// palette entry of each index.
 struct TexelRows {
     const std::uint16_t* colours; // TextureMap::Colours565
     const std::uint8_t* texels;   // TextureMap::Texels
@@ -571,7 +572,7 @@ struct TexelPlaces {
 
 // The pixels of the texels at eight places: eight colours, or eight entries in the low half.
 // Gathered in a general register: small stores read back as one vector would wait for the stores
-// to retire, and a gather instruction is slower still.
+// to retire, and gather instructions were no faster here.
 template <bool Indexed>
 __attribute__((target("avx2"))) inline __m128i TexelPixels(const TexelRows& t, __m256i places) {
     alignas(32) std::uint32_t at[8];
@@ -627,9 +628,9 @@ __attribute__((target("avx2"))) inline __m256i Stepped(std::uint32_t value, std:
 // One run of a row from first to end, eight pixels at a time, its texture position at its first
 // pixel (u, v) stepping by (du, dv) (uLanes and vLanes: the steps times lanes 0 to 7); the depth
 // plane's value at x = 0 on the row (z) and step, in zLanes and zEight, tested and written when
-// Depth, else not looked at. The same pixels and
-// depths as the general loop. The lanes past the run's end keep what they hold; eight must stay
-// on the row (before wideEnd), so the pixels near the target's right side go one by one.
+// Depth, else not looked at. The same pixels and depths as the general loop. The lanes past the
+// run's end keep what they hold; eight must stay on the row (before wideEnd), so the pixels near
+// the target's right side go one by one.
 template <bool Indexed, bool Depth>
 __attribute__((target("avx2"))) inline void
 DrawTexelRun(const TexelRows& t, const TexelPlaces& places, std::uint8_t* row, std::uint16_t* zRow,
@@ -704,10 +705,10 @@ struct PerspectiveRows {
     Gradient gu, gv, gq;
 };
 
-// The rows of a perspective-mapped triangle, eight runs of up to CHUNK pixels at a time, each run's
-// texture positions at its ends worked out by the same operations on the same values as the
-// general loop (see PerspectiveRuns and PerspectiveEndsWide), then the run drawn as DrawTexelRun
-// draws it: the same pixels and depths. ShadedRows gives the edges and the depth plane.
+// The rows of a perspective-mapped triangle in runs of up to CHUNK pixels, each run's texture
+// positions at its ends worked out, eight runs at a time, by the same operations on the same
+// values as the general loop (see PerspectiveRuns and PerspectiveEndsWide), then the run drawn
+// by DrawTexelRun: the same pixels and depths. ShadedRows gives the edges and the depth plane.
 template <bool Indexed, bool Depth>
 __attribute__((target("avx2"))) void
 DrawPerspectiveRowsWide(const ShadedRows& s, const TexelRows& t, const PerspectiveRows& p) {
