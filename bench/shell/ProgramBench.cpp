@@ -187,10 +187,12 @@ struct VirtualDisplay {
         int fds[2];
         if (::pipe(fds) != 0) return;
         std::string server = "/usr/bin/Xvfb", screen = "-screen", zero = "0",
-                    geometry = size + "x24", noTcp = "-nolisten", tcp = "tcp",
+                    geometry = size + "x24", noTcp = "-nolisten", tcp = "tcp", noReset = "-noreset",
                     displayFd = "-displayfd", fd = std::to_string(fds[1]);
-        char* argv[] = {server.data(), screen.data(),    zero.data(), geometry.data(), noTcp.data(),
-                        tcp.data(),    displayFd.data(), fd.data(),   nullptr};
+        // Not reset as each program leaves (a keymap compiled anew, while the next one starts).
+        char* argv[] = {server.data(), screen.data(), zero.data(),    geometry.data(),
+                        noTcp.data(),  tcp.data(),    noReset.data(), displayFd.data(),
+                        fd.data(),     nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
