@@ -330,9 +330,10 @@ bool IsPowerOfTwo(int n) {
 }
 
 #if defined(TVEK_WIDE_VECTORS)
-// The rows of an untextured, shaded triangle with the depth test and write on: the edges and
-// planes as the general loop has them at its first row. 16-bit targets: the channels r, g, b;
-// 8-bit: the shade in r, whose entries run on by one from the first.
+// The rows of a triangle for the fills that walk them on their own: the edges and planes as the
+// general loop has them at its first row. Untextured and shaded, 16-bit targets: the channels r,
+// g, b; 8-bit: the shade in r, whose entries run on by one from the first. Linearly textured:
+// the texture's u and v in r and g.
 struct ShadedRows {
     int top, bottom, middleRow;
     std::int64_t xLong, longStep, xShort, shortStep, lowerX, lowerStep;
@@ -371,14 +372,18 @@ struct RowSpans {
 constexpr std::uint16_t LIVE_LANES[16] = {
     0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0, 0, 0, 0, 0, 0, 0, 0};
 
+// The first n of eight 16-bit lanes set (all eight for n from 8 up).
+__attribute__((target("avx2"))) inline __m128i LiveLanes(int n) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(LIVE_LANES + 8 - std::min(n, 8)));
+}
+
 // Eight depths against the stored ones at zAt, in the first n lanes (the rest kept): those at
 // most the stored ones are written, and their lanes returned set.
 __attribute__((target("avx2"))) inline __m128i TestDepths(std::uint16_t* zAt, __m128i depths,
                                                           int n) {
     auto* at = reinterpret_cast<__m128i*>(zAt);
     const __m128i stored = _mm_loadu_si128(at);
-    const __m128i live =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(LIVE_LANES + 8 - std::min(n, 8)));
+    const __m128i live = LiveLanes(n);
     const __m128i pass =
         _mm_and_si128(_mm_cmpeq_epi16(_mm_min_epu16(depths, stored), depths), live);
     _mm_storeu_si128(at, _mm_blendv_epi8(stored, depths, pass));
@@ -538,76 +543,257 @@ __attribute__((target("avx2"))) void DrawFlatRowsWide(const ShadedRows& s, std::
     }
 }
 
-// What the rows of a textured, unshaded triangle on a 16-bit target need, with the depth test
-// and write on and a texture that wraps by masks (see texelAt in Fill).
+// What the rows of a textured, unshaded triangle need, on a texture that wraps by masks (see
+// texelAt in Fill): on 16-bit targets each texel's colour, on 8-bit ones its index and the
+// palette entry of each index.
 struct TexelRows {
     const std::uint16_t* colours; // TextureMap::Colours565
+    const std::uint8_t* texels;   // TextureMap::Texels
+    const std::uint8_t* entries;  // 256
     std::uint32_t uMask, vRowMask;
     int vShift;
     int rowWidth;
 };
 
-// Runs of a row, eight pixels at a time: run k from first + k length to length pixels on (the
-// last one ending at last), its texture position at its first pixel (fu[k], fv[k]) stepping by
-// (fdu[k], fdv[k]); the depth plane's value at x = 0 on the row (z) and step (dz). The same
-// pixels and depths as the general loop. The lanes past a run's end keep what they hold; eight
-// must stay on the row, so the pixels near the target's right side go one by one.
-__attribute__((target("avx2"))) void
-DrawTexelRunsWide(const TexelRows& t, std::uint16_t* row16, std::uint16_t* zRow, std::uint32_t z,
-                  std::uint32_t dz, int first, int last, int length, int count,
-                  const std::uint32_t* fu, const std::uint32_t* fv, const std::uint32_t* fdu,
-                  const std::uint32_t* fdv) {
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i zLanes = _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(dz)), lanes);
-    const __m256i zEight = _mm256_set1_epi32(static_cast<int>(dz * 8));
-    const __m256i uMask = _mm256_set1_epi32(static_cast<int>(t.uMask));
-    const __m256i vMask = _mm256_set1_epi32(static_cast<int>(t.vRowMask));
-    const __m128i vShift = _mm_cvtsi32_si128(t.vShift);
-    const int wideEnd = t.rowWidth - 7;
-    int x = first;
-    for (int k = 0; k < count; ++k) {
-        const int start = x;
-        const int end = last - x > length ? x + length : last;
-        __m256i u = _mm256_add_epi32(
-            _mm256_set1_epi32(static_cast<int>(fu[k])),
-            _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(fdu[k])), lanes));
-        __m256i v = _mm256_add_epi32(
-            _mm256_set1_epi32(static_cast<int>(fv[k])),
-            _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(fdv[k])), lanes));
-        const __m256i uEight = _mm256_set1_epi32(static_cast<int>(fdu[k] * 8));
-        const __m256i vEight = _mm256_set1_epi32(static_cast<int>(fdv[k] * 8));
-        __m256i zAt = _mm256_add_epi32(
-            _mm256_set1_epi32(static_cast<int>(z + static_cast<std::uint32_t>(x) * dz)), zLanes);
-        for (; x < end && x < wideEnd; x += 8) {
-            const __m256i depth = _mm256_srli_epi32(zAt, 16);
-            const __m256i at = _mm256_or_si256(_mm256_and_si256(_mm256_srl_epi32(v, vShift), vMask),
-                                               _mm256_and_si256(_mm256_srli_epi32(u, 16), uMask));
-            // Loads one by one from the stored positions outrun a gather here.
-            alignas(32) std::uint32_t where[8];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(where), at);
-            alignas(16) std::uint16_t colours[8];
-            for (int i = 0; i < 8; ++i)
-                colours[i] = t.colours[where[i]];
-            const __m128i depths =
-                _mm_packus_epi32(_mm256_castsi256_si128(depth), _mm256_extracti128_si256(depth, 1));
-            const __m128i pixels = _mm_load_si128(reinterpret_cast<const __m128i*>(colours));
-            const __m128i mask = TestDepths(zRow + x, depths, end - x);
-            auto* pixelHere = reinterpret_cast<__m128i*>(row16 + x);
-            _mm_storeu_si128(pixelHere, _mm_blendv_epi8(_mm_loadu_si128(pixelHere), pixels, mask));
-            zAt = _mm256_add_epi32(zAt, zEight);
-            u = _mm256_add_epi32(u, uEight);
-            v = _mm256_add_epi32(v, vEight);
+// Where in the texture the texels of eight positions (16.16) lie.
+struct TexelPlaces {
+    __m256i uMask, vMask;
+    __m128i vShift;
+
+    __attribute__((target("avx2"))) explicit TexelPlaces(const TexelRows& t)
+        : uMask(_mm256_set1_epi32(static_cast<int>(t.uMask))),
+          vMask(_mm256_set1_epi32(static_cast<int>(t.vRowMask))),
+          vShift(_mm_cvtsi32_si128(t.vShift)) {}
+    __attribute__((target("avx2"))) __m256i At(__m256i u, __m256i v) const {
+        return _mm256_or_si256(_mm256_and_si256(_mm256_srl_epi32(v, vShift), vMask),
+                               _mm256_and_si256(_mm256_srli_epi32(u, 16), uMask));
+    }
+};
+
+// The pixels of the texels at eight places: eight colours, or eight entries in the low half.
+// Gathered in a general register: small stores read back as one vector would wait for the stores
+// to retire, and gather instructions were no faster here.
+template <bool Indexed>
+__attribute__((target("avx2"))) inline __m128i TexelPixels(const TexelRows& t, __m256i places) {
+    alignas(32) std::uint32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), places);
+    if constexpr (Indexed) {
+        std::uint64_t pixels = 0;
+        for (int i = 0; i < 8; ++i)
+            pixels |= std::uint64_t{t.entries[t.texels[at[i]]]} << (8 * i);
+        return _mm_cvtsi64_si128(static_cast<long long>(pixels));
+    } else {
+        std::uint64_t low = 0, high = 0;
+        for (int i = 0; i < 4; ++i) {
+            low |= std::uint64_t{t.colours[at[i]]} << (16 * i);
+            high |= std::uint64_t{t.colours[at[i + 4]]} << (16 * i);
         }
-        x = std::min(x, end);
-        // Near the target's right side: pixel by pixel.
-        for (; x < end; ++x) {
-            const auto step = static_cast<std::uint32_t>(x - start);
+        return _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
+    }
+}
+
+// Eight pixels of a row from x on where the eight 16-bit lanes of pass are set; the rest keep
+// what they hold.
+template <bool Indexed>
+__attribute__((target("avx2"))) inline void StorePixels(std::uint8_t* row, int x, __m128i pixels,
+                                                        __m128i pass) {
+    if constexpr (Indexed) {
+        auto* at = reinterpret_cast<__m128i*>(row + x);
+        _mm_storel_epi64(at,
+                         _mm_blendv_epi8(_mm_loadl_epi64(at), pixels, _mm_packs_epi16(pass, pass)));
+    } else {
+        auto* at = reinterpret_cast<__m128i*>(reinterpret_cast<std::uint16_t*>(row) + x);
+        _mm_storeu_si128(at, _mm_blendv_epi8(_mm_loadu_si128(at), pixels, pass));
+    }
+}
+
+// One pixel, for those near the target's right side.
+template <bool Indexed>
+inline void StoreTexel(const TexelRows& t, std::uint8_t* row, int x, std::uint32_t u,
+                       std::uint32_t v) {
+    const std::uint32_t place = (v >> t.vShift & t.vRowMask) | (u >> 16 & t.uMask);
+    if constexpr (Indexed)
+        row[x] = t.entries[t.texels[place]];
+    else
+        reinterpret_cast<std::uint16_t*>(row)[x] = t.colours[place];
+}
+
+// Lanes 0 to 7 of a value stepping by step a lane.
+__attribute__((target("avx2"))) inline __m256i Stepped(std::uint32_t value, std::uint32_t step) {
+    return _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(value)),
+                            _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(step)),
+                                               _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+}
+
+// One run of a row from first to end, eight pixels at a time, its texture position at its first
+// pixel (u, v) stepping by (du, dv) (uLanes and vLanes: the steps times lanes 0 to 7); the depth
+// plane's value at x = 0 on the row (z) and step, in zLanes and zEight, tested and written when
+// Depth, else not looked at. The same pixels and depths as the general loop. The lanes past the
+// run's end keep what they hold; eight must stay on the row (before wideEnd), so the pixels near
+// the target's right side go one by one.
+template <bool Indexed, bool Depth>
+__attribute__((target("avx2"))) inline void
+DrawTexelRun(const TexelRows& t, const TexelPlaces& places, std::uint8_t* row, std::uint16_t* zRow,
+             std::uint32_t z, std::uint32_t dz, __m256i zLanes, __m256i zEight, int first, int end,
+             int wideEnd, std::uint32_t u, std::uint32_t v, std::uint32_t du, std::uint32_t dv,
+             __m256i uLanes, __m256i vLanes) {
+    int x = first;
+    __m256i zAt = _mm256_add_epi32(
+        _mm256_set1_epi32(static_cast<int>(z + static_cast<std::uint32_t>(x) * dz)), zLanes);
+    __m256i uAt = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)), uLanes);
+    __m256i vAt = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v)), vLanes);
+    const __m256i uEight = _mm256_set1_epi32(static_cast<int>(du * 8));
+    const __m256i vEight = _mm256_set1_epi32(static_cast<int>(dv * 8));
+    for (; x < end && x < wideEnd; x += 8) {
+        const __m128i pixels = TexelPixels<Indexed>(t, places.At(uAt, vAt));
+        __m128i pass;
+        if constexpr (Depth) {
+            const __m256i depth = _mm256_srli_epi32(zAt, 16);
+            pass = TestDepths(
+                zRow + x,
+                _mm_packus_epi32(_mm256_castsi256_si128(depth), _mm256_extracti128_si256(depth, 1)),
+                end - x);
+            zAt = _mm256_add_epi32(zAt, zEight);
+        } else {
+            pass = LiveLanes(end - x);
+        }
+        StorePixels<Indexed>(row, x, pixels, pass);
+        uAt = _mm256_add_epi32(uAt, uEight);
+        vAt = _mm256_add_epi32(vAt, vEight);
+    }
+    // Near the target's right side: pixel by pixel.
+    for (; x < end; ++x) {
+        const auto step = static_cast<std::uint32_t>(x - first);
+        if constexpr (Depth) {
             const auto depth =
                 static_cast<std::uint16_t>((z + static_cast<std::uint32_t>(x) * dz) >> 16);
             if (depth > zRow[x]) continue;
             zRow[x] = depth;
-            const std::uint32_t pu = fu[k] + step * fdu[k], pv = fv[k] + step * fdv[k];
-            row16[x] = t.colours[(pv >> t.vShift & t.vRowMask) | (pu >> 16 & t.uMask)];
+        }
+        StoreTexel<Indexed>(t, row, x, u + step * du, v + step * dv);
+    }
+}
+
+// The rows of a linearly mapped triangle: ShadedRows with the texture positions u and v as its r
+// and g planes, each row one run (DrawTexelRun).
+template <bool Indexed, bool Depth>
+__attribute__((target("avx2"))) void DrawTexelRowsWide(const ShadedRows& s, const TexelRows& t) {
+    const __m256i zLanes = Stepped(0, s.z.dx), uLanes = Stepped(0, s.r.dx),
+                  vLanes = Stepped(0, s.g.dx);
+    const __m256i zEight = _mm256_set1_epi32(static_cast<int>(s.z.dx * 8));
+    const TexelPlaces places(t);
+    const int wideEnd = s.rowWidth - 7;
+    RowSpans spans(s);
+    std::uint8_t* pixelRow = s.pixelRow;
+    std::uint16_t* depthRow = s.depthRow;
+    Plane z = s.z, u = s.r, v = s.g;
+    for (int j = s.top; j < s.bottom;
+         ++j, z.NextRow(), u.NextRow(), v.NextRow(), pixelRow += s.pitch, depthRow += s.width) {
+        int first, last;
+        spans.Next(s, j, first, last);
+        if (first >= last) continue;
+        DrawTexelRun<Indexed, Depth>(t, places, pixelRow, depthRow, z.row, z.dx, zLanes, zEight,
+                                     first, last, wideEnd, u.At(first), v.At(first), u.dx, v.dx,
+                                     uLanes, vLanes);
+    }
+}
+
+// A perspective-mapped triangle: u and v divided by z, and 1/z (q), at corner 0 (x0, y0) and
+// their gradients.
+struct PerspectiveRows {
+    float x0, y0, u0, v0, q0;
+    Gradient gu, gv, gq;
+};
+
+// The rows of a perspective-mapped triangle in runs of up to CHUNK pixels, each run's texture
+// positions at its ends worked out, eight runs at a time, by the same operations on the same
+// values as the general loop (see PerspectiveRuns and PerspectiveEndsWide), then the run drawn
+// by DrawTexelRun: the same pixels and depths. ShadedRows gives the edges and the depth plane.
+template <bool Indexed, bool Depth>
+__attribute__((target("avx2"))) void
+DrawPerspectiveRowsWide(const ShadedRows& s, const TexelRows& t, const PerspectiveRows& p) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i zLanes = Stepped(0, s.z.dx);
+    const __m256i zEight = _mm256_set1_epi32(static_cast<int>(s.z.dx * 8));
+    const TexelPlaces places(t);
+    const float du = p.gu.dx, dv = p.gv.dx, dq = p.gq.dx;
+    const __m256 uStep = _mm256_set1_ps(du), vStep = _mm256_set1_ps(dv), qStep = _mm256_set1_ps(dq);
+    const int wideEnd = s.rowWidth - 7;
+    RowSpans spans(s);
+    std::uint8_t* pixelRow = s.pixelRow;
+    std::uint16_t* depthRow = s.depthRow;
+    std::uint32_t z = s.z.row;
+    for (int j = s.top; j < s.bottom; ++j, z += s.z.dy, pixelRow += s.pitch, depthRow += s.width) {
+        int first, last;
+        spans.Next(s, j, first, last);
+        if (first >= last) continue;
+        const float py = static_cast<float>(j) + 0.5f;
+        const float ox = static_cast<float>(first) + 0.5f - p.x0, oy = py - p.y0;
+        float su = p.u0 + p.gu.dx * ox + p.gu.dy * oy;
+        float sv = p.v0 + p.gv.dx * ox + p.gv.dy * oy;
+        float sq = p.q0 + p.gq.dx * ox + p.gq.dy * oy;
+        for (int x = first; x < last;) {
+            // Up to BATCH runs: their positions at their first pixels, their lengths less one.
+            constexpr int BATCH = 32;
+            alignas(32) float u[BATCH], v[BATCH], q[BATCH], steps[BATCH], inverses[BATCH];
+            const int start = x;
+            int count = 0;
+            while (x < last && count < BATCH) {
+                const int n = std::min(CHUNK, last - x);
+                u[count] = su;
+                v[count] = sv;
+                q[count] = sq;
+                steps[count] = static_cast<float>(n - 1);
+                inverses[count] = STEP_INVERSES[n - 1];
+                ++count;
+                x += n;
+                if (x < last) {
+                    const auto whole = static_cast<float>(n);
+                    sq += dq * whole;
+                    su += du * whole;
+                    sv += dv * whole;
+                }
+            }
+            // Their ends, eight runs at a time; lanes past the runs repeat the last one.
+            alignas(32) std::uint32_t fu[BATCH], fv[BATCH], fdu[BATCH], fdv[BATCH];
+            for (int k = 0; k < count; k += 8) {
+                const __m256i from = _mm256_min_epi32(lanes, _mm256_set1_epi32(count - 1 - k));
+                const __m256 lu = _mm256_permutevar8x32_ps(_mm256_load_ps(u + k), from);
+                const __m256 lv = _mm256_permutevar8x32_ps(_mm256_load_ps(v + k), from);
+                const __m256 lq = _mm256_permutevar8x32_ps(_mm256_load_ps(q + k), from);
+                const __m256 n = _mm256_permutevar8x32_ps(_mm256_load_ps(steps + k), from);
+                const __m256 inverse = _mm256_permutevar8x32_ps(_mm256_load_ps(inverses + k), from);
+                // One division gives both ends: 1/a = b/(ab) and 1/b = a/(ab).
+                const __m256 endQ = _mm256_add_ps(lq, _mm256_mul_ps(qStep, n));
+                const __m256 both = _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_mul_ps(lq, endQ));
+                const __m256 tu = _mm256_mul_ps(_mm256_mul_ps(lu, endQ), both);
+                const __m256 tv = _mm256_mul_ps(_mm256_mul_ps(lv, endQ), both);
+                const __m256 endU = _mm256_mul_ps(
+                    _mm256_mul_ps(_mm256_add_ps(lu, _mm256_mul_ps(uStep, n)), lq), both);
+                const __m256 endV = _mm256_mul_ps(
+                    _mm256_mul_ps(_mm256_add_ps(lv, _mm256_mul_ps(vStep, n)), lq), both);
+                _mm256_store_si256(reinterpret_cast<__m256i*>(fu + k), ToFixedLanesWide(tu));
+                _mm256_store_si256(reinterpret_cast<__m256i*>(fv + k), ToFixedLanesWide(tv));
+                _mm256_store_si256(
+                    reinterpret_cast<__m256i*>(fdu + k),
+                    ToFixedStepLanesWide(_mm256_mul_ps(_mm256_sub_ps(endU, tu), inverse)));
+                _mm256_store_si256(
+                    reinterpret_cast<__m256i*>(fdv + k),
+                    ToFixedStepLanesWide(_mm256_mul_ps(_mm256_sub_ps(endV, tv), inverse)));
+            }
+            // Only the row's last run can be of one pixel: its position alone.
+            if (x - start == (count - 1) * CHUNK + 1) {
+                const int k = count - 1;
+                const float distance = 1.0f / q[k];
+                fu[k] = ToFixed(u[k] * distance);
+                fv[k] = ToFixed(v[k] * distance);
+                fdu[k] = fdv[k] = 0;
+            }
+            for (int k = 0, at = start; k < count; ++k, at += CHUNK)
+                DrawTexelRun<Indexed, Depth>(t, places, pixelRow, depthRow, z, s.z.dx, zLanes,
+                                             zEight, at, std::min(at + CHUNK, last), wideEnd, fu[k],
+                                             fv[k], fdu[k], fdv[k], Stepped(0, fdu[k]),
+                                             Stepped(0, fdv[k]));
         }
     }
 }
@@ -946,35 +1132,39 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
     std::uint8_t* pixelRow = pixels + static_cast<std::size_t>(top) * pitch;
     std::uint16_t* depthRow = depths + static_cast<std::size_t>(top) * width;
 #if defined(TVEK_WIDE_VECTORS)
+    // The edges and planes at the first row, for the fills that walk the rows on their own.
+    auto wideRows = [&](const Plane& r, const Plane& g) {
+        // Field by field: a braced list has the whole record cleared first.
+        ShadedRows rows;
+        rows.top = top;
+        rows.bottom = bottom;
+        rows.middleRow = middleRow;
+        rows.xLong = xLong;
+        rows.longStep = longEdge.step;
+        rows.xShort = xShort;
+        rows.shortStep = shortStep;
+        rows.lowerX = lowerEdge.x;
+        rows.lowerStep = lowerEdge.step;
+        rows.longLeft = longLeft;
+        rows.clipLeft = clipLeft;
+        rows.clipRight = clipRight;
+        rows.rowWidth = rowWidth;
+        rows.pixelRow = pixelRow;
+        rows.depthRow = depthRow;
+        rows.pitch = pitch;
+        rows.width = width;
+        rows.z = pz;
+        rows.r = r;
+        rows.g = g;
+        rows.b = pb;
+        rows.firstEntry = Indexed && !Textured ? entries[0] : 0;
+        rows.maxShade = maxLevel;
+        return rows;
+    };
     // Untextured rows with the depth test and write: shaded, and of one colour on 16 bits.
     if constexpr (!Textured && (Shaded || !Indexed)) {
         if (zTest && zWrite && wideVectorsUsed && (!Indexed || consecutive)) {
-            const std::uint8_t firstEntry = Indexed ? entries[0] : 0;
-            // Field by field: a braced list has the whole record cleared first.
-            ShadedRows rows;
-            rows.top = top;
-            rows.bottom = bottom;
-            rows.middleRow = middleRow;
-            rows.xLong = xLong;
-            rows.longStep = longEdge.step;
-            rows.xShort = xShort;
-            rows.shortStep = shortStep;
-            rows.lowerX = lowerEdge.x;
-            rows.lowerStep = lowerEdge.step;
-            rows.longLeft = longLeft;
-            rows.clipLeft = clipLeft;
-            rows.clipRight = clipRight;
-            rows.rowWidth = rowWidth;
-            rows.pixelRow = pixelRow;
-            rows.depthRow = depthRow;
-            rows.pitch = pitch;
-            rows.width = width;
-            rows.z = pz;
-            rows.r = Indexed ? pi : pr;
-            rows.g = pg;
-            rows.b = pb;
-            rows.firstEntry = firstEntry;
-            rows.maxShade = maxLevel;
+            const ShadedRows rows = wideRows(Indexed ? pi : pr, pg);
             if constexpr (Shaded)
                 DrawShadedRowsWide<Indexed>(rows);
             else
@@ -982,13 +1172,37 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
             return;
         }
     }
-#endif
-#if defined(TVEK_WIDE_VECTORS)
-    // Texels as they are, on a 16-bit target: whole rows of runs in the wider vectors.
-    constexpr bool texelsAsTheyAre = Textured && !Shaded && !Indexed;
-    const bool texelsWide = texelsAsTheyAre && masked && zTest && zWrite && wideVectorsUsed;
-    const TexelRows texelRows = {Textured ? texture->Colours565() : nullptr, uMask, vRowMask,
-                                 vShift, rowWidth};
+    // Texels as they are (in their colours, or their entries of one shade): the rows, or their
+    // runs, in the wider vectors.
+    constexpr bool texelsAsTheyAre = Textured && !Shaded;
+    // The depths tested and written, or not looked at (the room, drawn first).
+    const bool texelsWide = texelsAsTheyAre && masked && zTest == zWrite && wideVectorsUsed;
+    const TexelRows texelRows = {Textured ? texture->Colours565() : nullptr,
+                                 texels,
+                                 fixedRow,
+                                 uMask,
+                                 vRowMask,
+                                 vShift,
+                                 rowWidth};
+    if constexpr (texelsAsTheyAre && !Perspective) {
+        if (texelsWide) {
+            if (zTest)
+                DrawTexelRowsWide<Indexed, true>(wideRows(pu, pv), texelRows);
+            else
+                DrawTexelRowsWide<Indexed, false>(wideRows(pu, pv), texelRows);
+            return;
+        }
+    }
+    if constexpr (texelsAsTheyAre && Perspective) {
+        if (texelsWide) {
+            const PerspectiveRows mapping{x0, y0, u[0], w[0], v[0]->invZ, gu, gv, gq};
+            if (zTest)
+                DrawPerspectiveRowsWide<Indexed, true>(wideRows(pu, pv), texelRows, mapping);
+            else
+                DrawPerspectiveRowsWide<Indexed, false>(wideRows(pu, pv), texelRows, mapping);
+            return;
+        }
+    }
 #endif
 #if defined(__SSE2__)
     // The steps of lanes 0 to 3 and 4 to 7 of a run of eight, and of the run itself.
@@ -1239,16 +1453,6 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
             }
         };
 
-#if defined(TVEK_WIDE_VECTORS)
-        if constexpr (texelsAsTheyAre && !Perspective) {
-            if (texelsWide) {
-                const std::uint32_t fu = pu.At(first), fv = pv.At(first);
-                DrawTexelRunsWide(texelRows, row16, zRow, pz.row, fdz, first, last, last - first, 1,
-                                  &fu, &fv, &pu.dx, &pv.dx);
-                continue;
-            }
-        }
-#endif
         if constexpr (!Textured) {
             run(first, last, 0, 0, 0, 0);
         } else if constexpr (!Perspective) {
@@ -1275,13 +1479,6 @@ void Rasterizer::Fill(const Corners& corners, const TriangleStyle& style) {
                 auto runs = [&](int start, int count, const std::uint32_t* fu,
                                 const std::uint32_t* fv, const std::uint32_t* fdu,
                                 const std::uint32_t* fdv) {
-#if defined(TVEK_WIDE_VECTORS)
-                    if (texelsWide) {
-                        DrawTexelRunsWide(texelRows, row16, zRow, pz.row, fdz, start, last, CHUNK,
-                                          count, fu, fv, fdu, fdv);
-                        return;
-                    }
-#endif
                     for (int k = 0; k < count; ++k) {
                         const int x = start + k * CHUNK;
                         run(x, std::min(x + CHUNK, last), fu[k], fv[k], fdu[k], fdv[k]);

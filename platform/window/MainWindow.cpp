@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <numeric>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include "platform/surfaces/FrameConversion.h"
 #include "platform/surfaces/Windows1252.h"
 #include "platform/trace/Trace.h"
+#include "platform/window/WindowManager.h"
 
 namespace platform {
 namespace {
@@ -197,6 +199,16 @@ PixelRect FitPicture(int pictureWidth, int pictureHeight, int areaWidth, int are
     return {left, top, left + width, top + height};
 }
 
+std::string GraphicsDevice(const std::string& devices) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(fs::path(devices) / "dri", error))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return entry.path().string();
+    const fs::path nvidia = fs::path(devices) / "nvidiactl";
+    if (fs::exists(nvidia, error)) return nvidia.string();
+    return "";
+}
+
 void DesktopSize(int& width, int& height) {
     width = height = 0;
     SDL_DisplayMode mode;
@@ -242,13 +254,17 @@ std::string OpenGlRenderer(SDL_Renderer* renderer) {
 // The present path that suits the machine: a renderer the graphics hardware draws for, where one
 // exists; else SDL's software renderer drawing into the window's own framebuffer (with SDL's
 // framebuffer acceleration the software surface would go through an OpenGL texture, drawn by
-// the processor again: the slowest way). Without a display the picture stays in memory. The
+// the processor again: the slowest way). Without a display the picture stays in memory. Without
+// a graphics device OpenGL is not even tried: loading it (and the compiler its software
+// rasteriser brings) costs hundreds of milliseconds and tens of megabytes that stay mapped. The
 // choice and its reason go to the trace.
 SDL_Renderer* ChooseRenderer(SDL_Window* window) {
     std::string why;
     SDL_Renderer* renderer = nullptr;
     if (!HasRealDisplay()) {
         why = std::string("no display to draw for (") + SDL_GetCurrentVideoDriver() + ")";
+    } else if (GraphicsDevice().empty()) {
+        why = "no graphics device for a hardware renderer (no DRM render node, no NVIDIA device)";
     } else if ((renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED))) {
         const std::string gl = OpenGlRenderer(renderer);
         const bool processor =
@@ -469,7 +485,10 @@ void MainWindow::SetFullScreen(bool on) {
             SDL_SetWindowPosition(window, bounds.x, bounds.y);
             SDL_SetWindowSize(window, bounds.w, bounds.h);
         }
-        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        // Asked with nobody to answer, SDL waits a tenth of a second for the window to change,
+        // the request is for a window manager.
+        if (WindowManagerRuns(window))
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
         SDL_SetWindowFullscreen(window, 0);
         SDL_SetWindowBordered(window, SDL_TRUE);

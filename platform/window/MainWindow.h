@@ -36,6 +36,13 @@
 // message (in client coordinates) that the next PumpMessages hands out before anything else; only
 // those posted before that turn (tests inject input this way).
 //
+// How the picture reaches the screen: through a renderer the graphics hardware draws for, where
+// one exists; else through SDL's software renderer straight into the window's framebuffer. Where
+// the machine has no graphics device a hardware renderer could use (GraphicsDevice), the software
+// path is taken at once, without loading OpenGL; elsewhere OpenGL is tried, and when it turns out
+// to be drawn by the processor, the software path is taken all the same (SDL keeps the libraries
+// it loaded for the try: on X it never unloads them). The trace says which path, and why.
+//
 // A window is made only where a person can see it: on a real display, or under the offscreen or
 // dummy driver when SDL_VIDEODRIVER names it. SDL falls back to its offscreen driver when there is
 // no display at all; NoDisplayReason then says why, and Create fails.
@@ -98,6 +105,10 @@ bool HasRealDisplay();
 std::string NoDisplayReason();
 // Where a picture lands in an area when scaled to it with its aspect kept, centred.
 PixelRect FitPicture(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight);
+// A device under devices ("/dev" on a running system) that a hardware renderer could draw with:
+// a DRM render node (dri/renderD*) or NVIDIA's own device (nvidiactl); its path, or empty when
+// there is none, and OpenGL could then only be drawn by the processor.
+std::string GraphicsDevice(const std::string& devices = "/dev");
 // The desktop's size in pixels (starts SDL's video if needed); 0 x 0 when there is none.
 void DesktopSize(int& width, int& height);
 void InstallErrorBox();

@@ -8,13 +8,20 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/clock/Clock.h"
 #include "platform/fatal/ErrorBox.h"
 #include "platform/surfaces/DisplayDevice.h"
 #include "platform/surfaces/FrameConversion.h"
+#include "platform/window/WindowManager.h"
+
+#include "WindowManagerStandIn.h"
 
 namespace {
 
@@ -498,6 +505,93 @@ TEST_F(MainWindowTest, ThePartOffTheDesktopShowsBlack) {
     EXPECT_EQ(shown[static_cast<std::size_t>(39) * w], 0xFFFF);
     EXPECT_EQ(shown[static_cast<std::size_t>(40) * w], 0x0000);
     window->SetScreen(nullptr);
+}
+
+// What a hardware renderer could draw with: a DRM render node or NVIDIA's control device. A card
+// node alone is a display without a renderer of its own (the firmware's frame buffer).
+TEST(GraphicsDevice, IsARenderNodeOrNvidiasDevice) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::vector<const char*> files; // under the devices folder
+        const char* found;              // "" for none
+    };
+    const Case cases[] = {
+        {"nothing", {}, ""},
+        {"an empty dri folder", {"dri/"}, ""},
+        {"a card node alone", {"dri/card0", "dri/by-path/"}, ""},
+        {"a render node", {"dri/card0", "dri/renderD128"}, "dri/renderD128"},
+        {"NVIDIA's device", {"nvidiactl", "nvidia0"}, "nvidiactl"},
+        {"other devices", {"null", "snd/", "nvidia-modeset-like"}, ""},
+    };
+    const fs::path root = fs::temp_directory_path() / ("tvek-devices-" + std::to_string(getpid()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root);
+        fs::create_directories(root);
+        for (const std::string file : c.files) {
+            if (file.back() == '/') {
+                fs::create_directories(root / file);
+                continue;
+            }
+            fs::create_directories((root / file).parent_path());
+            std::ofstream(root / file).put('\0');
+        }
+        EXPECT_EQ(platform::GraphicsDevice(root.string()),
+                  *c.found ? (root / c.found).string() : std::string());
+    }
+    fs::remove_all(root);
+    EXPECT_EQ(platform::GraphicsDevice(root.string()), "");
+}
+
+// On a real display without a graphics device the window takes the software path at once: no
+// OpenGL library comes into the process.
+TEST_F(MainWindowTest, NoOpenGlIsLoadedWithoutAGraphicsDevice) {
+    if (!platform::HasRealDisplay()) GTEST_SKIP() << "no real display";
+    if (!platform::GraphicsDevice().empty()) GTEST_SKIP() << "a graphics device is here";
+    SDL_RendererInfo info;
+    ASSERT_EQ(SDL_GetRendererInfo(window->Renderer(), &info), 0);
+    EXPECT_STREQ(info.name, "software");
+    std::ifstream maps("/proc/self/maps");
+    ASSERT_TRUE(maps.good());
+    std::vector<std::string> mapped;
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("/libGL") != std::string::npos || line.find("/libEGL") != std::string::npos ||
+            line.find("/libLLVM") != std::string::npos)
+            mapped.push_back(line);
+    EXPECT_EQ(mapped, std::vector<std::string>{});
+}
+
+// Full screen is asked of a window manager, where one runs; with none (a bare X server) nobody
+// would answer, and the window covers the display on its own. Either way it covers the display.
+TEST_F(MainWindowTest, FullScreenIsAskedOfAWindowManager) {
+    if (!platform::HasRealDisplay()) GTEST_SKIP() << "no real display";
+    SDL_Window* sdlWindow = SDL_RenderGetWindow(window->Renderer());
+    ASSERT_NE(sdlWindow, nullptr);
+    if (!windowtest::StandInWindowManager(sdlWindow, false)) GTEST_SKIP() << "not on X";
+    ASSERT_FALSE(platform::WindowManagerRuns(sdlWindow)) << "a window manager runs here";
+    int desktopW = 0, desktopH = 0;
+    platform::DesktopSize(desktopW, desktopH);
+    for (const bool manager : {false, true}) {
+        SCOPED_TRACE(manager ? "a window manager" : "none");
+        ASSERT_TRUE(windowtest::StandInWindowManager(sdlWindow, manager));
+        EXPECT_EQ(platform::WindowManagerRuns(sdlWindow), manager);
+        window->SetFullScreen(true);
+        const bool asked = (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                           SDL_WINDOW_FULLSCREEN_DESKTOP;
+        EXPECT_EQ(asked, manager);
+        int x = -1, y = -1, w = 0, h = 0;
+        SDL_GetWindowPosition(sdlWindow, &x, &y);
+        SDL_GetWindowSize(sdlWindow, &w, &h);
+        EXPECT_EQ(x, 0);
+        EXPECT_EQ(y, 0);
+        EXPECT_EQ(w, desktopW);
+        EXPECT_EQ(h, desktopH);
+        window->SetFullScreen(false);
+        EXPECT_EQ(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    }
+    windowtest::StandInWindowManager(sdlWindow, false);
+    EXPECT_FALSE(platform::WindowManagerRuns(sdlWindow));
 }
 
 TEST(ErrorBox, UnderTheDummyDriverTheBoxIsStderrAlone) {

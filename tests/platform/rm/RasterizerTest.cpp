@@ -1,6 +1,7 @@
 // The rasteriser's vector fills against its portable loop (UseWideVectors(false)), straight on a
-// small target: the same pixels and depths for each case, where rows are short, end at the
-// target's right side, run past the clip rectangle, and where textures wrap.
+// small target of 16 or 8 bits, with the depth buffer and without: the same pixels and depths for
+// each case, where rows are short, end at the target's right side, run past the clip rectangle,
+// and where textures wrap.
 #include "platform/rm/Rasterizer.h"
 #include "platform/rm/TextureMap.h"
 
@@ -8,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -36,22 +40,40 @@ std::unique_ptr<rmtest::TestImage> Busy(int width, int height) {
     return image;
 }
 
-// A target of exactly its pixels (a read past the last row is out of the buffer) over a
-// background and a depth buffer of rows cleared to the back plane and rows of scattered depths,
-// so that runs pass whole, in part and not at all.
+// A target of exactly its pixels (a read past the last row is out of the buffer), 16-bit or
+// 8-bit, over a background and a depth buffer of rows cleared to the back plane and rows of
+// scattered depths, so that runs pass whole, in part and not at all.
 struct Target {
-    std::vector<std::uint16_t> pixels, depths;
+    bool indexed;
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint16_t> depths;
 
-    Target() : pixels(WIDTH * HEIGHT), depths(WIDTH * HEIGHT) {
+    explicit Target(bool indexed = false)
+        : indexed(indexed), bytes(WIDTH * HEIGHT * (indexed ? 1 : 2)), depths(WIDTH * HEIGHT) {
         for (int i = 0; i < WIDTH * HEIGHT; ++i) {
-            pixels[i] = static_cast<std::uint16_t>(i * 3 + 1);
+            Set(i, static_cast<std::uint16_t>(i * 3 + 1));
             depths[i] = (i / WIDTH) % 2 ? static_cast<std::uint16_t>(i * 7919) : 0xFFFF;
         }
+    }
+    std::uint16_t Pixel(int i) const {
+        if (indexed) return bytes[i];
+        std::uint16_t pixel;
+        std::memcpy(&pixel, &bytes[i * 2], 2);
+        return pixel;
+    }
+    void Set(int i, std::uint16_t pixel) {
+        if (indexed)
+            bytes[i] = static_cast<std::uint8_t>(pixel);
+        else
+            std::memcpy(&bytes[i * 2], &pixel, 2);
+    }
+    bool Changed(const Target& before, int i) const {
+        return depths[i] != before.depths[i] || Pixel(i) != before.Pixel(i);
     }
     int Drawn(const Target& before) const {
         int drawn = 0;
         for (int i = 0; i < WIDTH * HEIGHT; ++i)
-            drawn += depths[i] != before.depths[i] || pixels[i] != before.pixels[i];
+            drawn += Changed(before, i);
         return drawn;
     }
 };
@@ -71,12 +93,33 @@ struct Case {
 
 constexpr ClipRect WHOLE{0, 0, WIDTH, HEIGHT};
 
+// How the triangle is drawn: the target's depth, and the depth buffer tested and written or not
+// looked at (as the room is drawn).
+struct Way {
+    const char* name;
+    bool indexed;
+    bool depth;
+};
+
+// 8-bit: two shades of 256 entries each, every entry different from its neighbours; a triangle
+// of texels as they are takes the last shade's.
+const std::vector<std::uint8_t>& Entries() {
+    static const std::vector<std::uint8_t> entries = [] {
+        std::vector<std::uint8_t> table(512);
+        for (int k = 0; k < 512; ++k)
+            table[k] = static_cast<std::uint8_t>(k * 7 + k / 256 * 100 + 3);
+        return table;
+    }();
+    return entries;
+}
+
 // Untextured cases (no texture) are of one colour throughout, as walls are.
-Target Draw(const Case& c, const TextureMap* texture, bool wide, bool perspective) {
+Target Draw(const Case& c, const TextureMap* texture, bool wide, bool perspective,
+            const Way& way = {"16-bit", false, true}) {
     Rasterizer::UseWideVectors(wide);
-    Target target;
-    const platform::RenderTarget where{reinterpret_cast<std::uint8_t*>(target.pixels.data()), WIDTH,
-                                       HEIGHT, WIDTH * 2, false};
+    Target target(way.indexed);
+    const platform::RenderTarget where{target.bytes.data(), WIDTH, HEIGHT,
+                                       way.indexed ? WIDTH : WIDTH * 2, way.indexed};
     Rasterizer rasterizer(where, target.depths.data());
     rasterizer.SetClip(c.clip);
     RasterVertex v[3];
@@ -94,6 +137,9 @@ Target Draw(const Case& c, const TextureMap* texture, bool wide, bool perspectiv
     style.texture = texture;
     style.coloured = !texture;
     style.perspective = perspective;
+    style.zTest = style.zWrite = way.depth;
+    style.entries = Entries().data();
+    style.shades = 2;
     rasterizer.DrawTriangle(v[0], v[1], v[2], style, c.uShift, c.vShift);
     Rasterizer::UseWideVectors(true);
     return target;
@@ -246,43 +292,68 @@ TEST(RasterizerTest, UnshadedFillsDrawTheSamePixelsWide) {
          false,
          WHOLE},
     };
+    const Way ways[] = {{"16-bit", false, true},
+                        {"16-bit without depths", false, false},
+                        {"8-bit", true, true},
+                        {"8-bit without depths", true, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
         const bool textured = c.textureWidth > 0;
         auto image = Busy(textured ? c.textureWidth : 1, textured ? c.textureHeight : 1);
         auto texture = textured ? TextureMap::Create(&image->record) : nullptr;
         ASSERT_EQ(textured, texture != nullptr);
-        const Target portable = Draw(c, texture.get(), false, c.perspective);
-        const Target wide = Draw(c, texture.get(), true, c.perspective);
-        EXPECT_EQ(wide.pixels, portable.pixels);
-        EXPECT_EQ(wide.depths, portable.depths);
-        // Each case draws enough, in enough colours, and leaves pixels as they were where the
-        // stored depth is nearer.
-        const Target background;
-        EXPECT_GT(wide.Drawn(background), 60);
-        std::set<std::uint16_t> colours;
-        int kept = 0;
-        for (int y = 0; y < HEIGHT; ++y)
-            for (int x = 0; x < WIDTH; ++x) {
-                const int i = y * WIDTH + x;
-                const bool inside =
-                    x >= c.clip.left && x < c.clip.right && y >= c.clip.top && y < c.clip.bottom;
-                if (!inside) {
-                    EXPECT_EQ(wide.pixels[i], background.pixels[i]) << x << ", " << y;
-                    EXPECT_EQ(wide.depths[i], background.depths[i]) << x << ", " << y;
+        for (const Way& way : ways) {
+            // Untextured 8-bit triangles take the shaded fills.
+            if (!textured && way.indexed) continue;
+            SCOPED_TRACE(std::string(c.name) + ", " + way.name);
+            const Target portable = Draw(c, texture.get(), false, c.perspective, way);
+            const Target wide = Draw(c, texture.get(), true, c.perspective, way);
+            EXPECT_EQ(wide.bytes, portable.bytes);
+            EXPECT_EQ(wide.depths, portable.depths);
+            // Each case draws enough, in enough colours, and leaves pixels as they were where
+            // the stored depth is nearer.
+            const Target background(way.indexed);
+            EXPECT_GT(wide.Drawn(background), 60);
+            std::set<std::uint16_t> colours;
+            int kept = 0;
+            for (int y = 0; y < HEIGHT; ++y)
+                for (int x = 0; x < WIDTH; ++x) {
+                    const int i = y * WIDTH + x;
+                    const bool inside = x >= c.clip.left && x < c.clip.right && y >= c.clip.top &&
+                                        y < c.clip.bottom;
+                    if (!inside) {
+                        EXPECT_EQ(wide.Pixel(i), background.Pixel(i)) << x << ", " << y;
+                        EXPECT_EQ(wide.depths[i], background.depths[i]) << x << ", " << y;
+                    }
+                    if (wide.Changed(background, i)) colours.insert(wide.Pixel(i));
+                    kept += y % 2 && wide.Pixel(i) == background.Pixel(i);
                 }
-                if (wide.depths[i] != background.depths[i]) colours.insert(wide.pixels[i]);
-                kept += y % 2 && wide.pixels[i] == background.pixels[i];
+            EXPECT_GT(colours.size(), textured ? 8u : 0u);
+            if (!textured) {
+                // (0.25, 0.5, 0.75) rounded to 5-6-5: (8, 32, 23).
+                EXPECT_EQ(colours, std::set<std::uint16_t>{8 << 11 | 32 << 5 | 23});
             }
-        EXPECT_GT(colours.size(), textured ? 8u : 0u);
-        if (!textured) {
-            // (0.25, 0.5, 0.75) rounded to 5-6-5: (8, 32, 23).
-            EXPECT_EQ(colours, std::set<std::uint16_t>{8 << 11 | 32 << 5 | 23});
-        }
-        EXPECT_GT(kept, 0);
-        if (c.perspective) {
-            // The mapping really is perspective: linear would differ.
-            EXPECT_NE(Draw(c, texture.get(), true, false).pixels, wide.pixels);
+            EXPECT_GT(kept, 0);
+            if (!way.depth) {
+                // No depth is written, and pixels the depth test keeps are drawn.
+                EXPECT_EQ(wide.depths, background.depths);
+                const Target tested =
+                    Draw(c, texture.get(), true, c.perspective, {"with depths", way.indexed, true});
+                int overdrawn = 0;
+                for (int i = 0; i < WIDTH * HEIGHT; ++i)
+                    overdrawn += wide.Changed(background, i) && !tested.Changed(background, i);
+                EXPECT_GT(overdrawn, 0);
+            }
+            if (way.indexed) {
+                // Each pixel drawn is an entry of the last shade.
+                for (const std::uint16_t colour : colours)
+                    EXPECT_NE(std::find(Entries().begin() + 256, Entries().end(), colour),
+                              Entries().end())
+                        << colour;
+            }
+            if (c.perspective) {
+                // The mapping really is perspective: linear would differ.
+                EXPECT_NE(Draw(c, texture.get(), true, false, way).bytes, wide.bytes);
+            }
         }
     }
 }
@@ -301,13 +372,13 @@ TEST(RasterizerTest, TexelsFollowTheTexturesChanges) {
         image->palette[1] = {255, 0, 0, 0};
         image->pixels.assign(image->pixels.size(), 1);
         ASSERT_TRUE(texture->Changed(true, true));
-        EXPECT_EQ(Draw(c, texture.get(), wide, false).pixels[0], 0xF800);
+        EXPECT_EQ(Draw(c, texture.get(), wide, false).Pixel(0), 0xF800);
         image->palette[1] = {0, 0, 255, 0};
         ASSERT_TRUE(texture->Changed(false, true));
-        EXPECT_EQ(Draw(c, texture.get(), wide, false).pixels[0], 0x001F);
+        EXPECT_EQ(Draw(c, texture.get(), wide, false).Pixel(0), 0x001F);
         image->pixels.assign(image->pixels.size(), 2); // white
         ASSERT_TRUE(texture->Changed(true, false));
-        EXPECT_EQ(Draw(c, texture.get(), wide, false).pixels[0], 0xFFFF);
+        EXPECT_EQ(Draw(c, texture.get(), wide, false).Pixel(0), 0xFFFF);
     }
 }
 
