@@ -1,0 +1,22 @@
+#pragma once
+// The robot machines and the stinkulator, each a simple model whose visuals the game switches:
+//
+//   turret       a stat spitter `size` across about its middle: a riveted dome on a collar, two
+//                lit eyes (the accent) and a spout ahead; `variants` copies, copy 0 at rest and
+//                each further one a frame of a shot, the spout drawn back and its flash growing
+//   mount        a stat spitter's base `size` wide, high and deep standing on the origin: a
+//                bolted plate and a socket; its `variants` copies take `sizes`, the stages of its
+//                regrowth
+//   zapper       a metal ball `size` across (its first texture the grill, its second the metal):
+//                copy 0 the body with its grill band, prongs and eyes; copies 1 on a single lamp
+//                each on the grill, which the game lights one after the other
+//   stinkulator  the stinkulator `size` wide, high and deep about its middle, its mouth to the
+//                north: copy 0 the tank on legs with its pipes and gauge, copy 1 the mouth alone
+//                (a horn with lips), copies 2 to 5 the whole machine charging (its bulb
+//                swelling and brightening), copies 6 and 7 the tank flickering
+#include "content/scenes/Figures.h"
+
+ShapeScene TurretShape(const ShapeOptions& options);
+ShapeScene MountShape(const ShapeOptions& options);
+ShapeScene ZapperShape(const ShapeOptions& options);
+ShapeScene StinkulatorShape(const ShapeOptions& options);
