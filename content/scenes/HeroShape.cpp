@@ -75,6 +75,7 @@ ShapeScene HeroShape(const ShapeOptions& o) {
                        10, gold, -1);
     const int root =
         scene.Part("body", -1, Vector(), std::move(thorax), {Vector(0, 1, 0), 0.0f, L * 0.03f, 0});
+    scene.Alternate(root, std::move(zingThorax));
 
     // 1: the head, its eyes bulging out to the sides so that they show from behind.
     ShapeMesh face;
