@@ -2,8 +2,8 @@
 
 #include "content/scenes/HeroShape.h"
 #include "content/scenes/MachineShapes.h"
-#include "content/scenes/PersonShape.h"
 #include "content/scenes/NidDoorShape.h"
+#include "content/scenes/PersonShape.h"
 
 #include "content/scenes/Furnishings.h"
 
@@ -788,11 +788,11 @@ ShapeScene Insect(const ShapeOptions& o) {
         wing.AddBall(Vector(side * L * 0.22f, 0, -L * 0.12f),
                      Vector(L * 0.22f, L * 0.01f, L * 0.1f), 3, 10, accent);
         // Bound, the wings lie tied down and only quiver.
-        scene.Part("wing", root,
-                   Vector(side * L * 0.06f, L * 0.1f, -L * 0.06f * static_cast<float>(w / 2)),
-                   std::move(wing),
-                   {Vector(0, 0, side), o.bound ? 0.08f : 0.8f, 0,
-                    static_cast<float>(w / 2) * 0.1f});
+        scene.Part(
+            "wing", root,
+            Vector(side * L * 0.06f, L * 0.1f, -L * 0.06f * static_cast<float>(w / 2)),
+            std::move(wing),
+            {Vector(0, 0, side), o.bound ? 0.08f : 0.8f, 0, static_cast<float>(w / 2) * 0.1f});
     }
     AddInsectLegs(scene, root, o, L, lift, trim);
     for (int a = 0; a < o.arms; ++a) {
@@ -868,11 +868,21 @@ ShapeScene Robot(const ShapeOptions& o) {
 
 const std::map<std::string, ShapeScene (*)(const ShapeOptions&)>& Builders() {
     static const std::map<std::string, ShapeScene (*)(const ShapeOptions&)> builders{
-        {"box", Box},       {"ball", Ball},     {"furniture", Furniture},
-        {"room", Room},     {"figure", Figure}, {"furnishing", Furnishing},
-        {"insect", Insect}, {"robot", Robot},   {"humanoid", PersonShape},
-        {"niddoor", NidDoorShape}, {"hero", HeroShape}, {"turret", TurretShape},
-        {"mount", MountShape}, {"zapper", ZapperShape}, {"stinkulator", StinkulatorShape}};
+        {"box", Box},
+        {"ball", Ball},
+        {"furniture", Furniture},
+        {"room", Room},
+        {"figure", Figure},
+        {"furnishing", Furnishing},
+        {"insect", Insect},
+        {"robot", Robot},
+        {"humanoid", PersonShape},
+        {"niddoor", NidDoorShape},
+        {"hero", HeroShape},
+        {"turret", TurretShape},
+        {"mount", MountShape},
+        {"zapper", ZapperShape},
+        {"stinkulator", StinkulatorShape}};
     return builders;
 }
 
@@ -886,8 +896,8 @@ const std::vector<std::string>& RoomDetails() {
 
 const std::vector<std::string>& ShapeBuilders() {
     static const std::vector<std::string> names{
-        "box", "ball", "furniture", "room", "figure", "furnishing", "insect", "robot", "humanoid",
-        "niddoor", "hero", "turret", "mount", "zapper", "stinkulator"};
+        "box",      "ball",    "furniture", "room",   "figure", "furnishing", "insect",     "robot",
+        "humanoid", "niddoor", "hero",      "turret", "mount",  "zapper",     "stinkulator"};
     return names;
 }
 

@@ -30,8 +30,8 @@ void AddMandibles(ShapeMesh& mesh, float L, int material) {
         const Vector root(side * L * 0.035f, 0, 0);
         const Vector bend(side * L * 0.045f, -L * 0.02f, L * 0.04f);
         mesh.AddTube(root, bend - root, L * 0.014f, L * 0.011f, 4, material, material);
-        mesh.AddTube(bend, Vector(-side * L * 0.03f, -L * 0.01f, L * 0.02f), L * 0.011f,
-                     L * 0.004f, 4, material, material);
+        mesh.AddTube(bend, Vector(-side * L * 0.03f, -L * 0.01f, L * 0.02f), L * 0.011f, L * 0.004f,
+                     4, material, material);
     }
 }
 
@@ -60,9 +60,12 @@ ShapeScene HeroShape(const ShapeOptions& o) {
     const int wing = scene.Material("wing", Colour{0.78f, 0.88f, 0.92f}, "", o.flat);
     const int zingWing = scene.Material("zingwing", Colour{0.95f, 0.88f, 0.55f}, "", o.flat);
     const int eye = scene.Material("eye", Colour{0.1f, 0.1f, 0.12f}, Named(o, "QT_EYE"), o.flat);
-    const int marker = scene.Material("marker", Colour{1.0f, 0.95f, 0.4f}, Named(o, "QT_BUZZ"), true);
-    const int cheese = scene.Material("cheese", Colour{0.98f, 0.8f, 0.2f}, Named(o, "CHEESE"), o.flat);
-    const int goob = scene.Material("goob", Colour{0.45f, 0.6f, 0.15f}, Named(o, "QT_GOOB"), o.flat);
+    const int marker =
+        scene.Material("marker", Colour{1.0f, 0.95f, 0.4f}, Named(o, "QT_BUZZ"), true);
+    const int cheese =
+        scene.Material("cheese", Colour{0.98f, 0.8f, 0.2f}, Named(o, "CHEESE"), o.flat);
+    const int goob =
+        scene.Material("goob", Colour{0.45f, 0.6f, 0.15f}, Named(o, "QT_GOOB"), o.flat);
     const int flame = scene.Material("flame", Colour{1.0f, 0.6f, 0.1f}, Named(o, "FLAME"), true);
     const int stick = scene.Material("stick", Colour{0.92f, 0.82f, 0.6f}, "", o.flat);
     const int head = scene.Material("matchhead", Colour{0.8f, 0.1f, 0.08f}, "", o.flat);
@@ -141,9 +144,9 @@ ShapeScene HeroShape(const ShapeOptions& o) {
         antenna.AddBall(tip, Vector(L * 0.015f, L * 0.015f, L * 0.015f), 3, 6, dark);
         ShapeMesh zing = antenna;
         zing.AddBall(tip, Vector(L * 0.035f, L * 0.035f, L * 0.035f), 3, 6, gold);
-        const int part = scene.Part("antenna", root, Vector(side * L * 0.04f, L * 0.11f, L * 0.24f),
-                                    std::move(antenna),
-                                    {Vector(0, 0, 1), 0.15f, 0, side < 0 ? 0.0f : 0.5f});
+        const int part =
+            scene.Part("antenna", root, Vector(side * L * 0.04f, L * 0.11f, L * 0.24f),
+                       std::move(antenna), {Vector(0, 0, 1), 0.15f, 0, side < 0 ? 0.0f : 0.5f});
         scene.Alternate(part, std::move(zing));
     }
 

@@ -94,8 +94,8 @@ ShapeScene ZapperShape(const ShapeOptions& o) {
     NoParts(o, "a zapper");
     ShapeScene scene;
     const float r = o.size.x / 2;
-    const int grill = scene.Material("grill", Mix(o.colour, Colour{1, 1, 1}, 0.4f),
-                                     TextureAt(o, 0), o.flat);
+    const int grill =
+        scene.Material("grill", Mix(o.colour, Colour{1, 1, 1}, 0.4f), TextureAt(o, 0), o.flat);
     const int metal = scene.Material("main", o.colour, TextureAt(o, 1), o.flat);
     const int dark = scene.Material("trim", Colour{0.15f, 0.16f, 0.18f}, "", o.flat);
     const int lamp = scene.Material("accent", o.accent, "", true);
@@ -154,8 +154,7 @@ ShapeScene StinkulatorShape(const ShapeOptions& o) {
     };
     auto mouth = [&](ShapeMesh& m) {
         // A horn from the tank's front opening into a pair of lips round a dark throat.
-        m.AddTube(Vector(0, 0, d * 0.5f), Vector(0, 0, d * 0.4f), h * 0.3f, h * 0.5f, 10, pipe,
-                  -1);
+        m.AddTube(Vector(0, 0, d * 0.5f), Vector(0, 0, d * 0.4f), h * 0.3f, h * 0.5f, 10, pipe, -1);
         m.AddTube(Vector(0, h * 0.2f, d * 0.9f), Vector(0, 0, d * 0.12f), h * 0.5f, h * 0.45f, 10,
                   lips, lips);
         m.AddTube(Vector(0, -h * 0.25f, d * 0.9f), Vector(0, 0, d * 0.12f), h * 0.45f, h * 0.4f, 10,

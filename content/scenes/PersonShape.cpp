@@ -79,9 +79,8 @@ void AddShutEye(ShapeMesh& head, const Vector& at, float r, int skin, int lash) 
 } // namespace
 
 ShapeScene PersonShape(const ShapeOptions& o) {
-    if (o.wings != 0 || o.arms < 0 || o.arms > 2 || o.arms % 2 || o.legs < 0 || o.legs > 2 ||
-        o.legs % 2)
-        throw std::runtime_error("a person has no wings, 0 or 2 arms and 0 or 2 legs");
+    if (o.arms < 0 || o.arms > 2 || o.arms % 2 || o.legs < 0 || o.legs > 2 || o.legs % 2)
+        throw std::runtime_error("a person has 0 or 2 arms and 0 or 2 legs");
     if (o.variants > 1) throw std::runtime_error("a person has no variants");
     const bool woman = o.build == "woman", child = o.build == "child";
     if (!woman && !child && o.build != "man")
@@ -94,15 +93,15 @@ ShapeScene PersonShape(const ShapeOptions& o) {
     const int clothes = scene.Material("main", o.colour, skinned("clothes"), o.flat);
     const int trousers = scene.Material("trim", o.trim, "", o.flat);
     const int skin = scene.Material("accent", o.accent, "", o.flat);
-    const int hair = scene.Material("hair", woman   ? Colour{0.55f, 0.3f, 0.12f}
-                                            : child ? Colour{0.85f, 0.6f, 0.2f}
-                                                    : Colour{0.2f, 0.13f, 0.08f},
+    const int hair = scene.Material("hair",
+                                    woman   ? Colour{0.55f, 0.3f, 0.12f}
+                                    : child ? Colour{0.85f, 0.6f, 0.2f}
+                                            : Colour{0.2f, 0.13f, 0.08f},
                                     "", o.flat);
     const int white = scene.Material("white", Colour{0.95f, 0.95f, 0.92f}, "", o.flat);
     const int dark = scene.Material("dark", Colour{0.08f, 0.06f, 0.05f}, "", o.flat);
-    const int lips = scene.Material("lips", woman ? Colour{0.8f, 0.1f, 0.2f}
-                                                  : Colour{0.45f, 0.12f, 0.1f},
-                                    "", o.flat);
+    const int lips = scene.Material(
+        "lips", woman ? Colour{0.8f, 0.1f, 0.2f} : Colour{0.45f, 0.12f, 0.1f}, "", o.flat);
     const float tall = o.size.y > o.size.x ? o.size.y : o.size.x;
     // H is the standing height: seated, hips over a seat a quarter of it high, the head's top
     // 0.52 of it above them, the whole tall.
@@ -116,14 +115,14 @@ ShapeScene PersonShape(const ShapeOptions& o) {
     const float waist = woman ? 0.1f : 0.12f;
     torso.AddBevelBox(Vector(0, H * 0.15f * body, 0),
                       Vector(H * waist, H * 0.15f * body, H * 0.07f), H * 0.03f, clothes);
-    torso.AddTube(Vector(0, H * 0.3f * body, 0), Vector(0, H * 0.04f, 0), H * 0.035f, H * 0.035f,
-                  6, skin, skin);
+    torso.AddTube(Vector(0, H * 0.3f * body, 0), Vector(0, H * 0.04f, 0), H * 0.035f, H * 0.035f, 6,
+                  skin, skin);
     if (woman) // the skirt, flaring to the knees
         torso.AddTube(Vector(0, H * 0.02f, 0), Vector(0, -H * 0.24f, 0), H * 0.1f, H * 0.15f, 10,
                       clothes, clothes);
     if (o.seated) // the belt over a round belly
-        torso.AddBall(Vector(0, H * 0.08f, H * 0.05f), Vector(H * 0.1f, H * 0.08f, H * 0.05f), 5,
-                      8, clothes);
+        torso.AddBall(Vector(0, H * 0.08f, H * 0.05f), Vector(H * 0.1f, H * 0.08f, H * 0.05f), 5, 8,
+                      clothes);
     const int root = scene.Part("torso", -1, Vector(0, hips, 0), std::move(torso),
                                 {Vector(0, 1, 0), 0.04f, H * 0.004f, 0});
 
@@ -147,8 +146,8 @@ ShapeScene PersonShape(const ShapeOptions& o) {
         }
         head.AddBox(eye + Vector(0, h * 0.022f, h * 0.004f),
                     Vector(h * 0.016f, h * 0.0035f, h * 0.004f), hair);
-        head.AddBall(Vector(side * h * 0.066f, h * 0.06f, 0), Vector(h * 0.01f, h * 0.018f, h * 0.012f),
-                     3, 6, skin);
+        head.AddBall(Vector(side * h * 0.066f, h * 0.06f, 0),
+                     Vector(h * 0.01f, h * 0.018f, h * 0.012f), 3, 6, skin);
     }
     head.AddBall(Vector(0, h * 0.053f, h * 0.07f), Vector(h * 0.01f, h * 0.014f, h * 0.012f), 3, 6,
                  skin);
@@ -186,10 +185,9 @@ ShapeScene PersonShape(const ShapeOptions& o) {
                         H * 0.015f, H * 0.01f, 6, metal, metal);
         }
         // Asleep, the hands lie in the lap.
-        arms.push_back(scene.Part("arm", root, Vector(side * H * (waist + 0.03f), H * 0.28f * body, 0),
-                                  std::move(arm),
-                                  {Vector(1, 0, 0), 0.3f, 0, a % 2 ? 0.5f : 0.0f,
-                                   o.seated ? 0.6f : 0.0f}));
+        arms.push_back(scene.Part(
+            "arm", root, Vector(side * H * (waist + 0.03f), H * 0.28f * body, 0), std::move(arm),
+            {Vector(1, 0, 0), 0.3f, 0, a % 2 ? 0.5f : 0.0f, o.seated ? 0.6f : 0.0f}));
     }
     for (int l = 0; l < o.legs; ++l) {
         const float side = l % 2 ? 1.0f : -1.0f;
@@ -210,25 +208,33 @@ ShapeScene PersonShape(const ShapeOptions& o) {
                             Vector(H * 0.04f, H * 0.02f, H * 0.06f), H * 0.01f,
                             woman ? lips : dark);
         }
-        legs.push_back(scene.Part("leg", root, Vector(side * H * 0.06f, 0, 0), std::move(leg),
-                                  {Vector(1, 0, 0), o.seated ? 0.04f : 0.3f, 0,
-                                   l % 2 ? 0.5f : 0.0f}));
+        legs.push_back(
+            scene.Part("leg", root, Vector(side * H * 0.06f, 0, 0), std::move(leg),
+                       {Vector(1, 0, 0), o.seated ? 0.04f : 0.3f, 0, l % 2 ? 0.5f : 0.0f}));
     }
 
     for (const Gesture& g : GESTURES) {
         std::vector<int> targets;
         std::vector<float> phases;
         switch (g.limb) {
-        case TORSO: targets = {root}; break;
-        case HEAD: targets = {headPart}; break;
+        case TORSO:
+            targets = {root};
+            break;
+        case HEAD:
+            targets = {headPart};
+            break;
         case LEFT_ARM:
             if (!arms.empty()) targets = {arms[0]};
             break;
         case RIGHT_ARM:
             if (arms.size() > 1) targets = {arms[1]};
             break;
-        case ARMS: targets = arms; break;
-        case LEGS: targets = legs; break;
+        case ARMS:
+            targets = arms;
+            break;
+        case LEGS:
+            targets = legs;
+            break;
         }
         for (std::size_t i = 0; i < targets.size(); ++i) {
             PartMotion motion = scene.Parts()[static_cast<std::size_t>(targets[i])].motion;

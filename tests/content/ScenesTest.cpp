@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -124,6 +125,98 @@ TEST(ScenesTest, TheNidsDoorHasAPartForEachVisual) {
                   BuildShape("niddoor", copies);
               }).find("no variants"),
               std::string::npos);
+}
+
+// The hero: each of the 16 subframes the game switches is the part it stands for, with the
+// meshes it selects among, wearing the texture of its set by name (not by its place in the
+// set, which put the cheese on the body and the eye's rings on spare balls).
+TEST(ScenesTest, TheHerosPartsAreWhatTheGameSwitches) {
+    ShapeOptions o;
+    o.size = Vector(3.4f, 3.4f, 3.4f);
+    o.parts = 16;
+    o.meshes = {{0, 2}, {9, 2}, {10, 2}, {11, 5}};
+    o.textures = {"CHEESE", "FLAME", "QT_EYE", "QT_GOOB", "QT_BUZZ"};
+    const ShapeScene hero = BuildShape("hero", o);
+    ASSERT_EQ(hero.Parts().size(), 16u);
+    auto textures = [&](const ShapeMesh& mesh) {
+        std::set<std::string> names;
+        for (const ShapeFace& f : mesh.Faces())
+            names.insert(hero.Materials()[static_cast<std::size_t>(f.material)].texture);
+        names.erase("");
+        return names;
+    };
+    const struct {
+        std::size_t part;
+        const char* name;
+        std::size_t meshes;
+        std::set<std::string> texture; // of its own mesh
+    } parts[] = {
+        {0, "body", 2, {}},     {1, "head", 1, {"QT_EYE"}},
+        {2, "zwing", 1, {}},    {3, "zwing", 1, {}},
+        {4, "wing", 1, {}},     {5, "wing", 1, {}},
+        {6, "abdomen", 1, {}},  {7, "marker", 1, {"QT_BUZZ"}},
+        {8, "hindlegs", 1, {}}, {9, "antenna", 2, {}},
+        {10, "antenna", 2, {}}, {11, "jaws", 5, {}},
+        {12, "leg", 1, {}},     {13, "leg", 1, {}},
+        {14, "leg", 1, {}},     {15, "leg", 1, {}},
+    };
+    for (const auto& p : parts) {
+        const ScenePart& part = hero.Parts()[p.part];
+        EXPECT_EQ(part.name, p.name) << p.part;
+        EXPECT_EQ(part.alternates.size() + 1, p.meshes) << p.part;
+        EXPECT_EQ(textures(part.mesh), p.texture) << p.part;
+        EXPECT_EQ(part.parent, p.part == 0 ? -1 : 0) << p.part;
+    }
+    // What the mandibles carry: cheese, a match, a goob, a lit match.
+    const std::vector<ShapeMesh>& carried = hero.Parts()[11].alternates;
+    EXPECT_EQ(textures(carried[0]), std::set<std::string>{"CHEESE"});
+    EXPECT_EQ(textures(carried[1]), std::set<std::string>{});
+    EXPECT_EQ(textures(carried[2]), std::set<std::string>{"QT_GOOB"});
+    EXPECT_EQ(textures(carried[3]), std::set<std::string>{"FLAME"});
+    // Within its collision sphere (radius 2.25): no corner of any part, at rest, lies further.
+    for (std::size_t i = 0; i < hero.Parts().size(); ++i) {
+        const Vector at = hero.WorldOffset(static_cast<int>(i));
+        for (const Vector& p : hero.Parts()[i].mesh.Points())
+            EXPECT_LE((p + at).Length(), 2.25f) << "part " << i;
+    }
+    EXPECT_NE(Fault([&] {
+                  ShapeOptions other = o;
+                  other.meshes = {{0, 2}, {11, 5}};
+                  BuildShape("hero", other);
+              }).find("meshes=0:2,9:2,10:2,11:5"),
+              std::string::npos);
+}
+
+// Vudade hangs from a speck: his subframe 1, which the game hides once he is gone, holds every
+// other part of him.
+TEST(ScenesTest, ABugThatHidesHangsWholeFromItsSecondPart) {
+    ShapeOptions o;
+    o.size = Vector(14, 14, 14);
+    o.hides = true;
+    const ShapeScene bug = BuildShape("insect", o);
+    ASSERT_GT(bug.Parts().size(), 3u);
+    EXPECT_EQ(bug.Parts()[1].parent, 0);
+    for (std::size_t i = 2; i < bug.Parts().size(); ++i) {
+        int top = static_cast<int>(i);
+        while (bug.Parts()[static_cast<std::size_t>(top)].parent > 1)
+            top = bug.Parts()[static_cast<std::size_t>(top)].parent;
+        EXPECT_EQ(bug.Parts()[static_cast<std::size_t>(top)].parent, 1) << i;
+    }
+    EXPECT_LT(bug.Parts()[0].mesh.Radius(), 0.5f);
+}
+
+// The zapper's body is drawn with a lit lamp on top of it: each lamp a small mesh alone, not a
+// second whole ball in the same place.
+TEST(ScenesTest, TheZappersLampsAreLampsAlone) {
+    ShapeOptions o;
+    o.size = Vector(16.6f, 16.6f, 16.6f);
+    o.variants = 4;
+    const ShapeScene zapper = BuildShape("zapper", o);
+    ASSERT_EQ(zapper.Parts().size(), 4u);
+    for (std::size_t lamp = 1; lamp < 4; ++lamp)
+        EXPECT_LT(zapper.Parts()[lamp].mesh.Points().size() * 4,
+                  zapper.Parts()[0].mesh.Points().size())
+            << lamp;
 }
 
 TEST(ScenesTest, ABitmapFileIsBottomUpWithPaddedRows) {
