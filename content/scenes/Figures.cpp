@@ -4,6 +4,7 @@
 #include "content/scenes/MachineShapes.h"
 #include "content/scenes/NidDoorShape.h"
 #include "content/scenes/PersonShape.h"
+#include "content/scenes/RobotBugShape.h"
 
 #include "content/scenes/Furnishings.h"
 
@@ -806,66 +807,6 @@ ShapeScene Insect(const ShapeOptions& o) {
     return scene;
 }
 
-// A robot bug L long: a body of metal plates with rivets, a head with two glowing eyes and
-// antennae tipped with balls, legs of rods, and wings of sheet metal when it has them.
-ShapeScene Robot(const ShapeOptions& o) {
-    CheckLimbs(o, 8);
-    ShapeScene scene;
-    Palette p{scene, o};
-    const int main = p.Main(), trim = p.Trim(), accent = p.Accent();
-    const float L = o.size.x;
-    const float lift = L * 0.15f;
-    ShapeMesh body;
-    body.AddBevelBox(Vector(0, 0, -L * 0.05f), Vector(L * 0.18f, L * 0.1f, L * 0.28f), L * 0.05f,
-                     main);
-    // Plates along the back and rivets at their corners.
-    for (int k = 0; k < 3; ++k) {
-        const float z = -L * 0.25f + L * 0.16f * static_cast<float>(k);
-        body.AddBox(Vector(0, L * 0.105f, z), Vector(L * 0.13f, L * 0.01f, L * 0.065f), trim);
-        for (const float sx : {-1.0f, 1.0f})
-            body.AddBall(Vector(sx * L * 0.11f, L * 0.12f, z),
-                         Vector(L * 0.012f, L * 0.012f, L * 0.012f), 2, 4, accent);
-    }
-    const int root =
-        scene.Part("body", -1, Vector(), std::move(body), {Vector(0, 1, 0), 0.0f, L * 0.03f, 0});
-    ShapeMesh head;
-    head.AddBevelBox(Vector(0, 0, L * 0.08f), Vector(L * 0.11f, L * 0.08f, L * 0.08f), L * 0.025f,
-                     trim);
-    // The eyes glow whatever the light.
-    const int lit = scene.Material("eye", o.accent, "", true);
-    for (const float side : {-1.0f, 1.0f}) {
-        head.AddBall(Vector(side * L * 0.05f, L * 0.02f, L * 0.16f),
-                     Vector(L * 0.035f, L * 0.035f, L * 0.025f), 4, 8, lit);
-        head.AddTube(Vector(side * L * 0.05f, L * 0.08f, L * 0.06f),
-                     Vector(side * L * 0.04f, L * 0.16f, 0), L * 0.008f, L * 0.008f, 4, main, main);
-        head.AddBall(Vector(side * L * 0.09f, L * 0.25f, L * 0.06f),
-                     Vector(L * 0.02f, L * 0.02f, L * 0.02f), 3, 6, accent);
-    }
-    scene.Part("head", root, Vector(0, L * 0.02f, L * 0.22f), std::move(head),
-               {Vector(0, 1, 0), 0.25f, 0, 0.25f});
-    for (int w = 0; w < o.wings; ++w) {
-        const float side = w % 2 ? 1.0f : -1.0f;
-        ShapeMesh wing;
-        wing.AddBox(Vector(side * L * 0.2f, 0, -L * 0.1f), Vector(L * 0.2f, L * 0.008f, L * 0.09f),
-                    trim);
-        scene.Part("wing", root,
-                   Vector(side * L * 0.1f, L * 0.12f, -L * 0.1f * static_cast<float>(w / 2)),
-                   std::move(wing), {Vector(0, 0, side), 0.7f, 0, 0.0f});
-    }
-    AddInsectLegs(scene, root, o, L, lift, main);
-    for (int a = 0; a < o.arms; ++a) {
-        const float side = a % 2 ? 1.0f : -1.0f;
-        ShapeMesh arm;
-        arm.AddTube(Vector(), Vector(side * L * 0.05f, 0, L * 0.2f), L * 0.02f, L * 0.02f, 5, main,
-                    main);
-        arm.AddBox(Vector(side * L * 0.05f, 0, L * 0.22f), Vector(L * 0.03f, L * 0.015f, L * 0.03f),
-                   accent);
-        scene.Part("arm", root, Vector(side * L * 0.15f, 0, L * 0.15f), std::move(arm),
-                   {Vector(0, 1, 0), 0.4f, 0, a % 2 ? 0.5f : 0.0f});
-    }
-    return scene;
-}
-
 const std::map<std::string, ShapeScene (*)(const ShapeOptions&)>& Builders() {
     static const std::map<std::string, ShapeScene (*)(const ShapeOptions&)> builders{
         {"box", Box},
@@ -875,7 +816,7 @@ const std::map<std::string, ShapeScene (*)(const ShapeOptions&)>& Builders() {
         {"figure", Figure},
         {"furnishing", Furnishing},
         {"insect", Insect},
-        {"robot", Robot},
+        {"robot", RobotBugShape},
         {"humanoid", PersonShape},
         {"niddoor", NidDoorShape},
         {"hero", HeroShape},

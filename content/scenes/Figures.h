@@ -21,9 +21,8 @@
 //              thorax, banded abdomen, `legs` (default 6) in two segments, `wings` (default 2)
 //              and `arms`; `bound` ties it up, `fierce` gives it angry brows, `hides` hangs it
 //              from a speck so that hiding part 1 hides it
-//   robot      a robot bug `size` long: a bevelled body with plates and rivets, a head with two
-//              glowing eyes (the accent) and ball-tipped antennae, rod `legs` (default 6),
-//              sheet-metal `wings` (default none) and `arms` with grips
+//   robot      a robot bug `size` long of steel, lit eyes under a visor, sheet-metal `wings`,
+//              rod `legs` (default 6) in pairs, a round body with `style=round` (RobotBugShape.h)
 //   humanoid   a person `size` tall (the largest of its sides) about its middle: torso, head
 //              with a face and hair, `arms` (default 2) with hands, `legs` (default 2) with
 //              shoes, posed in each animation (PersonShape.h); colour the clothes, trim the

@@ -70,11 +70,11 @@ constexpr Gesture GESTURES[] = {
     {"Talk", HEAD, 0, 0.15f, 2},
 };
 
-// A closed eye: a lid of skin with a dark lash line under it.
-void AddShutEye(ShapeMesh& head, const Vector& at, float r, int skin, int lash) {
-    head.AddBall(at, Vector(r, r * 0.8f, r * 0.6f), 3, 6, skin);
-    head.AddBox(at + Vector(0, -r * 0.15f, r * 0.55f), Vector(r, r * 0.15f, r * 0.1f), lash);
-}
+// The poses in which a sleeper's eyes are open: he has woken.
+constexpr const char* AWAKE_POSES[] = {"HitSwtch1", "HitSwtch2", "Awake", "AwakeTalk", "Stand"};
+
+// How far the lids roll up into the brow to open the eyes.
+constexpr float LIDS_OPEN = 1.5f;
 
 } // namespace
 
@@ -137,13 +137,9 @@ ShapeScene PersonShape(const ShapeOptions& o) {
                      10, hair);
     for (const float side : {-1.0f, 1.0f}) {
         const Vector eye(side * h * 0.025f, h * 0.07f, h * 0.06f);
-        if (o.asleep) {
-            AddShutEye(head, eye, h * 0.014f, skin, dark);
-        } else {
-            head.AddBall(eye, Vector(h * 0.015f, h * 0.014f, h * 0.008f), 3, 6, white);
-            head.AddBall(eye + Vector(0, 0, h * 0.007f), Vector(h * 0.007f, h * 0.008f, h * 0.004f),
-                         3, 6, dark);
-        }
+        head.AddBall(eye, Vector(h * 0.015f, h * 0.014f, h * 0.008f), 3, 6, white);
+        head.AddBall(eye + Vector(0, 0, h * 0.007f), Vector(h * 0.007f, h * 0.008f, h * 0.004f), 3,
+                     6, dark);
         head.AddBox(eye + Vector(0, h * 0.022f, h * 0.004f),
                     Vector(h * 0.016f, h * 0.0035f, h * 0.004f), hair);
         head.AddBall(Vector(side * h * 0.066f, h * 0.06f, 0),
@@ -161,6 +157,23 @@ ShapeScene PersonShape(const ShapeOptions& o) {
     const Vector headAxis = o.seated ? Vector(0, 0, 1) : Vector(0, 1, 0);
     const int headPart = scene.Part("head", root, Vector(0, H * 0.33f * body, 0), std::move(head),
                                     {headAxis, 0.12f, 0, 0.25f, o.asleep ? 0.3f : 0.0f});
+
+    // A sleeper's lids: a part of their own that covers both eyes, turning about an axis
+    // behind them; the poses he wakes in roll them up into the brow.
+    if (o.asleep) {
+        const Vector pivot(0, h * 0.07f, h * 0.04f);
+        ShapeMesh lids;
+        for (const float side : {-1.0f, 1.0f}) {
+            lids.AddBall(Vector(side * h * 0.025f, 0, h * 0.027f),
+                         Vector(h * 0.018f, h * 0.017f, h * 0.007f), 3, 8, skin);
+            lids.AddBox(Vector(side * h * 0.025f, -h * 0.011f, h * 0.033f),
+                        Vector(h * 0.016f, h * 0.002f, h * 0.002f), dark);
+        }
+        const int lidPart =
+            scene.Part("lids", headPart, pivot, std::move(lids), {Vector(1, 0, 0), 0.0f, 0, 0});
+        for (const char* pose : AWAKE_POSES)
+            scene.Pose(lidPart, pose, {Vector(1, 0, 0), 0.0f, 0, 0, LIDS_OPEN});
+    }
 
     std::vector<int> arms, legs;
     for (int a = 0; a < o.arms; ++a) {

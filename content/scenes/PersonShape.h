@@ -1,8 +1,10 @@
 #pragma once
 // People ("humanoid" builder): a person `size` tall (as they stand, or as they sit when seated)
 // about their middle, facing north. Parts, in order: the torso (the root, at the hips), the
-// head with its face (eyes with pupils, brows, nose, mouth; shut eyes and an open, snoring mouth
-// when asleep) and hair, the `arms` from the shoulders and the `legs` from the hips. A woman
+// head with its face (eyes with pupils, brows, nose, mouth; an open, snoring mouth when asleep)
+// and hair, when asleep the lids (shut over the eyes, rolled up into the brow in the poses he
+// wakes in: HitSwtch1, HitSwtch2, Awake, AwakeTalk, Stand), the `arms` from the shoulders and
+// the `legs` from the hips. A woman
 // wears a skirt and long hair; a child has a big head on a small body; seated, the thighs run
 // forward and the shins down to the floor.
 //

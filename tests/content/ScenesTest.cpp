@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -217,6 +218,135 @@ TEST(ScenesTest, TheZappersLampsAreLampsAlone) {
         EXPECT_LT(zapper.Parts()[lamp].mesh.Points().size() * 4,
                   zapper.Parts()[0].mesh.Points().size())
             << lamp;
+}
+
+// The robot bugs have the part counts their recipes give (the bucky bugs 8, the attack
+// spitters 6): body, head, wings, a part for each pair of legs, then beacons; their eyes are lit
+// whatever the light, and a bug within its collision sphere at rest.
+TEST(ScenesTest, ARobotBugHasThePartsItsRecipeCounts) {
+    const struct {
+        const char* style;
+        int parts, wings, legs;
+        float radius;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"round",
+         8,
+         2,
+         6,
+         3.0f,
+         {"body", "head", "wing", "wing", "legs", "legs", "legs", "beacon"}},
+        {"long", 6, 2, 4, 3.5f, {"body", "head", "wing", "wing", "legs", "legs"}},
+        {"long", 1, 0, 2, 3.5f, {"body", "head", "legs"}},
+    };
+    for (const auto& c : cases) {
+        ShapeOptions o;
+        o.size = Vector(c.radius * 2, c.radius * 2, c.radius * 2);
+        o.style = c.style, o.parts = c.parts, o.wings = c.wings, o.legs = c.legs;
+        const ShapeScene bug = BuildShape("robot", o);
+        std::vector<std::string> names;
+        for (const ScenePart& part : bug.Parts())
+            names.push_back(part.name);
+        EXPECT_EQ(names, c.names) << c.style << " " << c.parts;
+        for (std::size_t i = 0; i < bug.Parts().size(); ++i) {
+            const Vector at = bug.WorldOffset(static_cast<int>(i));
+            for (const Vector& p : bug.Parts()[i].mesh.Points())
+                EXPECT_LE((p + at).Length(), c.radius) << c.style << " part " << i;
+        }
+        bool litEyes = false;
+        for (const ShapeFace& f : bug.Parts()[1].mesh.Faces()) {
+            const ShapeMaterial& m = bug.Materials()[static_cast<std::size_t>(f.material)];
+            litEyes = litEyes || (m.name == "accent" && m.flat);
+        }
+        EXPECT_TRUE(litEyes) << c.style;
+    }
+    ShapeOptions few;
+    few.parts = 5, few.wings = 2, few.legs = 6;
+    EXPECT_NE(Fault([&] { BuildShape("robot", few); }).find("7 parts at least"), std::string::npos);
+}
+
+// Dad asleep has lids of their own over his open eyes: shut (in front of the pupils) at rest
+// and in his sleeping poses, rolled up above the eyes in every pose he wakes in.
+TEST(ScenesTest, ASleepersLidsOpenInThePosesHeWakesIn) {
+    ShapeOptions o;
+    o.size = Vector(150, 150, 150);
+    o.seated = o.asleep = true;
+    o.arms = o.legs = 2;
+    const ShapeScene dad = BuildShape("humanoid", o);
+    int lids = -1;
+    for (std::size_t i = 0; i < dad.Parts().size(); ++i)
+        if (dad.Parts()[i].name == "lids") lids = static_cast<int>(i);
+    ASSERT_GE(lids, 0);
+    const ScenePart& part = dad.Parts()[static_cast<std::size_t>(lids)];
+    ASSERT_EQ(dad.Parts()[static_cast<std::size_t>(part.parent)].name, "head");
+    // The lids' points turned about their axis by `angle` as the animations turn them (positive
+    // raises what is in front, as it raises an arm), in the head's frame.
+    auto lidsAt = [&](float angle) {
+        std::vector<Vector> points;
+        for (const Vector& p : part.mesh.Points())
+            points.push_back(part.offset + Vector(p.x,
+                                                  p.y * std::cos(angle) + p.z * std::sin(angle),
+                                                  p.z * std::cos(angle) - p.y * std::sin(angle)));
+        return points;
+    };
+    // The pupils: the head's darkest points furthest ahead.
+    float pupilFront = -1e9f, eyeTop = -1e9f;
+    const ShapeMesh& head = dad.Parts()[static_cast<std::size_t>(part.parent)].mesh;
+    for (const ShapeFace& f : head.Faces()) {
+        const std::string& name = dad.Materials()[static_cast<std::size_t>(f.material)].name;
+        for (const std::uint16_t c : f.corners) {
+            const Vector& p = head.Points()[c];
+            if (name == "dark" && std::abs(p.y - part.offset.y) < 3)
+                pupilFront = std::max(pupilFront, p.z);
+            if (name == "white") eyeTop = std::max(eyeTop, p.y);
+        }
+    }
+    float shutFront = -1e9f, openLowest = 1e9f;
+    for (const Vector& p : lidsAt(0.0f))
+        shutFront = std::max(shutFront, p.z);
+    const std::set<std::string> awake{"HitSwtch1", "HitSwtch2", "Awake", "AwakeTalk", "Stand"};
+    ASSERT_EQ(part.poses.size(), awake.size());
+    for (const auto& [animation, pose] : part.poses) {
+        EXPECT_TRUE(awake.count(animation)) << animation;
+        for (const Vector& p : lidsAt(pose.rest))
+            openLowest = std::min(openLowest, p.y);
+    }
+    EXPECT_EQ(part.motion.rest, 0.0f);
+    EXPECT_GT(shutFront, pupilFront);
+    EXPECT_GT(openLowest, eyeTop - 1.0f);
+    // Awake people have no lids.
+    o.asleep = false;
+    const ShapeScene awakePerson = BuildShape("humanoid", o);
+    for (const ScenePart& p : awakePerson.Parts())
+        EXPECT_NE(p.name, "lids");
+}
+
+// The stinkulator's mouth (copy 1) opens where the game throws its globs from and lights it:
+// its throat faces forward just behind the nozzle point, 11.25 ahead and 2.43 up; the tank
+// (copy 0) does not reach that far.
+TEST(ScenesTest, TheStinkulatorsMouthIsAtItsNozzle) {
+    ShapeOptions o;
+    o.size = Vector(16, 10, 20);
+    o.variants = 8;
+    const ShapeScene machine = BuildShape("stinkulator", o);
+    ASSERT_EQ(machine.Parts().size(), 8u);
+    Vector throat;
+    int corners = 0;
+    const ShapeMesh& mouth = machine.Parts()[1].mesh;
+    for (const ShapeFace& f : mouth.Faces())
+        if (machine.Materials()[static_cast<std::size_t>(f.material)].name == "throat")
+            for (const std::uint16_t c : f.corners)
+                throat = throat + mouth.Points()[c], ++corners;
+    ASSERT_GT(corners, 0);
+    throat = throat * (1.0f / static_cast<float>(corners));
+    EXPECT_NEAR(throat.x, 0.0f, 0.3f);
+    EXPECT_NEAR(throat.y, 2.43f, 0.3f);
+    EXPECT_GT(throat.z, 9.5f);
+    EXPECT_LT(throat.z, 11.25f);
+    float tankFront = -1e9f;
+    for (const Vector& p : machine.Parts()[0].mesh.Points())
+        tankFront = std::max(tankFront, p.z);
+    EXPECT_LT(tankFront, 9.5f);
 }
 
 TEST(ScenesTest, ABitmapFileIsBottomUpWithPaddedRows) {
