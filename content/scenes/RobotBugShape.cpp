@@ -144,7 +144,7 @@ ShapeScene RobotBugShape(const ShapeOptions& o) {
         const float span = L * (round ? 0.3f : 0.28f);
         ShapeMesh wing;
         wing.AddBox(Vector(side * span * 0.5f, 0, -L * 0.08f),
-                    Vector(span * 0.5f, L * 0.006f, L * 0.09f), {mid, mid, dim, bright, mid, mid});
+                    Vector(span * 0.5f, L * 0.006f, L * 0.09f), {mid, mid, mid, bright, mid, mid});
         wing.AddTube(Vector(0, L * 0.01f, 0), Vector(side * span, L * 0.004f, -L * 0.1f),
                      L * 0.014f, L * 0.008f, 4, plate, plate);
         scene.Part("wing", root,
