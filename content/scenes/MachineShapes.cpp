@@ -38,20 +38,25 @@ ShapeScene TurretShape(const ShapeOptions& o) {
     const int dark = scene.Material("trim", o.trim, "", o.flat);
     const int eye = scene.Material("accent", o.accent, "", true);
     const int flash = scene.Material("flash", Colour{1.0f, 0.95f, 0.6f}, "", true);
+    const int visor = scene.Material("visor", Colour{0.06f, 0.06f, 0.08f}, "", true);
     for (int copy = 0; copy < o.variants; ++copy) {
         ShapeMesh m;
-        // The collar and the dome, rivets round the rim.
-        m.AddTube(Vector(0, -r * 0.6f, 0), Vector(0, r * 0.35f, 0), r * 0.85f, r * 0.8f, 12, dark,
+        // The dome about its forward axis, which the game points at its target and, idle,
+        // along its mount: the collar behind it, towards the base, rivets round the rim.
+        m.AddTube(Vector(0, 0, -r * 0.6f), Vector(0, 0, r * 0.35f), r * 0.85f, r * 0.8f, 12, dark,
                   dark);
-        m.AddBall(Vector(0, -r * 0.2f, 0), Vector(r * 0.78f, r * 0.75f, r * 0.78f), 6, 12, metal);
+        m.AddBall(Vector(0, 0, -r * 0.2f), Vector(r * 0.78f, r * 0.78f, r * 0.75f), 6, 12, metal);
         for (int k = 0; k < 8; ++k) {
             const float a = static_cast<float>(k) * std::numbers::pi_v<float> / 4.0f;
-            m.AddBall(Vector(std::sin(a) * r * 0.86f, -r * 0.3f, std::cos(a) * r * 0.86f),
+            m.AddBall(Vector(std::sin(a) * r * 0.86f, std::cos(a) * r * 0.86f, -r * 0.3f),
                       Vector(r * 0.06f, r * 0.06f, r * 0.06f), 2, 4, eye);
         }
+        // The eyes on a dark visor, so that they show on any colour of dome.
+        m.AddBall(Vector(0, r * 0.2f, r * 0.45f), Vector(r * 0.5f, r * 0.2f, r * 0.22f), 4, 10,
+                  visor);
         for (const float side : {-1.0f, 1.0f})
-            m.AddBall(Vector(side * r * 0.28f, r * 0.2f, r * 0.62f),
-                      Vector(r * 0.13f, r * 0.11f, r * 0.08f), 3, 6, eye);
+            m.AddBall(Vector(side * r * 0.26f, r * 0.2f, r * 0.64f),
+                      Vector(r * 0.14f, r * 0.12f, r * 0.08f), 3, 6, eye);
         // The spout, drawn back as the shot comes, the flash at its mouth growing.
         const float recoil = copy == 0 ? 0.0f : r * 0.08f * static_cast<float>(copy);
         m.AddTube(Vector(0, -r * 0.15f, r * 0.5f - recoil), Vector(0, 0, r * 0.55f), r * 0.16f,
@@ -84,6 +89,8 @@ ShapeScene MountShape(const ShapeOptions& o) {
             for (const float sz : {-1.0f, 1.0f})
                 m.AddBall(Vector(sx * w * 0.75f, h * 0.6f, sz * d * 0.75f),
                           Vector(w * 0.08f, h * 0.12f, w * 0.08f), 2, 6, dark);
+        // Under the turret that shares its place: its top where the turret's collar ends.
+        m.Translate(Vector(0, -(h + w * 0.54f), 0));
         if (!o.copySizes.empty()) m.Scale(o.copySizes[static_cast<std::size_t>(copy)] / largest);
         AddCopy(scene, std::move(m));
     }

@@ -1,12 +1,15 @@
 #pragma once
 // The robot machines and the stinkulator, each a simple model whose visuals the game switches:
 //
-//   turret       a stat spitter `size` across about its middle: a riveted dome on a collar, two
-//                lit eyes (the accent) and a spout ahead; `variants` copies, copy 0 at rest and
-//                each further one a frame of a shot, the spout drawn back and its flash growing
-//   mount        a stat spitter's base `size` wide, high and deep standing on the origin: a
-//                bolted plate and a socket; its `variants` copies take `sizes`, the stages of its
-//                regrowth
+//   turret       a stat spitter `size` across about its middle, built about its forward axis,
+//                which the game points at its target and, idle, along its mount: a riveted dome
+//                with its collar behind, two lit eyes (the accent) on a dark visor and a spout
+//                ahead; `variants` copies, copy 0 at rest and each further one a frame of a shot,
+//                the spout drawn back and its flash growing
+//   mount        a stat spitter's base `size` wide, high and deep under the turret that shares
+//                its place: a bolted plate and a socket, its top a little over a quarter of its
+//                width below the origin, where the turret's collar ends; its `variants` copies
+//                take `sizes`, the stages of its regrowth
 //   zapper       a metal ball `size` across (its first texture the grill, its second the metal):
 //                copy 0 the body with its grill band, prongs and eyes; copies 1 on a single lamp
 //                each on the grill, which the game lights one after the other
