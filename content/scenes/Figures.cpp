@@ -730,12 +730,21 @@ void AddInsectLegs(ShapeScene& scene, int root, const ShapeOptions& o, float L, 
 ShapeScene Insect(const ShapeOptions& o) {
     CheckLimbs(o, 8);
     ShapeScene scene;
-    Palette p{scene, o};
+    // Painted, not lit: a small bug seen against the light would be a black blot. Its body in
+    // bands, light on top and dark below (a textured body keeps its texture).
+    ShapeOptions painted = o;
+    painted.flat = true;
+    Palette p{scene, painted};
     const int main = p.Main(), trim = p.Trim(), accent = p.Accent();
+    const std::vector<int> shell =
+        o.textures.empty()
+            ? std::vector<int>{scene.Material("main_top", Shade(o.colour, 1.25f), "", true), main,
+                               scene.Material("main_under", Shade(o.colour, 0.6f), "", true)}
+            : std::vector<int>{main};
     const float L = o.size.x;
     const float lift = L * 0.18f; // the body's height above the ground
-    const int dark = scene.Material("pupil", {0.05f, 0.04f, 0.04f}, "", o.flat);
-    const int rope = scene.Material("rope", {0.75f, 0.62f, 0.4f}, "", o.flat);
+    const int dark = scene.Material("pupil", {0.05f, 0.04f, 0.04f}, "", true);
+    const int rope = scene.Material("rope", {0.75f, 0.62f, 0.4f}, "", true);
     int root = -1;
     if (o.hides) // a speck at the middle that stays when the bug (part 1) is hidden
         root = scene.Part("anchor", -1, Vector(), [&] {
@@ -744,7 +753,7 @@ ShapeScene Insect(const ShapeOptions& o) {
             return speck;
         }());
     ShapeMesh thorax;
-    thorax.AddBall(Vector(), Vector(L * 0.13f, L * 0.11f, L * 0.15f), 6, 10, main);
+    thorax.AddBall(Vector(), Vector(L * 0.13f, L * 0.11f, L * 0.15f), 6, 10, shell);
     if (o.bound) // ropes round the thorax and the abdomen
         for (const float z : {0.0f, -L * 0.22f, -L * 0.4f})
             thorax.AddTube(Vector(0, z < 0 ? L * 0.03f : 0, z - L * 0.015f),
@@ -754,7 +763,7 @@ ShapeScene Insect(const ShapeOptions& o) {
                       {Vector(0, 1, 0), 0.0f, o.bound ? 0.0f : L * 0.04f, 0});
     ShapeMesh abdomen;
     abdomen.AddBall(Vector(0, L * 0.03f, -L * 0.22f), Vector(L * 0.16f, L * 0.13f, L * 0.26f), 6,
-                    10, main);
+                    10, shell);
     // Bands across the abdomen.
     for (int b = 0; b < 3; ++b)
         abdomen.AddTube(Vector(0, L * 0.03f, -L * (0.12f + 0.1f * static_cast<float>(b))),
@@ -763,7 +772,7 @@ ShapeScene Insect(const ShapeOptions& o) {
     scene.Part("abdomen", root, Vector(0, 0, -L * 0.1f), std::move(abdomen),
                {Vector(1, 0, 0), o.bound ? 0.02f : 0.12f, 0, 0.5f});
     ShapeMesh head;
-    head.AddBall(Vector(0, 0, L * 0.08f), Vector(L * 0.1f, L * 0.09f, L * 0.09f), 6, 10, main);
+    head.AddBall(Vector(0, 0, L * 0.08f), Vector(L * 0.1f, L * 0.09f, L * 0.09f), 6, 10, shell);
     for (const float side : {-1.0f, 1.0f}) {
         // Eyes with pupils looking ahead, antennae, and the mandibles of the mouth.
         head.AddBall(Vector(side * L * 0.07f, L * 0.03f, L * 0.13f),

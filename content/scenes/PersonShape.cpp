@@ -93,15 +93,28 @@ ShapeScene PersonShape(const ShapeOptions& o) {
     const int clothes = scene.Material("main", o.colour, skinned("clothes"), o.flat);
     const int trousers = scene.Material("trim", o.trim, "", o.flat);
     const int skin = scene.Material("accent", o.accent, "", o.flat);
+    // The face is painted, light above and shaded below, drawn whatever the light: a head turned
+    // from the lamp would be a dark ball.
+    auto shaded = [&](float by) {
+        Colour c = o.accent;
+        for (float& v : c)
+            v = std::min(1.0f, v * by);
+        return c;
+    };
+    const int face = scene.Material("face", o.accent, "", true);
+    const std::vector<int> faceBands{scene.Material("brow", shaded(1.1f), "", true), face, face,
+                                     scene.Material("chin", shaded(0.75f), "", true)};
     const int hair = scene.Material("hair",
                                     woman   ? Colour{0.55f, 0.3f, 0.12f}
                                     : child ? Colour{0.85f, 0.6f, 0.2f}
                                             : Colour{0.2f, 0.13f, 0.08f},
                                     "", o.flat);
-    const int white = scene.Material("white", Colour{0.95f, 0.95f, 0.92f}, "", o.flat);
-    const int dark = scene.Material("dark", Colour{0.08f, 0.06f, 0.05f}, "", o.flat);
+    // The eyes and the mouth are drawn whatever the light, so that a face turned from the lamp
+    // still shows them.
+    const int white = scene.Material("white", Colour{0.95f, 0.95f, 0.92f}, "", true);
+    const int dark = scene.Material("dark", Colour{0.08f, 0.06f, 0.05f}, "", true);
     const int lips = scene.Material(
-        "lips", woman ? Colour{0.8f, 0.1f, 0.2f} : Colour{0.45f, 0.12f, 0.1f}, "", o.flat);
+        "lips", woman ? Colour{0.8f, 0.1f, 0.2f} : Colour{0.45f, 0.12f, 0.1f}, "", true);
     const float tall = o.size.y > o.size.x ? o.size.y : o.size.x;
     // H is the standing height: seated, hips over a seat a quarter of it high, the head's top
     // 0.52 of it above them, the whole tall.
@@ -129,7 +142,8 @@ ShapeScene PersonShape(const ShapeOptions& o) {
     // The head about the top of the neck, the face to the front.
     const float h = H * headScale;
     ShapeMesh head;
-    head.AddBall(Vector(0, h * 0.06f, 0), Vector(h * 0.065f, h * 0.075f, h * 0.07f), 6, 10, skin);
+    head.AddBall(Vector(0, h * 0.06f, 0), Vector(h * 0.065f, h * 0.075f, h * 0.07f), 6, 10,
+                 faceBands);
     head.AddBall(Vector(0, h * 0.1f, -h * 0.012f), Vector(h * 0.07f, h * 0.05f, h * 0.068f), 5, 10,
                  hair);
     if (woman) // long hair down the back to the shoulders
@@ -143,10 +157,10 @@ ShapeScene PersonShape(const ShapeOptions& o) {
         head.AddBox(eye + Vector(0, h * 0.022f, h * 0.004f),
                     Vector(h * 0.016f, h * 0.0035f, h * 0.004f), hair);
         head.AddBall(Vector(side * h * 0.066f, h * 0.06f, 0),
-                     Vector(h * 0.01f, h * 0.018f, h * 0.012f), 3, 6, skin);
+                     Vector(h * 0.01f, h * 0.018f, h * 0.012f), 3, 6, face);
     }
     head.AddBall(Vector(0, h * 0.053f, h * 0.07f), Vector(h * 0.01f, h * 0.014f, h * 0.012f), 3, 6,
-                 skin);
+                 face);
     if (o.asleep) // open, snoring
         head.AddBall(Vector(0, h * 0.027f, h * 0.06f), Vector(h * 0.014f, h * 0.01f, h * 0.008f), 3,
                      6, dark);
@@ -165,7 +179,8 @@ ShapeScene PersonShape(const ShapeOptions& o) {
         ShapeMesh lids;
         for (const float side : {-1.0f, 1.0f}) {
             lids.AddBall(Vector(side * h * 0.025f, 0, h * 0.027f),
-                         Vector(h * 0.018f, h * 0.017f, h * 0.007f), 3, 8, skin);
+                         Vector(h * 0.018f, h * 0.017f, h * 0.007f), 3, 8,
+                         scene.Material("lid", shaded(0.9f), "", true));
             lids.AddBox(Vector(side * h * 0.025f, -h * 0.011f, h * 0.033f),
                         Vector(h * 0.016f, h * 0.002f, h * 0.002f), dark);
         }

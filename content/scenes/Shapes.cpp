@@ -126,6 +126,23 @@ void ShapeMesh::AddBall(const Vector& centre, const Vector& radii, int rings, in
     }
 }
 
+void ShapeMesh::AddBall(const Vector& centre, const Vector& radii, int rings, int segments,
+                        const std::vector<int>& bands) {
+    if (bands.empty()) throw std::runtime_error("a painted ball needs a band");
+    const std::size_t first = faces.size();
+    AddBall(centre, radii, rings, segments, bands.front());
+    const float count = static_cast<float>(bands.size());
+    for (std::size_t f = first; f < faces.size(); ++f) {
+        ShapeFace& face = faces[f];
+        const float y =
+            (points[face.corners[0]].y + points[face.corners[1]].y + points[face.corners[2]].y) /
+            3.0f;
+        // 0 at the top, 1 at the bottom.
+        const float down = std::clamp((1.0f - (y - centre.y) / radii.y) / 2.0f, 0.0f, 1.0f);
+        face.material = bands[std::min(bands.size() - 1, static_cast<std::size_t>(down * count))];
+    }
+}
+
 void ShapeMesh::AddBevelBox(const Vector& o, const Vector& h, float b, int material) {
     b = std::min({b, h.x * 0.9f, h.y * 0.9f, h.z * 0.9f});
     // Point of the box with each coordinate either full (f) or cut back by the bevel (c).

@@ -47,6 +47,10 @@ public:
                 bool inward = false, float tile = 0.0f);
     // A ball of `rings` bands (at least 2) and `segments` slices (at least 3).
     void AddBall(const Vector& centre, const Vector& radii, int rings, int segments, int material);
+    // The same painted in bands, from `bands.front()` at the top to `bands.back()` at the bottom,
+    // each face by the height of its middle: shading that needs no light.
+    void AddBall(const Vector& centre, const Vector& radii, int rings, int segments,
+                 const std::vector<int>& bands);
     // A box whose twelve edges are cut at 45 degrees, `bevel` deep (less than each half size).
     void AddBevelBox(const Vector& centre, const Vector& half, float bevel, int material);
     // A tube of `segments` sides (at least 3) from `base` along `axis` (any length: the tube's
