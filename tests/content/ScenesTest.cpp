@@ -349,6 +349,61 @@ TEST(ScenesTest, TheStinkulatorsMouthIsAtItsNozzle) {
     EXPECT_LT(tankFront, 9.5f);
 }
 
+// The game points a stat spitter's forward axis at its target and, idle, along its mount: the
+// turret is built about that axis, eyes and spout ahead, collar behind; its base lies under the
+// place the two share, not through the turret's middle.
+TEST(ScenesTest, AStatSpittersTurretLiesAlongTheAxisItIsAimedAlong) {
+    ShapeOptions o;
+    o.size = Vector(9, 9, 9);
+    o.variants = 5;
+    const ShapeScene turret = BuildShape("turret", o);
+    // The dome reaches less far ahead than it is round (its collar behind it), and the visor
+    // with the eyes is ahead.
+    const float r = 4.5f;
+    float domeAhead = -1e9f, domeBelow = 1e9f, visorBehind = 1e9f;
+    const ShapeMesh& idle = turret.Parts()[0].mesh;
+    for (const ShapeFace& f : idle.Faces()) {
+        const std::string& name = turret.Materials()[static_cast<std::size_t>(f.material)].name;
+        for (const std::uint16_t c : f.corners) {
+            const Vector& p = idle.Points()[c];
+            if (name == "main")
+                domeAhead = std::max(domeAhead, p.z), domeBelow = std::min(domeBelow, p.y);
+            if (name == "visor") visorBehind = std::min(visorBehind, p.z);
+        }
+    }
+    EXPECT_LT(domeAhead, 0.6f * r);
+    EXPECT_GT(domeBelow, -0.8f * r);
+    EXPECT_GT(visorBehind, 0.2f * r);
+    EXPECT_LT(visorBehind, r); // there is one
+    o.size = Vector(10, 3, 10);
+    o.copySizes = {3, 5, 7, 9, 10};
+    const ShapeScene base = BuildShape("mount", o);
+    for (std::size_t copy = 0; copy < base.Parts().size(); ++copy)
+        for (const Vector& p : base.Parts()[copy].mesh.Points())
+            EXPECT_LT(p.y, 0.0f) << copy;
+}
+
+// Insects are painted, not lit (a small bug against a lamp was a black blot): every material is
+// drawn whatever the light, and the body is lighter on top than underneath.
+TEST(ScenesTest, AnInsectIsPaintedLightAboveAndDarkBelow) {
+    ShapeOptions o;
+    o.size = Vector(10, 10, 10);
+    o.colour = {0.5f, 0.4f, 0.3f};
+    const ShapeScene bug = BuildShape("insect", o);
+    for (const ShapeMaterial& m : bug.Materials())
+        EXPECT_TRUE(m.flat) << m.name;
+    const ScenePart& thorax = bug.Parts()[0];
+    ASSERT_EQ(thorax.name, "thorax");
+    float topShade = -1, bottomShade = -1, top = -1e9f, bottom = 1e9f;
+    for (const ShapeFace& f : thorax.mesh.Faces()) {
+        const float y = thorax.mesh.Points()[f.corners[0]].y;
+        const float shade = bug.Materials()[static_cast<std::size_t>(f.material)].colour[0];
+        if (y > top) top = y, topShade = shade;
+        if (y < bottom) bottom = y, bottomShade = shade;
+    }
+    EXPECT_GT(topShade, bottomShade * 1.5f);
+}
+
 TEST(ScenesTest, ABitmapFileIsBottomUpWithPaddedRows) {
     PaintOptions o;
     Picture p = PaintTexture("checker", 5, 3, 0, 1, o);
