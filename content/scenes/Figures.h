@@ -19,8 +19,9 @@
 //   furnishing furniture and props of named parts, skinned by texture name (Furnishings.h)
 //   insect     a bug `size` long facing north: head with eyes, pupils, mandibles and antennae,
 //              thorax, banded abdomen, `legs` (default 6) in two segments, `wings` (default 2)
-//              and `arms`, painted (drawn whatever the light, its body lighter on top); `bound` ties it up, `fierce` gives it angry brows, `hides` hangs it
-//              from a speck so that hiding part 1 hides it
+//              and `arms`, painted (drawn whatever the light, its body lighter on top);
+//              `bound` ties it up, `fierce` gives it angry brows, `hides` hangs it from a speck
+//              so that hiding part 1 hides it
 //   robot      a robot bug `size` long of steel, lit eyes under a visor, sheet-metal `wings`,
 //              rod `legs` (default 6) in pairs, a round body with `style=round` (RobotBugShape.h)
 //   humanoid   a person `size` tall (the largest of its sides) about its middle: torso, head

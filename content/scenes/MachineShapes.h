@@ -14,12 +14,12 @@
 //                copy 0 the body with its grill band, prongs and eyes; copies 1 on a single lamp
 //                each on the grill, which the game lights one after the other
 //   stinkulator  the stinkulator `size` wide, high and deep about its middle, its mouth to the
-//                north: copy 0 the machine (a tank domed at both ends, riveted brass bands at its ends,
-//                on four splayed legs, brass pipes, a gauge on each side, a glowing bulb on a
-//                stem), copy 1 the mouth alone (a brass horn flaring from the tank's front to a
-//                rim of red lips round a dark throat, teeth and a tongue, its middle half the
-//                height up), copies 2 to 5 the whole machine charging (the bulb swelling and
-//                brightening), copies 6 and 7 the machine lit (the bulb flaring)
+//                north: copy 0 the machine (a tank domed at both ends, riveted brass bands at
+//                its ends, on four splayed legs, brass pipes, a gauge on each side, a glowing
+//                bulb on a stem), copy 1 the mouth alone (a brass horn flaring from the tank's
+//                front to a rim of red lips round a dark throat, teeth and a tongue, its middle
+//                half the height up), copies 2 to 5 the whole machine charging (the bulb swelling
+//                and brightening), copies 6 and 7 the machine lit (the bulb flaring)
 #include "content/scenes/Figures.h"
 
 ShapeScene TurretShape(const ShapeOptions& options);
