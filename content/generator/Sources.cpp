@@ -65,9 +65,10 @@ std::vector<std::string> CommaWords(const std::string& text) {
 Vector DefaultSize(const std::string& builder) {
     if (builder == "room") return Vector(600, 260, 500);
     if (builder == "furniture" || builder == "furnishing") return Vector(80, 75, 60);
-    if (builder == "figure" || builder == "insect" || builder == "robot") return Vector(5, 5, 5);
+    if (builder == "figure" || builder == "insect" || builder == "robot" || builder == "hero")
+        return Vector(5, 5, 5);
     if (builder == "humanoid") return Vector(170, 170, 170);
-    if (builder == "ball") return Vector(4, 4, 4);
+    if (builder == "ball" || builder == "turret" || builder == "zapper") return Vector(4, 4, 4);
     return Vector(20, 20, 20);
 }
 
@@ -331,6 +332,12 @@ ShapeOptions ShapeOptionsOf(const Recipe& recipe, std::uint64_t seed) {
                                                           : 0,
                             0, b == "insect" || b == "robot" ? 8 : 6);
     o.upright = recipe.Flag("upright", false);
+    o.build = recipe.Text("build", o.build);
+    o.seated = recipe.Flag("seated", false);
+    o.asleep = recipe.Flag("asleep", false);
+    o.bound = recipe.Flag("bound", false);
+    o.fierce = recipe.Flag("fierce", false);
+    o.hides = recipe.Flag("hides", false);
     o.furnish = recipe.Integer("furnish", 3, 0, 16);
     o.flat = recipe.Flag("flat", false);
     // A room by role: its surfaces' and details' textures by name.

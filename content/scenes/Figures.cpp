@@ -1,6 +1,10 @@
 #include "content/scenes/Figures.h"
 
+#include "content/scenes/HeroShape.h"
+#include "content/scenes/MachineShapes.h"
 #include "content/scenes/NidDoorShape.h"
+#include "content/scenes/PersonShape.h"
+#include "content/scenes/RobotBugShape.h"
 
 #include "content/scenes/Furnishings.h"
 
@@ -726,44 +730,79 @@ void AddInsectLegs(ShapeScene& scene, int root, const ShapeOptions& o, float L, 
 ShapeScene Insect(const ShapeOptions& o) {
     CheckLimbs(o, 8);
     ShapeScene scene;
-    Palette p{scene, o};
+    // Painted, not lit: a small bug seen against the light would be a black blot. Its body in
+    // bands, light on top and dark below (a textured body keeps its texture).
+    ShapeOptions painted = o;
+    painted.flat = true;
+    Palette p{scene, painted};
     const int main = p.Main(), trim = p.Trim(), accent = p.Accent();
+    const std::vector<int> shell =
+        o.textures.empty()
+            ? std::vector<int>{scene.Material("main_top", Shade(o.colour, 1.25f), "", true), main,
+                               scene.Material("main_under", Shade(o.colour, 0.6f), "", true)}
+            : std::vector<int>{main};
     const float L = o.size.x;
     const float lift = L * 0.18f; // the body's height above the ground
+    const int dark = scene.Material("pupil", {0.05f, 0.04f, 0.04f}, "", true);
+    const int rope = scene.Material("rope", {0.75f, 0.62f, 0.4f}, "", true);
+    int root = -1;
+    if (o.hides) // a speck at the middle that stays when the bug (part 1) is hidden
+        root = scene.Part("anchor", -1, Vector(), [&] {
+            ShapeMesh speck;
+            speck.AddBall(Vector(), Vector(L * 0.01f, L * 0.01f, L * 0.01f), 2, 4, main);
+            return speck;
+        }());
     ShapeMesh thorax;
-    thorax.AddBall(Vector(), Vector(L * 0.13f, L * 0.11f, L * 0.15f), 6, 10, main);
-    const int root = scene.Part("thorax", -1, Vector(), std::move(thorax),
-                                {Vector(0, 1, 0), 0.0f, L * 0.04f, 0});
+    thorax.AddBall(Vector(), Vector(L * 0.13f, L * 0.11f, L * 0.15f), 6, 10, shell);
+    if (o.bound) // ropes round the thorax and the abdomen
+        for (const float z : {0.0f, -L * 0.22f, -L * 0.4f})
+            thorax.AddTube(Vector(0, z < 0 ? L * 0.03f : 0, z - L * 0.015f),
+                           Vector(0, 0, L * 0.03f), z < 0 ? L * 0.17f : L * 0.14f,
+                           z < 0 ? L * 0.17f : L * 0.14f, 10, rope, rope);
+    root = scene.Part("thorax", root, Vector(), std::move(thorax),
+                      {Vector(0, 1, 0), 0.0f, o.bound ? 0.0f : L * 0.04f, 0});
     ShapeMesh abdomen;
     abdomen.AddBall(Vector(0, L * 0.03f, -L * 0.22f), Vector(L * 0.16f, L * 0.13f, L * 0.26f), 6,
-                    10, main);
+                    10, shell);
     // Bands across the abdomen.
     for (int b = 0; b < 3; ++b)
         abdomen.AddTube(Vector(0, L * 0.03f, -L * (0.12f + 0.1f * static_cast<float>(b))),
                         Vector(0, 0, L * 0.03f), L * (0.16f - 0.03f * static_cast<float>(b)),
                         L * (0.16f - 0.03f * static_cast<float>(b)), 10, trim, -1);
     scene.Part("abdomen", root, Vector(0, 0, -L * 0.1f), std::move(abdomen),
-               {Vector(1, 0, 0), 0.12f, 0, 0.5f});
+               {Vector(1, 0, 0), o.bound ? 0.02f : 0.12f, 0, 0.5f});
     ShapeMesh head;
-    head.AddBall(Vector(0, 0, L * 0.08f), Vector(L * 0.1f, L * 0.09f, L * 0.09f), 6, 10, main);
+    head.AddBall(Vector(0, 0, L * 0.08f), Vector(L * 0.1f, L * 0.09f, L * 0.09f), 6, 10, shell);
     for (const float side : {-1.0f, 1.0f}) {
+        // Eyes with pupils looking ahead, antennae, and the mandibles of the mouth.
         head.AddBall(Vector(side * L * 0.07f, L * 0.03f, L * 0.13f),
                      Vector(L * 0.04f, L * 0.045f, L * 0.04f), 4, 8, accent);
+        head.AddBall(Vector(side * L * 0.075f, L * 0.03f, L * 0.165f),
+                     Vector(L * 0.018f, L * 0.022f, L * 0.01f), 3, 6, dark);
         head.AddTube(Vector(side * L * 0.03f, L * 0.07f, L * 0.12f),
                      Vector(side * L * 0.1f, L * 0.18f, L * 0.16f), L * 0.012f, L * 0.006f, 4, trim,
                      trim);
+        head.AddTube(Vector(side * L * 0.035f, -L * 0.05f, L * 0.14f),
+                     Vector(-side * L * 0.025f, -L * 0.015f, L * 0.05f), L * 0.014f, L * 0.005f, 4,
+                     dark, dark);
+        if (o.fierce) // brows slanting down to the middle
+            head.AddTube(Vector(side * L * 0.11f, L * 0.09f, L * 0.14f),
+                         Vector(-side * L * 0.08f, -L * 0.03f, L * 0.02f), L * 0.016f, L * 0.012f,
+                         4, dark, dark);
     }
     scene.Part("head", root, Vector(0, L * 0.02f, L * 0.14f), std::move(head),
-               {Vector(1, 0, 0), 0.2f, 0, 0.25f});
+               {Vector(1, 0, 0), o.bound ? 0.3f : 0.2f, 0, 0.25f});
     for (int w = 0; w < o.wings; ++w) {
         const float side = w % 2 ? 1.0f : -1.0f;
         ShapeMesh wing;
         wing.AddBall(Vector(side * L * 0.22f, 0, -L * 0.12f),
                      Vector(L * 0.22f, L * 0.01f, L * 0.1f), 3, 10, accent);
-        scene.Part("wing", root,
-                   Vector(side * L * 0.06f, L * 0.1f, -L * 0.06f * static_cast<float>(w / 2)),
-                   std::move(wing),
-                   {Vector(0, 0, side), 0.8f, 0, static_cast<float>(w / 2) * 0.1f});
+        // Bound, the wings lie tied down and only quiver.
+        scene.Part(
+            "wing", root,
+            Vector(side * L * 0.06f, L * 0.1f, -L * 0.06f * static_cast<float>(w / 2)),
+            std::move(wing),
+            {Vector(0, 0, side), o.bound ? 0.08f : 0.8f, 0, static_cast<float>(w / 2) * 0.1f});
     }
     AddInsectLegs(scene, root, o, L, lift, trim);
     for (int a = 0; a < o.arms; ++a) {
@@ -777,118 +816,23 @@ ShapeScene Insect(const ShapeOptions& o) {
     return scene;
 }
 
-// A robot bug L long: a body of metal plates with rivets, a head with two glowing eyes and
-// antennae tipped with balls, legs of rods, and wings of sheet metal when it has them.
-ShapeScene Robot(const ShapeOptions& o) {
-    CheckLimbs(o, 8);
-    ShapeScene scene;
-    Palette p{scene, o};
-    const int main = p.Main(), trim = p.Trim(), accent = p.Accent();
-    const float L = o.size.x;
-    const float lift = L * 0.15f;
-    ShapeMesh body;
-    body.AddBevelBox(Vector(0, 0, -L * 0.05f), Vector(L * 0.18f, L * 0.1f, L * 0.28f), L * 0.05f,
-                     main);
-    // Plates along the back and rivets at their corners.
-    for (int k = 0; k < 3; ++k) {
-        const float z = -L * 0.25f + L * 0.16f * static_cast<float>(k);
-        body.AddBox(Vector(0, L * 0.105f, z), Vector(L * 0.13f, L * 0.01f, L * 0.065f), trim);
-        for (const float sx : {-1.0f, 1.0f})
-            body.AddBall(Vector(sx * L * 0.11f, L * 0.12f, z),
-                         Vector(L * 0.012f, L * 0.012f, L * 0.012f), 2, 4, accent);
-    }
-    const int root =
-        scene.Part("body", -1, Vector(), std::move(body), {Vector(0, 1, 0), 0.0f, L * 0.03f, 0});
-    ShapeMesh head;
-    head.AddBevelBox(Vector(0, 0, L * 0.08f), Vector(L * 0.11f, L * 0.08f, L * 0.08f), L * 0.025f,
-                     trim);
-    for (const float side : {-1.0f, 1.0f}) {
-        head.AddBall(Vector(side * L * 0.05f, L * 0.02f, L * 0.16f),
-                     Vector(L * 0.03f, L * 0.03f, L * 0.02f), 4, 8, accent);
-        head.AddTube(Vector(side * L * 0.05f, L * 0.08f, L * 0.06f),
-                     Vector(side * L * 0.04f, L * 0.16f, 0), L * 0.008f, L * 0.008f, 4, main, main);
-        head.AddBall(Vector(side * L * 0.09f, L * 0.25f, L * 0.06f),
-                     Vector(L * 0.02f, L * 0.02f, L * 0.02f), 3, 6, accent);
-    }
-    scene.Part("head", root, Vector(0, L * 0.02f, L * 0.22f), std::move(head),
-               {Vector(0, 1, 0), 0.25f, 0, 0.25f});
-    for (int w = 0; w < o.wings; ++w) {
-        const float side = w % 2 ? 1.0f : -1.0f;
-        ShapeMesh wing;
-        wing.AddBox(Vector(side * L * 0.2f, 0, -L * 0.1f), Vector(L * 0.2f, L * 0.008f, L * 0.09f),
-                    trim);
-        scene.Part("wing", root,
-                   Vector(side * L * 0.1f, L * 0.12f, -L * 0.1f * static_cast<float>(w / 2)),
-                   std::move(wing), {Vector(0, 0, side), 0.7f, 0, 0.0f});
-    }
-    AddInsectLegs(scene, root, o, L, lift, main);
-    for (int a = 0; a < o.arms; ++a) {
-        const float side = a % 2 ? 1.0f : -1.0f;
-        ShapeMesh arm;
-        arm.AddTube(Vector(), Vector(side * L * 0.05f, 0, L * 0.2f), L * 0.02f, L * 0.02f, 5, main,
-                    main);
-        arm.AddBox(Vector(side * L * 0.05f, 0, L * 0.22f), Vector(L * 0.03f, L * 0.015f, L * 0.03f),
-                   accent);
-        scene.Part("arm", root, Vector(side * L * 0.15f, 0, L * 0.15f), std::move(arm),
-                   {Vector(0, 1, 0), 0.4f, 0, a % 2 ? 0.5f : 0.0f});
-    }
-    return scene;
-}
-
-// A person `size` tall standing on the ground, its origin at the hips: a torso, a neck and a
-// head with eyes, hair, arms with hands from the shoulders and legs with shoes from the hips.
-// The colour is the clothes, the trim the trousers and shoes, the accent the skin.
-ShapeScene Humanoid(const ShapeOptions& o) {
-    CheckLimbs(o, 2);
-    ShapeScene scene;
-    Palette p{scene, o};
-    const int clothes = p.Main(), trousers = p.Trim(), skin = p.Accent();
-    const int dark = scene.Material("hair", {0.2f, 0.13f, 0.08f}, "", o.flat);
-    const float H = o.size.y > o.size.x ? o.size.y : o.size.x;
-    ShapeMesh torso;
-    torso.AddBevelBox(Vector(0, H * 0.15f, 0), Vector(H * 0.12f, H * 0.15f, H * 0.07f), H * 0.03f,
-                      clothes);
-    torso.AddTube(Vector(0, H * 0.3f, 0), Vector(0, H * 0.04f, 0), H * 0.035f, H * 0.035f, 6, skin,
-                  skin);
-    const int root = scene.Part("torso", -1, Vector(0, H * 0.48f, 0), std::move(torso),
-                                {Vector(0, 1, 0), 0.05f, H * 0.005f, 0});
-    ShapeMesh head;
-    head.AddBall(Vector(0, H * 0.06f, 0), Vector(H * 0.065f, H * 0.075f, H * 0.07f), 6, 10, skin);
-    head.AddBall(Vector(0, H * 0.1f, -H * 0.01f), Vector(H * 0.07f, H * 0.05f, H * 0.07f), 5, 10,
-                 dark);
-    for (const float side : {-1.0f, 1.0f})
-        head.AddBall(Vector(side * H * 0.025f, H * 0.07f, H * 0.065f),
-                     Vector(H * 0.01f, H * 0.012f, H * 0.006f), 3, 6, dark);
-    scene.Part("head", root, Vector(0, H * 0.34f, 0), std::move(head),
-               {Vector(0, 1, 0), 0.2f, 0, 0.25f});
-    for (int a = 0; a < o.arms; ++a) {
-        const float side = a % 2 ? 1.0f : -1.0f;
-        ShapeMesh arm;
-        arm.AddTube(Vector(), Vector(0, -H * 0.28f, 0), H * 0.03f, H * 0.025f, 6, clothes, clothes);
-        arm.AddBall(Vector(0, -H * 0.31f, 0), Vector(H * 0.025f, H * 0.03f, H * 0.025f), 4, 6,
-                    skin);
-        scene.Part("arm", root, Vector(side * H * 0.15f, H * 0.28f, 0), std::move(arm),
-                   {Vector(1, 0, 0), 0.5f, 0, a % 2 ? 0.5f : 0.0f});
-    }
-    for (int l = 0; l < o.legs; ++l) {
-        const float side = l % 2 ? 1.0f : -1.0f;
-        ShapeMesh leg;
-        leg.AddTube(Vector(), Vector(0, -H * 0.44f, 0), H * 0.045f, H * 0.035f, 6, trousers,
-                    trousers);
-        leg.AddBevelBox(Vector(0, -H * 0.46f, H * 0.025f), Vector(H * 0.04f, H * 0.02f, H * 0.06f),
-                        H * 0.01f, dark);
-        scene.Part("leg", root, Vector(side * H * 0.06f, 0, 0), std::move(leg),
-                   {Vector(1, 0, 0), 0.4f, 0, l % 2 ? 0.5f : 0.0f});
-    }
-    return scene;
-}
-
 const std::map<std::string, ShapeScene (*)(const ShapeOptions&)>& Builders() {
     static const std::map<std::string, ShapeScene (*)(const ShapeOptions&)> builders{
-        {"box", Box},       {"ball", Ball},     {"furniture", Furniture},
-        {"room", Room},     {"figure", Figure}, {"furnishing", Furnishing},
-        {"insect", Insect}, {"robot", Robot},   {"humanoid", Humanoid},
-        {"niddoor", NidDoorShape}};
+        {"box", Box},
+        {"ball", Ball},
+        {"furniture", Furniture},
+        {"room", Room},
+        {"figure", Figure},
+        {"furnishing", Furnishing},
+        {"insect", Insect},
+        {"robot", RobotBugShape},
+        {"humanoid", PersonShape},
+        {"niddoor", NidDoorShape},
+        {"hero", HeroShape},
+        {"turret", TurretShape},
+        {"mount", MountShape},
+        {"zapper", ZapperShape},
+        {"stinkulator", StinkulatorShape}};
     return builders;
 }
 
@@ -902,8 +846,8 @@ const std::vector<std::string>& RoomDetails() {
 
 const std::vector<std::string>& ShapeBuilders() {
     static const std::vector<std::string> names{
-        "box", "ball", "furniture", "room", "figure", "furnishing", "insect", "robot", "humanoid",
-        "niddoor"};
+        "box",      "ball",    "furniture", "room",   "figure", "furnishing", "insect",     "robot",
+        "humanoid", "niddoor", "hero",      "turret", "mount",  "zapper",     "stinkulator"};
     return names;
 }
 

@@ -17,15 +17,21 @@
 //   figure     a small figure about the origin facing north: a body, a head and `wings`, `arms`
 //              and `legs` (upright: a standing person `size` tall; else a bug `size` long)
 //   furnishing furniture and props of named parts, skinned by texture name (Furnishings.h)
-//   insect     a bug `size` long facing north: head with eyes and antennae, thorax, banded
-//              abdomen, `legs` (default 6) in two segments, `wings` (default 2) and `arms`
-//   robot      a robot bug `size` long: a bevelled body with plates and rivets, a head with two
-//              glowing eyes (the accent) and ball-tipped antennae, rod `legs` (default 6),
-//              sheet-metal `wings` (default none) and `arms` with grips
-//   humanoid   a person `size` tall (the largest of its sides) standing on the ground: torso,
-//              neck, head with hair and eyes, `arms` (default 2) with hands, `legs` (default 2)
-//              with shoes; colour the clothes, trim the trousers, accent the skin
+//   insect     a bug `size` long facing north: head with eyes, pupils, mandibles and antennae,
+//              thorax, banded abdomen, `legs` (default 6) in two segments, `wings` (default 2)
+//              and `arms`, painted (drawn whatever the light, its body lighter on top);
+//              `bound` ties it up, `fierce` gives it angry brows, `hides` hangs it from a speck
+//              so that hiding part 1 hides it
+//   robot      a robot bug `size` long of steel, lit eyes under a visor, sheet-metal `wings`,
+//              rod `legs` (default 6) in pairs, a round body with `style=round` (RobotBugShape.h)
+//   humanoid   a person `size` tall (the largest of its sides) about its middle: torso, head
+//              with a face and hair, `arms` (default 2) with hands, `legs` (default 2) with
+//              shoes, posed in each animation (PersonShape.h); colour the clothes, trim the
+//              trousers, accent the skin
 //   niddoor    the nid's door with the 31 parts the game switches (NidDoorShape.h)
+//   hero       the hero, a bug with the 16 parts the game switches (HeroShape.h)
+//   turret, mount, zapper, stinkulator   the machines whose visuals the game switches
+//              (MachineShapes.h)
 //   The creatures' parts hang in a tree (body or torso first) and swing in every animation.
 //
 // Every builder takes `variants` (whole copies, one mesh each, told apart by a marker that grows
@@ -80,6 +86,15 @@ struct ShapeOptions {
     std::map<std::string, std::string> skin;
     std::map<std::string, std::array<float, 3>> paint;
     bool hull = false;
+    // People (PersonShape.h): a man, a woman or a child, standing or seated, awake or asleep.
+    std::string build = "man";
+    bool seated = false;
+    bool asleep = false;
+    // Insects: tied up with rope; with brows of anger; hung from a speck at the middle as part
+    // 1, so that hiding part 1 hides the whole bug.
+    bool bound = false;
+    bool fierce = false;
+    bool hides = false;
 };
 
 // The kinds of detail a room by role places: door, gate (a wide door), window, picture, spot

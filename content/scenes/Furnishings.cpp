@@ -363,20 +363,61 @@ const std::map<std::string, Style>& Styles() {
          }},
         {"furnace",
          [](Kit& k, float w, float h, float d) {
-             // Hung from its origin, the top of its flue: the stove below, on short feet, its
-             // fire door low on the front, where the flame burns.
+             // Hung from its origin, the top of its flue: a cast-iron stove on claw feet, its
+             // firebox open low on the front, where the flame burns: coals glowing on its
+             // floor, flames licking up before a glowing back, bars across the front, the door
+             // swung open; vents glowing above.
              const int body = k.Part("body", k.C()), door = k.Part("door", k.T()),
-                       flue = k.Part("flue", k.T()), glow = k.Part("glow", FIRE);
-             const float top = -h * 0.3f, bottom = -h * 0.97f;
-             k.Bevel(-w, bottom, -d, w, top, d, std::min(w, d) * 0.12f, body);
-             k.Tube(Vector(0, top, 0), Vector(0, -top, 0), w * 0.22f, w * 0.22f, flue);
-             k.Box(-w * 0.55f, bottom + h * 0.03f, d, w * 0.55f, bottom + h * 0.25f, d * 1.04f,
-                   door);
-             k.Box(-w * 0.4f, bottom + h * 0.05f, d * 1.04f, w * 0.4f, bottom + h * 0.2f,
-                   d * 1.06f, glow);
+                       flue = k.Part("flue", k.C()), collar = k.Part("collar", k.T()),
+                       glow = k.Part("glow", FIRE), flame = k.Part("flame", LIGHT),
+                       grate = k.Part("grate", BLACK), feet = k.Part("feet", k.T());
+             const float top = -h * 0.3f, bottom = -h * 0.94f;
+             const float fire0 = bottom + h * 0.02f, fire1 = bottom + h * 0.3f;
+             const float bevel = std::min(w, d) * 0.15f;
+             // The stove above the firebox, a plate over it and under it.
+             k.Bevel(-w * 0.92f, fire1, -d, w * 0.92f, top, d, bevel, body);
+             k.Box(-w, top, -d * 1.02f, w, top + h * 0.03f, d * 1.02f, collar);
+             k.Box(-w, bottom - h * 0.02f, -d * 1.02f, w, bottom, d * 1.02f, collar);
+             // The firebox: its sides and back, its floor of coals, the glowing back, flames.
              for (const float sx : {-1.0f, 1.0f})
-                 k.Box(sx * w * 0.75f - 2, -h, -d * 0.75f, sx * w * 0.75f + 2, bottom, d * 0.75f,
-                       body);
+                 k.Box(sx * w * 0.92f, bottom, -d, sx * w * 0.66f, fire1, d, body);
+             k.Box(-w * 0.66f, bottom, -d, w * 0.66f, fire1, -d * 0.2f, body);
+             k.Box(-w * 0.66f, fire1 - h * 0.2f, -d * 0.2f, w * 0.66f, fire1 - h * 0.01f,
+                   -d * 0.17f, glow);
+             k.Box(-w * 0.66f, bottom, -d * 0.2f, w * 0.66f, fire0, d, grate);
+             for (int i = 0; i < 6; ++i) {
+                 const float x = -w * 0.5f + w * 0.2f * static_cast<float>(i);
+                 k.Ball(Vector(x, fire0, d * (i % 2 ? 0.15f : 0.45f)),
+                        Vector(w * 0.12f, h * 0.025f, d * 0.22f), glow);
+             }
+             for (int i = 0; i < 5; ++i) {
+                 const float x = -w * 0.4f + w * 0.2f * static_cast<float>(i);
+                 const float tall = h * (i % 2 ? 0.2f : 0.14f);
+                 k.Tube(Vector(x, fire0, d * 0.3f), Vector(0, tall, 0), w * 0.1f, 0.0f, flame, -1,
+                        6);
+             }
+             for (int i = 0; i < 4; ++i) {
+                 const float x = -w * 0.45f + w * 0.3f * static_cast<float>(i);
+                 k.Box(x - w * 0.02f, fire0, d * 0.92f, x + w * 0.02f, fire1, d, grate);
+             }
+             // The door swung open on its hinge at the right.
+             k.Box(w * 0.92f, fire0, d, w * 0.97f, fire1, d + w * 0.6f, door);
+             // The flue with its collars, vents glowing on the front, the feet.
+             k.Tube(Vector(0, top + h * 0.03f, 0), Vector(0, -top - h * 0.03f, 0), w * 0.2f,
+                    w * 0.2f, flue);
+             for (const float y : {top + h * 0.1f, -h * 0.05f})
+                 k.Tube(Vector(0, y, 0), Vector(0, h * 0.025f, 0), w * 0.24f, w * 0.24f, collar);
+             for (int i = 0; i < 4; ++i) {
+                 const float x = -w * 0.45f + w * 0.3f * static_cast<float>(i);
+                 k.Box(x - w * 0.08f, -h * 0.5f, d, x + w * 0.08f, -h * 0.44f, d * 1.04f, glow);
+             }
+             for (const float sx : {-1.0f, 1.0f})
+                 for (const float sz : {-1.0f, 1.0f}) {
+                     k.Box(sx * w * 0.8f - 2, -h, sz * d * 0.7f - 2, sx * w * 0.8f + 2, bottom,
+                           sz * d * 0.7f + 2, feet);
+                     k.Ball(Vector(sx * w * 0.8f, -h + 1.0f, sz * d * 0.7f + 1.0f),
+                            Vector(2.2f, 1.2f, 2.2f), feet);
+                 }
              k.Hull(-w, -h, -d, w, top, d);
              k.Hull(-w * 0.22f, top, -w * 0.22f, w * 0.22f, 0, w * 0.22f);
          }},

@@ -26,7 +26,8 @@
 //   cactus     pot, soil, cactus
 //   plant      pot, soil, leaves
 //   can        body, lid, label, handle
-//   furnace    body, door, flue, glow (hung from its origin, the top of its flue, down to -size)
+//   furnace    body, door, flue, collar, glow, flame, grate, feet (hung from its origin, the top
+//              of its flue, down to -size; its firebox open in front, from the middle forward)
 //   heater     body, fins, grill, glow
 //   lamp       base, pole, shade (a floor lamp when tall, a table lamp when not)
 //   steps      tread, rail

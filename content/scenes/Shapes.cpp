@@ -126,6 +126,23 @@ void ShapeMesh::AddBall(const Vector& centre, const Vector& radii, int rings, in
     }
 }
 
+void ShapeMesh::AddBall(const Vector& centre, const Vector& radii, int rings, int segments,
+                        const std::vector<int>& bands) {
+    if (bands.empty()) throw std::runtime_error("a painted ball needs a band");
+    const std::size_t first = faces.size();
+    AddBall(centre, radii, rings, segments, bands.front());
+    const float count = static_cast<float>(bands.size());
+    for (std::size_t f = first; f < faces.size(); ++f) {
+        ShapeFace& face = faces[f];
+        const float y =
+            (points[face.corners[0]].y + points[face.corners[1]].y + points[face.corners[2]].y) /
+            3.0f;
+        // 0 at the top, 1 at the bottom.
+        const float down = std::clamp((1.0f - (y - centre.y) / radii.y) / 2.0f, 0.0f, 1.0f);
+        face.material = bands[std::min(bands.size() - 1, static_cast<std::size_t>(down * count))];
+    }
+}
+
 void ShapeMesh::AddBevelBox(const Vector& o, const Vector& h, float b, int material) {
     b = std::min({b, h.x * 0.9f, h.y * 0.9f, h.z * 0.9f});
     // Point of the box with each coordinate either full (f) or cut back by the bevel (c).
@@ -262,8 +279,14 @@ int ShapeScene::Part(const std::string& name, int parent, const Vector& offset, 
     if (parent >= static_cast<int>(parts.size()))
         throw std::runtime_error("a part's parent must come before it");
     if (parts.size() >= 99) throw std::runtime_error("a stand-in has at most 99 parts");
-    parts.push_back({name, parent, offset, std::move(mesh), motion, {}});
+    parts.push_back({name, parent, offset, std::move(mesh), motion, {}, {}});
     return static_cast<int>(parts.size() - 1);
+}
+
+void ShapeScene::Pose(int part, const std::string& animation, PartMotion motion) {
+    if (part < 0 || part >= static_cast<int>(parts.size()))
+        throw std::runtime_error("no part " + std::to_string(part) + " to take a pose");
+    parts[static_cast<std::size_t>(part)].poses[animation] = motion;
 }
 
 void ShapeScene::Alternate(int part, ShapeMesh mesh) {
@@ -342,21 +365,28 @@ void ShapeScene::Write(Scene3DS& scene, const std::vector<SceneAnimation>& anima
         // Rotation keys turn by their angle from the previous key: each key is the change.
         float angle = 0.0f;
         int first = 1;
+        bool bobbed = part.motion.bob != 0.0f;
+        for (const auto& [name, pose] : part.poses)
+            bobbed = bobbed || pose.bob != 0.0f;
         for (const SceneAnimation& a : animations) {
-            const Beat beat = BeatOf(a.name);
+            Beat beat = BeatOf(a.name);
+            const auto posed = part.poses.find(a.name);
+            const PartMotion& motion = posed == part.poses.end() ? part.motion : posed->second;
+            if (posed != part.poses.end()) beat.strength = 1.0f;
+            if (motion.cycles > 0) beat.cycles = motion.cycles;
             for (int step = 0; step < a.steps; ++step) {
                 const float phase = FULL_TURN * (static_cast<float>(beat.cycles * step) /
                                                      static_cast<float>(a.steps) +
-                                                 part.motion.phase);
+                                                 motion.phase);
                 const float wave = std::sin(phase);
-                if (part.motion.swing != 0.0f) {
-                    const float target = part.motion.swing * beat.strength * wave;
+                if (motion.swing != 0.0f || motion.rest != 0.0f || angle != 0.0f) {
+                    const float target = motion.rest + motion.swing * beat.strength * wave;
                     scene.RotationKey(id, first + step, -(target - angle), axis);
                     angle = target;
                 }
-                if (part.motion.bob != 0.0f) {
+                if (bobbed) {
                     const Vector lifted =
-                        part.offset + Vector(0, part.motion.bob * beat.strength * wave, 0);
+                        part.offset + Vector(0, motion.bob * beat.strength * wave, 0);
                     scene.PositionKey(id, first + step, Studio(lifted));
                 }
             }

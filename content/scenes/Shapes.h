@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ public:
                 bool inward = false, float tile = 0.0f);
     // A ball of `rings` bands (at least 2) and `segments` slices (at least 3).
     void AddBall(const Vector& centre, const Vector& radii, int rings, int segments, int material);
+    // The same painted in bands, from `bands.front()` at the top to `bands.back()` at the bottom,
+    // each face by the height of its middle: shading that needs no light.
+    void AddBall(const Vector& centre, const Vector& radii, int rings, int segments,
+                 const std::vector<int>& bands);
     // A box whose twelve edges are cut at 45 degrees, `bevel` deep (less than each half size).
     void AddBevelBox(const Vector& centre, const Vector& half, float bevel, int material);
     // A tube of `segments` sides (at least 3) from `base` along `axis` (any length: the tube's
@@ -92,6 +97,9 @@ struct PartMotion {
     float swing = 0.0f; // radians either way
     float bob = 0.0f;   // world units either way, along y
     float phase = 0.0f; // fraction of a cycle
+    float rest = 0.0f;  // radians about the axis the swing is about (a held pose)
+    // Cycles an animation takes; 0: one or two by the animation's name.
+    int cycles = 0;
 };
 
 struct ScenePart {
@@ -100,6 +108,9 @@ struct ScenePart {
     Vector offset;   // of its origin from the parent's origin (from the world's for a root)
     ShapeMesh mesh;
     PartMotion motion;
+    // The motion in the animations named here in place of `motion` (a pose: scratching, a
+    // head rolling), about the same axis. Its swing is not scaled by the animation's strength.
+    std::map<std::string, PartMotion> poses;
     // Further meshes a full model's subframe may show in place of its own (its subvisuals 1 on).
     std::vector<ShapeMesh> alternates;
 };
@@ -118,6 +129,8 @@ public:
     // common parent from the converter.
     int Part(const std::string& name, int parent, const Vector& offset, ShapeMesh mesh,
              PartMotion motion = {});
+    // The part's motion in one animation in place of its own (ScenePart::poses).
+    void Pose(int part, const std::string& animation, PartMotion motion);
     // One more mesh for the part to show in place of its own, at the same place.
     void Alternate(int part, ShapeMesh mesh);
 
