@@ -441,6 +441,9 @@ bool UserInterface::Filter(const WindowMessage& clientMessage) {
             dialog->Send(DialogMessage{DialogMessageId::ActivateApp, 0, 0, message.value});
         return false;
     }
+    // A box or dialog disables the window, as its owner was: no menu or accelerator command
+    // reaches the procedure while one runs, however it was sent.
+    if (message.id == MessageId::Command && (!boxes.empty() || !dialogs.empty())) return true;
     if (TopIsDialog()) return FilterDialog(*dialogs.back(), message);
     if (message.id == MessageId::NonClientLeftButtonDown) return !boxes.empty();
     if (boxes.empty()) {
@@ -469,9 +472,11 @@ bool UserInterface::Filter(const WindowMessage& clientMessage) {
             if (down) {
                 for (const Accelerator& accelerator : accelerators) {
                     if (accelerator.virtualKey == message.value) {
-                        window.Dispatch(
-                            WindowMessage{MessageId::Command,
-                                          static_cast<std::uint32_t>(accelerator.command), 1, 0});
+                        // A greyed item's accelerator does nothing; the key is spent all the same.
+                        if (!menu || !menu->Greyed(accelerator.command))
+                            window.Dispatch(WindowMessage{
+                                MessageId::Command, static_cast<std::uint32_t>(accelerator.command),
+                                1, 0});
                         return true;
                     }
                 }

@@ -40,7 +40,10 @@
 //   until an item is chosen, which sends Command (value the item's id, x 0), or the menu is left.
 //   Greyed items and greyed bar entries cannot be chosen or opened.
 // - Accelerators (SetAccelerators): outside nested loops a KeyDown that matches sends Command
-//   (value the command, x 1) in place of the key.
+//   (value the command, x 1) in place of the key, unless the menu's item of that command, or a
+//   popup on the way to it, is greyed: then the key does nothing.
+// - While a box or dialog is open no Command reaches the procedure, posted ones included: the
+//   window is disabled.
 // - Dialogs and message boxes stack: the newest takes mouse and keys. ActivateApp reaches every
 //   open dialog's procedure (newest first) and then the window's procedure; Close and a quit send
 //   IDCANCEL to the newest dialog. A dialog that has ended receives nothing more.

@@ -51,7 +51,10 @@
 // Both touch the windows only from the thread that made them: from another thread (the music
 // timer's) the box has no owner and comes on top as it is.
 //
-// Windowed, the person can resize the window: the picture is scaled to it as above. Minimize and
+// Windowed, the window is never larger than the desktop's usable area (panels and task bars left
+// out): a client area with its strip that would not fit is scaled down, its shape kept, and the
+// window is kept inside that area. The person can resize the window: the picture is scaled to it
+// as above. Minimize and
 // the system's own minimising both make IsMinimized true until the window is shown again. Paint
 // comes when the system shows the window's pixels again (exposed, resized).
 //
@@ -193,6 +196,11 @@ private:
     MainWindow(std::string className, SDL_Window* window, SDL_Renderer* renderer, int width,
                int height);
     void UpdateWindowSize();
+    // The desktop's usable area (panels and task bars left out) for the window's client part:
+    // less the frame a window manager adds; false when SDL cannot tell.
+    bool UsableArea(int& x, int& y, int& width, int& height) const;
+    // Windowed, moves the window back inside the usable area where it sticks out.
+    void KeepInUsableArea();
     // The client's size from the size set, the full-screen state and the part.
     void UpdateClient();
     void DesktopBounds(int& x, int& y, int& width, int& height) const;

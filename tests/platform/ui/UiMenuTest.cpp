@@ -206,11 +206,47 @@ TEST_F(UiMenuTest, TheKeyboardOpensAndWalksTheMenus) {
     EXPECT_EQ(Seen(MessageId::SysCommand).size(), 1u) << "Alt pressed and released alone";
 }
 
+// An accelerator sends its command in place of its key; one whose item is greyed, or lies in a
+// greyed menu, does nothing, and its key is spent all the same.
 TEST_F(UiMenuTest, AcceleratorsSendTheirCommandInPlaceOfTheKey) {
-    Drive({{MessageId::KeyDown, VK_F2, 0, 0}, {MessageId::KeyDown, 'A', 0, 0}});
-    EXPECT_EQ(Seen(MessageId::Command, MessageId::KeyDown),
-              (std::vector<std::pair<MessageId, std::uint32_t>>{
-                  {MessageId::Command, 40132 + 100000}, {MessageId::KeyDown, 'A'}}));
+    constexpr std::uint32_t VK_F3 = 0x72, VK_F4 = 0x73, VK_F5 = 0x74;
+    ui->SetAccelerators({{VK_F2, 40132}, {VK_F3, 11}, {VK_F4, 21}, {VK_F5, 30}});
+    struct Case {
+        const char* name;
+        std::function<void(platform::Menu&)> change;
+        std::vector<std::uint32_t> commands; // of F2, F3, F4, F5, in that order
+    };
+    const Case cases[] = {
+        {"nothing greyed", [](platform::Menu&) {}, {40132, 11, 21, 30}},
+        {"the item greyed",
+         [](platform::Menu& m) { m.EnableByCommand(11, false); },
+         {40132, 21, 30}},
+        {"its popup greyed",
+         [](platform::Menu& m) { m.Items()[0].popup->Items()[2].greyed = true; },
+         {40132, 11, 30}},
+        {"its bar entry greyed",
+         [](platform::Menu& m) { m.EnableByPosition(1, false); },
+         {40132, 11, 21}},
+        {"a command no item has",
+         [](platform::Menu& m) { m.EnableByPosition(0, false); },
+         {40132, 30}},
+    };
+    const platform::Menu fresh = menu;
+    for (const Case& c : cases) {
+        menu = fresh;
+        c.change(menu);
+        received.clear();
+        Drive({{MessageId::KeyDown, VK_F2, 0, 0},
+               {MessageId::KeyDown, VK_F3, 0, 0},
+               {MessageId::KeyDown, VK_F4, 0, 0},
+               {MessageId::KeyDown, VK_F5, 0, 0},
+               {MessageId::KeyDown, 'A', 0, 0}});
+        std::vector<std::pair<MessageId, std::uint32_t>> expected;
+        for (std::uint32_t command : c.commands)
+            expected.push_back({MessageId::Command, command + 100000});
+        expected.push_back({MessageId::KeyDown, 'A'});
+        EXPECT_EQ(Seen(MessageId::Command, MessageId::KeyDown), expected) << c.name;
+    }
 }
 
 TEST_F(UiMenuTest, InFullScreenTheBarLiesOverThePicture) {
