@@ -41,6 +41,7 @@ struct Step {
         MENUBAR,
         CLOSE,
         MINIMIZE,
+        MOVE,
         ACTIVATE,
         WAIT,
         STATE,
@@ -148,6 +149,9 @@ Step ParseLine(const std::string& text, int line) {
         step.kind = Step::CLOSE;
     } else if (verb == "minimize") {
         step.kind = Step::MINIMIZE;
+    } else if (verb == "move") {
+        step.kind = Step::MOVE;
+        ok = ReadNumber(in, step.a) && ReadNumber(in, step.b);
     } else if (verb == "activate") {
         step.kind = Step::ACTIVATE;
         ok = ReadNumber(in, step.a) && (step.a == 0 || step.a == 1);
@@ -355,6 +359,9 @@ bool Run(const Step& step, platform::MainWindow& window) {
         return true;
     case Step::MINIMIZE:
         window.Minimize();
+        return true;
+    case Step::MOVE:
+        window.MoveTo(step.a, step.b);
         return true;
     case Step::ACTIVATE:
         window.Post({MessageId::ActivateApp, static_cast<std::uint32_t>(step.a), 0, 0});

@@ -26,6 +26,8 @@
 //                       item ID as the player would find it (greyed in a greyed menu too)
 //     close             the window's close box
 //     minimize          the window minimised
+//     move X Y          the window moved, its top-left corner to X Y on the desktop, as a person
+//                       drags it
 //     activate 0|1      the application switched away from (0) or back to (1)
 //     wait N            N turns
 //     mark TEXT         "mark TEXT" in the trace (benchmarks time the turns between two marks),

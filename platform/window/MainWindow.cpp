@@ -473,6 +473,9 @@ void MainWindow::ReportMove() {
     if (x == reportedX && y == reportedY) return;
     reportedX = x;
     reportedY = y;
+    // Windowed over the desktop's picture the client area now shows another part of it: it must
+    // be drawn again there, as the system asks a moved window to paint.
+    if (!fullScreen && placement == ScreenPlacement::Desktop) paintPending = true;
     Dispatch(WindowMessage{MessageId::Move, 0, x, y});
 }
 
@@ -692,6 +695,12 @@ bool MainWindow::PumpMessages() {
             continue;
         }
         Translate(&event);
+    }
+    // After the queue and the input, as the system sends Paint once they are empty.
+    if (paintPending) {
+        paintPending = false;
+        shownVersion = ~0ull;
+        Dispatch(WindowMessage{MessageId::Paint, 0, 0, 0});
     }
     const std::int64_t now = Milliseconds();
     std::vector<std::uint32_t> due;

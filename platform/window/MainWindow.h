@@ -54,12 +54,13 @@
 // Windowed, the window is never larger than the desktop's usable area (panels and task bars left
 // out): a client area with its strip that would not fit is scaled down, its shape kept, and the
 // window is kept inside that area. The person can resize the window: the picture is scaled to it
-// as above. Minimize and
-// the system's own minimising both make IsMinimized true until the window is shown again. Paint
-// comes when the system shows the window's pixels again (exposed, resized).
+// as above. Minimize and the system's own minimising both make IsMinimized true until the window
+// is shown again. Paint comes when the system shows the window's pixels again (exposed, resized).
 //
 // Moving the window, and attaching or detaching the menu strip, sends Move when the client
-// area's corner changes, whether or not the video driver reports the move itself.
+// area's corner changes, whether or not the video driver reports the move itself; windowed over
+// the desktop's picture (ScreenPlacement::Desktop) the next PumpMessages then sends Paint too, once
+// the rest is handled, since the client area shows another part of that picture.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -264,6 +265,7 @@ private:
     bool fullScreen = false;
     bool minimized = false;
     bool quit = false;
+    bool paintPending = false; // a moved client area is to be painted at the next pump
     const PixelSurface* screen = nullptr;
     ScreenPlacement placement = ScreenPlacement::Desktop;
     std::deque<WindowMessage> posted;

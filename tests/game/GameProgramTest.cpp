@@ -580,6 +580,35 @@ TEST_F(GameProgramTest, AMenuCommandDuringPlayDrawsAsWhilePaused) {
     EXPECT_EQ(shot, ReadShot(Exe() / "paused.ppm"));
 }
 
+// The paused picture stays under a dialog: a window moved while the dialog is open shows it at its
+// new place, the pause's letters in its middle, and still once the dialog is cancelled.
+TEST_F(GameProgramTest, ThePausedPictureStaysUnderADialogWhenTheWindowMoves) {
+    const ToolResult run = Run(std::string(TO_TITLE_WINDOWED) +
+                                   "button 7\nstate 1\nwait 3\nkey escape\nstate 2\nwait 3\n"
+                                   "menu 40101\nwait 3\nmove 400 300\nwait 3\npicture moved.ppm\n"
+                                   "key escape\nwait 3\npicture cancelled.ppm\n" +
+                                   QUIT_PAUSED,
+                               {"-noMovies"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Matching(TraceOf(run.err), "dialog 128").size(), 1u) << run.err;
+    for (const char* name : {"moved.ppm", "cancelled.ppm"}) {
+        const Shot shot = ReadShot(Exe() / name);
+        ASSERT_EQ(shot.width, 320) << name;
+        // The letters (white) lie about the middle of the picture.
+        int count = 0, left = shot.width, right = -1, top = shot.height, bottom = -1;
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x)
+                if (shot.pixels[static_cast<std::size_t>(y * shot.width + x)] == 0xFFFFFF) {
+                    ++count;
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        ASSERT_GT(count, 100) << name;
+        EXPECT_NEAR((left + right) / 2.0, shot.width / 2.0, 20.0) << name;
+        EXPECT_NEAR((top + bottom) / 2.0, shot.height / 2.0, 20.0) << name;
+    }
+}
+
 // A static screen keeps the menu closed: a press on the menu bar over it opens nothing, and the
 // screen's continue key still resumes play.
 TEST_F(GameProgramTest, AStaticScreenKeepsTheMenuClosed) {
