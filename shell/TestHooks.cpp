@@ -28,6 +28,9 @@ namespace {
 constexpr int STATE_WAIT_LIMIT = 3000;
 // A menu opens within a few turns (a pause first, during play); past this it is out of reach.
 constexpr int MENU_TURN_LIMIT = 100;
+// A press that has not opened the menu after these turns met a bar that had gone (play hides it
+// in full screen): the player presses again.
+constexpr int MENU_PRESS_TURNS = 10;
 constexpr std::uint32_t VK_F10 = 0x79;
 
 struct Step {
@@ -62,11 +65,11 @@ struct Step {
 
 struct TestScript {
     std::deque<Step> steps;
-    int waiting = 0;        // turns left of a wait
-    int stateTurns = 0;     // turns a state or cue step has waited
-    int menuTurns = 0;      // turns a menu step has taken
-    bool menuAsked = false; // the menu step has pressed the bar (or F10)
-    bool running = false;   // a script was read
+    int waiting = 0;      // turns left of a wait
+    int stateTurns = 0;   // turns a state or cue step has waited
+    int menuTurns = 0;    // turns a menu step has taken
+    int menuAsked = 0;    // the menu step's turn of its last press on the bar (or F10); 0 none
+    bool running = false; // a script was read
 };
 
 TestScript& TheScript() {
@@ -256,7 +259,7 @@ bool ChooseMenuItem(const Step& step, platform::MainWindow& window) {
         "line " + std::to_string(step.line) + ": menu item " + std::to_string(step.a);
     const auto fail = [&script, &name](const std::string& why) {
         script.menuTurns = 0;
-        script.menuAsked = false;
+        script.menuAsked = 0;
         Stop(name + " " + why);
     };
     platform::UserInterface* ui = gUserInterface;
@@ -280,8 +283,10 @@ bool ChooseMenuItem(const Step& step, platform::MainWindow& window) {
         return found;
     };
     if (!ui->IsMenuOpen()) {
-        if (script.menuAsked) return false; // the press waits for the pause that it asked for
-        script.menuAsked = true;
+        // A press waits for the pause that it asked for.
+        if (script.menuAsked && script.menuTurns - script.menuAsked < MENU_PRESS_TURNS)
+            return false;
+        script.menuAsked = script.menuTurns;
         const auto bar = level(0);
         if (bar.empty()) {
             window.Post({MessageId::KeyDown, VK_F10, 0, 0});
@@ -306,7 +311,7 @@ bool ChooseMenuItem(const Step& step, platform::MainWindow& window) {
         if (depth + 1 == path.size()) {
             PostClick(window, items[at]->rect, false);
             script.menuTurns = 0;
-            script.menuAsked = false;
+            script.menuAsked = 0;
             return true;
         }
         if (!items[at]->highlighted || level(static_cast<int>(depth) + 1).empty()) {

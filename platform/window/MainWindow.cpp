@@ -64,7 +64,12 @@ extern "C" void OnQuitSignal(int number) {
     quitSignal = 1;
 }
 
+bool catchingQuitSignals = false;
+
+// Once caught, a signal waits for the first window's pump: caught again, nothing is lost.
 void CatchQuitSignals(bool on) {
+    if (on == catchingQuitSignals) return;
+    catchingQuitSignals = on;
     if (on) {
         quitSignal = 0;
         struct sigaction action {};
@@ -220,6 +225,10 @@ void InstallErrorBox() {
             return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Windows1252ToUtf8(title).c_str(),
                                             Windows1252ToUtf8(text).c_str(), owner) == 0;
         });
+}
+
+void CatchQuitSignalsBeforeTheWindow() {
+    CatchQuitSignals(true);
 }
 
 void KeepRunningWhenLastWindowCloses() {

@@ -42,7 +42,10 @@
 //
 // While a window exists, SIGINT (Ctrl+C) and SIGTERM close it the way the close box does: the
 // next PumpMessages sends Close and returns false. That holds even when the shell started the
-// program with SIGINT ignored. A second signal before that pump ends the process at once.
+// program with SIGINT ignored. A second signal before that pump ends the process at once. A
+// program that shows it runs before its window exists (the launcher's mark) catches them from
+// then on (CatchQuitSignalsBeforeTheWindow): a signal that comes first is kept for the first
+// window's first PumpMessages.
 //
 // Creating the first window installs the fatal box (InstallErrorBox; a program may install it
 // earlier, so that a failure before its window exists reaches a person too): an SDL message box
@@ -108,6 +111,8 @@ void InstallErrorBox();
 // The close box of the last window then only sends Close, and leaves the program running, so
 // that the procedure can ask the person first; call before the first window is made.
 void KeepRunningWhenLastWindowCloses();
+// SIGINT and SIGTERM caught from now on, as while a window exists (see above).
+void CatchQuitSignalsBeforeTheWindow();
 
 class MainWindow {
 public:

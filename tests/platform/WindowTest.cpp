@@ -504,6 +504,32 @@ TEST(MainWindowSignals, InterruptAndTerminateCloseTheWindow) {
     }
 }
 
+// Caught before the window exists (the launcher, once marked as running), a quit signal is kept for
+// the first window, whose first pump closes it; with that window gone the old disposition is back.
+TEST(MainWindowSignals, ASignalBeforeTheWindowClosesItOnceCaught) {
+    for (const int number : {SIGINT, SIGTERM}) {
+        received.clear();
+        std::signal(number, SIG_IGN);
+        platform::CatchQuitSignalsBeforeTheWindow();
+        std::raise(number);
+        platform::RegisterWindowClass(
+            "Test#Class", [](MainWindow&, const WindowMessage& m) { received.push_back(m); });
+        auto window = MainWindow::Create("Test#Class", "Tolvek Bug", 64, 48);
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(window->PumpMessages()) << number;
+        EXPECT_EQ(std::count_if(received.begin(), received.end(),
+                                [](const WindowMessage& m) { return m.id == MessageId::Close; }),
+                  1)
+            << number;
+        window.reset();
+        platform::UnregisterWindowClass("Test#Class");
+        struct sigaction now {};
+        sigaction(number, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_IGN) << number;
+        std::signal(number, SIG_DFL);
+    }
+}
+
 // Reading the game's picture is no showing of it: the window still takes up the change.
 TEST_F(MainWindowTest, AReadScreenLeavesTheChangeForTheWindowToShow) {
     platform::PixelSurface primary(platform::SurfaceRole::Primary, platform::Placement::Video, 64,
