@@ -433,7 +433,9 @@ void UserInterface::FeedInput(const WindowMessage& message) {
 bool UserInterface::Filter(const WindowMessage& clientMessage) {
     // From here on in the controls' own pixels.
     const WindowMessage message = ToUi(clientMessage);
-    if (tracking) return FilterMenu(message);
+    // A menu never opens under a box or dialog: one that is open while the menu is tracked was
+    // opened since (the close box asking whether to quit) and takes the input before the menu.
+    if (tracking && boxes.empty() && dialogs.empty()) return FilterMenu(message);
     if (message.id == MessageId::ActivateApp) {
         // Every open dialog hears it, newest first, and then the window's procedure.
         const std::vector<Dialog*> open(dialogs.rbegin(), dialogs.rend());

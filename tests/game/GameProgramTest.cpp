@@ -300,6 +300,18 @@ TEST_F(GameProgramTest, TheCloseBoxAsksUnlessMinimised) {
     }
 }
 
+// The close box while a menu is open during play: the menu shuts and the question takes the keys
+// (it used to come inside the menu's loop, which kept them: the program waited for ever).
+TEST_F(GameProgramTest, TheCloseBoxOverAnOpenMenuAsksAndQuits) {
+    const ToolResult run =
+        Run(std::string(TO_PLAY) + "menubar\nstate 2\nwait 5\nclose\nwait 3\nkey enter\n",
+            {"-noMovies"}, std::chrono::seconds(30));
+    EXPECT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> trace = TraceOf(run.err);
+    EXPECT_EQ(IndexOf(trace, "dialog 114"), IndexOf(trace, "menu opened") + 1) << run.err;
+    EXPECT_EQ(trace.back(), "exit 0");
+}
+
 TEST_F(GameProgramTest, AMissingMovieIsFatal) {
     const fs::path video = CopyFolder("Video");
     ASSERT_TRUE(fs::remove(video / "m_logo.smk"));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <vector>
 
@@ -37,6 +38,8 @@ END
 std::vector<WindowMessage> received;
 // Whether the procedure passes the menu's messages on to the default procedure.
 bool passOn = true;
+// What the procedure does besides, when set.
+std::function<void(const WindowMessage&)> react;
 
 class UiMenuTest : public testing::Test {
 protected:
@@ -45,6 +48,7 @@ protected:
         passOn = true;
         platform::RegisterWindowClass("Menu#Test", [](MainWindow& window, const WindowMessage& m) {
             received.push_back(m);
+            if (react) react(m);
             if (passOn) window.DefaultProcedure(m);
         });
         window = MainWindow::Create("Menu#Test", "menus", 320, 240);
@@ -65,6 +69,7 @@ protected:
         received.clear();
     }
     void TearDown() override {
+        react = nullptr;
         UserInterface::SetNestedLoopObserver(nullptr);
         ui.reset();
         window.reset();
@@ -181,6 +186,39 @@ TEST_F(UiMenuTest, GreyedItemsAndMenusCannotBeChosen) {
                                   window->Post({MessageId::LeftButtonDown, 0, 300, 200});
                               }});
     EXPECT_TRUE(Seen(MessageId::Command).empty()) << "a click outside closes without a choice";
+}
+
+// The close box while a menu is open: the menu ends, and the box the procedure opens to ask
+// (inside the menu's loop) takes the keys, so that the answer reaches it.
+TEST_F(UiMenuTest, ABoxOpenedFromAnOpenMenuTakesTheKeys) {
+    platform::BoxResult answer = platform::BoxResult::Cancel;
+    bool asked = false;
+    react = [&](const WindowMessage& m) {
+        if (m.id != MessageId::Close || asked) return;
+        asked = true;
+        answer = ui->MessageBox("Quitter ?", "Essai", platform::BoxButtons::OkCancel,
+                                platform::BoxIcon::None);
+    };
+    int turns = 0;
+    UserInterface::SetNestedLoopObserver([&](UserInterface& face) {
+        if (face.Window().HasPostedMessages()) return;
+        ++turns;
+        if (turns == 1) {
+            EXPECT_TRUE(face.IsMenuOpen());
+            face.Window().Post({MessageId::Close, 0, 0, 0});
+        } else if (face.OpenBox() && turns < 100) {
+            face.Window().Post({MessageId::KeyDown, VK_RETURN, 0, 0});
+        } else if (turns == 100) {
+            ADD_FAILURE() << "the box did not take the key";
+            std::raise(SIGTERM); // the window's quit ends every loop
+        }
+    });
+    window->Post(BarPress("Jeu"));
+    window->PumpMessages();
+    UserInterface::SetNestedLoopObserver(nullptr);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(answer, platform::BoxResult::Ok);
+    EXPECT_FALSE(ui->IsMenuOpen());
 }
 
 TEST_F(UiMenuTest, SubmenusOpenOnTheWay) {
