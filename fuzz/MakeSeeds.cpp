@@ -1,10 +1,11 @@
 // tvek-fuzz-seeds DIR: writes a small seed corpus for every fuzz target into DIR/<target>, each
 // file made by the game's own writers (containers, models, key sets, converters, the registry,
 // the stand-in sounds, the launcher's pictures, the installer, the settings, saved games and high
-// scores), by lib3ds for the artists' scenes, by the content's Smacker writer for the movies, or,
-// for the hand-written control files, the content tables and the artists' bitmaps, typed as a
-// person would.
+// scores), by lib3ds for the artists' scenes, by the content's Smacker writer for the movies (some
+// with a sound track), or, for the hand-written control files, the content tables and the artists'
+// bitmaps, typed as a person would.
 #include "content/movies/StandInMovie.h"
+#include "content/movies/Storyboard.h"
 #include "content/scenes/Scene3DS.h"
 #include "content/sounds/StandInWave.h"
 #include "data/collision/BSPBuilder.h"
@@ -145,8 +146,9 @@ void ControlFiles() {
               "1 FALSE 1 0 TRUE 0 180 Position(0,30,-340)\n"
               "1 2.0 10.0 0 0 0 0 0 3 NORTH Position(-390,40,100)\n"
               "never read\n"));
-    Seed("layout", "huge-count", {7}, Text("0 0 Position(0,0,0) 0 0 NORTH Position(0,0,0)\n"
-                                           "2147483647 0 0 NORTH Position(0,0,0)\n"));
+    Seed("layout", "huge-count", {7},
+         Text("0 0 Position(0,0,0) 0 0 NORTH Position(0,0,0)\n"
+              "2147483647 0 0 NORTH Position(0,0,0)\n"));
     // Level scripts: every command and event once.
     Seed("level-script", "every-step", {},
          Text("# the garage\n"
@@ -170,7 +172,8 @@ void ControlFiles() {
               "fly Buzz 5\n"
               "end\n"
               "end\n"));
-    Seed("level-script", "unended-while", {}, Text("while some Vezivo\nwait 1\nend\nwhile some Buzz\n"));
+    Seed("level-script", "unended-while", {},
+         Text("while some Vezivo\nwait 1\nend\nwhile some Buzz\n"));
 }
 
 // The content generator's tables, typed as the project's own are.
@@ -189,6 +192,13 @@ void ContentTables() {
     Seed("parameter-table", "volume", {},
          Text("Alv_voices  f32 0.9\nunused22  f32 0.0  # no sound reads it\n"
               "zgs_rlse04  f32 1e-3\nsmall i16 -32768\n"));
+    Seed("words", "help", {},
+         Text("# The help's words.\n[heading.mission]\nMission - Que faire ?\n\n"
+              "[garage.mission]\r\nMangez cinq noix, puis entrez dans la porte du nid.\r\n"
+              "\n[garage.hints]\nSix noix :\n\n\tsur l'\xC3\xA9tabli ; \xC2\xAB ici \xC2\xBB\n"
+              "# inside a block\n[attic.title]   \nLe grenier\n"));
+    Seed("words", "outside-the-code-page", {},
+         Text("\xEF\xBB\xBF[map.north]\nNord \xE2\x86\x91\n[x]\n\xE2\x80\x99 \xC5\x93\n"));
     Seed("recipe-table", "house", {},
          Text("# SOURCE  BUILDER  OPTIONS\n"
               "testhero\\th_model.3ds  figure  size=5 colour=olive legs=6 upright=no\n"
@@ -540,6 +550,12 @@ void Movies() {
             frames[f].pixels[at] = at % 3 ? 30 : 31; // two colours a block
     }
     Seed("movie", "blocks", {}, WriteSmacker(320, 240, 100, frames));
+    // With a sound track: a ramp of samples, and a storyboard scene with its narration.
+    std::vector<std::uint8_t> sound(3 * 2205);
+    for (std::size_t i = 0; i < sound.size(); ++i)
+        sound[i] = static_cast<std::uint8_t>(i * 3);
+    Seed("movie", "sound", {}, WriteSmacker(320, 240, 100, frames, sound));
+    Seed("movie", "story", {}, MakeStoryboardMovie({{"fallen", "Aïe !"}}, Speaker("narrator")));
 }
 
 int main(int argc, char** argv) {

@@ -1,8 +1,8 @@
 // Smacker movies (".smk"), as the movie player reads them: the file opened from its bytes, then
 // the first frames decoded with their palettes and their changed rectangles, each rectangle
-// checked to lie inside the frame; the 16-bit video buffer is copied onto a screen of 640 x 480
-// once, at the end. A file the player refuses, or a frame it cannot decode, is a clean outcome
-// (the game then shows the missing-disc message).
+// checked to lie inside the frame, its sound track decoded whole within its limit; the 16-bit video
+// buffer is copied onto a screen of 640 x 480 once, at the end. A file the player refuses, or a
+// frame it cannot decode, is a clean outcome (the game then shows the missing-disc message).
 //
 // The decoder is FFmpeg's, which is not instrumented: what is worth running here is our wrapper,
 // and a few frames reach all of it (the first frame, a palette change, a frame of changes). Each
@@ -24,10 +24,10 @@ constexpr int FRAMES = 4;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto movie = platform::Movie::Open(std::vector<std::uint8_t>(data, data + size));
     if (!movie) return 0;
+    if (movie->Sound().size() > platform::MOVIE_SOUND_LIMIT) __builtin_trap();
     static platform::VideoBuffer buffer(640, 480);
-    static platform::PixelSurface screen(platform::SurfaceRole::Plain,
-                                         platform::Placement::System, 640, 480,
-                                         platform::FORMAT_RGB565);
+    static platform::PixelSurface screen(platform::SurfaceRole::Plain, platform::Placement::System,
+                                         640, 480, platform::FORMAT_RGB565);
     platform::PixelRect whole{0, 0, 0, 0};
     for (int f = 0; f < movie->FrameCount() && f < FRAMES && movie->DecodeFrame(); ++f) {
         buffer.SetPalette(movie->Palette8());

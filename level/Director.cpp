@@ -2,6 +2,8 @@
 
 #include "characters/Mom.h"
 #include "characters/Tolvek.h"
+#include "data/files/ControlFile.h"
+#include "data/files/FileBeingRead.h"
 #include "effects/LaserBeam.h"
 #include "effects/RoboSpit.h"
 #include "framework/core/FatalError.h"
@@ -21,6 +23,8 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 const char* const WAVE_PLAN_NAMES[8] = {
     "dr_garage", "dr_walls",   "dr_workshop", "dr_livingroom",
@@ -403,10 +407,24 @@ MAIL_HANDLER(Director) {
 void Director::ReadDoorPlans(const char* name) {
     if (!name) FatalError("Can't read control file with NULL name.");
     waves = ReadWavePlanFile(name);
+    wavePlanName = name;
 }
 
 void Director::StartWave(std::int32_t n) {
-    if (n < 0 || static_cast<std::size_t>(n) >= waves.size()) FatalError("Array index out of range");
+    if (n < 0 || static_cast<std::size_t>(n) >= waves.size()) {
+        // A plan short of the level's waves: the file and the wave, besides the game's text.
+        std::optional<FileBeingRead> named;
+        if (wavePlanName) {
+            const std::string planned = waves.empty()
+                                            ? std::string("none")
+                                            : "waves 0 to " + std::to_string(waves.size() - 1);
+            named.emplace(ControlFilePath(wavePlanName), [n, planned] {
+                return "the level starts its wave " + std::to_string(n) + ", and the file plans " +
+                       planned;
+            });
+        }
+        FatalError("Array index out of range");
+    }
     if (auto started = TheDirectorCalls().waveStarted) started(n);
     const std::vector<RoboDoorPlan>& wave = waves[static_cast<std::size_t>(n)];
     auto* door = RoboDoor::Instances().HeadInScene();

@@ -66,7 +66,9 @@ public:
     // Reads a wave-plan file into the waves. A negative count of waves or of plans reads as 0;
     // the waves grow as they are read, so a count larger than the file ends in the file's error.
     void ReadDoorPlans(const char* name);
-    // Gives each plan of wave n to the robot door of its rank (in the order they were built).
+    // Gives each plan of wave n to the robot door of its rank (in the order they were built). A
+    // wave the plan does not hold is fatal ("Array index out of range"); standard error names
+    // the wave-plan file and the wave.
     void StartWave(std::int32_t n);
 
     std::int32_t Level() const;
@@ -93,6 +95,8 @@ private:
     void CompleteLevel(std::int32_t outcome);
 
     WavePlans waves;
+    // The wave-plan file read, named when the level starts a wave it does not plan.
+    const char* wavePlanName = nullptr;
     bool levelEnded = false;
 };
 

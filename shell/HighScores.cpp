@@ -392,11 +392,16 @@ void HighScoreBoard::Load() {
     std::error_code error;
     std::filesystem::rename(platform::ResolvePath(HIGH_SCORE_FILE),
                             platform::ResolvePath(DAMAGED_HIGH_SCORE_FILE), error);
+    // Where it could not be kept aside, it is kept where it is: nothing is written over it.
+    keepsDamagedFile = static_cast<bool>(error);
     std::ostringstream message;
     message << "The high-score file \"" << HIGH_SCORE_FILE
             << "\" is damaged: the high scores start again empty";
     if (!error)
         message << ", and the damaged file is kept as \"" << DAMAGED_HIGH_SCORE_FILE << "\"";
+    else
+        message << "; it cannot be kept as \"" << DAMAGED_HIGH_SCORE_FILE
+                << "\", so it is left as it is and this game's high scores will not be saved";
     ReportFatalError(MESSAGE_TITLE, message);
 }
 
@@ -424,6 +429,7 @@ std::vector<std::uint8_t> HighScoreBoard::Bytes() const {
 }
 
 bool HighScoreBoard::Save() const {
+    if (keepsDamagedFile) return false;
     const std::vector<std::uint8_t> file = Bytes();
     if (platform::WriteFileAtomic(HIGH_SCORE_FILE, file.data(), file.size())) return true;
     std::ostringstream message;

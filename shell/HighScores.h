@@ -15,7 +15,8 @@
 // ranks of a table are renumbered 0 to n - 1 in their stored order (ties by slot), and a time that
 // is not a finite, non-negative number becomes 0, so no damaged file can upset a later ranking. A
 // missing file gives empty tables. It is written whole and atomically when the board is deleted;
-// a failed write shows an information box.
+// a failed write shows an information box. A damaged file that could not be set aside is never
+// written over: the game's high scores are then not saved.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -133,17 +134,21 @@ public:
 
     // Reads "hiscore" of the current directory into nine new tables. A file the game cannot
     // have written (torn inside a record, or longer than nine tables) gives empty tables, with an
-    // information box; the file is kept as "hiscore.bad" for the player.
+    // information box; the file is kept as "hiscore.bad" for the player. When it cannot be (a
+    // folder of that name, a folder that cannot be written), it stays as "hiscore", untouched:
+    // the box says so, and nothing is saved over it.
     void Load();
     // False, with nine empty tables, for such a file; a missing file is empty tables.
     bool LoadBytes(const std::vector<std::uint8_t>& bytes);
     std::vector<std::uint8_t> Bytes() const;
-    // False (after an information box) when the file could not be written.
+    // False (after an information box) when the file could not be written; false, silently,
+    // when a damaged file is kept in its place (Load said so).
     bool Save() const;
     HighScores* Table(int index) const { return tables[index]; }
 
 private:
     std::array<HighScores*, HIGH_SCORE_TABLES> tables{};
+    bool keepsDamagedFile = false;
 };
 
 // Made with the first game record, deleted by the program's exit.

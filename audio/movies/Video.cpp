@@ -1,13 +1,19 @@
 #include "audio/movies/Video.h"
 
+#include "data/files/FileBeingRead.h"
 #include "data/files/InstallPaths.h"
+#include "data/files/UnopenedFile.h"
 #include "framework/core/FatalError.h"
+#include "platform/files/Files.h"
 #include "platform/window/MainWindow.h"
 #include "render/display/DDErrorName.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -83,9 +89,21 @@ void Video::Deactivate() {
 
 void Video::Load() {
     if (movie) FatalError("Smacker file already loaded");
-    const std::string path = VideoDirectory() + "\\" + name + ".smk";
-    movie = platform::Movie::OpenFile(path);
-    if (!movie) FatalError(VIDEO_FILE_MISSING);
+    const std::string path = Path();
+    std::vector<std::uint8_t> bytes;
+    if (!platform::ReadFile(path, bytes))
+        FailToOpen(platform::NativePath(path), errno, VIDEO_FILE_MISSING);
+    std::string fault;
+    movie = platform::Movie::Open(std::move(bytes), &fault);
+    if (!movie) {
+        FileBeingRead named(path, {});
+        named.SetDamage(fault);
+        FatalError(VIDEO_FILE_MISSING);
+    }
+    if (!movie->Sound().empty() && Globals().directSound) {
+        card = Globals().directSound.get();
+        voice = card->CreateVoice(movie->Sound(), 1);
+    }
     if (!EightBit()) return;
     platform::SurfaceRequest request;
     request.role = platform::SurfaceRole::Plain;
@@ -102,6 +120,11 @@ void Video::Load() {
 
 void Video::Free() {
     if (!movie) FatalError("Attempted to free a video that did not exist");
+    if (voice) {
+        card->Stop(voice);
+        card->DestroyVoice(voice);
+        voice = 0;
+    }
     movie.reset();
     offscreen.reset();
 }
@@ -114,6 +137,7 @@ void Video::MakeReadyToPlay() {
         FatalError("Call to MakeReadyToPlay() without a video buffer");
     }
     movie->Start();
+    if (voice) card->Play(voice, false);
 }
 
 bool Video::FrameDue() const {
@@ -122,7 +146,15 @@ bool Video::FrameDue() const {
 
 void Video::Decode() {
     // A frame the decoder cannot read: the file is damaged or cut short.
-    if (!movie->DecodeFrame()) FatalError(VIDEO_FILE_MISSING);
+    if (movie->DecodeFrame()) return;
+    FileBeingRead named(Path(), {});
+    named.SetDamage("its frame " + std::to_string(movie->CurrentFrame()) + " of " +
+                    std::to_string(movie->FrameCount()) + " cannot be decoded");
+    FatalError(VIDEO_FILE_MISSING);
+}
+
+std::string Video::Path() const {
+    return VideoDirectory() + "\\" + name + ".smk";
 }
 
 bool Video::NextFrame() {

@@ -11,9 +11,16 @@
 // the movie's colours 10 to 245 (entries 0 to 9 and 246 to 255 keep the game's fixed colours),
 // and each changed rectangle is stretched onto screen surface 0.
 //
+// Sound: a movie with a sound track plays it on the game's sound card, as one voice started with
+// the first frame's schedule and stopped and released when the movie is freed (the movie
+// states have cleared the game's own sounds before). With no card the movie is silent, and
+// nothing is heard while the card's output is paused or has no device.
+//
 // Every failure is fatal; a movie file that is missing, damaged or cut short ends in the message
 // the player sees, "Unable to open Video file.  Please make sure the Tolvek Bug CD is in the
-// drive.".
+// drive.". Standard error then names the file on the next line: "cannot open <path>: <reason>",
+// or "damaged <path>: <what>" (the header field or the frame that failed).
+#include "platform/sound/SoundCard.h"
 #include "platform/surfaces/PixelSurface.h"
 #include "platform/video/Movie.h"
 #include "platform/video/VideoBuffer.h"
@@ -22,6 +29,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 inline constexpr const char* VIDEO_FILE_MISSING =
     "Unable to open Video file.  Please make sure the Tolvek Bug CD is in the drive.";
@@ -71,13 +79,19 @@ public:
     bool IsPlaying() const { return playing != 0; }
     bool IsLoaded() const { return movie != nullptr; }
     const platform::Movie* Movie() const { return movie.get(); }
+    // The card's voice of the movie's sound, 0 when it has none.
+    platform::VoiceId SoundVoice() const { return voice; }
 
 private:
+    // "<video directory>\<name>.smk".
+    std::string Path() const;
     void Decode();
     void Show();
     bool LastOrNext();
 
     std::unique_ptr<platform::Movie> movie;
+    platform::SoundCard* card = nullptr;
+    platform::VoiceId voice = 0;
     std::uint8_t playing = 0;
     const char* name;
     std::unique_ptr<platform::PixelSurface> offscreen;

@@ -1,9 +1,11 @@
 #include "audio/sound/SoundBuffer.h"
 
 #include "audio/sound/WaveFile.h"
+#include "data/files/FileBeingRead.h"
 #include "framework/core/FatalError.h"
 #include "render/display/GlobalInterfaces.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -138,6 +140,12 @@ platform::VoiceId LoadWaveIntoBuffer(const std::string& path, int channels, int 
     WaveFile file;
     WaveFormat format;
     RiffChunk riff;
+    // Once it is open, a fault names the file and how far its reading got.
+    const FileBeingRead named(path, [&file] {
+        if (!file.open) return std::string();
+        return "stopped at byte " + std::to_string(file.position) + " of " +
+               std::to_string(file.bytes.size());
+    });
     OpenWaveFile(path, file, format, riff);
     if (format.formatTag != WAVE_FORMAT_PCM) Fatal(path, ' ', "is not PCM format");
     if (format.samplesPerSec != platform::SOUND_RATE) Fatal(path, ' ', "has incorrect sample rate");

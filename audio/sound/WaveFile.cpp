@@ -1,9 +1,11 @@
 #include "audio/sound/WaveFile.h"
 
+#include "data/files/UnopenedFile.h"
 #include "framework/core/FatalError.h"
 #include "platform/files/Files.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -71,7 +73,8 @@ RiffChunk FindChunk(WaveFile& file, std::uint32_t id, const RiffChunk& parent) {
 
 void OpenWaveFile(const std::string& name, WaveFile& file, WaveFormat& format, RiffChunk& riff) {
     file = WaveFile();
-    if (!platform::ReadFile(name, file.bytes)) FatalError("mmioOpen() failed");
+    if (!platform::ReadFile(name, file.bytes))
+        FailToOpen(platform::NativePath(name), errno, "mmioOpen() failed");
     file.open = true;
 
     if (file.bytes.size() < 12) FatalError("mmioDescend() failed");

@@ -4,7 +4,9 @@
 // Every read is bounded by the file: a file cut short, a chunk that claims more bytes than the
 // file holds or a chunk that is missing ends on the game's fatal path with the reader's message,
 // never in a read past the bytes. The size the RIFF chunk claims only bounds the search for the
-// chunks inside it.
+// chunks inside it. A file that cannot be read is named on standard error after the box
+// ("cannot open <path>: <reason>"); the sound loader names a damaged one with the byte its
+// reading had reached.
 #include <cstddef>
 #include <cstdint>
 #include <string>

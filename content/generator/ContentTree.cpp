@@ -324,11 +324,23 @@ ContentReport BuildContentTree(const ContentOptions& options) {
         converters.Add(bytes);
     }
 
+    SourceContext context;
+    context.book = &book;
+    if (options.words.empty()) {
+        fs::path recipes = fs::path(options.recipes).lexically_normal();
+        if (!recipes.has_filename()) recipes = recipes.parent_path();
+        context.words = (recipes.parent_path() / "words").string();
+    } else {
+        context.words = options.words;
+    }
+    context.seed = options.seed;
+    context.levelMap = options.levelMap;
+    const ContentWords words(context.words);
     std::vector<std::vector<std::uint8_t>> sourceBytes;
     std::vector<std::string> sourceKeys;
     for (const DeclaredSource& source : sources) {
-        sourceBytes.push_back(BuildSource(source, *book.Find(source.relative), book.Folder(),
-                                          SourceSeed(options.seed, source.relative)));
+        sourceBytes.push_back(BuildSource(source, *book.Find(source.relative), book.Folder(), words,
+                                          SourceSeed(options.seed, source.relative), &context));
         sourceKeys.push_back(Fingerprint().Add(sourceBytes.back()).Hex());
     }
 

@@ -17,6 +17,7 @@
 // and removes what the declarations no longer name. Conversions run in worker processes, each
 // converting the files of whole sources one at a time (lib3ds keeps process-wide state).
 #include "content/generator/ParameterTable.h"
+#include "content/generator/Sources.h"
 
 #include <cstdint>
 #include <string>
@@ -26,6 +27,10 @@ struct ContentOptions {
     std::string tree;
     std::string recipes;
     std::string parameters;
+    // The words files (content/words); empty: the folder "words" beside the recipes folder.
+    std::string words;
+    // Draws the level maps (LevelMaps.h); without it a map recipe fails.
+    LevelMapMaker levelMap;
     // Files whose bytes stand for the converters (their libraries): when they change, every
     // data file is converted again.
     std::vector<std::string> converters;

@@ -4,11 +4,13 @@
 #include "audio/music/MusicTracks.h"
 #include "audio/sound/Sound.h"
 #include "content/movies/StandInMovie.h"
+#include "content/movies/Storyboard.h"
 #include "content/music/StandInMusic.h"
 #include "content/pictures/Painters.h"
 #include "content/scenes/Figures.h"
 #include "content/scenes/Scene3DS.h"
 #include "content/sounds/StandInWave.h"
+#include "content/voices/Speech.h"
 #include "data/collision/Proxy.h"
 #include "data/files/ControlFileName.h"
 #include "data/files/GameData.h"
@@ -50,7 +52,7 @@ std::vector<std::string> TextureNames(const TexturedModel& model) {
 }
 
 // A comma-separated list; none for an empty text.
-std::vector<std::string> Words(const std::string& text) {
+std::vector<std::string> CommaWords(const std::string& text) {
     std::vector<std::string> words;
     std::string word;
     std::istringstream in(text);
@@ -162,8 +164,18 @@ std::vector<std::uint8_t> RenderPictures(const DeclaredSource& source, const Rec
 }
 
 std::vector<std::uint8_t> WindowPicture(const DeclaredSource& source, const Recipe& recipe,
-                                        std::uint64_t seed) {
+                                        std::uint64_t seed, const SourceContext* context) {
     const WindowImage& image = OnlyImage<WindowImage>(source, recipe);
+    if (recipe.Builder() == "map") {
+        if (image.Width() != 640 || image.Height() != 480) recipe.Fail("a level map is 640 by 480");
+        if (!context || !context->book || !context->levelMap)
+            recipe.Fail("this generator draws no level maps");
+        try {
+            return context->levelMap(recipe, *context);
+        } catch (const WordsError& e) {
+            recipe.Fail(e.what());
+        }
+    }
     PaintOptions options = Paint(recipe, seed);
     options.transparent = image.IsTransparent();
     recipe.CheckAllRead();
@@ -175,7 +187,9 @@ std::vector<std::uint8_t> WindowPicture(const DeclaredSource& source, const Reci
     recipe.Fail("unknown picture " + recipe.Builder());
 }
 
-std::vector<std::uint8_t> ControlText(const Recipe& recipe, const std::string& folder) {
+} // namespace
+
+std::vector<std::uint8_t> ControlFileText(const Recipe& recipe, const std::string& folder) {
     std::string text;
     if (recipe.Builder() == "copy") {
         const std::string name = recipe.Text("file", "");
@@ -195,14 +209,42 @@ std::vector<std::uint8_t> ControlText(const Recipe& recipe, const std::string& f
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
+namespace {
+
+// A voice line: the words of the sound's name (the first declaration's, as the file is named)
+// spoken by its character, as long as seconds= says when the game waits for the line.
+std::vector<std::uint8_t> VoiceLine(const DeclaredSource& source, const Recipe& recipe,
+                                    const ContentWords& words) {
+    const std::string name = source.assets.front()->File();
+    try {
+        const SpeakerVoice& voice = Speaker(recipe.Text("speaker", ""));
+        const std::string text = ContentWords::Spoken(words.Voices(), name);
+        if (!recipe.Has("seconds")) {
+            recipe.CheckAllRead();
+            return WaveFileBytes(Speak(voice, text));
+        }
+        const float seconds = recipe.Number("seconds", 0.0f);
+        if (!(seconds > 0.0f && seconds <= 60.0f))
+            recipe.Fail("seconds must lie above 0 and at most 60: " + recipe.Text("seconds", ""));
+        recipe.CheckAllRead();
+        return WaveFileBytes(SpeakWithin(voice, text, seconds));
+    } catch (const ContentError&) {
+        throw;
+    } catch (const std::exception& e) {
+        recipe.Fail(e.what());
+    }
+}
+
 // A sound is made from its name (the first declaration's, as the file is named), lasting as long
 // as the name says unless seconds= says otherwise; a room track is the tune of its level and
-// track.
-std::vector<std::uint8_t> SoundWave(const DeclaredSource& source, const Recipe& recipe) {
-    if (recipe.Builder() != "sound" && recipe.Builder() != "music")
-        recipe.Fail("a sound is made by sound or music, not " + recipe.Builder());
+// track; a voice line is spoken.
+std::vector<std::uint8_t> SoundWave(const DeclaredSource& source, const Recipe& recipe,
+                                    const ContentWords& words) {
+    if (recipe.Builder() != "sound" && recipe.Builder() != "music" && recipe.Builder() != "voice")
+        recipe.Fail("a sound is made by sound, music or voice, not " + recipe.Builder());
     for (GameData* asset : source.assets)
         if (!dynamic_cast<Sound*>(asset)) recipe.Fail(Printed(*asset) + " cannot read a wave file");
+    if (recipe.Builder() == "voice") return VoiceLine(source, recipe, words);
     if (recipe.Builder() == "sound") {
         const std::string name = source.assets.front()->File();
         if (!recipe.Has("seconds")) {
@@ -222,11 +264,41 @@ std::vector<std::uint8_t> SoundWave(const DeclaredSource& source, const Recipe& 
     return MakeStandInTrack(level, track);
 }
 
-std::vector<std::uint8_t> MovieFile(const DeclaredSource& source, const Recipe& recipe) {
-    if (recipe.Builder() != "movie")
-        recipe.Fail("a movie is made by movie, not " + recipe.Builder());
-    recipe.CheckAllRead();
-    return MakeStandInMovie(source.movie);
+// A storyboard's scenes: the pictures its recipe names, in order, and the words of
+// "<movie>.1", "<movie>.2" ... in movies.txt, as many as there are pictures.
+std::vector<StoryScene> StoryScenes(const std::string& movie, const Recipe& recipe,
+                                    const ContentWords& words) {
+    std::vector<StoryScene> scenes;
+    for (const std::string& picture : CommaWords(recipe.Text("scenes", ""))) {
+        if (!Listed(StoryPictures(), picture)) recipe.Fail("no story picture " + picture);
+        const std::string key = movie + "." + std::to_string(scenes.size() + 1);
+        scenes.push_back({picture, ContentWords::Spoken(words.Movies(), key)});
+    }
+    if (scenes.empty()) recipe.Fail("story needs scenes=");
+    const std::string extra = movie + "." + std::to_string(scenes.size() + 1);
+    if (words.Movies().Has(extra))
+        recipe.Fail(words.Movies().File() + " has [" + extra + "] but the recipe only " +
+                    std::to_string(scenes.size()) + " scenes");
+    return scenes;
+}
+
+std::vector<std::uint8_t> MovieFile(const DeclaredSource& source, const Recipe& recipe,
+                                    const ContentWords& words) {
+    if (recipe.Builder() == "movie") {
+        recipe.CheckAllRead();
+        return MakeStandInMovie(source.movie);
+    }
+    if (recipe.Builder() != "story")
+        recipe.Fail("a movie is made by story or movie, not " + recipe.Builder());
+    try {
+        const std::vector<StoryScene> scenes = StoryScenes(source.movie, recipe, words);
+        recipe.CheckAllRead();
+        return MakeStoryboardMovie(scenes, Speaker("narrator"));
+    } catch (const ContentError&) {
+        throw;
+    } catch (const std::exception& e) {
+        recipe.Fail(e.what());
+    }
 }
 
 } // namespace
@@ -240,7 +312,7 @@ ShapeOptions ShapeOptionsOf(const Recipe& recipe, std::uint64_t seed) {
     o.style = recipe.Text("style", o.style);
     o.variants = recipe.Integer("variants", 1, 1, 16);
     if (recipe.Has("sizes")) {
-        for (const std::string& part : Words(recipe.Text("sizes", ""))) {
+        for (const std::string& part : CommaWords(recipe.Text("sizes", ""))) {
             float size = 0.0f;
             if (!ParseFloat(part, size) || size <= 0.0f)
                 recipe.Fail("sizes takes positive numbers: " + part);
@@ -265,20 +337,20 @@ ShapeOptions ShapeOptionsOf(const Recipe& recipe, std::uint64_t seed) {
     if (recipe.Builder() == "room") {
         o.floor = recipe.Text("floor", "");
         o.ceiling = recipe.Text("ceiling", "");
-        o.walls = Words(recipe.Text("walls", ""));
+        o.walls = CommaWords(recipe.Text("walls", ""));
         for (const std::string& kind : RoomDetails())
-            if (recipe.Has(kind)) o.details[kind] = Words(recipe.Text(kind, ""));
+            if (recipe.Has(kind)) o.details[kind] = CommaWords(recipe.Text(kind, ""));
         o.tile = recipe.Size("tile", o.tile);
     }
     // Furnishings: textures and colours of parts; a file only proxies read gets the hull.
-    for (const std::string& entry : Words(recipe.Text("skin", ""))) {
+    for (const std::string& entry : CommaWords(recipe.Text("skin", ""))) {
         const auto colon = entry.find(':');
         if (colon == std::string::npos || colon == 0 || colon + 1 == entry.size())
             recipe.Fail("skin takes PART:TEXTURE, not " + entry);
         if (!o.skin.emplace(entry.substr(0, colon), entry.substr(colon + 1)).second)
             recipe.Fail("skin names the part " + entry.substr(0, colon) + " twice");
     }
-    for (const std::string& entry : Words(recipe.Text("paint", ""))) {
+    for (const std::string& entry : CommaWords(recipe.Text("paint", ""))) {
         const auto colon = entry.find(':');
         bool ok = colon != std::string::npos && colon > 0;
         const Rgb colour = ok ? ParseColour(entry.substr(colon + 1), ok) : Rgb{};
@@ -337,13 +409,14 @@ std::vector<DeclaredSource> DeclaredSources() {
 }
 
 std::vector<std::uint8_t> BuildSource(const DeclaredSource& source, const Recipe& recipe,
-                                      const std::string& recipesFolder, std::uint64_t seed) {
-    if (!source.controlFile.empty()) return ControlText(recipe, recipesFolder);
-    if (!source.movie.empty()) return MovieFile(source, recipe);
+                                      const std::string& recipesFolder, const ContentWords& words,
+                                      std::uint64_t seed, const SourceContext* context) {
+    if (!source.controlFile.empty()) return ControlFileText(recipe, recipesFolder);
+    if (!source.movie.empty()) return MovieFile(source, recipe, words);
     if (source.extension == ".3ds") return Scene(source, recipe, seed);
     if (source.extension == ".mbm") return RenderPictures(source, recipe, seed);
-    if (source.extension == ".bmp") return WindowPicture(source, recipe, seed);
-    if (source.extension == ".wav") return SoundWave(source, recipe);
+    if (source.extension == ".bmp") return WindowPicture(source, recipe, seed, context);
+    if (source.extension == ".wav") return SoundWave(source, recipe, words);
     recipe.Fail("no recipe kind writes " + source.extension + " files yet (" + source.Names() +
                 ")");
 }
@@ -362,4 +435,9 @@ std::string DescribeDeclaration(GameData& asset) {
     if (auto* window = dynamic_cast<WindowImage*>(&asset))
         out << " transparent " << window->IsTransparent();
     return out.str();
+}
+
+const Words& SourceContext::Maps() const {
+    if (!maps) maps = Words::Read(words + "/maps.txt");
+    return *maps;
 }

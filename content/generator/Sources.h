@@ -11,17 +11,26 @@
 //         full model's subframes, an interval for each of its full animations, a proxy's
 //         collision mesh (the first), materials showing the model's textures
 //   .mbm  one picture of a texture pattern per image of the render image (Painters.h)
-//   .bmp  a window picture, or a texture pattern, at the window image's size
+//   .bmp  a window picture, or a texture pattern, at the window image's size; or a level map
+//         ("map level=N", LevelMaps.h)
 //   .txt  a control file: "copy" (file=, under the recipes folder) or "text" (lines=)
-//   .wav  a sound's stand-in wave, made from its name by "sound" (content/sounds), or a room
-//         track's tune by "music level=L track=T" (both from 0, content/music)
-//   .smk  a movie the game names, written straight into the video folder by "movie": its name
-//         as a title card, a bouncing ball, changing colours (content/movies); nothing converts
-//         it
+//   .wav  a sound's stand-in wave, made from its name by "sound" (content/sounds), a room
+//         track's tune by "music level=L track=T" (both from 0, content/music), or a voice line
+//         by "voice speaker=NAME [seconds=S]": the words of the sound's name in the words
+//         folder's voices.txt, spoken in French in that character's voice (content/voices),
+//         lasting exactly S seconds when given
+//   .smk  a movie the game names, written straight into the video folder (nothing converts
+//         it): "story scenes=A,B,..." a storyboard of drawn scenes, each captioned and narrated
+//         with the words of "<movie>.<n>" in movies.txt (content/movies); "movie" its name as a
+//         title card, a bouncing ball, changing colours
+#include "content/generator/ContentWords.h"
 #include "content/generator/RecipeTable.h"
 #include "content/scenes/Figures.h"
+#include "content/words/Words.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,12 +52,37 @@ struct DeclaredSource {
     std::string Names() const;
 };
 
+struct SourceContext;
+// Draws a level map by its recipe (LevelMaps.h); a program that makes maps links it and gives
+// it, so that the generator alone does not pull in the levels' own declarations.
+using LevelMapMaker =
+    std::function<std::vector<std::uint8_t>(const Recipe& recipe, const SourceContext& context)>;
+
+// What a source drawn from other sources reads (the level maps): the whole recipe book, the
+// folder of the words files, the run's seed and the map maker.
+struct SourceContext {
+    const RecipeBook* book = nullptr;
+    std::string words;
+    std::uint64_t seed = 1;
+    LevelMapMaker levelMap;
+
+    // The words of the maps ("maps.txt"), read on first use. Throws WordsError.
+    const Words& Maps() const;
+
+private:
+    mutable std::optional<Words> maps;
+};
+
 // The sources of every declaration, in the order of their first declaration.
 std::vector<DeclaredSource> DeclaredSources();
 
 // The bytes of the source by its recipe. Throws ContentError naming the recipe.
 std::vector<std::uint8_t> BuildSource(const DeclaredSource& source, const Recipe& recipe,
-                                      const std::string& recipesFolder, std::uint64_t seed);
+                                      const std::string& recipesFolder, const ContentWords& words,
+                                      std::uint64_t seed, const SourceContext* context = nullptr);
+
+// A control file's text by its recipe ("copy" or "text"). Throws ContentError naming the recipe.
+std::vector<std::uint8_t> ControlFileText(const Recipe& recipe, const std::string& folder);
 
 // The shape options a .3ds recipe gives (without the textures, which its models declare).
 // Throws ContentError naming the recipe.

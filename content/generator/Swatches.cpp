@@ -56,6 +56,7 @@ Decoded Decode(const std::vector<std::uint8_t>& bmp) {
 
 SwatchSheet PaintSwatches(const RecipeBook& book, const std::vector<std::string>& folders,
                           std::uint64_t seed) {
+    const ContentWords words(ContentWords::BesideRecipes(book.Folder())); // textures say nothing
     // Each folder's textures on rows of their own.
     std::vector<std::pair<std::string, Decoded>> shown;
     std::map<std::string, int> rowOf;
@@ -75,9 +76,9 @@ SwatchSheet PaintSwatches(const RecipeBook& book, const std::vector<std::string>
         const auto [at, added] = rowOf.emplace(group, static_cast<int>(rows.size()));
         if (added) rows.emplace_back();
         const std::string name = source.relative.substr(slash + 1);
-        shown.emplace_back(
-            name.substr(0, name.size() - 4),
-            Decode(BuildSource(source, *recipe, book.Folder(), SourceSeed(seed, source.relative))));
+        shown.emplace_back(name.substr(0, name.size() - 4),
+                           Decode(BuildSource(source, *recipe, book.Folder(), words,
+                                              SourceSeed(seed, source.relative))));
         rows[static_cast<std::size_t>(at->second)].push_back(static_cast<int>(shown.size() - 1));
     }
     int lines = 0;

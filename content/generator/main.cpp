@@ -2,11 +2,12 @@
 // declares, and runs the game's converters on it. Its manners are the tools' (see
 // toolkit/CommandLine.h); a converter's own check ends in the game's fatal path.
 #include "content/generator/ContentTree.h"
+#include "content/generator/LevelMaps.h"
 #include "content/generator/Sources.h"
 #include "content/generator/Swatches.h"
 #include "content/generator/TableText.h"
-#include "toolkit/CommandLine.h"
 #include "platform/surfaces/PngFile.h"
+#include "toolkit/CommandLine.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,15 +23,16 @@ using tool::Arguments;
 using tool::CommandLine;
 
 constexpr const char* USAGE =
-    "usage: tvek-content build TREE --recipes DIR --parameters DIR [--jobs N] [--seed N]\n"
-    "                          [--converters FILE...]\n"
+    "usage: tvek-content build TREE --recipes DIR --parameters DIR [--words DIR] [--jobs N]\n"
+    "                          [--seed N] [--converters FILE...]\n"
     "       tvek-content list [--recipes DIR]\n"
     "       tvek-content swatches --recipes DIR FILE.png [FOLDER...]\n"
     "Writes the stand-in content of the game's install tree from what the game declares.\n"
     "  build   makes the tree or brings it up to date: the parameter blocks from their tables,\n"
     "          the artists' sources from the recipes, the data files through the game's\n"
     "          converters in N workers (default: TVEK_JOBS, else one per core); --converters\n"
-    "          names the files whose change converts everything again\n"
+    "          names the files whose change converts everything again; --words names the\n"
+    "          folder of the words files (default: \"words\" beside the recipes folder)\n"
     "  list    every declared source, what reads it and, with --recipes, its recipe\n"
     "  swatches  a sheet of the textures (of the folders named, as Garage or Shared),\n"
     "          each shown two by two so that a seam would show, one folder a row\n"
@@ -47,14 +49,19 @@ int Build(const CommandLine& line, const Arguments& args) {
         return line.Mistake("build needs the TREE first");
     ContentOptions options;
     options.tree = std::string(args[1]);
+    options.levelMap = [](const Recipe& recipe, const SourceContext& context) {
+        return LevelMapFile(recipe, *context.book, context.Maps(), context.seed);
+    };
     options.jobs = DefaultJobs();
     ArgumentReader reader(line, args, 2);
     while (!reader.Done()) {
         const std::string_view arg = reader.Next();
-        if (arg == "--recipes" || arg == "--parameters") {
+        if (arg == "--recipes" || arg == "--parameters" || arg == "--words") {
             const auto value = reader.Value(arg);
             if (!value) return tool::EXIT_USAGE;
-            (arg == "--recipes" ? options.recipes : options.parameters) = std::string(*value);
+            (arg == "--recipes"      ? options.recipes
+             : arg == "--parameters" ? options.parameters
+                                     : options.words) = std::string(*value);
         } else if (arg == "--jobs") {
             const auto jobs = reader.Integer(arg, 1, 256);
             if (!jobs) return tool::EXIT_USAGE;

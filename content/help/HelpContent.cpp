@@ -1,5 +1,6 @@
-// tvek-help-content FOLDER: writes the stand-in help file of every help file the game opens into
-// FOLDER (the game tree's help folder), rewriting only those whose bytes changed.
+// tvek-help-content --words DIR FOLDER: writes the help file of every help file the game opens
+// into FOLDER (the game tree's help folder) from the words of DIR/help.txt, rewriting only those
+// whose bytes changed.
 #include "content/help/HelpTopics.h"
 #include "platform/files/Files.h"
 #include "toolkit/CommandLine.h"
@@ -10,9 +11,9 @@
 
 namespace {
 
-constexpr const char* USAGE = "usage: tvek-help-content FOLDER\n"
-                              "Writes a stand-in help file for every help file the game opens\n"
-                              "into FOLDER.\n"
+constexpr const char* USAGE = "usage: tvek-help-content --words DIR FOLDER\n"
+                              "Writes a help file for every help file the game opens into\n"
+                              "FOLDER, from the words of DIR/help.txt.\n"
                               "  -h, --help  this text\n";
 
 } // namespace
@@ -21,12 +22,18 @@ int main(int argc, char** argv) {
     const tool::Arguments args = tool::ArgumentsOf(argc, argv);
     const tool::CommandLine line("tvek-help-content", USAGE, std::cout, std::cerr);
     if (tool::CommandLine::AsksForHelp(args)) return line.Help();
-    if (args.size() != 1 || args[0].starts_with("-"))
-        return line.Mistake(args.empty() ? "no FOLDER given" : "one FOLDER only");
-    const std::string folder(args[0]);
+    if (args.size() != 3 || args[0] != "--words" || args[2].starts_with("-"))
+        return line.Mistake("give --words DIR and one FOLDER");
+    std::vector<StandInHelpFile> files;
+    try {
+        files = StandInHelpFiles(Words::Read(std::string(args[1]) + "/help.txt"));
+    } catch (const WordsError& e) {
+        return line.Failure(e.what());
+    }
+    const std::string folder(args[2]);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    for (const StandInHelpFile& file : StandInHelpFiles()) {
+    for (const StandInHelpFile& file : files) {
         const std::string path = folder + "/" + file.name;
         const std::string bytes = HelpFileBytes(file);
         std::vector<std::uint8_t> old;

@@ -1,8 +1,11 @@
 #pragma once
-// The stand-in help topics: for every help file the game opens (shell/HelpFiles.h), one plain
-// French text per context, in the game's plain help format: the topics in context order,
-// separated by form feeds, in Windows-1252. The original help texts are not available; these say
-// what the game of this project does.
+// The help topics: for every help file the game opens (shell/HelpFiles.h), one French text per
+// context, in the game's plain help format: the topics in context order, separated by form feeds,
+// in Windows-1252. The words are those of "help.txt" (content/words): the game's topics
+// "game.contents" to "game.menus", and for each level its title page "LEVEL.title", then the
+// heading "heading.mission" over "LEVEL.mission" and "heading.hints" over "LEVEL.hints".
+#include "content/words/Words.h"
+
 #include <string>
 #include <vector>
 
@@ -11,7 +14,8 @@ struct StandInHelpFile {
     std::vector<std::string> topics; // UTF-8, by context
 };
 
-std::vector<StandInHelpFile> StandInHelpFiles();
+// Throws WordsError for a missing block or a character the code page lacks.
+std::vector<StandInHelpFile> StandInHelpFiles(const Words& help);
 
 // The file's bytes: the topics in Windows-1252, separated by form feeds.
 std::string HelpFileBytes(const StandInHelpFile& file);

@@ -283,8 +283,17 @@ public:
 
 } // namespace
 
+std::size_t SmackerFrameSample(std::int32_t frameRate, std::size_t frame) {
+    // Hundredths of a millisecond a frame, whichever way the file gives the rate.
+    const std::uint64_t hundredths = frameRate > 0   ? static_cast<std::uint64_t>(frameRate) * 100
+                                     : frameRate < 0 ? static_cast<std::uint64_t>(-frameRate)
+                                                     : 10000;
+    return static_cast<std::size_t>(frame * hundredths * SMACKER_SOUND_RATE / 100000);
+}
+
 std::vector<std::uint8_t> WriteSmacker(int width, int height, std::int32_t frameRate,
-                                       const std::vector<SmackerFrame>& frames) {
+                                       const std::vector<SmackerFrame>& frames,
+                                       const std::vector<std::uint8_t>& sound) {
     if (width <= 0 || height <= 0 || width % 4 || height % 4 || frames.empty())
         FatalError("WriteSmacker: bad movie size");
     const std::size_t area = static_cast<std::size_t>(width) * height;
@@ -306,8 +315,10 @@ std::vector<std::uint8_t> WriteSmacker(int width, int height, std::int32_t frame
 
     std::vector<std::vector<std::uint8_t>> bodies;
     std::vector<std::uint8_t> types;
+    std::uint32_t largestChunk = 0;
     for (std::size_t f = 0; f < frames.size(); ++f) {
         ByteWriter body;
+        std::uint8_t type = 0;
         const bool palette = f == 0 || frames[f].palette != frames[f - 1].palette;
         if (palette) {
             // Length in fours (the length byte included), then every colour as a new entry.
@@ -319,13 +330,28 @@ std::vector<std::uint8_t> WriteSmacker(int width, int height, std::int32_t frame
             }
             for (int pad = 1 + 3 * 256; pad < 193 * 4; ++pad)
                 body.Byte(0);
+            type |= 1;
+        }
+        if (!sound.empty()) {
+            // Its size counts itself; four samples at least, as readers expect.
+            const std::size_t from = SmackerFrameSample(frameRate, f);
+            const std::size_t to = std::max(SmackerFrameSample(frameRate, f + 1), from + 4);
+            std::vector<std::uint8_t> chunk(to - from, 128);
+            for (std::size_t i = 0; i < to - from && from + i < sound.size(); ++i)
+                chunk[i] = sound[from + i];
+            body.Long(static_cast<std::uint32_t>(4 + chunk.size()));
+            body.Append(chunk);
+            largestChunk = std::max(largestChunk, static_cast<std::uint32_t>(chunk.size()));
+            type |= 2;
         }
         BitWriter video;
         for (const Symbol& s : coded[f])
             trees[s.tree].Write(video, s.value);
         body.Append(video.Padded(4)); // the reader wants some video bytes in every frame
+        body.bytes.resize((body.bytes.size() + 3) & ~std::size_t{3},
+                          0); // sizes' low bits are flags
         bodies.push_back(std::move(body.bytes));
-        types.push_back(palette ? 1 : 0);
+        types.push_back(type);
     }
 
     ByteWriter out;
@@ -337,12 +363,14 @@ std::vector<std::uint8_t> WriteSmacker(int width, int height, std::int32_t frame
     out.Long(static_cast<std::uint32_t>(frameRate));
     out.Long(0); // flags
     for (int i = 0; i < 7; ++i)
-        out.Long(0); // largest audio chunks
+        out.Long(i == 0 ? largestChunk : 0); // largest audio chunks
     out.Long(static_cast<std::uint32_t>(treeBlob.size()));
     for (const BigTree& tree : trees)
         out.Long(tree.TableBytes());
-    for (int i = 0; i < 7; ++i)
-        out.Long(0); // audio tracks: none
+    // Track 0: present, unpacked 8-bit mono, its rate; the others absent.
+    out.Long(sound.empty() ? 0 : 0x40000000u | SMACKER_SOUND_RATE);
+    for (int i = 1; i < 7; ++i)
+        out.Long(0);
     out.Long(0);
     for (std::size_t f = 0; f < bodies.size(); ++f)
         out.Long(static_cast<std::uint32_t>(bodies[f].size()) | (f == 0 ? 1u : 0u));

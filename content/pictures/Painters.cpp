@@ -1,5 +1,6 @@
 #include "content/pictures/Painters.h"
 
+#include "content/pictures/EffectPainters.h"
 #include "content/pictures/Materials.h"
 
 #include <algorithm>
@@ -166,13 +167,15 @@ void Icon(Picture& p, const PaintOptions& o) {
     }
 }
 
-// A screen's background under text the game draws itself: the screen's name small, top right.
+// A screen's background under text the game draws itself: the screen's name small, bottom
+// right, clear of the game's headings and tables.
 void Backdrop(Picture& p, const PaintOptions& o) {
     Gradient(p, 0, 0.15f, 0.6f);
     Frame(p, std::max(2, p.width / 100), Shade(1, 0.8f));
     if (!o.lines.empty()) {
         const int size = std::max(6, p.height / 32);
-        DrawText(p, o.lines[0], p.width * 5 / 6, p.width / 100 + 4, size, true, o.colours[2], true);
+        DrawText(p, o.lines[0], p.width * 5 / 6, p.height - p.width / 100 - 4 - 2 * size, size,
+                 true, o.colours[2], true);
     }
 }
 
@@ -193,23 +196,6 @@ void Button(Picture& p, const PaintOptions& o, bool pushed) {
     }
 }
 
-void Map(Picture& p, const PaintOptions& o) {
-    p.Fill(Shade(0, 0.3f));
-    const int count = std::max<int>(1, static_cast<int>(o.lines.size()));
-    const int columns = std::min(count, 4), rows = (count + columns - 1) / columns;
-    const int cellW = p.width / columns, cellH = p.height / rows;
-    for (int i = 0; i < count; ++i) {
-        const int x0 = (i % columns) * cellW, y0 = (i / columns) * cellH;
-        const int m = std::max(2, cellW / 10);
-        p.FillRect(x0 + m, y0 + m, x0 + cellW - m, y0 + cellH - m,
-                   Shade(1, 0.35f + 0.05f * static_cast<float>(i % 4)));
-        p.FillRect(x0 + m, y0 + m, x0 + cellW - m, y0 + m + 2, Shade(2, 0.8f));
-        if (i < static_cast<int>(o.lines.size()))
-            DrawText(p, o.lines[static_cast<std::size_t>(i)], x0 + cellW / 2, y0 + cellH / 2 - 6,
-                     std::max(6, std::min(12, cellH / 4)), false, o.colours[2], true);
-    }
-}
-
 } // namespace
 
 const std::vector<std::string>& TexturePatterns() {
@@ -220,13 +206,15 @@ const std::vector<std::string>& TexturePatterns() {
         for (const std::string& m : MaterialPatterns())
             all.push_back(m);
         all.insert(all.end(), {"spark", "flame", "label"});
+        all.insert(all.end(), SpritePatterns().begin(), SpritePatterns().end());
+        all.insert(all.end(), EffectSurfacePatterns().begin(), EffectSurfacePatterns().end());
         return all;
     }();
     return names;
 }
 
 const std::vector<std::string>& WindowPictures() {
-    static const std::vector<std::string> names{"title",    "panel",  "icon",   "map",
+    static const std::vector<std::string> names{"title",    "panel",  "icon",
                                                 "backdrop", "button", "pressed"};
     return names;
 }
@@ -243,6 +231,13 @@ Picture PaintTexture(const std::string& pattern, int width, int height, int fram
     }
     if (pattern == "label") {
         Label(p, frame, frames, o);
+        return p;
+    }
+    if (std::find(SpritePatterns().begin(), SpritePatterns().end(), pattern) !=
+            SpritePatterns().end() ||
+        std::find(EffectSurfacePatterns().begin(), EffectSurfacePatterns().end(), pattern) !=
+            EffectSurfacePatterns().end()) {
+        PaintEffect(pattern, p, frame, frames, o);
         return p;
     }
     if (std::find(MaterialPatterns().begin(), MaterialPatterns().end(), pattern) !=
@@ -272,14 +267,14 @@ Picture PaintTexture(const std::string& pattern, int width, int height, int fram
 Picture PaintWindow(const std::string& kind, int width, int height, const PaintOptions& o) {
     if (width < 1 || height < 1) throw std::runtime_error("bad picture size");
     Picture p(width, height, o.colours);
+    // What the game shows at the 640 x 480 display's size, the small display shows halved.
+    if (kind != "icon") p.textGrid = 2;
     if (kind == "title")
         Title(p, o);
     else if (kind == "panel")
         Panel(p, o);
     else if (kind == "icon")
         Icon(p, o);
-    else if (kind == "map")
-        Map(p, o);
     else if (kind == "backdrop")
         Backdrop(p, o);
     else if (kind == "button" || kind == "pressed")

@@ -8,13 +8,13 @@
 //   wood, planks, metal, bricks, tiles ...  the materials of the house (Materials.h)
 //   spark, flame       a glow or flames on black, the textures' transparent colour
 //   label              the text on a plate, with the frame's number when there are several
+//   puff, fireball ... the effects and pick-ups (EffectPainters.h), never lettered
 //
-// Window pictures (screens, panels, icons, the map):
+// Window pictures (screens, panels, icons; the level maps are drawn by content/maps):
 //   title    a gradient screen with the lines centred, the first large
 //   panel    a framed panel with the lines from the top left
 //   icon     a disc with the text in it; on pure green (the transparent key) when transparent
-//   map      a plan of boxes, one per line of text, labelled
-//   backdrop a gradient screen with its first line small at the top right (the game draws the
+//   backdrop a gradient screen with its first line small at the bottom right (the game draws the
 //            rest: scores, tables)
 //   button   a raised push button with the first line centred; pressed the same pushed in
 #include "content/pictures/Picture.h"

@@ -65,23 +65,42 @@ std::uint8_t Shade(int ramp, float shade) {
 
 int DrawText(Picture& picture, const std::string& text, int x, int y, int height, bool bold,
              const Rgb& colour, bool centred) {
-    const platform::FontRequest font{-height, "Arial", bold ? 700 : 400, false};
+    const int grid = std::max(1, picture.textGrid);
+    // Halved, text below 9 pixels no longer reads: it is drawn at that size at least.
+    const int cellHeight = grid > 1 ? std::max(9, height / grid) : std::max(1, height);
+    const platform::FontRequest font{-cellHeight, "Arial", bold ? 700 : 400, false};
     const int width = platform::MeasureTextLine(text, font);
     if (width < 0) return 0;
-    if (centred) x -= width / 2;
-    // Drawn on a surface holding the picture, so the painter picks from its palette.
+    // Drawn on a surface of the grid's cells holding the picture's palette, so the painter
+    // picks from it; the cells it inks are inked in the picture.
+    const int cellsWide = (picture.width + grid - 1) / grid,
+              cellsHigh = (picture.height + grid - 1) / grid;
     platform::PixelSurface surface(platform::SurfaceRole::Plain, platform::Placement::System,
-                                   picture.width, picture.height, platform::FORMAT_INDEXED8);
+                                   cellsWide, cellsHigh, platform::FORMAT_INDEXED8);
     auto palette = std::make_shared<platform::SurfacePalette>();
     palette->colors = picture.palette;
     surface.SetPalette(palette);
-    for (int row = 0; row < picture.height; ++row)
-        std::copy_n(&picture.At(0, row), picture.width, surface.Row(row));
     const platform::PaletteColor c = Entry(colour);
-    platform::DrawTextLine(surface, text, x, y, {c.red, c.green, c.blue}, font, 0, 0);
-    for (int row = 0; row < picture.height; ++row)
-        std::copy_n(surface.Row(row), picture.width, &picture.At(0, row));
-    return width;
+    const platform::RgbColor rgb{c.red, c.green, c.blue};
+    const auto ink = static_cast<std::uint8_t>(platform::PixelForColor(surface, rgb));
+    const std::uint8_t paper = ink == 0 ? 1 : 0;
+    for (int row = 0; row < cellsHigh; ++row)
+        std::fill_n(surface.Row(row), cellsWide, paper);
+    // A place between cells goes to the cell it lies in: the text stays on the grid.
+    const auto cell = [grid](int v) { return v >= 0 ? v / grid : -((-v + grid - 1) / grid); };
+    platform::DrawTextLine(surface, text, cell(x) - (centred ? width / 2 : 0), cell(y), rgb, font,
+                           0, 0);
+    for (int row = 0; row < cellsHigh; ++row)
+        for (int column = 0; column < cellsWide; ++column)
+            if (surface.Row(row)[column] == ink)
+                picture.FillRect(column * grid, row * grid, (column + 1) * grid, (row + 1) * grid,
+                                 ink);
+    return width * grid;
+}
+
+int MeasureText(const std::string& text, int height, bool bold) {
+    const platform::FontRequest font{-height, "Arial", bold ? 700 : 400, false};
+    return std::max(0, platform::MeasureTextLine(text, font));
 }
 
 std::vector<std::uint8_t> BitmapFile(const Picture& picture) {

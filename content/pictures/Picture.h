@@ -27,6 +27,11 @@ struct Picture {
     int height;
     std::array<platform::PaletteColor, 256> palette{};
     std::vector<std::uint8_t> pixels; // rows top first
+    // The text's pixel size: 2 for a picture the small display shows halved (it keeps one pixel
+    // in two each way, the first), so the text is drawn on blocks of 2 x 2 at even places and
+    // the halved picture shows it as if drawn at its own size, every stroke kept (and 9 pixels
+    // high at least, the least that reads there).
+    int textGrid = 1;
 
     std::uint8_t& At(int x, int y) {
         return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
@@ -41,10 +46,14 @@ struct Picture {
 std::uint8_t Shade(int ramp, float shade);
 
 // One line of text (Windows-1252) in the game's font (Liberation Sans for "Arial"), never
-// antialiased, drawn in the palette entry nearest the colour; centred on x when `centred`.
-// Returns the width drawn, 0 when no font is installed (nothing is drawn then).
+// antialiased, drawn in the palette entry nearest the colour; centred on x when `centred`; on
+// the picture's text grid. Returns the width drawn, 0 when no font is installed (nothing is
+// drawn then).
 int DrawText(Picture& picture, const std::string& text, int x, int y, int height, bool bold,
              const Rgb& colour, bool centred);
+
+// The width DrawText would draw the line with; 0 when no font is installed.
+int MeasureText(const std::string& text, int height, bool bold);
 
 // A bottom-up 8-bit Windows bitmap: the 14-byte file header, the 40-byte information header,
 // 256 colours, then the rows, each padded to a multiple of 4 bytes.

@@ -932,6 +932,15 @@ const std::map<std::string, Style>& Styles() {
              k.Hull(-w, h * 0.55f, -d, w, h, d);
              LegsHull(k, w, d, h * 0.55f, t, t * 0.4f);
          }},
+        {"heap",
+         [](Kit& k, float w, float h, float d) {
+             const int salt = k.Part("salt", WHITE), top = k.Part("top", WHITE);
+             // Poured on the floor: a low dome, wider than high, and a peak where it fell.
+             const float floor = -h * 0.5f;
+             k.Ball(Vector(0, floor, 0), Vector(w, h * 0.75f, d), salt);
+             k.Tube(Vector(0, floor + h * 0.55f, 0), Vector(0, h * 0.45f, 0), w * 0.45f, w * 0.08f,
+                    top);
+         }},
         {"match",
          [](Kit& k, float w, float h, float d) {
              const int stick = k.Part("stick", CREAM), head = k.Part("head", RED);

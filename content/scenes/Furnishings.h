@@ -66,6 +66,7 @@
 //   covered    sheet, folds, hem
 //   footstool  top, legs
 // Props:
+//   heap       salt, top (a mound with a peak, its middle at the origin as a ball's would be)
 //   match      stick, head
 //   matchbox   box, tray, strike
 //   trap       base, spring, bait

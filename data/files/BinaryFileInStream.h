@@ -12,11 +12,18 @@
 // holds at most its own size, and an LZ payload at most MAXIMUM_EXPANSION times its size (every
 // byte of a longest match). A larger claim is refused when the file is opened, and nothing is
 // allocated from a size or count the file claims before the bytes that back it have been read.
+//
+// While the file is open, a fatal check names it on standard error (FileBeingRead): what the
+// container found wrong (a header field, a token or a read at its payload byte), else the payload
+// byte its reader had reached. The box keeps the game's text.
 #include "data/files/BinaryFileStream.h"
 #include "data/files/CircularBuffer.h"
+#include "data/files/FileBeingRead.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -68,6 +75,8 @@ public:
     // The end of a reader whose file holds nothing after what it read: bytes left over are
     // fatal, naming the file, rather than blamed on the next file opened.
     void ExpectEnd(std::string_view path) const;
+    // What the reader found wrong, said on the fatal path in place of where it stopped.
+    void SetDamage(std::string found) const;
 
 private:
     template <class T>
@@ -77,6 +86,7 @@ private:
         return value;
     }
     void ReadBeyondRing(void* destination, std::size_t n);
+    [[noreturn]] void Refuse(std::string found) const;
     // Decodes at least `chunk` bytes into the ring (whole tokens) and returns how many.
     std::uint32_t Decode(std::uint32_t chunk);
 
@@ -90,6 +100,8 @@ private:
     };
 
     OpenCount open;
+    // Set once the file is open; mutable so that a const check can say what it found.
+    mutable std::optional<FileBeingRead> named;
     std::vector<std::uint8_t> payload;
     std::size_t consumed = 0; // payload bytes used so far
     std::int64_t decoded = 0; // payload bytes produced so far (stored or decoded)

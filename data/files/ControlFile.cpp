@@ -1,9 +1,12 @@
 #include "data/files/ControlFile.h"
 
+#include "data/files/FileBeingRead.h"
 #include "data/files/InstallPaths.h"
+#include "data/files/UnopenedFile.h"
 #include "framework/core/FatalError.h"
 #include "platform/files/Files.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -30,8 +33,20 @@ bool IsDigit(char c) {
 ControlFile::ControlFile(const char* name) {
     if (!name) FatalError("ControlFile constructor called with NULL file name");
     fileName = name;
-    const std::string path = std::string(CONTROL_FILES_DIRECTORY) + "\\" + name + ".txt";
-    if (!platform::ReadTextFile(path, text)) Fatal("Control file open failed for file ", ' ', name);
+    const std::string path = ControlFilePath(name);
+    if (!platform::ReadTextFile(path, text)) {
+        const std::string said = std::string("Control file open failed for file  ") + name;
+        FailToOpen(platform::NativePath(path), errno, said.c_str());
+    }
+}
+
+ControlFile::ControlFile(const char* name, std::string_view fileText) {
+    if (!name) FatalError("ControlFile constructor called with NULL file name");
+    fileName = name;
+    text.reserve(fileText.size());
+    for (std::size_t i = 0; i < fileText.size(); ++i)
+        if (!(fileText[i] == '\r' && i + 1 < fileText.size() && fileText[i + 1] == '\n'))
+            text += fileText[i];
 }
 
 void ControlFile::TypeName(const char* name) {
@@ -47,7 +62,13 @@ void ControlFile::TypeConstants(const char* const* constants, std::uint16_t coun
     tokenCount = count;
 }
 
+std::string ControlFilePath(std::string_view name) {
+    return std::string(CONTROL_FILES_DIRECTORY) + "\\" + std::string(name) + ".txt";
+}
+
 void ControlFile::ReportError(std::string_view expected, std::string_view found) const {
+    FileBeingRead named(ControlFilePath(fileName), {});
+    named.SetDamage("stopped at line " + std::to_string(line));
     Fatal(" reading control file ", fileName, " at line ", line, ": expected ", expected,
           " but found ", found);
 }

@@ -2,7 +2,8 @@
 // The game's hand-written text files ("..\Assets\ControlFiles\<name>.txt"): blank-separated words
 // and numbers with "//" line comments. There is no key syntax; the caller asks for each value by
 // type. Every syntax error ends the program naming the file, the line, what was expected and what
-// was found.
+// was found; standard error then names the file's path and the line on the line after the box
+// (FileBeingRead).
 //
 // Words end at a space or tab (consumed), or at a line feed, ',', '(' or ')' (left to be read
 // next), and are at most 99 characters. Integers use C literal notation (0x.. hexadecimal, 0..
@@ -14,9 +15,15 @@
 #include <string>
 #include <string_view>
 
+// Where the game finds the control file of that name: "..\Assets\ControlFiles\<name>.txt".
+std::string ControlFilePath(std::string_view name);
+
 class ControlFile {
 public:
     explicit ControlFile(const char* name);
+    // A file's text already read (the content generator reads the layouts it writes), read as
+    // the file would be: a CR before an LF is dropped.
+    ControlFile(const char* name, std::string_view fileText);
     ~ControlFile() = default;
     ControlFile(const ControlFile&) = delete;
     ControlFile& operator=(const ControlFile&) = delete;

@@ -28,6 +28,10 @@ private:
 } // namespace
 
 void FailToOpenFileStream(std::string_view path, int error) {
+    FailToOpen(path, error, "Unable to open file stream");
+}
+
+void FailToOpen(std::string_view path, int error, const char* text) {
     const ErrorLine said("cannot open " + std::string(path) + ": " + std::strerror(error) + "\n");
-    FatalError("Unable to open file stream");
+    FatalError(text);
 }

@@ -5,3 +5,5 @@
 #include <string_view>
 
 [[noreturn]] void FailToOpenFileStream(std::string_view path, int error);
+// The same line under another reader's box text (a sound's, a movie's).
+[[noreturn]] void FailToOpen(std::string_view path, int error, const char* text);

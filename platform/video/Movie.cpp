@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
 #include <libavutil/log.h>
 #include <libavutil/mem.h>
 }
@@ -27,25 +29,32 @@ std::uint32_t Long(const std::vector<std::uint8_t>& bytes, std::size_t at) {
 }
 
 // What the header promises, checked against the file: the size and rate, and every frame
-// inside the file, so that a cut file is refused before it plays.
-bool ReadHeader(const std::vector<std::uint8_t>& bytes, int& frames, double& frameMs) {
-    if (bytes.size() < HEADER_BYTES) return false;
+// inside the file, so that a cut file is refused before it plays. Empty when it holds, else what
+// is wrong.
+std::string ReadHeader(const std::vector<std::uint8_t>& bytes, int& frames, double& frameMs) {
+    const auto number = [](std::uint64_t n) { return std::to_string(n); };
+    if (bytes.size() < HEADER_BYTES)
+        return "the file ends at byte " + number(bytes.size()) + ", inside its " +
+               number(HEADER_BYTES) + "-byte header";
     if (std::memcmp(bytes.data(), "SMK2", 4) != 0 && std::memcmp(bytes.data(), "SMK4", 4) != 0)
-        return false;
-    if (Long(bytes, 4) != MOVIE_WIDTH || Long(bytes, 8) != MOVIE_HEIGHT) return false;
+        return "its signature is not SMK2 or SMK4";
+    if (Long(bytes, 4) != MOVIE_WIDTH || Long(bytes, 8) != MOVIE_HEIGHT)
+        return "its frames are " + number(Long(bytes, 4)) + " x " + number(Long(bytes, 8)) +
+               ", not " + number(MOVIE_WIDTH) + " x " + number(MOVIE_HEIGHT);
     std::uint64_t count = Long(bytes, 12);
     if (Long(bytes, 20) & 1) ++count; // a ring frame follows the last
-    if (count == 0 || count > 1000000) return false;
+    if (count == 0 || count > 1000000) return "its header counts " + number(count) + " frames";
     const auto rate = static_cast<std::int32_t>(Long(bytes, 16));
     frameMs = rate > 0 ? rate : rate < 0 ? -static_cast<double>(rate) / 100.0 : 100.0;
     const std::uint64_t tree = Long(bytes, 52);
     std::uint64_t end = HEADER_BYTES + count * 5 + tree;
-    if (end > bytes.size()) return false;
+    const std::string holds = ", the file holds " + number(bytes.size());
+    if (end > bytes.size()) return "its frame table and trees end at byte " + number(end) + holds;
     for (std::uint64_t i = 0; i < count; ++i)
         end += Long(bytes, HEADER_BYTES + i * 4) & ~3u;
-    if (end > bytes.size()) return false;
+    if (end > bytes.size()) return "its frames end at byte " + number(end) + holds;
     frames = static_cast<int>(count);
-    return true;
+    return "";
 }
 
 struct MemoryFile {
@@ -96,10 +105,13 @@ struct Movie::Decoder {
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     int stream = -1;
+    int soundStream = -1;
+    AVCodecContext* soundCodec = nullptr;
 
     ~Decoder() {
         av_frame_free(&frame);
         av_packet_free(&packet);
+        avcodec_free_context(&soundCodec);
         avcodec_free_context(&codec);
         avformat_close_input(&format);
         if (io) av_freep(&io->buffer);
@@ -122,10 +134,11 @@ struct Movie::Decoder {
         if (!smk || avformat_open_input(&format, nullptr, smk, nullptr) < 0) return false;
         for (unsigned i = 0; i < format->nb_streams; ++i) {
             const AVCodecParameters* p = format->streams[i]->codecpar;
-            if (p->codec_type == AVMEDIA_TYPE_VIDEO && p->codec_id == AV_CODEC_ID_SMACKVIDEO) {
+            if (p->codec_type == AVMEDIA_TYPE_VIDEO && p->codec_id == AV_CODEC_ID_SMACKVIDEO &&
+                stream < 0)
                 stream = static_cast<int>(i);
-                break;
-            }
+            if (p->codec_type == AVMEDIA_TYPE_AUDIO && soundStream < 0)
+                soundStream = static_cast<int>(i);
         }
         if (stream < 0) return false;
         const AVCodec* smackvid = avcodec_find_decoder(AV_CODEC_ID_SMACKVIDEO);
@@ -155,9 +168,58 @@ struct Movie::Decoder {
             return got >= 0;
         }
     }
+
+    // The whole first sound track, read on a decoder of its own before the pictures start.
+    std::vector<std::uint8_t> Sound() {
+        std::vector<std::uint8_t> out;
+        if (soundStream < 0) return out;
+        const AVCodecParameters* p = format->streams[soundStream]->codecpar;
+        const AVCodec* decoder = avcodec_find_decoder(p->codec_id);
+        if (!decoder || p->sample_rate < 1000 || p->sample_rate > 192000) return out;
+        soundCodec = avcodec_alloc_context3(decoder);
+        if (!soundCodec || avcodec_parameters_to_context(soundCodec, p) < 0 ||
+            avcodec_open2(soundCodec, decoder, nullptr) < 0)
+            return out;
+        double step = 0.0; // where the next 22050 Hz sample falls, in the track's samples
+        const double stride = static_cast<double>(p->sample_rate) / MOVIE_SOUND_RATE;
+        std::int64_t read = 0; // the track's samples so far
+        while (out.size() < MOVIE_SOUND_LIMIT && av_read_frame(format, packet) >= 0) {
+            const bool ours = packet->stream_index == soundStream;
+            const int sent = ours ? avcodec_send_packet(soundCodec, packet) : 0;
+            av_packet_unref(packet);
+            if (sent < 0) break;
+            while (ours && avcodec_receive_frame(soundCodec, frame) >= 0) {
+                const int channels = frame->ch_layout.nb_channels;
+                const auto kind = static_cast<AVSampleFormat>(frame->format);
+                const bool u8 = kind == AV_SAMPLE_FMT_U8 || kind == AV_SAMPLE_FMT_U8P;
+                const bool s16 = kind == AV_SAMPLE_FMT_S16 || kind == AV_SAMPLE_FMT_S16P;
+                const bool planar = av_sample_fmt_is_planar(kind) != 0;
+                if ((!u8 && !s16) || channels < 1 || channels > 8) {
+                    av_frame_unref(frame);
+                    return out;
+                }
+                for (int i = 0; i < frame->nb_samples; ++i, ++read) {
+                    if (static_cast<double>(read) < step) continue;
+                    step += stride;
+                    int sum = 0;
+                    for (int c = 0; c < channels; ++c) {
+                        const int at = planar ? i : i * channels + c;
+                        const std::uint8_t* data = frame->extended_data[planar ? c : 0];
+                        sum += u8 ? data[at] - 128
+                                  : reinterpret_cast<const std::int16_t*>(data)[at] / 256;
+                    }
+                    out.push_back(
+                        static_cast<std::uint8_t>(std::clamp(sum / channels, -128, 127) + 128));
+                    if (out.size() >= MOVIE_SOUND_LIMIT) break;
+                }
+                av_frame_unref(frame);
+            }
+        }
+        return out;
+    }
 };
 
-std::unique_ptr<Movie> Movie::Open(std::vector<std::uint8_t> bytes) {
+std::unique_ptr<Movie> Movie::Open(std::vector<std::uint8_t> bytes, std::string* why) {
     static const bool quiet = [] {
         av_log_set_level(AV_LOG_QUIET);
         return true;
@@ -165,11 +227,25 @@ std::unique_ptr<Movie> Movie::Open(std::vector<std::uint8_t> bytes) {
     (void)quiet;
     int frames = 0;
     double frameMs = 0.0;
-    if (!ReadHeader(bytes, frames, frameMs)) return nullptr;
-    auto decoder = std::make_unique<Decoder>();
-    decoder->file.bytes = std::move(bytes);
-    if (!decoder->Open()) return nullptr;
-    return std::unique_ptr<Movie>(new Movie(std::move(decoder), frames, frameMs));
+    std::string fault = ReadHeader(bytes, frames, frameMs);
+    if (fault.empty()) {
+        std::vector<std::uint8_t> sound;
+        {
+            Decoder soundOnly;
+            soundOnly.file.bytes = bytes;
+            if (soundOnly.Open()) sound = soundOnly.Sound();
+        }
+        auto decoder = std::make_unique<Decoder>();
+        decoder->file.bytes = std::move(bytes);
+        if (decoder->Open()) {
+            auto movie = std::unique_ptr<Movie>(new Movie(std::move(decoder), frames, frameMs));
+            movie->sound = std::move(sound);
+            return movie;
+        }
+        fault = "the Smacker decoder cannot open it";
+    }
+    if (why) *why = std::move(fault);
+    return nullptr;
 }
 
 std::unique_ptr<Movie> Movie::OpenFile(std::string_view path) {

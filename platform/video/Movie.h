@@ -16,12 +16,19 @@
 // A frame shown late is not skipped: the following ones are due at once until the movie is back
 // on its schedule.
 //
+// Sound: the movie's first sound track, decoded whole when the movie opens, as 8-bit unsigned mono
+// samples at the sound card's 22050 Hz (128 is silence), from the movie's start: channels are
+// mixed down and another rate is stepped to 22050. Empty for a silent movie. A track that stops
+// decoding keeps what it had; at most MOVIE_SOUND_LIMIT samples are kept.
+//
 // Errors: a frame the decoder cannot read makes DecodeFrame answer false; the movie is damaged.
 #include "platform/surfaces/PixelFormat.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +36,8 @@ namespace platform {
 
 inline constexpr int MOVIE_WIDTH = 320;
 inline constexpr int MOVIE_HEIGHT = 240;
+inline constexpr int MOVIE_SOUND_RATE = 22050;
+inline constexpr std::size_t MOVIE_SOUND_LIMIT = std::size_t{MOVIE_SOUND_RATE} * 60 * 10;
 
 struct MovieColor {
     std::uint8_t red = 0, green = 0, blue = 0; // 0..63
@@ -36,8 +45,9 @@ struct MovieColor {
 
 class Movie {
 public:
-    // Null when the bytes are not a movie this player can show.
-    static std::unique_ptr<Movie> Open(std::vector<std::uint8_t> bytes);
+    // Null when the bytes are not a movie this player can show; `why`, when given, then says
+    // what is wrong with them.
+    static std::unique_ptr<Movie> Open(std::vector<std::uint8_t> bytes, std::string* why = nullptr);
     // The file found as the system finds files (case-insensitively); null when it cannot be read.
     static std::unique_ptr<Movie> OpenFile(std::string_view path);
     ~Movie();
@@ -49,6 +59,7 @@ public:
     int FrameCount() const { return frameCount; }
     int CurrentFrame() const { return current; }
     double FrameMilliseconds() const { return frameMs; }
+    const std::vector<std::uint8_t>& Sound() const { return sound; }
 
     void Start();
     bool FrameDue() const;
@@ -74,6 +85,7 @@ private:
     void FindDirtyRects(bool whole);
 
     std::unique_ptr<Decoder> decoder;
+    std::vector<std::uint8_t> sound;
     int frameCount;
     double frameMs;
     int current = 0;

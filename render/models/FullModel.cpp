@@ -1,5 +1,6 @@
 #include "render/models/FullModel.h"
 
+#include "data/files/FileBeingRead.h"
 #include "framework/core/FatalError.h"
 #include "framework/math/Matrix4D.h"
 #include "platform/rm/Mesh.h"
@@ -9,6 +10,7 @@
 #include "render/models/TextureAnimation.h"
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 
 FullModel::FullModel(int group, const char* directory, const char* name, TextureSet* textureSet)
@@ -31,6 +33,10 @@ void FullModel::Load() {
     const DataScreenMode& mode = CurrentDataScreenMode();
     ReadFullModelFile(DataPath(), d.meshes, bounds, d.subframes, d.materials, textureSet,
                       mode.textureLevel, mode.shading != 0);
+    // Read whole; what its parts say of each other is still the file's to answer for.
+    std::optional<FileBeingRead> checked(std::in_place, DataPath(), [] {
+        return std::string("read to its end, its meshes and subframes do not fit together");
+    });
     if (d.subframes.empty() || d.meshes.empty())
         FatalError("frame or mesh count 0 in FullModel load");
     if (bounds.size() != d.meshes.size()) FatalError("bad boundArray length in FullModel");
@@ -55,6 +61,7 @@ void FullModel::Load() {
         if (reach[i] > d.radius) d.radius = reach[i];
     }
     if (d.radius <= 0.0f) FatalErrorWithValue("bad bounding radius in FullModel:", d.radius);
+    checked.reset();
 
     for (std::size_t i = 0; i < count; ++i) {
         std::unique_ptr<platform::Frame> subframe = platform::Frame::Create(nullptr);

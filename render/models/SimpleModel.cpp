@@ -1,5 +1,6 @@
 #include "render/models/SimpleModel.h"
 
+#include "data/files/FileBeingRead.h"
 #include "data/files/GameData.h"
 #include "framework/core/FatalError.h"
 #include "platform/rm/Mesh.h"
@@ -8,6 +9,7 @@
 #include "render/models/TextureAnimation.h"
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 
 SimpleModel::SimpleModel(int group, const char* directory, const char* name, TextureSet* textureSet)
@@ -30,12 +32,17 @@ void SimpleModel::Load() {
     const DataScreenMode& mode = CurrentDataScreenMode();
     ReadSimpleModelFile(DataPath(), *loaded, bounds, materials, textureSet, mode.textureLevel,
                         mode.shading != 0);
+    // Read whole; what its parts say of each other is still the file's to answer for.
+    std::optional<FileBeingRead> checked(std::in_place, DataPath(), [] {
+        return std::string("read to its end, its meshes and their bounds do not fit together");
+    });
     if (loaded->empty()) FatalError("0 meshes in SimpleModel");
     if (bounds.size() != loaded->size()) FatalError("bad boundArray length in SimpleModel");
     radius = 0.0f;
     for (float bound : bounds)
         if (bound > radius) radius = bound;
     if (radius <= 0.0f) FatalErrorWithValue("bad bounding radius in SimpleModel:", radius);
+    checked.reset();
     ownMeshes = std::move(loaded);
     meshes = ownMeshes.get();
     ShowEveryMesh();

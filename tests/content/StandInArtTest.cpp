@@ -5,6 +5,7 @@
 #include "content/generator/RecipeTable.h"
 #include "content/generator/Sources.h"
 #include "content/generator/TableText.h"
+#include "content/pictures/EffectPainters.h"
 #include "content/pictures/Painters.h"
 #include "content/scenes/Figures.h"
 #include "tests/tools/ToolRun.h"
@@ -48,8 +49,10 @@ float Seam(const Picture& p, bool columns) {
 }
 
 TEST(StandInArtTest, EveryTexturePatternTilesWithoutASeam) {
-    // The glows are drawn as decals on the textures' transparent black, never tiled.
-    const std::set<std::string> decals{"spark", "flame"};
+    // The glows and the sprites are drawn as decals on the textures' transparent black, never
+    // tiled.
+    std::set<std::string> decals{"spark", "flame"};
+    decals.insert(SpritePatterns().begin(), SpritePatterns().end());
     PaintOptions o;
     o.colours = {Rgb{0.6f, 0.45f, 0.3f}, Rgb{0.3f, 0.3f, 0.35f}, Rgb{0.9f, 0.8f, 0.2f},
                  Rgb{0.2f, 0.4f, 0.8f}};

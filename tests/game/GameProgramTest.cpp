@@ -12,7 +12,9 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -318,21 +320,120 @@ TEST_F(GameProgramTest, AMissingMovieIsFatal) {
     const ToolResult run = Run("state 14\nbutton 2\n");
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.err.find("Fatal error in Tolvek Bugs: Unable to open Video file.  Please make "
-                           "sure the Tolvek Bug CD is in the drive.\n"),
+                           "sure the Tolvek Bug CD is in the drive.\n"
+                           "cannot open ../Video/m_logo.smk: No such file or directory\n"),
               std::string::npos)
         << run.err;
     EXPECT_TRUE(Matching(TraceOf(run.err), "exit").empty()) << "no orderly exit";
 }
 
-TEST_F(GameProgramTest, ADamagedBaseDataFileIsFatal) {
-    const fs::path data = CopyFolder("Data");
-    std::ofstream(data / "ic_pause_ic_pause.wmg", std::ios::binary | std::ios::trunc) << "TVK";
-    const ToolResult run = Run("state 14\nbutton 2\n", {"-noMovies"});
-    EXPECT_EQ(run.code, 1);
-    EXPECT_NE(run.err.find("Fatal error in Tolvek Bugs: File error: End of file reached.\n"),
-              std::string::npos)
-        << run.err;
-    EXPECT_EQ(IndexOf(TraceOf(run.err), "started"), -1) << "before the loop";
+// A damaged file keeps the game's box and is named on the line after it, with what was wrong.
+TEST_F(GameProgramTest, ADamagedDataFileIsNamed) {
+    using Bytes = std::vector<std::uint8_t>;
+    const auto read = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto write = [](const fs::path& path, const Bytes& bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    };
+    // Bytes that are no file's: a fixed pseudo-random run.
+    const auto noise = [](std::size_t n) {
+        Bytes bytes(n);
+        std::uint32_t x = 12345;
+        for (std::uint8_t& byte : bytes) {
+            x = x * 1103515245u + 12345u;
+            byte = static_cast<std::uint8_t>(x >> 16);
+        }
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        const char* folder;
+        const char* file;
+        // Damages the file in place; returns the expected line, or its start when it is
+        // followed by what the scrambled bytes happen to say.
+        std::function<std::string(const fs::path&)> damage;
+        bool whole;
+        const char* box; // the box's text, or null for any
+        bool movies;
+    };
+    const Case cases[] = {
+        {"three bytes of an image", "Data", "ic_pause_ic_pause.wmg",
+         [&](const fs::path& path) {
+             write(path, {'T', 'V', 'K'});
+             return std::string("the file ends at byte 3, inside its 11-byte header");
+         },
+         true,
+         "File error: End of file reached.\nA possibly recoverable formatting or conversion "
+         "error.  Please make sure the CD is in the drive.\n",
+         false},
+        {"a truncated model", "Data", "tolvekspit_tolvekspit.sim",
+         [&](const fs::path& path) {
+             Bytes bytes = read(path);
+             const std::uint32_t payload = static_cast<std::uint32_t>(
+                 bytes[3] | bytes[4] << 8 | bytes[5] << 16 | bytes[6] << 24);
+             bytes.resize(bytes.size() / 2);
+             write(path, bytes);
+             return "the header's payload size is " + std::to_string(payload) +
+                    ", the file holds " + std::to_string(bytes.size() - 11) +
+                    " bytes after its header";
+         },
+         true, "Bad BinaryFileStream", false},
+        {"a scrambled image", "Data", "ic_pause_ic_pause.wmg",
+         [&](const fs::path& path) {
+             Bytes bytes = read(path);
+             const Bytes scrambled = noise(bytes.size() - 11);
+             std::copy(scrambled.begin(), scrambled.end(), bytes.begin() + 11);
+             write(path, bytes);
+             return std::string();
+         },
+         false, nullptr, false},
+        {"a short parameter block", "Control", "camera.con",
+         [&](const fs::path& path) {
+             write(path, {0x50, 0xBF, 0, 4, 0, 0, 0, 4, 0, 0, 0, 1, 2, 3, 4});
+             return std::string("its payload is 4 bytes, its record 8");
+         },
+         true, "parameter block camera holds 4 bytes but its record has 8", false},
+        {"a garbage movie", "Video", "m_logo.smk",
+         [&](const fs::path& path) {
+             write(path, noise(5000));
+             return std::string("its signature is not SMK2 or SMK4");
+         },
+         true, "Unable to open Video file.  Please make sure the Tolvek Bug CD is in the drive.",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = CopyFolder(c.folder);
+        const std::string said = c.damage(folder / c.file);
+        const ToolResult run =
+            Run("state 14\nbutton 2\n",
+                c.movies ? std::vector<std::string>{} : std::vector<std::string>{"-noMovies"});
+        EXPECT_EQ(run.code, 1) << run.err;
+        if (!c.movies) EXPECT_EQ(IndexOf(TraceOf(run.err), "started"), -1) << "before the loop";
+        const std::string box = "Fatal error in Tolvek Bugs: ";
+        const std::size_t at = run.err.find(box);
+        ASSERT_NE(at, std::string::npos) << run.err;
+        std::string rest = run.err.substr(at + box.size());
+        if (c.box) {
+            ASSERT_EQ(rest.rfind(std::string(c.box) + "\n", 0), 0u) << run.err;
+            rest = rest.substr(std::strlen(c.box) + 1);
+        } else {
+            rest = rest.substr(rest.find('\n') + 1);
+        }
+        const std::string line = "damaged ../" + std::string(c.folder) + "/" + c.file + ": " + said;
+        if (c.whole) {
+            EXPECT_EQ(rest.substr(0, rest.find('\n') + 1), line + "\n") << run.err;
+        } else {
+            EXPECT_EQ(rest.rfind(line, 0), 0u) << run.err;
+            EXPECT_GT(rest.find('\n'), line.size()) << "what was wrong follows: " << run.err;
+        }
+        fs::remove_all(folder);
+        fs::create_directory_symlink(GAME_DIR / c.folder, folder);
+    }
 }
 
 TEST_F(GameProgramTest, AMissingDataFileIsNamed) {
@@ -345,6 +446,31 @@ TEST_F(GameProgramTest, AMissingDataFileIsNamed) {
                      "cannot open ../Data/ic_pause_ic_pause.wmg: No such file or directory\n"),
         std::string::npos)
         << run.err;
+}
+
+// A torn "hiscore" that cannot be kept as "hiscore.bad" (a folder has the name) is byte for byte
+// the same after a game and the exit: the box says so once, and no write goes over it.
+TEST_F(GameProgramTest, ATornHighScoreFileThatCannotBeSetAsideIsKept) {
+    std::string torn(1000, '\0');
+    for (std::size_t i = 0; i < torn.size(); ++i)
+        torn[i] = static_cast<char>('a' + i % 26);
+    std::ofstream(Exe() / "hiscore", std::ios::binary) << torn;
+    fs::create_directories(Exe() / "hiscore.bad" / "taken");
+    const ToolResult run = Run(std::string(TO_PLAY) + "wait 5\nkey escape\nstate 2\n" + QUIT_PAUSED,
+                               {"-noMovies"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    const std::string box = "Message from Tolvek Bugs: The high-score file \"hiscore\" is damaged: "
+                            "the high scores start again empty; it cannot be kept as "
+                            "\"hiscore.bad\", so it is left as it is and this game's high scores "
+                            "will not be saved\n";
+    const std::size_t said = run.err.find(box);
+    EXPECT_NE(said, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(box, said + 1), std::string::npos) << "once: " << run.err;
+    EXPECT_EQ(IndexOf(TraceOf(run.err), "write hiscore"), -1) << run.err;
+    EXPECT_EQ(TraceOf(run.err).back(), "exit 0");
+    std::ifstream in(Exe() / "hiscore", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), torn);
+    EXPECT_TRUE(fs::is_directory(Exe() / "hiscore.bad" / "taken"));
 }
 
 // Without SDL_AUDIODRIVER the sound layer picks a driver quietly: no library chatter, and one

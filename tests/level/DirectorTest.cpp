@@ -538,8 +538,13 @@ TEST_F(DirectorDeathTest, FatalChecks) {
          TWO_WAVES, 6, 2, true, letters(10, 1)},
         {"Tolvek should not be able to leave the Attic before accomplishing the goal", TWO_WAVES,
          7, 2, true, letters(10, 1)},
-        {"Array index out of range", "0", 2, 2, true, letters(11, 2)},
-        {"Array index out of range", TWO_WAVES, 2, 2, true,
+        // A plan short of the level's waves is named with the wave, after the game's text.
+        {"Array index out of range\ndamaged \\.\\./Assets/ControlFiles/dr_workshop\\.txt: the "
+         "level starts its wave 0, and the file plans none\n",
+         "0", 2, 2, true, letters(11, 2)},
+        {"Array index out of range\ndamaged \\.\\./Assets/ControlFiles/dr_workshop\\.txt: the "
+         "level starts its wave 2, and the file plans waves 0 to 1\n",
+         TWO_WAVES, 2, 2, true,
          [](DirectorTest&, DirectorWorld& w) { w.GetDirector().StartWave(2); }},
         {"Level did not contain  3  roboDoors\\.", THREE_PLANS,
          0, 2, true, [](DirectorTest&, DirectorWorld& w) { w.GetDirector().StartWave(0); }},

@@ -2,6 +2,11 @@
 // damaged one does.
 #include "GameFixture.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+
 namespace {
 
 struct Result {
@@ -307,6 +312,49 @@ TEST_F(HighScoresTest, ARandomFileIsKeptAsideAndTheTablesStartEmpty) {
               "scores start again empty, and the damaged file is kept as \"hiscore.bad\"\n");
     EXPECT_EQ(TempTree::Read(*tree / "Exe/hiscore.bad"), noise);
     EXPECT_EQ(TempTree::Read(*tree / "Exe/hiscore").size(), HIGH_SCORE_TABLES * SCORE_NAME_SIZE);
+}
+
+// A torn file that cannot be kept as "hiscore.bad" stays where it is, byte for byte: the box says
+// so once, and the exit writes nothing over it (it used to write the empty tables).
+TEST_F(HighScoresTest, ADamagedFileThatCannotBeSetAsideIsNeverWrittenOver) {
+    std::vector<std::uint8_t> torn = EntryBytes({.name = "un.sav"}, 0);
+    torn.resize(SCORE_RECORD_SIZE + 100);
+    const struct {
+        const char* what;
+        std::function<void()> takeThePlace;
+    } cases[] = {
+        {"a folder named hiscore.bad",
+         [&] { std::filesystem::create_directories(*tree / "Exe/hiscore.bad/kept"); }},
+        {"a folder that cannot be written",
+         [&] {
+             std::filesystem::permissions(*tree / "Exe", std::filesystem::perms::owner_write,
+                                          std::filesystem::perm_options::remove);
+         }},
+    };
+    for (const auto& c : cases) {
+        if (std::string(c.what) == "a folder that cannot be written" && ::geteuid() == 0) {
+            std::printf("skipped as root, who writes any folder: %s\n", c.what);
+            continue;
+        }
+        TempTree::Write(*tree / "Exe/hiscore", torn);
+        c.takeThePlace();
+        testing::internal::CaptureStderr();
+        {
+            HighScoreBoard board;
+            board.Load();
+            EXPECT_EQ(board.Table(0)->Count(), 0) << c.what;
+            EXPECT_FALSE(board.Save()) << c.what;
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Message from Tolvek Bugs: The high-score file \"hiscore\" is damaged: the high "
+                  "scores start again empty; it cannot be kept as \"hiscore.bad\", so it is left "
+                  "as it is and this game's high scores will not be saved\n")
+            << c.what;
+        std::filesystem::permissions(*tree / "Exe", std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+        EXPECT_EQ(TempTree::Read(*tree / "Exe/hiscore"), torn) << c.what;
+        std::filesystem::remove_all(*tree / "Exe/hiscore.bad");
+    }
 }
 
 TEST_F(HighScoresTest, AFailedWriteIsReported) {

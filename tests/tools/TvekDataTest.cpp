@@ -138,9 +138,13 @@ TEST_F(TvekDataTest, TheGamesFailuresNameTheFile) {
          "cannot open nothere.con: No such file or directory\n"
          "tvek-data: while reading nothere.con\n"},
         {{"unpack", "short.con", "x"},
-         "Fatal error in Tolvek Bugs: Bad BinaryFileStream\ntvek-data: while reading short.con\n"},
+         "Fatal error in Tolvek Bugs: Bad BinaryFileStream\n"
+         "damaged short.con: the header's sizes are not positive: payload size 5, uncompressed "
+         "size 0\n"
+         "tvek-data: while reading short.con\n"},
         {{"ctl-dump", "sc_none"},
          "Fatal error in Tolvek Bugs: Control file open failed for file  sc_none\n"
+         "cannot open ../Assets/ControlFiles/sc_none.txt: No such file or directory\n"
          "tvek-data: while reading ../Assets/ControlFiles/sc_none.txt\n"},
         {{"pack", "../Exe/short.con", "../nodir/out.con"},
          "Fatal error in Tolvek Bugs: Unable to open file stream\n"

@@ -1,7 +1,8 @@
-// tvek-display --movie: a stand-in movie played in the game's window, 16 and 8 bits, its picture
-// at a frame as the generator drew it; a missing movie ends in the player's message.
+// tvek-display --movie: a movie of the install tree played in the game's window, 16 and 8 bits,
+// its picture at a frame as the file holds it; a missing movie ends in the player's message.
 #include "ToolRun.h"
-#include "content/movies/StandInMovie.h"
+#include "content/movies/SmackerWriter.h"
+#include "platform/video/Movie.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,20 @@ TEST(TvekDisplayMovieTest, AMoviePlaysToTheFrameAskedInEachDepth) {
     // plays it.
     const ScratchDirectory dir("tvek-display-movie");
     const fs::path exe = fs::path(TVEK_GAME_DIR) / "Exe";
-    const std::vector<SmackerFrame> drawn = DrawStandInMovie("m_prolog");
+    // Frame 11 as the player decodes it from the tree's file.
+    auto file =
+        platform::Movie::OpenFile((fs::path(TVEK_GAME_DIR) / "Video/m_prolog.smk").string());
+    ASSERT_TRUE(file);
+    const int frames = file->FrameCount();
+    SmackerFrame frame;
+    for (int f = 0; f <= 11; ++f) {
+        ASSERT_TRUE(file->DecodeFrame());
+        file->GoToNextFrame();
+    }
+    frame.pixels.assign(file->Pixels(), file->Pixels() + 320 * 240);
+    for (int i = 0; i < 256; ++i)
+        frame.palette[i] = {file->Palette()[i].red, file->Palette()[i].green,
+                            file->Palette()[i].blue};
     for (const char* mode : {"640x480x16", "640x480x8"}) {
         SCOPED_TRACE(mode);
         const fs::path shot = dir.path / "shot.png";
@@ -34,14 +48,14 @@ TEST(TvekDisplayMovieTest, AMoviePlaysToTheFrameAskedInEachDepth) {
                                         "--screenshot", shot.string()},
                                        exe, {{}, {"SDL_VIDEODRIVER=dummy"}});
         ASSERT_EQ(run.code, 0) << run.err;
-        EXPECT_NE(run.out.find("movie m_prolog, 45 frames at 15.0 frames a second"),
+        EXPECT_NE(run.out.find("movie m_prolog, " + std::to_string(frames) +
+                               " frames at 10.0 frames a second"),
                   std::string::npos)
             << run.out;
         RgbPicture picture;
         ASSERT_TRUE(ReadToolPng(shot, picture));
         ASSERT_EQ(picture.width, 640);
         // Frame 11, each pixel doubled.
-        const SmackerFrame& frame = drawn[11];
         for (int y = 1; y < 240; y += 17)
             for (int x = 3; x < 320; x += 23) {
                 const std::uint8_t index = frame.pixels[static_cast<std::size_t>(y) * 320 + x];

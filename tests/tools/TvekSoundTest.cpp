@@ -68,6 +68,7 @@ TEST(TvekSoundTest, WavCheckRunsTheGamesReader) {
     EXPECT_EQ(missing.err, "tvek-sound: wav-check: cannot read ../Data/none.wav\n");
     EXPECT_EXIT(Sound({"wav-check", "../Data/two.wav"}), testing::ExitedWithCode(1),
                 FATAL + "\\.\\./Data/two\\.wav should have 1 channels but has 2\n" +
+                    "damaged \\.\\./Data/two\\.wav: stopped at byte 36 of 64\n" +
                     "tvek-sound: while reading \\.\\./Data/two\\.wav\n$");
 }
 

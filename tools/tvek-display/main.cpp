@@ -6,6 +6,7 @@
 //                [--animation NAME STEPS]
 //                | --movie NAME | --room NAME [--texture-level 0|1|2]] [--frames N [--paced]]
 //                [--screenshot FILE.png]
+//   tvek-display --effect NAME [--level L] [--distance CM] [--frames N] --screenshot FILE.png
 //
 // --room shows the room class NAME ("Garage", "BobRoom", ...) with one piece of each of its
 // furniture classes, from a camera flying in its middle, its data loaded at the texture level.
@@ -15,6 +16,9 @@
 // NAME_NAME.ful (or .sim) of the data directory, playing the keyframe animation NAME_ANIMATION.anm
 // of a full model when one is named.
 //
+// --effect makes one effect or pick-up ahead of the play camera in level L's furnished room
+// (EffectShot.h), runs N frames and writes the picture.
+//
 // Sizes are the game's: 640x480, 512x384, 320x240, 640x300. Without --frames it runs until the
 // window is closed, Escape is pressed or Ctrl+C comes. With --screenshot it writes the game's
 // picture after the last frame. With no display it stops at once and says what to do.
@@ -22,6 +26,7 @@
 // The play scene runs on the game's own tick, paced as the game is (at most 60 frames a second);
 // with --frames it runs unpaced, every frame 33 ms of game time, so a run's pictures are always
 // the same, unless --paced keeps the game's pace (so that its sounds are heard as they come).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +36,7 @@
 #include <thread>
 #include <vector>
 
+#include "EffectShot.h"
 #include "HudScene.h"
 #include "ModelView.h"
 #include "MoviePlayer.h"
@@ -40,13 +46,13 @@
 #include "TestPicture.h"
 #include "framework/time/FramePacing.h"
 #include "platform/clock/Clock.h"
+#include "platform/surfaces/PngFile.h"
 #include "platform/window/MainWindow.h"
 #include "render/display/DisplayMode.h"
 #include "render/window/Window.h"
 #include "render/window/WindowProc.h"
 #include "rooms/Room.h"
 #include "toolkit/CommandLine.h"
-#include "platform/surfaces/PngFile.h"
 #include "toolkit/ToolWindow.h"
 
 namespace {
@@ -62,6 +68,8 @@ constexpr const char* USAGE =
     "                    [--scene 3d|play|test|hud | --model NAME [--animation NAME STEPS]\n"
     "                    | --movie NAME | --room NAME [--texture-level 0|1|2]]\n"
     "                    [--frames N [--paced]] [--screenshot FILE.png]\n"
+    "       tvek-display --effect NAME [--level L] [--distance CM] [--frames N]\n"
+    "                    --screenshot FILE.png\n"
     "Opens the game's window and shows the 3D test scene (the default), a room of things\n"
     "run by the game's own tick (--scene play), the display test picture (--scene test), the\n"
     "head-up counters over the workshop and a nid's door (--scene hud, from Exe), a\n"
@@ -82,6 +90,13 @@ constexpr const char* USAGE =
     "  --room NAME       a room class: Garage, NidWalls, Workshop, LivingRoom, BobRoom,\n"
     "                    Kitchen, Hallway or Attic, seen from a camera flying in its middle\n"
     "  --texture-level L the screen mode's texture level, 0 (every texture) to 2 (fewest)\n"
+    "  --effect NAME     one effect or pick-up, seen from the play camera in a level's room\n"
+    "                    (640x480x16), DISTANCE cm ahead of the hero (default 30): explosion,\n"
+    "                    nuclear, smoke, cloud, pesticide, spray, sparkle, poof, static-ball,\n"
+    "                    lightning, static-shield, shrapnel, fire, spit, salt-spit, robo-spit,\n"
+    "                    slug, zing, buzz, salt-pile, cheese, nut, mint or sweet\n"
+    "  --level L         the level whose room --effect shows, 0 to 7 (default 0)\n"
+    "  --distance CM     how far ahead of the hero --effect makes the thing, 1 to 2000\n"
     "  -h, --help        this text\n"
     "Without a display: SDL_VIDEODRIVER=offscreen tvek-display --frames N --screenshot FILE.png\n";
 
@@ -126,6 +141,9 @@ int main(int argc, char** argv) {
     int textureLevel = -1;
     unsigned animationSteps = 0;
     std::string screenshot;
+    std::string effectName;
+    int effectLevel = 0;
+    float effectDistance = 30.0f;
     const auto sizeMistake = [&](std::string_view option, std::string_view text, bool depth) {
         return line.Mistake(std::string(option) + " takes one of 640x480, 512x384, 320x240, " +
                             "640x300" + (depth ? ", with x8 or x16 after it for the depth" : "") +
@@ -191,6 +209,22 @@ int main(int argc, char** argv) {
             if (kind != 0 && kind != wanted)
                 return line.Mistake("--windowed and --fullscreen exclude each other");
             kind = wanted;
+        } else if (arg == "--effect") {
+            const auto value = reader.Value(arg);
+            if (!value) return tool::EXIT_USAGE;
+            const auto& names = EffectShotNames();
+            if (std::find(names.begin(), names.end(), *value) == names.end())
+                return line.Mistake("--effect takes one of the names --help lists, not '" +
+                                    std::string(*value) + "'");
+            effectName = *value;
+        } else if (arg == "--level") {
+            const auto value = reader.Integer(arg, 0, 7);
+            if (!value) return tool::EXIT_USAGE;
+            effectLevel = static_cast<int>(*value);
+        } else if (arg == "--distance") {
+            const auto value = reader.Integer(arg, 1, 2000);
+            if (!value) return tool::EXIT_USAGE;
+            effectDistance = static_cast<float>(*value);
         } else if (arg == "--system-memory") {
             systemMemory = true;
         } else if (arg == "--paced") {
@@ -198,6 +232,17 @@ int main(int argc, char** argv) {
         } else {
             return line.Mistake("unknown argument '" + std::string(arg) + "'");
         }
+    }
+    if (!effectName.empty()) {
+        if (sceneGiven || !modelName.empty() || !movieName.empty() || !roomName.empty())
+            return line.Mistake("--effect shows a level's room of its own: give no other scene");
+        if (screenshot.empty())
+            return line.Mistake("--effect writes a picture: it needs --screenshot");
+        const std::string failed = TakeEffectShot(effectLevel, effectName, effectDistance,
+                                                  frames < 0 ? 1 : frames, screenshot);
+        if (!failed.empty()) return line.Failure(failed);
+        std::printf("tvek-display: wrote %s\n", screenshot.c_str());
+        return 0;
     }
     if (paced && (frames < 0 || sceneName != "play" || !modelName.empty()))
         return line.Mistake("--paced paces the frames of the play scene: it needs --scene play "

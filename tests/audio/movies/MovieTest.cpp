@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -283,6 +285,54 @@ TEST_F(MovieTest, ASecondMovieOrAMissingOneIsFatal) {
     LoadAMovie("m_end1", menus);
     EXPECT_EXIT(LoadAMovie("m_end1", menus), testing::ExitedWithCode(1),
                 FATAL + "movie already loaded in LoadAMovie");
+}
+
+// A movie's sound track plays on the game's card from its first frame and ends with the movie;
+// without a card the movie plays silent.
+TEST_F(MovieTest, AMoviesSoundPlaysOnTheCardAndStopsWithTheMovie) {
+    std::vector<SmackerFrame> frames(3);
+    for (SmackerFrame& frame : frames)
+        frame.pixels.assign(320 * 240, 20);
+    std::vector<std::uint8_t> sound(3 * 2205);
+    for (std::size_t i = 0; i < sound.size(); ++i)
+        sound[i] = static_cast<std::uint8_t>(i % 40 < 20 ? 28 : 228); // a loud square wave
+    WriteMovie("m_dad", WriteSmacker(320, 240, 100, frames, sound));
+    WriteMovie("m_mom", WriteSmacker(320, 240, 100, frames));
+    Open(16, 1);
+
+    LoadAMovie("m_dad", menus);
+    EXPECT_EQ(CurrentMovie()->SoundVoice(), 0u) << "no card, no sound";
+    while (ContinueMovie(menus))
+        fakeNow += 100;
+
+    platform::SoundCardSettings onDemand;
+    onDemand.output = platform::SoundCardSettings::Output::ON_DEMAND;
+    Globals().directSound = std::make_unique<platform::SoundCard>(onDemand);
+    platform::SoundCard& card = *Globals().directSound;
+    const platform::VoiceId primary = card.CreatePrimaryVoice();
+    ASSERT_TRUE(card.SetFormat(1, 8, 22050));
+    card.Play(primary, true);
+    const auto loudness = [&](std::size_t frames) {
+        int most = 0;
+        for (std::int16_t sample : card.Render(frames))
+            most = std::max(most, std::abs(static_cast<int>(sample)));
+        return most;
+    };
+
+    LoadAMovie("m_dad", menus);
+    const platform::VoiceId voice = CurrentMovie()->SoundVoice();
+    ASSERT_NE(voice, 0u);
+    EXPECT_TRUE(card.IsPlaying(voice)) << "started with the movie";
+    EXPECT_EQ(card.Size(voice), sound.size());
+    EXPECT_GT(loudness(1000), 10000) << "heard";
+    StopMovie(menus);
+    EXPECT_FALSE(card.IsPlaying(voice));
+    EXPECT_EQ(card.Size(voice), 0u) << "the voice is gone with the movie";
+    EXPECT_EQ(loudness(1000), 0) << "silence after the movie";
+
+    LoadAMovie("m_mom", menus);
+    EXPECT_EQ(CurrentMovie()->SoundVoice(), 0u) << "a silent movie";
+    StopMovie(menus);
 }
 
 TEST_F(MovieTest, ADamagedOrCutFileEndsInThePlayersMessage) {

@@ -289,7 +289,10 @@ TEST_F(SoundTest, ConversionCopiesTheArtistsFileAndChecksIt) {
     EXPECT_FALSE(sound.IsLoaded());
     TempTree::Write(*tree / "Assets/d/c.wav", WaveFileBytes(Flat(30, 10), 1, 11025));
     EXPECT_EXIT(sound.Convert(), testing::ExitedWithCode(1),
-                FATAL + Literally("..\\Data\\c_c.wav has incorrect sample rate") + "\n$");
+                FATAL +
+                    Literally("..\\Data\\c_c.wav has incorrect sample rate\n"
+                              "damaged ../Data/c_c.wav: stopped at byte 36 of 74\n") +
+                    "$");
 }
 
 TEST_F(SoundTest, AStatusOutsideTheListsFourIsFatal) {

@@ -137,7 +137,9 @@ TEST_F(WaveFileTest, EveryDamageEndsOnTheReadersMessage) {
                     FATAL + c.message + "\n$");
     }
     EXPECT_EXIT(ReadAll("..\\Data\\missing.wav", format), testing::ExitedWithCode(1),
-                FATAL + "mmioOpen\\(\\) failed\n$");
+                FATAL + "mmioOpen\\(\\) failed\n" +
+                    Literally("cannot open ../Data/missing.wav: No such file or directory\n") +
+                    "$");
 }
 
 TEST_F(WaveFileTest, ASoundMustBeEightBitPcmAt22050HzWithItsChannels) {
@@ -157,8 +159,19 @@ TEST_F(WaveFileTest, ASoundMustBeEightBitPcmAt22050HzWithItsChannels) {
         if (c.format[0] != 1) record = record + Bytes{0, 0};
         TempTree::Write(*tree / "Data/w.wav", Riff(Chunk("fmt ", record) + Chunk("data", SAMPLES)));
         EXPECT_EXIT(MonoSoundBuffer("..\\Data\\w.wav", 1), testing::ExitedWithCode(1),
-                    FATAL + Literally("..\\Data\\w.wav ") + c.message + "\n$");
+                    FATAL + Literally("..\\Data\\w.wav ") + c.message + "\n" +
+                        Literally("damaged ../Data/w.wav: stopped at byte ") +
+                        "[0-9]+ of [0-9]+\n$");
     }
+    // The sound's loader names a damaged file with the byte its reading had reached: the samples
+    // begin at 44, after the RIFF header (12), the format chunk (24) and the data chunk's header.
+    const Bytes good = Riff(Chunk("fmt ", PCM) + Chunk("data", SAMPLES));
+    TempTree::Write(*tree / "Data/w.wav", Bytes(good.begin(), good.end() - 3));
+    EXPECT_EXIT(MonoSoundBuffer("..\\Data\\w.wav", 1), testing::ExitedWithCode(1),
+                FATAL +
+                    Literally(".wav file corrupt\ndamaged ../Data/w.wav: stopped at byte 44 of " +
+                              std::to_string(good.size() - 3) + "\n") +
+                    "$");
     // The channel count asked for is the one required.
     TempTree::Write(*tree / "Data/w.wav", Riff(Chunk("fmt ", Format(1, 2, 22050, 8)) +
                                                Chunk("data", SAMPLES + Bytes{6})));

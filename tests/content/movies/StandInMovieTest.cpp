@@ -123,3 +123,25 @@ TEST(StandInMovieTest, TheOnlyChangedRectanglesAreWhereTheFrameChanged) {
 }
 
 } // namespace
+
+// A movie's sound track goes in a chunk a frame and comes out of the player whole, sample for
+// sample, padded with silence to the last frame; the pictures beside it are untouched.
+TEST(StandInMovieTest, ASoundTrackReadsBackSampleForSampleBesideTheFrames) {
+    const std::vector<SmackerFrame> frames = DrawStandInMovie("m_rst1");
+    const std::size_t length = SmackerFrameSample(STAND_IN_FRAME_RATE, frames.size());
+    std::vector<std::uint8_t> sound(length - 1000);
+    std::uint32_t noise = 7;
+    for (std::uint8_t& sample : sound) {
+        noise = noise * 1664525u + 1013904223u;
+        sample = static_cast<std::uint8_t>(noise >> 24);
+    }
+    const std::vector<std::uint8_t> file =
+        WriteSmacker(320, 240, STAND_IN_FRAME_RATE, frames, sound);
+    ExpectDecodesTo(file, frames, 66.67);
+    std::vector<std::uint8_t> heard = sound;
+    heard.resize(length, 128);
+    EXPECT_EQ(Movie::Open(file)->Sound(), heard);
+    // 66.67 ms a frame is 1470.1 samples: frame 3 begins at sample 4410.
+    EXPECT_EQ(SmackerFrameSample(STAND_IN_FRAME_RATE, 3), 4410u);
+    EXPECT_TRUE(Movie::Open(MakeStandInMovie("m_rst1"))->Sound().empty()) << "a silent movie";
+}

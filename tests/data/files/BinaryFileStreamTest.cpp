@@ -1,6 +1,7 @@
 #include "data/files/BinaryFileInStream.h"
 #include "data/files/BinaryFileOutStream.h"
 #include "data/files/CircularBuffer.h"
+#include "framework/core/FatalError.h"
 #include "platform/fatal/ErrorBox.h"
 
 #include "TempTree.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <random>
 
 namespace {
@@ -196,6 +198,96 @@ TEST_F(BinaryFileStreamTest, OpenAndHeaderFailuresAreFatal) {
                 FATAL + "Unable to open file stream");
 }
 
+struct LeftWithCode {
+    int code;
+};
+
+// A damaged file is named after the box, with what the container found or where its reader
+// stopped; the box keeps the game's text.
+TEST_F(BinaryFileStreamTest, ADamagedFileIsNamedWithWhereItsReaderStopped) {
+    const auto readAll = [](BinaryFileInStream& in) {
+        Bytes all;
+        in.ReadToEnd(all);
+    };
+    const auto readFour = [](BinaryFileInStream& in) { in.ReadUInt32(); };
+    const struct {
+        const char* what;
+        Bytes file;
+        std::function<void(BinaryFileInStream&)> read;
+        std::string box;
+        std::string damage;
+    } cases[] = {
+        {"short header",
+         {0x50, 0xBF, 0x00, 0x01},
+         readAll,
+         "File error: End of file reached.\nA possibly recoverable formatting or conversion "
+         "error.  Please make sure the CD is in the drive.\n",
+         "the file ends at byte 4, inside its 11-byte header"},
+        {"method 3", Container(3, {1}, 1), readAll,
+         "Unknown compression method passed into CalculateCompressionMethod()",
+         "the header's compression method is 3, neither stored (0) nor LZ (16)"},
+        {"wrong magic", Container(0, {1}, 1, -1, 0xBF51), readAll, "Bad BinaryFileStream",
+         "the header's magic is 0xBF51, not 0xBF50"},
+        {"uncompressed size 0", Container(16, {0x00, 1}, 0), readAll, "Bad BinaryFileStream",
+         "the header's sizes are not positive: payload size 2, uncompressed size 0"},
+        {"LZ claiming more than it can expand to", Container(16, Bytes(18, 0x7F), 98317), readAll,
+         "Bad BinaryFileStream",
+         "the header's payload cannot hold what it claims: payload size 18, uncompressed size "
+         "98317"},
+        {"cut after its header", Container(0, Bytes(5, 1), 5, 9), readAll, "Bad BinaryFileStream",
+         "the header's payload size is 9, the file holds 5 bytes after its header"},
+        {"LZ payload ending early", Container(16, {0x00, 'a', 0x80, 0x0C, 0x00}, 5000), readAll,
+         "Bad BinaryFileStream", "the LZ payload ends at its byte 5 with 10 of 5000 bytes decoded"},
+        {"literal run past the payload", Container(16, {0x05, 'a'}, 6), readAll,
+         "Bad BinaryFileStream", "the literal run at LZ byte 0 passes the payload's end"},
+        {"literal run past the size", Container(16, {0x02, 'a', 'b', 'c'}, 2), readAll,
+         "Bad BinaryFileStream", "the literal run at LZ byte 0 passes the uncompressed size 2"},
+        {"match before the first byte", Container(16, {0x80, 0x02, 0x05}, 10), readAll,
+         "Bad BinaryFileStream", "the match at LZ byte 0 reaches 6 bytes back from decoded byte 0"},
+        {"match cut short", Container(16, {0x00, 'a', 0x80}, 10), readAll, "Bad BinaryFileStream",
+         "the match at LZ byte 2 is cut short"},
+        {"match past the size", Container(16, {0x00, 'a', 0x80, 0x0C, 0x00}, 5), readAll,
+         "Bad BinaryFileStream", "the match at LZ byte 2 passes the uncompressed size 5"},
+        {"read past the end", Container(0, {1, 2, 3}, 3), readFour, "Bad BinaryFileStream",
+         "a read of 4 bytes at payload byte 0 passes its end at 3"},
+        {"impossible count", Container(0, {0xFF, 0xFF, 0, 0, 1, 2}, 6),
+         [](BinaryFileInStream& in) { in.ReadCount(2); },
+         "Impossible count in game data file: 65535",
+         "the count 65535 at payload byte 0 is of 2-byte items, and 2 bytes are left"},
+        {"bytes after the end", Container(0, {1, 2, 3, 4, 5, 6}, 6),
+         [](BinaryFileInStream& in) {
+             in.ReadUInt16();
+             in.ExpectEnd("bad.bin");
+         },
+         "Game data file bad.bin holds 4 bytes after its end",
+         "4 bytes are left after its reader's end at payload byte 2"},
+        {"its reader's own check", Container(0, Bytes(8, 7), 8),
+         [](BinaryFileInStream& in) {
+             in.ReadUInt32();
+             FatalError("its reader's own check");
+         },
+         "its reader's own check", "stopped at payload byte 4 of 8"},
+    };
+    platform::SetExitHook([](int code) { throw LeftWithCode{code}; });
+    for (const auto& c : cases) {
+        TempTree::Write(tree / "bad.bin", c.file);
+        testing::internal::CaptureStderr();
+        int code = 0;
+        try {
+            BinaryFileInStream in(Path("bad.bin"));
+            c.read(in);
+        } catch (const LeftWithCode& left) {
+            code = left.code;
+        }
+        EXPECT_EQ(code, 1) << c.what;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  FATAL + c.box + "\ndamaged " + Path("bad.bin") + ": " + c.damage + "\n")
+            << c.what;
+        CircularBuffer::Shared().Reset(); // a decoder left half-way
+    }
+    platform::SetExitHook(nullptr);
+}
+
 TEST_F(BinaryFileStreamTest, TheLongestExpansionAnLZPayloadHoldsIsRead) {
     // One literal, then matches of the longest length: 2 + 3 n payload bytes for 1 + 16386 n.
     const Bytes zeros(1 + 16386 * 4, 0);
@@ -245,13 +337,18 @@ TEST_F(BinaryFileStreamTest, AReaderLeftThroughAnExitHookCountsItselfClosed) {
         },
         LeftFatalPath);
     platform::SetExitHook(nullptr);
-    // The file that cannot be opened is named, once for each attempt: the line leaves with the
-    // fatal path and never reaches the later messages.
+    // Each file is named once for each attempt: the line leaves with the fatal path and never
+    // reaches the later messages.
     const std::string missing = "cannot open " + Path("none.bin") + ": No such file or directory\n";
+    const std::string bad = "damaged " + Path("bad.bin") +
+                            ": the header's payload cannot hold what it claims: payload size 1, "
+                            "uncompressed size 2\n";
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              FATAL + "Bad BinaryFileStream\n" + FATAL + "Unable to open file stream\n" + missing +
-                  FATAL + "Bad BinaryFileStream\n" + FATAL + "Unable to open file stream\n" +
-                  missing + FATAL + "Bad BinaryFileStream\n");
+              FATAL + "Bad BinaryFileStream\n" + bad + FATAL + "Unable to open file stream\n" +
+                  missing + FATAL + "Bad BinaryFileStream\n" + bad + FATAL +
+                  "Unable to open file stream\n" + missing + FATAL + "Bad BinaryFileStream\n" +
+                  "damaged " + Path("good.bin") +
+                  ": a read of 3001 bytes at payload byte 0 passes its end at 3000\n");
     // The next reader opens as if the failed ones had closed normally.
     EXPECT_EQ(ReadAll(Path("good.bin"), 3000), Bytes(3000, 'g'));
 }
@@ -259,12 +356,13 @@ TEST_F(BinaryFileStreamTest, AReaderLeftThroughAnExitHookCountsItselfClosed) {
 TEST_F(BinaryFileStreamTest, TwoReadersAtOnceAreFatal) {
     WriteContainer(Path("a.bin"), {1, 2, 3}, 0);
     WriteContainer(Path("b.bin"), {4, 5, 6}, 0);
+    // A fault of the program, not of either file: neither is named.
     EXPECT_EXIT(
         {
             BinaryFileInStream first(Path("a.bin"));
             BinaryFileInStream second(Path("b.bin"));
         },
-        testing::ExitedWithCode(1), FATAL + "Attempted to open two BinaryFileInStreams.");
+        testing::ExitedWithCode(1), FATAL + "Attempted to open two BinaryFileInStreams\\.\n$");
     // One after the other is fine.
     EXPECT_EQ(ReadAll(Path("a.bin"), 3), (Bytes{1, 2, 3}));
     EXPECT_EQ(ReadAll(Path("b.bin"), 3), (Bytes{4, 5, 6}));
@@ -278,13 +376,15 @@ TEST_F(BinaryFileStreamTest, BytesLeftInTheRingAreFatalAtTheNextOpenAndAtExit) {
         std::uint8_t b[2];
         in.Read(b, 2);
     };
+    // The reader before left the bytes: the file opened now is not named.
     EXPECT_EXIT(
         {
             readOne();
             BinaryFileInStream next(Path("z.bin"));
         },
         testing::ExitedWithCode(1),
-        FATAL + "Circular buffer is being initialized without having read all the bytes off it.");
+        FATAL +
+            "Circular buffer is being initialized without having read all the bytes off it\\.\n$");
     EXPECT_EXIT(
         {
             readOne();

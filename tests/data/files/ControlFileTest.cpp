@@ -12,9 +12,12 @@ namespace {
 
 const std::string FATAL = "Fatal error in Tolvek Bugs: ";
 
+// The box, then the line that names the file by its path.
 std::string At(const char* file, int line, const std::string& expected, const std::string& found) {
     return Literally(FATAL + " reading control file " + file + " at line " + std::to_string(line) +
-                     ": expected " + expected + " but found " + found + "\n") +
+                     ": expected " + expected + " but found " + found + "\ndamaged " +
+                     "../Assets/ControlFiles/" + file + ".txt: stopped at line " +
+                     std::to_string(line) + "\n") +
            "$";
 }
 
@@ -183,7 +186,10 @@ TEST_F(ControlFileTest, MisuseIsFatal) {
     EXPECT_EXIT(ControlFile(nullptr), testing::ExitedWithCode(1),
                 FATAL + "ControlFile constructor called with NULL file name");
     EXPECT_EXIT(ControlFile("missing"), testing::ExitedWithCode(1),
-                FATAL + "Control file open failed for file  missing\n$");
+                FATAL + "Control file open failed for file  missing\n" +
+                    Literally("cannot open ../Assets/ControlFiles/missing.txt: No such file or "
+                              "directory\n") +
+                    "$");
 }
 
 } // namespace

@@ -89,9 +89,11 @@ TEST(ParameterBlocksTest, ASizeOtherThanTheRecordIsFatalAndNamesTheBlock) {
     WriteBlock("short", 4, 1);
     std::uint8_t record[8];
     EXPECT_EXIT(LoadControlFile("long", record, sizeof record), testing::ExitedWithCode(1),
-                FATAL + "parameter block long holds 12 bytes but its record has 8\n$");
+                FATAL + "parameter block long holds 12 bytes but its record has 8\n" +
+                    "damaged \\.\\./Control/long\\.con: its payload is 12 bytes, its record 8\n$");
     EXPECT_EXIT(LoadControlFile("short", record, sizeof record), testing::ExitedWithCode(1),
-                FATAL + "parameter block short holds 4 bytes but its record has 8\n$");
+                FATAL + "parameter block short holds 4 bytes but its record has 8\n" +
+                    "damaged \\.\\./Control/short\\.con: its payload is 4 bytes, its record 8\n$");
     EXPECT_EXIT(LoadControlFile("missing", record, sizeof record), testing::ExitedWithCode(1),
                 FATAL + "Unable to open file stream");
 }

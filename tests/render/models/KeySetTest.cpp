@@ -108,9 +108,9 @@ TEST(KeySetTest, BytesAfterTheKeyframesNameTheFile) {
         out.WriteInt16(0);
     }
     KeySet keys;
-    EXPECT_EXIT(
-        ReadKeyframeFile("walk.anm", keys), testing::ExitedWithCode(1),
-        "^Fatal error in Tolvek Bugs: Game data file walk.anm holds 2 bytes after its end\n$");
+    EXPECT_EXIT(ReadKeyframeFile("walk.anm", keys), testing::ExitedWithCode(1),
+                "^Fatal error in Tolvek Bugs: Game data file walk.anm holds 2 bytes after its end\n"
+                "damaged walk.anm: 2 bytes are left after its reader's end at payload byte 42\n$");
 }
 
 // A stored count larger than the bytes left is refused before anything is allocated for it.

@@ -1,0 +1,47 @@
+#pragma once
+// French speech for the stand-in voices, made by the speech synthesiser espeak-ng in this
+// process, in the format of every sound of the game: 22050 Hz, 8-bit unsigned, one channel (128
+// is silence).
+//
+// Each character speaks with a voice of its own: espeak-ng's French voice with one of its
+// variants, a pitch and pitch range (0..100) and a speed in words a minute. The synthesiser
+// carries a little state from one line to the next (a line spoken after others may differ from
+// the same line spoken first by a few samples), so what is spoken in the same order gives the
+// same samples: a content build speaks its lines in the order of the declarations every run.
+//
+// A line is trimmed of the synthesiser's silence at both ends and brought to one loudness (its
+// peak at 100 steps from silence). A line that must last a given time (the game waits for some)
+// is spoken faster when it would be too long, at most MAX_SPEEDUP times its voice's speed, and
+// padded with silence to that length; a line that cannot fit is refused.
+//
+// The synthesiser is not reentrant: calls from several threads take turns. Failures throw
+// std::runtime_error (no French voice, a line that does not fit, an unknown speaker).
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr int SPEECH_RATE = 22050;
+inline constexpr double MAX_SPEEDUP = 1.6;
+// Silence before a fitted line begins, in seconds.
+inline constexpr double SPEECH_LEAD = 0.04;
+
+struct SpeakerVoice {
+    std::string name;
+    std::string variant; // espeak-ng's voice variant ("m3", "f2", "croak" ...)
+    int pitch = 50;
+    int range = 50;
+    int wordsPerMinute = 170;
+};
+
+// The characters' voices by name ("tolvek", "nid", "door" ...); throws for an unknown name.
+const SpeakerVoice& Speaker(std::string_view name);
+const std::vector<SpeakerVoice>& Speakers();
+
+// The text (UTF-8) spoken at `speedup` times the voice's speed, trimmed, at one loudness.
+std::vector<std::uint8_t> Speak(const SpeakerVoice& voice, std::string_view text,
+                                double speedup = 1.0);
+// The same, lasting exactly `seconds` (to the sample); throws naming the text when even at
+// MAX_SPEEDUP it would not fit.
+std::vector<std::uint8_t> SpeakWithin(const SpeakerVoice& voice, std::string_view text,
+                                      double seconds);
