@@ -72,6 +72,9 @@ std::unique_ptr<Launcher> Launcher::Init(std::string& refusal) {
     if (platform::IsClassMarked(GAME_CLASS_NAME)) return nullptr;
     refusal = "another launcher is running";
     if (running) return nullptr;
+    // Marked, the launcher is known to run: from then on a quit signal ends it in order, as it
+    // does once its window exists.
+    platform::CatchQuitSignalsBeforeTheWindow();
     auto mark = platform::InstanceLock::Hold(LAUNCHER_CLASS_NAME, platform::LockMode::Alone);
     if (!mark) return nullptr;
     refusal.clear();

@@ -294,7 +294,12 @@ void OnActivateApp(const WindowMessage& message) {
 void OnPaint() {
     if (!Globals().window || !gameLoopRunning) return;
     const std::int32_t state = State();
-    if (state == GAME_PAUSED && openStaticScreens == 0 && openDialogCount == 0) DrawPauseIcon();
+    // The whole paused picture, under a dialog or a box too: they are drawn over the picture,
+    // never into it, and a window moved while one was open kept a black picture under it.
+    if (state == GAME_PAUSED && openStaticScreens == 0) {
+        Globals().window->ClearSurface(0);
+        DrawPauseIcon();
+    }
     if (state == GAME_START_SCREEN) {
         TheStartScreen().MarkForRedraw();
         DrawStartScreen(false);

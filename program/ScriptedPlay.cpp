@@ -9,7 +9,6 @@
 #include "shell/TestHooks.h"
 #include "shell/UserInput.h"
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -19,10 +18,10 @@ namespace {
 
 // Past the script's last step, the level has this long to end (game time).
 constexpr float GRACE_SECONDS = 60.0f;
-// The hero's intro ends with its start line, which the sound device plays in real time however
-// fast a fixed frame time runs the game (and the platform's clock with it): so this limit is on
-// the clock on the wall.
-constexpr std::chrono::seconds INTRO_LIMIT(60);
+// The hero's intro has this long (game time) to end. Its start line ends on the game's time too
+// (with a fixed frame time the sounds are mixed on it), so a busy machine that runs the frames
+// slowly never cuts it short.
+constexpr float INTRO_LIMIT = 60.0f;
 
 // The player's input as the settings left it, kept while the pilot flies.
 struct PlayerInput {
@@ -39,7 +38,7 @@ struct ScriptedPlay {
     PlayerInput player{};
     Scene* scene = nullptr;
     std::int32_t level = 0;
-    std::chrono::steady_clock::time_point startedAt;
+    float startedAt = 0.0f;
     float finishedAt = -1.0f;
 };
 
@@ -61,8 +60,11 @@ std::string Arm(const std::string& file, bool toLose) {
 void TakeInput() {
     ScriptedPlay& p = Play();
     UserInput& input = *gUserInput;
-    p.player = {input.joystickPresent, input.rudderPresent, input.joystickInUse,
-                input.keyboardInUse, {input.ButtonMask(0), input.ButtonMask(1), input.ButtonMask(2)}};
+    p.player = {input.joystickPresent,
+                input.rudderPresent,
+                input.joystickInUse,
+                input.keyboardInUse,
+                {input.ButtonMask(0), input.ButtonMask(1), input.ButtonMask(2)}};
     p.track = std::make_unique<InputTrack>(std::vector<InputStep>{});
     input.joystickPresent = input.rudderPresent = input.joystickInUse = true;
     input.keyboardInUse = false;
@@ -88,7 +90,8 @@ void GiveInputBack() {
 
 std::string GameTime() {
     char text[32];
-    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(gameClock.Milliseconds()) / 1000.0);
+    std::snprintf(text, sizeof text, "%.3f",
+                  static_cast<double>(gameClock.Milliseconds()) / 1000.0);
     return text;
 }
 
@@ -120,15 +123,14 @@ void ScriptedPlayBeforeTick() {
         p.toLose = p.pendingToLose;
         p.scene = Scene::Current();
         p.level = gGameControl ? gGameControl->CurrentScene() : 0;
-        p.startedAt = std::chrono::steady_clock::now();
+        p.startedAt = gameClock.Seconds();
         p.finishedAt = -1.0f;
     }
     if (!p.pilot) return;
     LevelPilot& pilot = *p.pilot;
     const float now = gameClock.Seconds();
     if (!pilot.Failure().empty()) NotWon(pilot.Failure());
-    if (!pilot.Begun() && std::chrono::steady_clock::now() - p.startedAt > INTRO_LIMIT)
-        NotWon("no hero to fly after 60 s");
+    if (!pilot.Begun() && now - p.startedAt > INTRO_LIMIT) NotWon("no hero to fly after 60 s");
     if (pilot.Finished() && p.finishedAt < 0.0f) p.finishedAt = now;
     if (p.finishedAt >= 0.0f && now - p.finishedAt > GRACE_SECONDS)
         NotWon("the script ended and the level did not within 60 s");

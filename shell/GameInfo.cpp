@@ -26,6 +26,9 @@ namespace {
 constexpr std::size_t MAX_NAME_LENGTH = GAME_NAME_SIZE - 1;
 constexpr std::int32_t MOST_COUNTED = 65535;
 constexpr float SECONDS_IN_A_DAY = 86400.0f;
+// The fields, then the longest name.
+constexpr std::size_t LONGEST_SAVED_GAME = 267 + MAX_NAME_LENGTH;
+constexpr const char* LONGER_THAN_A_SAVE = "Saved game file is longer than a saved game";
 
 void ShowCursorSteadily() {
     if (Window* window = Globals().window) window->ShowCursorSteadily();
@@ -226,7 +229,7 @@ bool GameInfo::Read(const std::vector<std::uint8_t>& bytes, std::string& fault) 
     if (!r.Get(numberOfRobobugsDefeated)) return ReadFailed(fault, "numberOfRobobugsDefeated");
     if (!counted(numberOfRobobugsDefeated)) return BadValue(fault, "numberOfRobobugsDefeated");
     if (!r.AtEnd()) {
-        fault = "Saved game file is longer than a saved game";
+        fault = LONGER_THAN_A_SAVE;
         return false;
     }
     std::memcpy(NameBuffer(), name.c_str(), name.size() + 1);
@@ -320,11 +323,22 @@ std::int32_t LoadGame(GameSettings* settings) {
 }
 
 std::int32_t LoadGameFromFile(const std::string& path, GameSettings* settings) {
+    using platform::SmallFileRead;
     std::vector<std::uint8_t> bytes;
-    if (!platform::ReadFile(DiskName(path), bytes) && !platform::ReadFile(path, bytes)) return -1;
+    // A pipe would hang the game in its read and a device never end: only a regular file is
+    // read, and never more than a save holds, plus the byte that tells a longer file.
+    SmallFileRead read = platform::ReadSmallFile(DiskName(path), LONGEST_SAVED_GAME, bytes);
+    if (read == SmallFileRead::Missing)
+        read = platform::ReadSmallFile(path, LONGEST_SAVED_GAME, bytes);
+    if (read == SmallFileRead::Missing || read == SmallFileRead::Failed) return -1;
     auto loaded = std::make_unique<GameInfo>();
     std::string fault;
-    if (!loaded->Read(bytes, fault)) {
+    if (read == SmallFileRead::NotRegular) {
+        fault = "Saved game file is not a regular file";
+    } else if (read == SmallFileRead::TooLong) {
+        fault = LONGER_THAN_A_SAVE;
+    }
+    if (!fault.empty() || !loaded->Read(bytes, fault)) {
         Inform("Unable to load the saved game " + LastComponent(path) + ": " + fault);
         return -1;
     }

@@ -10,7 +10,8 @@
 // then eight arrays of eight 32-bit values: current lives, zings and zaps, lives lost, zings
 // gained, zaps gained, completion times (floats) and robot bugs defeated; 267 + n bytes.
 //
-// A saved game is outside input. It is read whole into a fresh record, which replaces the
+// A saved game is outside input. Only a regular file is read (a pipe or a device is refused), and
+// no more of it than the longest save; it is read whole into a fresh record, which replaces the
 // current one only when every field is good: the name's length 1 to 259, a name that keeps a
 // base once cut to its last path component and its first '.', none of the characters a name may
 // not hold, currentLevel 0 to 7, lastLevelAchieved 0 to 8, gameFinished 0 or 1, the exact size.

@@ -26,6 +26,12 @@ using platform::WindowMessage;
 namespace {
 
 constexpr int STATE_WAIT_LIMIT = 3000;
+// A menu opens within a few turns (a pause first, during play); past this it is out of reach.
+constexpr int MENU_TURN_LIMIT = 100;
+// A press that has not opened the menu after these turns met a bar that had gone (play hides it
+// in full screen): the player presses again.
+constexpr int MENU_PRESS_TURNS = 10;
+constexpr std::uint32_t VK_F10 = 0x79;
 
 struct Step {
     enum Kind {
@@ -38,6 +44,7 @@ struct Step {
         MENUBAR,
         CLOSE,
         MINIMIZE,
+        MOVE,
         ACTIVATE,
         WAIT,
         STATE,
@@ -60,6 +67,8 @@ struct TestScript {
     std::deque<Step> steps;
     int waiting = 0;      // turns left of a wait
     int stateTurns = 0;   // turns a state or cue step has waited
+    int menuTurns = 0;    // turns a menu step has taken
+    int menuAsked = 0;    // the menu step's turn of its last press on the bar (or F10); 0 none
     bool running = false; // a script was read
 };
 
@@ -143,6 +152,9 @@ Step ParseLine(const std::string& text, int line) {
         step.kind = Step::CLOSE;
     } else if (verb == "minimize") {
         step.kind = Step::MINIMIZE;
+    } else if (verb == "move") {
+        step.kind = Step::MOVE;
+        ok = ReadNumber(in, step.a) && ReadNumber(in, step.b);
     } else if (verb == "activate") {
         step.kind = Step::ACTIVATE;
         ok = ReadNumber(in, step.a) && (step.a == 0 || step.a == 1);
@@ -224,9 +236,91 @@ void WriteShot(platform::MainWindow& window, const Step& step) {
 void TraceItem(const Step& step) {
     const platform::Menu* menu = gGameSettings ? gGameSettings->Menu() : nullptr;
     const platform::MenuItem* item = menu ? menu->Find(step.a) : nullptr;
-    std::string state = !item ? "absent" : item->greyed ? "greyed" : "enabled";
+    // Greyed in a greyed menu too: the player cannot choose it there either.
+    std::string state = !item ? "absent" : menu->Greyed(step.a) ? "greyed" : "enabled";
     if (item && item->checked) state += " ticked";
     platform::Trace("item " + std::to_string(step.a) + " " + state);
+}
+
+void PostClick(platform::MainWindow& window, const platform::ControlRect& rect, bool move) {
+    const int x = rect.x + rect.width / 2, y = rect.y + rect.height / 2;
+    window.Post({MessageId::MouseMove, 0, x, y});
+    if (move) return;
+    window.Post({MessageId::LeftButtonDown, 0, x, y});
+    window.Post({MessageId::LeftButtonUp, 0, x, y});
+}
+
+// The menu step: the item chosen as a player chooses it, one move a turn. The bar's entry is
+// pressed (F10 when the bar is hidden, as in full-screen play), the popups on the way are opened
+// by pointing at them, and the item is clicked. True when the click is posted.
+bool ChooseMenuItem(const Step& step, platform::MainWindow& window) {
+    TestScript& script = TheScript();
+    const std::string name =
+        "line " + std::to_string(step.line) + ": menu item " + std::to_string(step.a);
+    const auto fail = [&script, &name](const std::string& why) {
+        script.menuTurns = 0;
+        script.menuAsked = 0;
+        Stop(name + " " + why);
+    };
+    platform::UserInterface* ui = gUserInterface;
+    const platform::Menu* menu = ui ? ui->GetMenu() : nullptr;
+    const std::vector<int> path = menu ? menu->PathOf(step.a) : std::vector<int>{};
+    if (path.empty()) fail("absent");
+    const platform::MenuItem& item = *menu->Find(step.a);
+    if (item.separator || item.popup) fail("is not a command");
+    if (menu->Greyed(step.a)) fail("greyed");
+    if (ui->OpenDialog()) fail("unreachable: a dialog is open");
+    if (ui->OpenBox()) fail("unreachable: a message box is open");
+    if (window.IsMinimized()) fail("unreachable: the window is minimised");
+    if (++script.menuTurns > MENU_TURN_LIMIT) fail("unreachable: the menu did not open");
+
+    const std::vector<platform::MenuEntryView> views = ui->MenuEntries();
+    // The entries of one level (0 the bar, 1 the first popup, ...), in their order.
+    const auto level = [&views](int n) {
+        std::vector<const platform::MenuEntryView*> found;
+        for (const auto& view : views)
+            if (view.level == n) found.push_back(&view);
+        return found;
+    };
+    if (!ui->IsMenuOpen()) {
+        // A press waits for the pause that it asked for.
+        if (script.menuAsked && script.menuTurns - script.menuAsked < MENU_PRESS_TURNS)
+            return false;
+        script.menuAsked = script.menuTurns;
+        const auto bar = level(0);
+        if (bar.empty()) {
+            window.Post({MessageId::KeyDown, VK_F10, 0, 0});
+            window.Post({MessageId::KeyUp, VK_F10, 0, 0});
+        } else {
+            const platform::ControlRect& r = bar[static_cast<std::size_t>(path[0])]->rect;
+            const int x = r.x + r.width / 2, y = r.y + r.height / 2;
+            window.Post({MessageId::MouseMove, 0, x, y});
+            window.Post({MessageId::LeftButtonDown, 0, x, y});
+        }
+        return false;
+    }
+    const auto bar = level(0);
+    if (!bar[static_cast<std::size_t>(path[0])]->highlighted) {
+        PostClick(window, bar[static_cast<std::size_t>(path[0])]->rect, true);
+        return false;
+    }
+    for (std::size_t depth = 1; depth < path.size(); ++depth) {
+        const auto items = level(static_cast<int>(depth));
+        const std::size_t at = static_cast<std::size_t>(path[depth]);
+        if (at >= items.size()) return false; // the popup is still to open
+        if (depth + 1 == path.size()) {
+            PostClick(window, items[at]->rect, false);
+            script.menuTurns = 0;
+            script.menuAsked = 0;
+            return true;
+        }
+        if (!items[at]->highlighted || level(static_cast<int>(depth) + 1).empty()) {
+            PostClick(window, items[at]->rect, true);
+            return false;
+        }
+    }
+    fail("is not in a popup");
+    return false;
 }
 
 // True when the step is done; false to run it again next turn.
@@ -258,8 +352,7 @@ bool Run(const Step& step, platform::MainWindow& window) {
         return true;
     }
     case Step::MENU:
-        window.Post({MessageId::Command, static_cast<std::uint32_t>(step.a), 0, 0});
-        return true;
+        return ChooseMenuItem(step, window);
     case Step::MENUBAR:
         // Windowed the bar lies above the client area; in full screen over the picture's top
         // rows, which are fewer client pixels over a small display.
@@ -271,6 +364,9 @@ bool Run(const Step& step, platform::MainWindow& window) {
         return true;
     case Step::MINIMIZE:
         window.Minimize();
+        return true;
+    case Step::MOVE:
+        window.MoveTo(step.a, step.b);
         return true;
     case Step::ACTIVATE:
         window.Post({MessageId::ActivateApp, static_cast<std::uint32_t>(step.a), 0, 0});

@@ -13,13 +13,21 @@
 //                       or B "right" or "middle"
 //     button ID         a click on the middle of push button ID (the title screen's)
 //     control ID        a click on the middle of control ID of the open dialog
-//     menu ID           menu command ID, as if chosen from the menu bar
+//     menu ID           the menu bar's item ID chosen as a player chooses it, one move a turn:
+//                       its bar entry pressed (F10 while the bar is hidden), the popups on the
+//                       way pointed at, the item clicked (during play the press pauses the game
+//                       and the menu opens a turn later). An item that is absent, greyed (or in a
+//                       greyed menu) or out of reach (a dialog or a box open, the window
+//                       minimised, the menu not open within 100 turns) ends the program as below,
+//                       naming the item
 //     menubar           a press on the menu bar's first entry
 //     item ID           "item ID enabled", "item ID greyed" or "item ID absent" in the trace
 //                       (" ticked" after the first two when it bears a check mark): the menu bar's
-//                       item ID as the player would find it
+//                       item ID as the player would find it (greyed in a greyed menu too)
 //     close             the window's close box
 //     minimize          the window minimised
+//     move X Y          the window moved, its top-left corner to X Y on the desktop, as a person
+//                       drags it
 //     activate 0|1      the application switched away from (0) or back to (1)
 //     wait N            N turns
 //     mark TEXT         "mark TEXT" in the trace (benchmarks time the turns between two marks),

@@ -100,6 +100,41 @@ bool ReadFile(std::string_view path, std::vector<std::uint8_t>& bytes) {
     return ok;
 }
 
+SmallFileRead ReadSmallFile(std::string_view path, std::size_t most,
+                            std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    // Without O_NONBLOCK the open of a pipe would wait for a writer.
+    const int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? SmallFileRead::Missing : SmallFileRead::Failed;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return SmallFileRead::NotRegular;
+    }
+    // One byte more than the most tells a longer file.
+    bytes.resize(most + 1);
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            bytes.clear();
+            return SmallFileRead::Failed;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got > most) {
+        bytes.resize(most);
+        return SmallFileRead::TooLong;
+    }
+    bytes.resize(got);
+    return SmallFileRead::Read;
+}
+
 bool ReadTextFile(std::string_view path, std::string& text) {
     std::vector<std::uint8_t> bytes;
     if (!ReadFile(path, bytes)) return false;

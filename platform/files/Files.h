@@ -30,6 +30,12 @@ bool FileExists(std::string_view path);
 bool DirectoryExists(std::string_view path);
 
 bool ReadFile(std::string_view path, std::vector<std::uint8_t>& bytes);
+// A small file that came from outside (a saved game): only a regular file is read, never a pipe
+// or a device that would block or never end, and at most `most` bytes of it. The open itself never
+// waits. TooLong leaves the first `most` bytes read.
+enum class SmallFileRead { Read, Missing, NotRegular, TooLong, Failed };
+SmallFileRead ReadSmallFile(std::string_view path, std::size_t most,
+                            std::vector<std::uint8_t>& bytes);
 bool ReadTextFile(std::string_view path, std::string& text);
 bool WriteFileAtomic(std::string_view path, const void* data, std::size_t size);
 

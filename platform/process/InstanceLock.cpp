@@ -56,13 +56,14 @@ std::unique_ptr<InstanceLock> InstanceLock::Hold(std::string_view className, Loc
             ::open(LockFile(className).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     }
     if (descriptor >= 0) {
-        // A shared mark waits out a probe's brief exclusive look (not an exclusive holder).
+        // Either mark waits out a probe's brief exclusive look (IsClassMarked); a holder keeps
+        // its lock far longer than that.
         const bool alone = mode == LockMode::Alone;
         int result = -1;
-        for (int attempt = 0; attempt < (alone ? 1 : 100); ++attempt) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
             result = ::flock(descriptor, (alone ? LOCK_EX : LOCK_SH) | LOCK_NB);
             if (result == 0 || errno != EWOULDBLOCK) break;
-            if (!alone) ::usleep(1000);
+            ::usleep(1000);
         }
         if (result != 0) {
             const bool taken = errno == EWOULDBLOCK;

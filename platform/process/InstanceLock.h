@@ -13,9 +13,11 @@
 // Hold(Shared) marks a class that may have many windows (the game's): it never refuses (should
 // the class be held alone, the mark holds nothing).
 // Hold(Alone) marks a class with one window at a time (the launcher's): nullptr when the class
-// is marked already, by this process or another. When the lock folder or file cannot be made,
-// both return a mark that holds nothing (IsHeld false): the program then runs unguarded rather
-// than not at all. IsClassMarked only looks: it creates no folder and no file.
+// is marked already, by this process or another. Both wait out (up to 100 ms) the brief look of
+// an IsClassMarked in another process, which holds the file alone for a moment. When the lock
+// folder or file cannot be made, both return a mark that holds nothing (IsHeld false): the program
+// then runs unguarded rather than not at all. IsClassMarked only looks: it creates no folder and no
+// file.
 #include <memory>
 #include <string>
 #include <string_view>

@@ -43,6 +43,37 @@ const MenuItem* Menu::Find(int id) const {
     return const_cast<Menu*>(this)->Find(id);
 }
 
+namespace {
+
+bool Trace(const Menu& menu, int id, std::vector<int>& path) {
+    const auto& items = menu.Items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        path.push_back(static_cast<int>(i));
+        if (items[i].id == id) return true;
+        if (items[i].popup && Trace(*items[i].popup, id, path)) return true;
+        path.pop_back();
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<int> Menu::PathOf(int id) const {
+    std::vector<int> path;
+    Trace(*this, id, path);
+    return path;
+}
+
+bool Menu::Greyed(int id) const {
+    const Menu* level = this;
+    for (const int position : PathOf(id)) {
+        const MenuItem& item = level->items[static_cast<std::size_t>(position)];
+        if (item.greyed) return true;
+        level = item.popup.get();
+    }
+    return false;
+}
+
 bool Menu::EnableByCommand(int id, bool enabled) {
     MenuItem* item = Find(id);
     if (!item) return false;

@@ -36,6 +36,12 @@ public:
 
     MenuItem* Find(int id);
     const MenuItem* Find(int id) const;
+    // The positions on the way to the item found by command: the bar's, then each popup's down to
+    // the item's own; empty when the menu does not hold it.
+    std::vector<int> PathOf(int id) const;
+    // Whether the item found by command, or a popup on the way to it, is greyed: a person cannot
+    // choose it. False when the menu does not hold it.
+    bool Greyed(int id) const;
 
     bool EnableByCommand(int id, bool enabled);
     bool EnableByPosition(int position, bool enabled);

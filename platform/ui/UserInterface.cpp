@@ -433,7 +433,9 @@ void UserInterface::FeedInput(const WindowMessage& message) {
 bool UserInterface::Filter(const WindowMessage& clientMessage) {
     // From here on in the controls' own pixels.
     const WindowMessage message = ToUi(clientMessage);
-    if (tracking) return FilterMenu(message);
+    // A menu never opens under a box or dialog: one that is open while the menu is tracked was
+    // opened since (the close box asking whether to quit) and takes the input before the menu.
+    if (tracking && boxes.empty() && dialogs.empty()) return FilterMenu(message);
     if (message.id == MessageId::ActivateApp) {
         // Every open dialog hears it, newest first, and then the window's procedure.
         const std::vector<Dialog*> open(dialogs.rbegin(), dialogs.rend());
@@ -441,6 +443,9 @@ bool UserInterface::Filter(const WindowMessage& clientMessage) {
             dialog->Send(DialogMessage{DialogMessageId::ActivateApp, 0, 0, message.value});
         return false;
     }
+    // A box or dialog disables the window, as its owner was: no menu or accelerator command
+    // reaches the procedure while one runs, however it was sent.
+    if (message.id == MessageId::Command && (!boxes.empty() || !dialogs.empty())) return true;
     if (TopIsDialog()) return FilterDialog(*dialogs.back(), message);
     if (message.id == MessageId::NonClientLeftButtonDown) return !boxes.empty();
     if (boxes.empty()) {
@@ -469,9 +474,11 @@ bool UserInterface::Filter(const WindowMessage& clientMessage) {
             if (down) {
                 for (const Accelerator& accelerator : accelerators) {
                     if (accelerator.virtualKey == message.value) {
-                        window.Dispatch(
-                            WindowMessage{MessageId::Command,
-                                          static_cast<std::uint32_t>(accelerator.command), 1, 0});
+                        // A greyed item's accelerator does nothing; the key is spent all the same.
+                        if (!menu || !menu->Greyed(accelerator.command))
+                            window.Dispatch(WindowMessage{
+                                MessageId::Command, static_cast<std::uint32_t>(accelerator.command),
+                                1, 0});
                         return true;
                     }
                 }

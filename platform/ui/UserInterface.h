@@ -38,9 +38,14 @@
 //   SC_KEYMENU. Passed on to the window's DefaultProcedure, either opens the menu: InitMenu goes to
 //   the procedure, then a nested loop tracks the menu (mouse and keys go only to it, as to a box)
 //   until an item is chosen, which sends Command (value the item's id, x 0), or the menu is left.
-//   Greyed items and greyed bar entries cannot be chosen or opened.
+//   Greyed items and greyed bar entries cannot be chosen or opened. Close and ActivateApp leave
+//   the menu and then reach the procedure; a box or dialog that the procedure opens then, inside
+//   the menu's loop, takes the mouse and keys as any box does, the menu shut under it.
 // - Accelerators (SetAccelerators): outside nested loops a KeyDown that matches sends Command
-//   (value the command, x 1) in place of the key.
+//   (value the command, x 1) in place of the key, unless the menu's item of that command, or a
+//   popup on the way to it, is greyed: then the key does nothing.
+// - While a box or dialog is open no Command reaches the procedure, posted ones included: the
+//   window is disabled.
 // - Dialogs and message boxes stack: the newest takes mouse and keys. ActivateApp reaches every
 //   open dialog's procedure (newest first) and then the window's procedure; Close and a quit send
 //   IDCANCEL to the newest dialog. A dialog that has ended receives nothing more.

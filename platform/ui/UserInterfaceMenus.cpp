@@ -415,7 +415,8 @@ void UserInterface::DrawMenus() {
         const ImVec2 where = at(r.x + BAR_PADDING, r.y + 2);
         text(back, Vec(where.x + shift, where.y + shift), item.caption, item.greyed, false);
     }
-    if (!tracking) return;
+    // Ended (its loop still under a box or dialog opened since), the menu shows no popup.
+    if (!tracking || tracking->done) return;
 
     // The popups, over everything.
     LayOutMenus();

@@ -66,7 +66,12 @@ extern "C" void OnQuitSignal(int number) {
     quitSignal = 1;
 }
 
+bool catchingQuitSignals = false;
+
+// Once caught, a signal waits for the first window's pump: caught again, nothing is lost.
 void CatchQuitSignals(bool on) {
+    if (on == catchingQuitSignals) return;
+    catchingQuitSignals = on;
     if (on) {
         quitSignal = 0;
         struct sigaction action {};
@@ -234,6 +239,10 @@ void InstallErrorBox() {
         });
 }
 
+void CatchQuitSignalsBeforeTheWindow() {
+    CatchQuitSignals(true);
+}
+
 void KeepRunningWhenLastWindowCloses() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
 }
@@ -374,9 +383,51 @@ std::string MainWindow::Title() const {
     return SDL_GetWindowTitle(window);
 }
 
+bool MainWindow::UsableArea(int& x, int& y, int& width, int& height) const {
+    SDL_Rect area{0, 0, 0, 0};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &area) != 0) return false;
+    // The frame the window manager adds around the window lies inside the area too.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
+        area.x += left;
+        area.y += top;
+        area.w -= left + right;
+        area.h -= top + bottom;
+    }
+    x = area.x;
+    y = area.y;
+    width = area.w;
+    height = area.h;
+    return width > 0 && height > 0;
+}
+
+void MainWindow::KeepInUsableArea() {
+    int ax = 0, ay = 0, aw = 0, ah = 0;
+    if (fullScreen || !UsableArea(ax, ay, aw, ah)) return;
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &width, &height);
+    const int keptX = std::max(ax, std::min(x, ax + aw - width));
+    const int keptY = std::max(ay, std::min(y, ay + ah - height));
+    if (keptX != x || keptY != y) SDL_SetWindowPosition(window, keptX, keptY);
+}
+
 void MainWindow::UpdateWindowSize() {
     barsKept = false;
-    if (!fullScreen) SDL_SetWindowSize(window, setWidth, setHeight + StripHeight());
+    if (!fullScreen) {
+        int width = setWidth, height = setHeight + StripHeight();
+        int ax = 0, ay = 0, aw = 0, ah = 0;
+        if (UsableArea(ax, ay, aw, ah) && (width > aw || height > ah)) {
+            // Never larger than the desktop leaves room for: scaled down, its shape kept, as the
+            // full screen is scaled to the desktop.
+            const PixelRect fitted = FitPicture(width, height, aw, ah);
+            width = std::max(1, fitted.Width());
+            height = std::max(1, fitted.Height());
+        }
+        SDL_SetWindowSize(window, width, height);
+        KeepInUsableArea();
+    }
     shownVersion = ~0ull;
 }
 
@@ -437,6 +488,7 @@ void MainWindow::MoveTo(int x, int y) {
     int left = 0, top = 0, width = 0, height = 0;
     DesktopBounds(left, top, width, height);
     SDL_SetWindowPosition(window, left + x, top + y);
+    KeepInUsableArea();
     ReportMove();
 }
 
@@ -446,6 +498,9 @@ void MainWindow::ReportMove() {
     if (x == reportedX && y == reportedY) return;
     reportedX = x;
     reportedY = y;
+    // Windowed over the desktop's picture the client area now shows another part of it: it must
+    // be drawn again there, as the system asks a moved window to paint.
+    if (!fullScreen && placement == ScreenPlacement::Desktop) paintPending = true;
     Dispatch(WindowMessage{MessageId::Move, 0, x, y});
 }
 
@@ -668,6 +723,12 @@ bool MainWindow::PumpMessages() {
             continue;
         }
         Translate(&event);
+    }
+    // After the queue and the input, as the system sends Paint once they are empty.
+    if (paintPending) {
+        paintPending = false;
+        shownVersion = ~0ull;
+        Dispatch(WindowMessage{MessageId::Paint, 0, 0, 0});
     }
     const std::int64_t now = Milliseconds();
     std::vector<std::uint32_t> due;

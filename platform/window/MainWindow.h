@@ -49,7 +49,10 @@
 //
 // While a window exists, SIGINT (Ctrl+C) and SIGTERM close it the way the close box does: the
 // next PumpMessages sends Close and returns false. That holds even when the shell started the
-// program with SIGINT ignored. A second signal before that pump ends the process at once.
+// program with SIGINT ignored. A second signal before that pump ends the process at once. A
+// program that shows it runs before its window exists (the launcher's mark) catches them from
+// then on (CatchQuitSignalsBeforeTheWindow): a signal that comes first is kept for the first
+// window's first PumpMessages.
 //
 // Creating the first window installs the fatal box (InstallErrorBox; a program may install it
 // earlier, so that a failure before its window exists reaches a person too): an SDL message box
@@ -58,12 +61,16 @@
 // Both touch the windows only from the thread that made them: from another thread (the music
 // timer's) the box has no owner and comes on top as it is.
 //
-// Windowed, the person can resize the window: the picture is scaled to it as above. Minimize and
-// the system's own minimising both make IsMinimized true until the window is shown again. Paint
-// comes when the system shows the window's pixels again (exposed, resized).
+// Windowed, the window is never larger than the desktop's usable area (panels and task bars left
+// out): a client area with its strip that would not fit is scaled down, its shape kept, and the
+// window is kept inside that area. The person can resize the window: the picture is scaled to it
+// as above. Minimize and the system's own minimising both make IsMinimized true until the window
+// is shown again. Paint comes when the system shows the window's pixels again (exposed, resized).
 //
 // Moving the window, and attaching or detaching the menu strip, sends Move when the client
-// area's corner changes, whether or not the video driver reports the move itself.
+// area's corner changes, whether or not the video driver reports the move itself; windowed over
+// the desktop's picture (ScreenPlacement::Desktop) the next PumpMessages then sends Paint too, once
+// the rest is handled, since the client area shows another part of that picture.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -115,6 +122,8 @@ void InstallErrorBox();
 // The close box of the last window then only sends Close, and leaves the program running, so
 // that the procedure can ask the person first; call before the first window is made.
 void KeepRunningWhenLastWindowCloses();
+// SIGINT and SIGTERM caught from now on, as while a window exists (see above).
+void CatchQuitSignalsBeforeTheWindow();
 
 class MainWindow {
 public:
@@ -204,6 +213,11 @@ private:
     MainWindow(std::string className, SDL_Window* window, SDL_Renderer* renderer, int width,
                int height);
     void UpdateWindowSize();
+    // The desktop's usable area (panels and task bars left out) for the window's client part:
+    // less the frame a window manager adds; false when SDL cannot tell.
+    bool UsableArea(int& x, int& y, int& width, int& height) const;
+    // Windowed, moves the window back inside the usable area where it sticks out.
+    void KeepInUsableArea();
     // The client's size from the size set, the full-screen state and the part.
     void UpdateClient();
     void DesktopBounds(int& x, int& y, int& width, int& height) const;
@@ -267,6 +281,7 @@ private:
     bool fullScreen = false;
     bool minimized = false;
     bool quit = false;
+    bool paintPending = false; // a moved client area is to be painted at the next pump
     const PixelSurface* screen = nullptr;
     ScreenPlacement placement = ScreenPlacement::Desktop;
     std::deque<WindowMessage> posted;

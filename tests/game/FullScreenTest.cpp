@@ -233,6 +233,44 @@ TEST_P(FullScreenTest, EveryScreenFillsTheGamesRectangleOnAWideVirtualXDisplay) 
     }
 }
 
+// Windowed at 640 x 480 on a desktop of that size the window with its menu strip would be 640 x
+// 500, its bottom rows off the screen: it is scaled down to fit, its shape kept, the title in it.
+TEST(SmallDesktopTest, AWindowNeverOutgrowsTheDesktop) {
+    ScratchDirectory scratch("tvek-small-desktop");
+    for (const char* folder : {"Data", "Control", "Assets", "Video", "help"})
+        fs::create_directory_symlink(GAME_DIR / folder, scratch.path / folder);
+    fs::create_directory(scratch.path / "Exe");
+    std::ofstream(scratch.path / "registry")
+        << "[SOFTWARE\\Corvane, Inc.\\Tolvek Bug\\Directory]\nExe="
+        << (scratch.path / "Exe").string()
+        << "\n[SOFTWARE\\Corvane, Inc.\\Tolvek Bug\\INSTALL OPTIONS]\n1=1\n2=1\n";
+    const fs::path shot = scratch.path / "window.ppm";
+    // The screen settings from the title's second row: a window, "Haute résolution".
+    std::ofstream(scratch.path / "script")
+        << "state 14\nbutton 0\nwait 3\ntype abc\nkey enter\nwait 3\nbutton 5\nwait 3\n"
+        << "control 1010\nwait 2\ncontrol 1019\nwait 2\ncontrol 1\nwait 30\n"
+        << "shot " << shot.string() << "\nclose\nwait 3\nkey enter\n";
+    ToolEnvironment environment;
+    environment.unset = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
+    environment.set = {
+        "SDL_AUDIODRIVER=dummy", "TVEK_REGISTRY=" + (scratch.path / "registry").string(),
+        "TVEK_SCRIPT=" + (scratch.path / "script").string(), "TVEK_TRACE=1", "TVEK_SEED=7"};
+    RunningTool tool(TVEK_XVFB_RUN,
+                     {"-a", "-s", "-screen 0 640x480x24 -nolisten tcp", PROGRAM, "-noMovies"},
+                     scratch.path / "Exe", environment);
+    ASSERT_TRUE(tool.Started());
+    const ToolResult run = tool.Wait(std::chrono::seconds(120));
+    ASSERT_EQ(run.code, 0) << run.err;
+    Shot window;
+    ASSERT_TRUE(ReadPpm(shot, window));
+    EXPECT_LE(window.width, 640);
+    EXPECT_LE(window.height, 480);
+    EXPECT_NEAR(window.width * 500.0 / window.height, 640.0, 2.0)
+        << window.width << " x " << window.height;
+    EXPECT_GT(NotBlack(window, 0, 0, window.width, window.height), window.width * window.height / 2)
+        << "the title, scaled";
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktops, FullScreenTest,
                          testing::Values(Desktop{640, 480}, Desktop{800, 600}, Desktop{1280, 1024},
                                          Desktop{1920, 1080}),

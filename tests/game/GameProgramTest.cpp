@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -206,7 +206,8 @@ TEST_F(GameProgramTest, AMenuOpenedDuringPlayPausesAndOpensOnce) {
     ASSERT_EQ(run.code, 0) << run.err;
     const std::vector<std::string> trace = TraceOf(run.err);
     EXPECT_EQ(Matching(trace, "menu message posted again").size(), 1u) << run.err;
-    EXPECT_EQ(Matching(trace, "menu opened").size(), 1u) << run.err;
+    // The bar's press, and the quit command's menu at the end.
+    EXPECT_EQ(Matching(trace, "menu opened").size(), 2u) << run.err;
     EXPECT_EQ(Matching(trace, "state "),
               (std::vector<std::string>{"state 3 movie", "state 14 start screen", "state 3 movie",
                                         "state 15 level map", "state 1 play", "state 2 paused",
@@ -214,11 +215,11 @@ TEST_F(GameProgramTest, AMenuOpenedDuringPlayPausesAndOpensOnce) {
         << run.err;
 }
 
-// With the three switches the cheat menus are there: on the title screen their commands do
-// nothing; in play the small menus' commands run at once, while a programmers' command takes the
-// menu's road (a pause, the command, play again).
+// With the three switches the cheat menus are there: greyed on the title screen; in play, chosen
+// from the menu that paused the game, the small menus' commands leave it paused, while a
+// programmers' command resumes play.
 TEST_F(GameProgramTest, TheCheatMenusRunWithTheirSwitches) {
-    const ToolResult run = Run("state 14\nmenu 40193\nmenu 40138\nwait 3\nbutton 0\nwait 3\n"
+    const ToolResult run = Run("state 14\nitem 40193\nitem 40138\nwait 3\nbutton 0\nwait 3\n"
                                "type abc\nkey enter\nwait 3\nkey enter\nstate 1\n"
                                "menu 40189\nwait 5\nmenu 40138\nwait 10\n"
                                "key escape\nstate 2\n" +
@@ -227,12 +228,56 @@ TEST_F(GameProgramTest, TheCheatMenusRunWithTheirSwitches) {
     ASSERT_EQ(run.code, 0) << run.err;
     std::vector<std::string> seen;
     for (const std::string& line : TraceOf(run.err))
-        if (line.rfind("state ", 0) == 0 || line.rfind("command 40", 0) == 0) seen.push_back(line);
+        if (line.rfind("state ", 0) == 0 || line.rfind("command 40", 0) == 0 ||
+            line.rfind("item ", 0) == 0)
+            seen.push_back(line);
     EXPECT_EQ(seen, (std::vector<std::string>{"state 3 movie", "state 14 start screen",
+                                              "item 40193 greyed", "item 40138 greyed",
                                               "state 3 movie", "state 15 level map", "state 1 play",
-                                              "command 40189", "state 2 paused", "command 40138",
+                                              "state 2 paused", "command 40189", "command 40138",
                                               "state 1 play", "state 2 paused", "command 40093"}))
         << run.err;
+}
+
+// The menu step chooses as a player does: an item greyed, absent or out of reach is a script
+// error naming it, and its command never reaches the game. Among them "Manette" without a joystick
+// (it used to end the game reading a joystick that is not there), a level jump during the logo
+// and the load command under the name dialog of a new game (it used to delete the record whose
+// name the dialog was asking).
+TEST_F(GameProgramTest, TheMenuStepChoosesAsAPlayerDoes) {
+    const struct {
+        const char* name;
+        std::string script;
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {"greyed without a joystick",
+         std::string(TO_PLAY) + "wait 5\nmenu 40157\n",
+         {"-noMovies"},
+         "line 10: menu item 40157 greyed"},
+        {"greyed during the logo",
+         "state 3\nwait 5\nmenu 40101\n",
+         {},
+         "line 3: menu item 40101 greyed"},
+        {"absent without its switch",
+         "state 14\nmenu 40188\n",
+         {"-noMovies"},
+         "line 2: menu item 40188 absent"},
+        {"under the name dialog",
+         std::string(TO_PLAY) +
+             "wait 5\nkey escape\nstate 2\nkey f2\nwait 3\nkey enter\nwait 3\nmenu 40092\n",
+         {"-noMovies"},
+         "line 16: menu item 40092 unreachable: a dialog is open"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(Exe() / "abc.sav"); // the name dialog asks no more than its name
+        const ToolResult run = Run(c.script, c.args);
+        EXPECT_EQ(run.code, 3) << c.name << "\n" << run.err;
+        EXPECT_NE(run.err.find(std::string("tvek: test script: ") + c.error), std::string::npos)
+            << c.name << "\n"
+            << run.err;
+        EXPECT_TRUE(Matching(TraceOf(run.err), "command ").empty()) << c.name << "\n" << run.err;
+    }
 }
 
 // The close box asks first, except while the window is minimised.
@@ -255,6 +300,18 @@ TEST_F(GameProgramTest, TheCloseBoxAsksUnlessMinimised) {
         EXPECT_EQ(!Matching(trace, "dialog 129").empty(), c.asked) << c.name << "\n" << run.err;
         EXPECT_EQ(trace.back(), "exit 0") << c.name;
     }
+}
+
+// The close box while a menu is open during play: the menu shuts and the question takes the keys
+// (it used to come inside the menu's loop, which kept them: the program waited for ever).
+TEST_F(GameProgramTest, TheCloseBoxOverAnOpenMenuAsksAndQuits) {
+    const ToolResult run =
+        Run(std::string(TO_PLAY) + "menubar\nstate 2\nwait 5\nclose\nwait 3\nkey enter\n",
+            {"-noMovies"}, std::chrono::seconds(30));
+    EXPECT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> trace = TraceOf(run.err);
+    EXPECT_EQ(IndexOf(trace, "dialog 114"), IndexOf(trace, "menu opened") + 1) << run.err;
+    EXPECT_EQ(trace.back(), "exit 0");
 }
 
 TEST_F(GameProgramTest, AMissingMovieIsFatal) {
@@ -489,12 +546,14 @@ TEST_F(GameProgramTest, ABadVolumeTableIsFatalAtStartUp) {
         bytes.insert(bytes.end(), {0x00, 0x00, 0xC0, 0x3F});
     const fs::path control = CopyFolder("Control");
     std::ofstream(control / "volume.con", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     // Before the first screen, and before any sound plays.
     const ToolResult run = Run("state 14\nbutton 2\n", {"-noMovies"});
     EXPECT_EQ(run.code, 1);
-    EXPECT_NE(run.err.find("Fatal error in Tolvek Bugs: bad power factor in Sound definition: 1.5\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.err.find("Fatal error in Tolvek Bugs: bad power factor in Sound definition: 1.5\n"),
+        std::string::npos)
         << run.err;
     EXPECT_EQ(IndexOf(TraceOf(run.err), "started"), -1) << "before the loop";
     EXPECT_TRUE(Matching(TraceOf(run.err), "sound").empty()) << run.err;
@@ -521,10 +580,10 @@ TEST_F(GameProgramTest, AScriptTheProgramCannotReadEndsIt) {
 // which stays still), as a PNG; a file it cannot write ends the run as a script that cannot be
 // read does.
 TEST_F(GameProgramTest, TheScreenshotIsThePictureAsAPng) {
-    const ToolResult run = Run(std::string(TO_PLAY) +
-                                   "key escape\nstate 2\nwait 3\npicture paused.ppm\n"
+    const ToolResult run =
+        Run(std::string(TO_PLAY) + "key escape\nstate 2\nwait 3\npicture paused.ppm\n"
                                    "screenshot paused.png\nscreenshot missing/paused.png\n",
-                               {"-noMovies"});
+            {"-noMovies"});
     EXPECT_EQ(run.code, 3) << run.err;
     EXPECT_NE(run.err.find("tvek: test script: line 14: cannot write missing/paused.png\n"),
               std::string::npos)
@@ -547,7 +606,8 @@ TEST_F(GameProgramTest, TheItemStepTracesTheMenuAsThePlayerFindsIt) {
     const ToolResult run =
         Run("state 14\nitem 40101\n" + std::string(TO_PLAY) +
                 "key escape\nstate 2\nitem 40101\nitem 40102\nitem 40111\nitem 40156\n"
-                "item 40158\n" + QUIT_PAUSED,
+                "item 40158\n" +
+                QUIT_PAUSED,
             {"-noMovies"});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(Matching(TraceOf(run.err), "item "),
@@ -635,26 +695,56 @@ TEST_F(GameProgramTest, TheLevelMapIsSeenBeforePlay) {
     EXPECT_EQ(different, 0) << "the garage's map, pixel for pixel";
 }
 
-// A menu command posted during play takes the road of the same command chosen from the menu bar:
-// the high scores it opens are on the display, the same picture either way.
-TEST_F(GameProgramTest, AMenuCommandDuringPlayDrawsAsFromTheMenuBar) {
+// A menu command chosen during play (the press on the bar pauses the game, the menu opens over the
+// paused picture) draws as the same command chosen once paused: the high scores it opens are on
+// the display, the same picture either way.
+TEST_F(GameProgramTest, AMenuCommandDuringPlayDrawsAsWhilePaused) {
     const std::string toPlay = std::string(TO_TITLE_WINDOWED) + "button 7\nstate 1\nwait 3\n";
     // The screen's continue key closes it and play goes on; then a pause and the quit.
     const std::string end = std::string("key c\nstate 1\nkey escape\nstate 2\n") + QUIT_PAUSED;
-    const ToolResult posted =
-        Run(toPlay + "menu 40143\nstate 2\nwait 5\npicture posted.ppm\n" + end, {"-noMovies"});
-    ASSERT_EQ(posted.code, 0) << posted.err;
-    EXPECT_EQ(Matching(TraceOf(posted.err), "command 40143").size(), 1u) << posted.err;
+    const ToolResult inPlay =
+        Run(toPlay + "menu 40143\nstate 2\nwait 5\npicture play.ppm\n" + end, {"-noMovies"});
+    ASSERT_EQ(inPlay.code, 0) << inPlay.err;
+    EXPECT_EQ(Matching(TraceOf(inPlay.err), "command 40143").size(), 1u) << inPlay.err;
     fs::remove(Exe() / "abc.sav");
-    const ToolResult chosen = Run(toPlay +
+    const ToolResult paused = Run(toPlay +
                                       "menubar\nstate 2\nwait 5\nkey escape\nwait 3\n"
-                                      "menu 40143\nwait 5\npicture chosen.ppm\n" +
+                                      "menu 40143\nwait 5\npicture paused.ppm\n" +
                                       end,
                                   {"-noMovies"});
-    ASSERT_EQ(chosen.code, 0) << chosen.err;
-    const Shot shot = ReadShot(Exe() / "posted.ppm");
+    ASSERT_EQ(paused.code, 0) << paused.err;
+    const Shot shot = ReadShot(Exe() / "play.ppm");
     EXPECT_GT(shot.Lit(), 0.5) << "the high scores, not a black screen";
-    EXPECT_EQ(shot, ReadShot(Exe() / "chosen.ppm"));
+    EXPECT_EQ(shot, ReadShot(Exe() / "paused.ppm"));
+}
+
+// The paused picture stays under a dialog: a window moved while the dialog is open shows it at its
+// new place, the pause's letters in its middle, and still once the dialog is cancelled.
+TEST_F(GameProgramTest, ThePausedPictureStaysUnderADialogWhenTheWindowMoves) {
+    const ToolResult run = Run(std::string(TO_TITLE_WINDOWED) +
+                                   "button 7\nstate 1\nwait 3\nkey escape\nstate 2\nwait 3\n"
+                                   "menu 40101\nwait 3\nmove 400 300\nwait 3\npicture moved.ppm\n"
+                                   "key escape\nwait 3\npicture cancelled.ppm\n" +
+                                   QUIT_PAUSED,
+                               {"-noMovies"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Matching(TraceOf(run.err), "dialog 128").size(), 1u) << run.err;
+    for (const char* name : {"moved.ppm", "cancelled.ppm"}) {
+        const Shot shot = ReadShot(Exe() / name);
+        ASSERT_EQ(shot.width, 320) << name;
+        // The letters (white) lie about the middle of the picture.
+        int count = 0, left = shot.width, right = -1, top = shot.height, bottom = -1;
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x)
+                if (shot.pixels[static_cast<std::size_t>(y * shot.width + x)] == 0xFFFFFF) {
+                    ++count;
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        ASSERT_GT(count, 100) << name;
+        EXPECT_NEAR((left + right) / 2.0, shot.width / 2.0, 20.0) << name;
+        EXPECT_NEAR((top + bottom) / 2.0, shot.height / 2.0, 20.0) << name;
+    }
 }
 
 // A static screen keeps the menu closed: a press on the menu bar over it opens nothing, and the
@@ -667,7 +757,11 @@ TEST_F(GameProgramTest, AStaticScreenKeepsTheMenuClosed) {
                                {"-noMovies"});
     ASSERT_EQ(run.code, 0) << run.err;
     const std::vector<std::string> trace = TraceOf(run.err);
-    EXPECT_TRUE(Matching(trace, "menu opened").empty()) << run.err;
+    // The menu opened once, for the high scores.
+    const std::ptrdiff_t scores = IndexOf(trace, "command 40164");
+    ASSERT_GE(scores, 0) << run.err;
+    EXPECT_EQ(IndexOf(trace, "menu opened"), scores - 1) << run.err;
+    EXPECT_EQ(Matching(trace, "menu opened").size(), 2u) << "and once more, to quit\n" << run.err;
     EXPECT_EQ(Matching(trace, "state 1 play").size(), 2u) << run.err;
 }
 

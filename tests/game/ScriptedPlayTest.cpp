@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -145,6 +149,31 @@ TEST_F(ScriptedPlayTest, ACueStepWaitsForTheLevelScriptsCue) {
         EXPECT_EQ(run.code, 3) << c.steps;
         EXPECT_EQ(run.err, "tvek: test script: " + c.message + "\n") << c.steps;
     }
+}
+
+// A level script's limits run on the game's clock, not the wall's: a machine so busy that the
+// hero's intro takes more than a minute of real time still flies its level. Here the program is
+// held that long in the intro by a step that writes its picture into a pipe nobody reads yet.
+TEST_F(ScriptedPlayTest, TheIntroIsTimedOnTheGamesClock) {
+    const fs::path pipe = scratch.path / "held.ppm";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // The level map is held 125 turns, then the intro's ticks begin: the picture falls in them.
+    std::ofstream(scratch.path / "script")
+        << TO_PLAY << "play " << Level("cue.txt", "cue\nwait 1\n") << "\nwait 140\npicture "
+        << pipe.string() << "\ncue 1\nkey escape\nstate 2\nmenu 40093\nwait 3\nkey enter\n";
+    ToolEnvironment environment;
+    environment.set = {"TVEK_REGISTRY=" + (scratch.path / "registry").string(),
+                       "TVEK_SCRIPT=" + (scratch.path / "script").string(), "TVEK_SEED=7",
+                       "TVEK_FRAME_MS=20", "TVEK_TRACE=1"};
+    RunningTool tool(PROGRAM, {"-noMovies"}, scratch.path / "Exe", environment);
+    ASSERT_TRUE(tool.Started());
+    std::this_thread::sleep_for(std::chrono::seconds(61));
+    std::ifstream held(pipe, std::ios::binary); // lets the program go on
+    const std::string picture((std::istreambuf_iterator<char>(held)), {});
+    EXPECT_EQ(picture.rfind("P6\n", 0), 0u);
+    const ToolResult run = tool.Wait(std::chrono::seconds(120));
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err.find("not won"), std::string::npos) << run.err;
 }
 
 TEST_F(ScriptedPlayTest, APlayStepWithoutItsFileIsALineTheHookCannotRead) {

@@ -107,6 +107,34 @@ TEST_F(FilesTest, TextModeDropsOnlyACarriageReturnBeforeALineFeed) {
     EXPECT_FALSE(platform::ReadTextFile(P("/data/none.txt"), text));
 }
 
+// A small file from outside: a regular one, and no more of it than asked; never a pipe (whose
+// open would wait for a writer) nor a device (whose read would never end).
+TEST_F(FilesTest, ASmallFileIsReadOnlyWhenRegularAndOnlyAsFarAsAsked) {
+    using platform::SmallFileRead;
+    ASSERT_EQ(::mkfifo((root / "pipe").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", root / "zero");
+    const struct {
+        std::string path;
+        std::size_t most;
+        SmallFileRead result;
+        std::string bytes;
+    } cases[] = {
+        {"/data/gr_tire.sim", 4, SmallFileRead::Read, "tire"},
+        {"/data/gr_tire.sim", 100, SmallFileRead::Read, "tire"},
+        {"/data/gr_tire.sim", 3, SmallFileRead::TooLong, "tir"},
+        {"/data/none.sim", 4, SmallFileRead::Missing, ""},
+        {"/data/none/x.sim", 4, SmallFileRead::Missing, ""},
+        {"/data/sub", 4, SmallFileRead::NotRegular, ""},
+        {"/pipe", 4, SmallFileRead::NotRegular, ""},
+        {"/zero", 4, SmallFileRead::NotRegular, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> bytes{'o', 'l', 'd'};
+        EXPECT_EQ(platform::ReadSmallFile(P(c.path), c.most, bytes), c.result) << c.path;
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.bytes) << c.path;
+    }
+}
+
 TEST_F(FilesTest, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
     const std::string data = "new contents";
     ASSERT_TRUE(platform::WriteFileAtomic(P("/data/GR_TIRE.SIM"), data.data(), data.size()));

@@ -6,11 +6,14 @@
 #include "tests/TempFolder.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -180,6 +183,31 @@ TEST_F(ProcessTest, MarksByClassName) {
     EXPECT_FALSE(platform::IsClassMarked(launcher));
     auto again = platform::InstanceLock::Hold(launcher, platform::LockMode::Alone);
     EXPECT_TRUE(again && again->IsHeld());
+}
+
+// A look at the mark (IsClassMarked) holds its file alone for a moment, longer under load: a mark
+// taken meanwhile waits it out, the launcher's single one as the game's shared one.
+TEST_F(ProcessTest, AMarkWaitsOutALookAtIt) {
+    const char* name = "Voziriza#Eats#Tolvek!";
+    platform::InstanceLock::Hold(name, platform::LockMode::Alone).reset(); // the file now exists
+    std::string file;
+    for (const auto& entry : fs::directory_iterator(platform::LockFolder()))
+        file = entry.path().string();
+    ASSERT_FALSE(file.empty());
+    for (auto mode : {platform::LockMode::Alone, platform::LockMode::Shared}) {
+        // The look, held for 20 ms from another open file, as another process's would be.
+        const int look = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(look, 0);
+        ASSERT_EQ(::flock(look, LOCK_EX | LOCK_NB), 0);
+        std::thread done([look] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ::close(look);
+        });
+        auto mark = platform::InstanceLock::Hold(name, mode);
+        done.join();
+        EXPECT_TRUE(mark && mark->IsHeld())
+            << (mode == platform::LockMode::Alone ? "alone" : "shared");
+    }
 }
 
 // A mark dies with its process, however it ends, and started programs do not inherit it.

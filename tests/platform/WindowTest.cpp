@@ -73,6 +73,47 @@ TEST_F(MainWindowTest, MovingAndTheMenuStripReportTheClientCorner) {
     EXPECT_EQ(received.size(), 2u);
 }
 
+// Windowed over the desktop's picture a moved client area shows another part of it: the next pump
+// sends Paint, after the rest, once however often it moved. A client area that shows its own
+// picture, or the full screen, is not painted for a move.
+TEST_F(MainWindowTest, AMovedClientAreaOverTheDesktopIsPaintedAgain) {
+    platform::PixelSurface desktop(platform::SurfaceRole::Primary, platform::Placement::Video, 200,
+                                   150, platform::FORMAT_RGB565);
+    const auto paints = [] {
+        return std::count_if(received.begin(), received.end(),
+                             [](const WindowMessage& m) { return m.id == MessageId::Paint; });
+    };
+    struct Case {
+        const char* name;
+        platform::ScreenPlacement placement;
+        bool fullScreen;
+        long painted;
+    };
+    const Case cases[] = {
+        {"windowed over the desktop", platform::ScreenPlacement::Desktop, false, 1},
+        {"windowed, its own picture", platform::ScreenPlacement::ClientArea, false, 0},
+        {"full screen", platform::ScreenPlacement::Desktop, true, 0},
+    };
+    for (const Case& c : cases) {
+        window->SetFullScreen(c.fullScreen);
+        window->SetScreen(&desktop, c.placement);
+        window->MoveTo(0, 0);
+        window->PumpMessages();
+        received.clear();
+        window->MoveTo(30, 40);
+        window->MoveTo(31, 40);
+        window->Post({MessageId::KeyDown, 'A', 0, 0});
+        EXPECT_EQ(paints(), 0) << c.name << ": not at once";
+        window->PumpMessages();
+        EXPECT_EQ(paints(), c.painted) << c.name;
+        if (c.painted) EXPECT_EQ(received.back().id, MessageId::Paint) << c.name << ": last";
+        window->PumpMessages();
+        EXPECT_EQ(paints(), c.painted) << c.name << ": once";
+    }
+    window->SetFullScreen(false);
+    window->SetScreen(nullptr);
+}
+
 // Each of the mouse's three buttons reaches the procedure, pressed and released, in the picture.
 TEST_F(MainWindowTest, TheThreeMouseButtonsArriveAsTheirMessages) {
     struct Case {
@@ -461,6 +502,32 @@ TEST(MainWindowSignals, InterruptAndTerminateCloseTheWindow) {
         for (const WindowMessage& m : received)
             closes += m.id == MessageId::Close;
         EXPECT_EQ(closes, 1) << number;
+        window.reset();
+        platform::UnregisterWindowClass("Test#Class");
+        struct sigaction now {};
+        sigaction(number, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_IGN) << number;
+        std::signal(number, SIG_DFL);
+    }
+}
+
+// Caught before the window exists (the launcher, once marked as running), a quit signal is kept for
+// the first window, whose first pump closes it; with that window gone the old disposition is back.
+TEST(MainWindowSignals, ASignalBeforeTheWindowClosesItOnceCaught) {
+    for (const int number : {SIGINT, SIGTERM}) {
+        received.clear();
+        std::signal(number, SIG_IGN);
+        platform::CatchQuitSignalsBeforeTheWindow();
+        std::raise(number);
+        platform::RegisterWindowClass(
+            "Test#Class", [](MainWindow&, const WindowMessage& m) { received.push_back(m); });
+        auto window = MainWindow::Create("Test#Class", "Tolvek Bug", 64, 48);
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(window->PumpMessages()) << number;
+        EXPECT_EQ(std::count_if(received.begin(), received.end(),
+                                [](const WindowMessage& m) { return m.id == MessageId::Close; }),
+                  1)
+            << number;
         window.reset();
         platform::UnregisterWindowClass("Test#Class");
         struct sigaction now {};

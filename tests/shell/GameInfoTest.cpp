@@ -2,7 +2,10 @@
 // damaged one refused with the current game untouched), the update after a win.
 #include "GameFixture.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -281,6 +284,45 @@ TEST_F(GameInfoTest, ADamagedSavedGameIsRefusedAndTheGameStays) {
     TempTree::Write(*tree / "Exe/damaged.sav", bytes);
     EXPECT_EQ(LoadGameFromFile("damaged.sav", settings.get()), 0);
     EXPECT_STREQ(currentGameInfo->Name(), "bon.sav");
+}
+
+// A ".sav" that is a pipe used to hang the game in its read, and one that leads to a device such as
+// /dev/zero to read it until memory ran out: only a regular file is read, never more of it than a
+// save holds, and the others get the box of every bad save.
+TEST_F(GameInfoTest, ASavedGameThatIsNotARegularFileIsRefused) {
+    Answer("playing");
+    ASSERT_TRUE(NewGame(settings.get()));
+    GameInfo* playing = currentGameInfo;
+    GameInfo good;
+    std::strcpy(good.NameBuffer(), "bon.sav");
+    std::vector<std::uint8_t> followed = good.Write();
+    followed.resize(followed.size() + (1 << 20), 0);
+    const std::filesystem::path file = *tree / "Exe/odd.sav";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* fault;
+    } cases[] = {
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+         "Saved game file is not a regular file"},
+        {"a link to a device", [&] { std::filesystem::create_symlink("/dev/zero", file); },
+         "Saved game file is not a regular file"},
+        {"a folder", [&] { std::filesystem::create_directory(file); },
+         "Saved game file is not a regular file"},
+        {"a save with a megabyte after it", [&] { TempTree::Write(file, followed); },
+         "Saved game file is longer than a saved game"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(file);
+        c.make();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadGameFromFile("odd.sav", settings.get()), -1) << c.what;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  std::string("Message from Tolvek Bugs: Unable to load the saved game odd.sav: ") +
+                      c.fault + "\n")
+            << c.what;
+        EXPECT_EQ(currentGameInfo, playing) << c.what;
+    }
 }
 
 TEST_F(GameInfoTest, AFailedSaveIsReportedAndTheOldFileStays) {

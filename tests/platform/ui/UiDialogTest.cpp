@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <vector>
@@ -286,6 +287,38 @@ TEST_F(UiDialogTest, ABoxOverADialogTakesTheInput) {
     EXPECT_EQ(answer, platform::BoxResult::Cancel) << "Escape went to the box";
     EXPECT_EQ(result, 1) << "and Enter, once the box was gone, to the dialog";
     EXPECT_GT(heard.size(), before);
+}
+
+// The window is disabled under a dialog and under a box: a command sent to it then, as a menu or
+// an accelerator sends it, is never delivered, while its other messages still are.
+TEST_F(UiDialogTest, NoCommandReachesTheWindowUnderADialogOrABox) {
+    EndOnButtons();
+    const auto send = [this] {
+        window->Post({MessageId::Command, 11, 0, 0});    // a menu's
+        window->Post({MessageId::Command, 40132, 1, 0}); // an accelerator's
+        window->Post({MessageId::Timer, 7, 0, 0});
+    };
+    EXPECT_EQ(Run(6, {[&](Dialog&) { send(); }, Key(VK_RETURN)}), 1);
+    int turn = 0;
+    UserInterface::SetNestedLoopObserver([&](UserInterface& face) {
+        if (face.Window().HasPostedMessages()) return;
+        if (++turn == 1) {
+            send();
+        } else {
+            face.Window().Post({MessageId::KeyDown, VK_RETURN, 0, 0});
+        }
+    });
+    ui->MessageBox("Oui ?", "Essai", platform::BoxButtons::OkCancel, platform::BoxIcon::None);
+    UserInterface::SetNestedLoopObserver(nullptr);
+    const auto count = [](MessageId id) {
+        return std::count(windowHeard.begin(), windowHeard.end(), id);
+    };
+    EXPECT_EQ(count(MessageId::Command), 0);
+    EXPECT_EQ(count(MessageId::Timer), 2);
+    // Once they are gone, the same command is delivered.
+    window->Post({MessageId::Command, 11, 0, 0});
+    window->PumpMessages();
+    EXPECT_EQ(count(MessageId::Command), 1);
 }
 
 TEST_F(UiDialogTest, TheTitleBarsCloseButtonCancels) {

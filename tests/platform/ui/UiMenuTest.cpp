@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <vector>
 
@@ -37,6 +38,8 @@ END
 std::vector<WindowMessage> received;
 // Whether the procedure passes the menu's messages on to the default procedure.
 bool passOn = true;
+// What the procedure does besides, when set.
+std::function<void(const WindowMessage&)> react;
 
 class UiMenuTest : public testing::Test {
 protected:
@@ -45,6 +48,7 @@ protected:
         passOn = true;
         platform::RegisterWindowClass("Menu#Test", [](MainWindow& window, const WindowMessage& m) {
             received.push_back(m);
+            if (react) react(m);
             if (passOn) window.DefaultProcedure(m);
         });
         window = MainWindow::Create("Menu#Test", "menus", 320, 240);
@@ -65,6 +69,7 @@ protected:
         received.clear();
     }
     void TearDown() override {
+        react = nullptr;
         UserInterface::SetNestedLoopObserver(nullptr);
         ui.reset();
         window.reset();
@@ -183,6 +188,39 @@ TEST_F(UiMenuTest, GreyedItemsAndMenusCannotBeChosen) {
     EXPECT_TRUE(Seen(MessageId::Command).empty()) << "a click outside closes without a choice";
 }
 
+// The close box while a menu is open: the menu ends, and the box the procedure opens to ask
+// (inside the menu's loop) takes the keys, so that the answer reaches it.
+TEST_F(UiMenuTest, ABoxOpenedFromAnOpenMenuTakesTheKeys) {
+    platform::BoxResult answer = platform::BoxResult::Cancel;
+    bool asked = false;
+    react = [&](const WindowMessage& m) {
+        if (m.id != MessageId::Close || asked) return;
+        asked = true;
+        answer = ui->MessageBox("Quitter ?", "Essai", platform::BoxButtons::OkCancel,
+                                platform::BoxIcon::None);
+    };
+    int turns = 0;
+    UserInterface::SetNestedLoopObserver([&](UserInterface& face) {
+        if (face.Window().HasPostedMessages()) return;
+        ++turns;
+        if (turns == 1) {
+            EXPECT_TRUE(face.IsMenuOpen());
+            face.Window().Post({MessageId::Close, 0, 0, 0});
+        } else if (face.OpenBox() && turns < 100) {
+            face.Window().Post({MessageId::KeyDown, VK_RETURN, 0, 0});
+        } else if (turns == 100) {
+            ADD_FAILURE() << "the box did not take the key";
+            std::raise(SIGTERM); // the window's quit ends every loop
+        }
+    });
+    window->Post(BarPress("Jeu"));
+    window->PumpMessages();
+    UserInterface::SetNestedLoopObserver(nullptr);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(answer, platform::BoxResult::Ok);
+    EXPECT_FALSE(ui->IsMenuOpen());
+}
+
 TEST_F(UiMenuTest, SubmenusOpenOnTheWay) {
     Drive({BarPress("Jeu")},
           {ClickEntry(1, "Afficher les meilleurs scores"),
@@ -206,11 +244,47 @@ TEST_F(UiMenuTest, TheKeyboardOpensAndWalksTheMenus) {
     EXPECT_EQ(Seen(MessageId::SysCommand).size(), 1u) << "Alt pressed and released alone";
 }
 
+// An accelerator sends its command in place of its key; one whose item is greyed, or lies in a
+// greyed menu, does nothing, and its key is spent all the same.
 TEST_F(UiMenuTest, AcceleratorsSendTheirCommandInPlaceOfTheKey) {
-    Drive({{MessageId::KeyDown, VK_F2, 0, 0}, {MessageId::KeyDown, 'A', 0, 0}});
-    EXPECT_EQ(Seen(MessageId::Command, MessageId::KeyDown),
-              (std::vector<std::pair<MessageId, std::uint32_t>>{
-                  {MessageId::Command, 40132 + 100000}, {MessageId::KeyDown, 'A'}}));
+    constexpr std::uint32_t VK_F3 = 0x72, VK_F4 = 0x73, VK_F5 = 0x74;
+    ui->SetAccelerators({{VK_F2, 40132}, {VK_F3, 11}, {VK_F4, 21}, {VK_F5, 30}});
+    struct Case {
+        const char* name;
+        std::function<void(platform::Menu&)> change;
+        std::vector<std::uint32_t> commands; // of F2, F3, F4, F5, in that order
+    };
+    const Case cases[] = {
+        {"nothing greyed", [](platform::Menu&) {}, {40132, 11, 21, 30}},
+        {"the item greyed",
+         [](platform::Menu& m) { m.EnableByCommand(11, false); },
+         {40132, 21, 30}},
+        {"its popup greyed",
+         [](platform::Menu& m) { m.Items()[0].popup->Items()[2].greyed = true; },
+         {40132, 11, 30}},
+        {"its bar entry greyed",
+         [](platform::Menu& m) { m.EnableByPosition(1, false); },
+         {40132, 11, 21}},
+        {"a command no item has",
+         [](platform::Menu& m) { m.EnableByPosition(0, false); },
+         {40132, 30}},
+    };
+    const platform::Menu fresh = menu;
+    for (const Case& c : cases) {
+        menu = fresh;
+        c.change(menu);
+        received.clear();
+        Drive({{MessageId::KeyDown, VK_F2, 0, 0},
+               {MessageId::KeyDown, VK_F3, 0, 0},
+               {MessageId::KeyDown, VK_F4, 0, 0},
+               {MessageId::KeyDown, VK_F5, 0, 0},
+               {MessageId::KeyDown, 'A', 0, 0}});
+        std::vector<std::pair<MessageId, std::uint32_t>> expected;
+        for (std::uint32_t command : c.commands)
+            expected.push_back({MessageId::Command, command + 100000});
+        expected.push_back({MessageId::KeyDown, 'A'});
+        EXPECT_EQ(Seen(MessageId::Command, MessageId::KeyDown), expected) << c.name;
+    }
 }
 
 TEST_F(UiMenuTest, InFullScreenTheBarLiesOverThePicture) {
