@@ -39,7 +39,7 @@ struct DirectorCalls {
     // The audio hint of the scene 0..7, or of the value the hint letter carries.
     void (*giveAudioHint)(Communicator* communicator, std::int32_t hint) = nullptr;
     // Told of each letter as the Director reads it, of each wave as it starts and of the level's
-    // end with its outcome: the scripted player's ears (program/LevelPilot.h).
+    // end with its outcome: the scripted player's ears (hooks/LevelPilot.h).
     void (*letterRead)(std::int32_t code) = nullptr;
     void (*waveStarted)(std::int32_t wave) = nullptr;
     void (*levelCompleted)(std::int32_t outcome) = nullptr;

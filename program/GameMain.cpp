@@ -13,6 +13,7 @@
 #include "framework/core/FatalError.h"
 #include "framework/objects/InitializeClassIDs.h"
 #include "framework/objects/Scene.h"
+#include "hooks/TestHooks.h"
 #include "level/Director.h"
 #include "platform/clock/Clock.h"
 #include "platform/fatal/ErrorBox.h"
@@ -37,7 +38,6 @@
 #include "shell/ShellResources.h"
 #include "shell/StartScreen.h"
 #include "shell/StaticScreen.h"
-#include "shell/TestHooks.h"
 #include "shell/UserInput.h"
 
 std::uint8_t gameLoopRunning = 0;

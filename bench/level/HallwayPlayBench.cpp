@@ -21,9 +21,9 @@
 
 #include "bench/OneCore.h"
 #include "framework/objects/InitializeClassIDs.h"
+#include "hooks/LevelPilot.h"
+#include "hooks/LevelScript.h"
 #include "level/Director.h"
-#include "program/LevelPilot.h"
-#include "program/LevelScript.h"
 #include "platform/clock/Clock.h"
 #include "platform/sound/SoundCard.h"
 #include "program/PlayLevel.h"

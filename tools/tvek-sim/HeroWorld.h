@@ -6,7 +6,7 @@
 // handicap, the player's input from a scripted track), the frame timing at a fixed frame time,
 // and a scene with the hero's camera. Each tick renders the frame's samples, so sounds end on
 // the game clock. Everything goes again, in the reverse order, when it ends.
-#include "shell/InputTrack.h"
+#include "hooks/InputTrack.h"
 
 #include "framework/math/Orientation.h"
 

@@ -12,7 +12,7 @@
 // request counts, RequestScene, SyncGameData, BuildScene (no Communicator). The level's first
 // tick (the Director's start) runs only when Tick is called. Everything goes again, in the
 // reverse order, when it ends.
-#include "shell/InputTrack.h"
+#include "hooks/InputTrack.h"
 
 #include <filesystem>
 #include <memory>

@@ -11,8 +11,8 @@
 #include "characters/Tolvek.h"
 #include "framework/objects/Scene.h"
 #include "framework/time/FrameTiming.h"
+#include "hooks/LevelPilot.h"
 #include "level/Director.h"
-#include "program/LevelPilot.h"
 #include "shell/GameControl.h"
 #include "shell/ShellGlobals.h"
 

@@ -1,11 +1,11 @@
 #pragma once
-// A level played by a level script (program/LevelScript.h): the level built in a LevelWorld, its
+// A level played by a level script (hooks/LevelScript.h): the level built in a LevelWorld, its
 // hero flown through the world's stand-in joystick by a pilot until the level ends, the script
 // fails, the script has ended a minute before with the level still running, or the hero never
 // takes the stick (60 s). Each letter the Director reads, each wave it starts and the outcome are
 // printed with the game time as they come ("12.345 letter 2"), then "level L won at T s" or
 // "level L not won at T s".
-#include "program/LevelScript.h"
+#include "hooks/LevelScript.h"
 
 #include <ostream>
 #include <string>

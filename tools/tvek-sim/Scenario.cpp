@@ -55,7 +55,7 @@ std::string Usage() {
             "  --seed S      random seed, 0 to 4294967295 (default 1)\n"
             "  --level L     the level, 0 to 7 (default 0)\n"
             "  --count N     how many, 1 to 1000 (default 40)\n"
-            "  --script FILE the level script to play (program/LevelScript.h)\n"
+            "  --script FILE the level script to play (hooks/LevelScript.h)\n"
             "  -h, --help    this text\n";
     return text;
 }

@@ -1,12 +1,12 @@
-#include "program/LevelPilot.h"
+#include "hooks/LevelPilot.h"
 
 #include "characters/Tolvek.h"
 #include "framework/objects/ClassID.h"
 #include "framework/objects/Scene.h"
 #include "framework/objects/Thing.h"
 #include "framework/time/FrameTiming.h"
+#include "hooks/InputTrack.h"
 #include "level/Director.h"
-#include "shell/InputTrack.h"
 
 #include <algorithm>
 #include <cmath>

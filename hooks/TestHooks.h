@@ -41,7 +41,7 @@
 //     state N [T]       waits until the game state is N; after T turns (3000 unless given) the
 //                       program ends with a line on standard error and exit code 3
 //     play FILE         from this turn the hero of the level being played, or of the next one to
-//                       be played, is flown by the level script FILE (program/LevelScript.h)
+//                       be played, is flown by the level script FILE (hooks/LevelScript.h)
 //                       through a stand-in joystick, until that level ends; then the player's
 //                       own input is back. The step does not wait (a `state N` after it does). A
 //                       script that cannot be read, one of its steps that fails, or the level

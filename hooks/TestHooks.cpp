@@ -1,4 +1,4 @@
-#include "shell/TestHooks.h"
+#include "hooks/TestHooks.h"
 
 #include <cstdio>
 #include <cstdlib>

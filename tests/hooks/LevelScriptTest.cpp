@@ -1,6 +1,6 @@
 // The level script's reader: every command and event from a text, and each way a line can be
 // wrong, named with its file and line.
-#include "program/LevelScript.h"
+#include "hooks/LevelScript.h"
 
 #include <gtest/gtest.h>
 

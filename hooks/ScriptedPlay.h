@@ -1,6 +1,6 @@
 #pragma once
-// The TVEK_SCRIPT step `play FILE` (shell/TestHooks.h) on the program's side: the level script is
-// read when the step runs, and from the next frame of play on a pilot (program/LevelPilot.h) flies
+// The TVEK_SCRIPT step `play FILE` (hooks/TestHooks.h) on the level's side: the level script is
+// read when the step runs, and from the next frame of play on a pilot (hooks/LevelPilot.h) flies
 // the hero of the level being played through a stand-in joystick, the player's devices set aside,
 // until that level ends. A win gives the player's input back; a loss, a step that fails, a level
 // left before its end, a script that ends with the level still running (60 s of game time after

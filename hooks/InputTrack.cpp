@@ -1,4 +1,4 @@
-#include "shell/InputTrack.h"
+#include "hooks/InputTrack.h"
 
 #include "framework/time/FrameTiming.h"
 

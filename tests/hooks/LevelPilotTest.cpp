@@ -1,7 +1,7 @@
 // The pilot flies the hero of the living room, on the build's install tree, only through the
 // stand-in joystick: each script's steps end where they say, and a step that cannot be done fails
 // with its file, line and time.
-#include "program/LevelPilot.h"
+#include "hooks/LevelPilot.h"
 
 #include "characters/Tolvek.h"
 #include "effects/SaltPile.h"

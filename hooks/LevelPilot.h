@@ -1,13 +1,13 @@
 #pragma once
-// The pilot of a level script (program/LevelScript.h): once a frame, before the tick, it looks at
+// The pilot of a level script (hooks/LevelScript.h): once a frame, before the tick, it looks at
 // the scene's hero, the things of the classes the script names and what the Director was mailed,
-// and sets the stand-in joystick (shell/InputTrack.h). That is all it touches: it never mails a
+// and sets the stand-in joystick (hooks/InputTrack.h). That is all it touches: it never mails a
 // letter or moves a thing.
 //
 // While a pilot flies, the Director tells it of the letters it reads, the waves it starts and the
 // level's end (TheDirectorCalls); the pilot keeps them with their game times, for the script's
 // `until` steps and for whoever prints them.
-#include "program/LevelScript.h"
+#include "hooks/LevelScript.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,12 +1,12 @@
-#include "program/ScriptedPlay.h"
+#include "hooks/ScriptedPlay.h"
 
 #include "framework/objects/Scene.h"
 #include "framework/time/FrameTiming.h"
-#include "program/LevelPilot.h"
+#include "hooks/InputTrack.h"
+#include "hooks/LevelPilot.h"
+#include "hooks/TestHooks.h"
 #include "shell/GameControl.h"
-#include "shell/InputTrack.h"
 #include "shell/ShellGlobals.h"
-#include "shell/TestHooks.h"
 #include "shell/UserInput.h"
 
 #include <cstdio>

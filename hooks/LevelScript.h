@@ -2,7 +2,7 @@
 // A level script: what a scripted player does in one level, for the tests that play the game
 // headless (`tvek-sim play --level L --script FILE`, the game's TVEK_SCRIPT step `play FILE`).
 // The script only moves the stand-in joystick, as a person's hand would: it never mails a
-// letter, uses a cheat or moves a thing. Each frame the pilot (program/LevelPilot.h) looks at
+// letter, uses a cheat or moves a thing. Each frame the pilot (hooks/LevelPilot.h) looks at
 // the hero, the scene and the Director's letters and sets the stick and the buttons.
 //
 // The form: one command a line, run in order; '#' starts a comment that runs to the end of the

@@ -1,4 +1,4 @@
-#include "program/LevelScript.h"
+#include "hooks/LevelScript.h"
 
 #include <cerrno>
 #include <cmath>
