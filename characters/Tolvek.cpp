@@ -11,8 +11,6 @@
 #include "effects/PesticideCloud.h"
 #include "effects/Poof.h"
 #include "framework/core/FatalError.h"
-#include "world/groups/LevelClasses.h"
-#include "world/groups/ObjectGroups.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/sound/SoundOutput.h"
 #include "framework/states/CharacterStates.h"
@@ -25,11 +23,13 @@
 #include "render/models/FullAnimation.h"
 #include "render/models/FullModel.h"
 #include "rooms/SharedAssets.h"
-#include "shell/Communicator.h"
-#include "shell/GameControl.h"
-#include "shell/GameInfo.h"
-#include "shell/GameSettings.h"
 #include "shell/ShellGlobals.h"
+#include "shell/control/GameControl.h"
+#include "shell/records/GameInfo.h"
+#include "shell/screens/Communicator.h"
+#include "shell/settings/GameSettings.h"
+#include "world/groups/LevelClasses.h"
+#include "world/groups/ObjectGroups.h"
 
 #include <array>
 #include <cstring>

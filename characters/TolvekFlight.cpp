@@ -5,13 +5,13 @@
 #include "audio/sound/MonoSound.h"
 #include "effects/StaticBall.h"
 #include "framework/core/FatalError.h"
-#include "world/groups/LevelClasses.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/CharacterStates.h"
 #include "framework/states/IntentState.h"
 #include "framework/time/FrameTiming.h"
 #include "shell/ShellGlobals.h"
-#include "shell/UserInput.h"
+#include "shell/input/UserInput.h"
+#include "world/groups/LevelClasses.h"
 
 #include <algorithm>
 #include <cmath>

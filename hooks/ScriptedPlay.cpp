@@ -5,9 +5,9 @@
 #include "hooks/InputTrack.h"
 #include "hooks/LevelPilot.h"
 #include "hooks/TestHooks.h"
-#include "shell/GameControl.h"
 #include "shell/ShellGlobals.h"
-#include "shell/UserInput.h"
+#include "shell/control/GameControl.h"
+#include "shell/input/UserInput.h"
 
 #include <cstdio>
 #include <memory>

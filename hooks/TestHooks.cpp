@@ -16,9 +16,9 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/UserInterface.h"
 #include "render/display/GlobalInterfaces.h"
-#include "shell/GameControl.h"
-#include "shell/GameSettings.h"
 #include "shell/ShellGlobals.h"
+#include "shell/control/GameControl.h"
+#include "shell/settings/GameSettings.h"
 
 using platform::MessageId;
 using platform::WindowMessage;

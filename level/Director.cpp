@@ -16,8 +16,8 @@
 #include "level/LevelClasses.h"
 #include "level/RoboDoor.h"
 #include "level/WavePlanFile.h"
-#include "shell/Communicator.h"
-#include "shell/GameControl.h"
+#include "shell/control/GameControl.h"
+#include "shell/screens/Communicator.h"
 #include "world/groups/CharacterClasses.h"
 
 #include <bit>

@@ -2,7 +2,6 @@
 
 #include "characters/Mom.h"
 #include "framework/objects/Scene.h"
-#include "level/Furnace.h"
 #include "level/Match.h"
 #include "level/Matchbox.h"
 #include "level/MomCupboard.h"

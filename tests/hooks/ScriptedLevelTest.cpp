@@ -6,7 +6,7 @@
 #include "tools/tvek-sim/PlayScenario.h"
 
 #include "framework/objects/InitializeClassIDs.h"
-#include "shell/GameControl.h"
+#include "shell/control/GameControl.h"
 
 #include <gtest/gtest.h>
 

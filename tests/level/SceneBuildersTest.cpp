@@ -17,7 +17,7 @@
 #include "level/RoboDoor.h"
 #include "platform/clock/Clock.h"
 #include "rooms/Room.h"
-#include "shell/GameControl.h"
+#include "shell/control/GameControl.h"
 #include "tools/tvek-sim/LevelWorld.h"
 #include "world/things/PhysicalThing.h"
 

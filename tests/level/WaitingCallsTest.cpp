@@ -8,9 +8,9 @@
 #include "level/Director.h"
 #include "program/GameWindowProc.h"
 #include "render/window/Window.h"
-#include "shell/GameControl.h"
-#include "shell/GameInfo.h"
 #include "shell/ShellGlobals.h"
+#include "shell/control/GameControl.h"
+#include "shell/records/GameInfo.h"
 #include "tools/tvek-sim/DirectorWorld.h"
 #include "tools/tvek-sim/HeroWorld.h"
 

@@ -10,10 +10,10 @@
 #include "render/display/Surface.h"
 #include "render/images/WindowImage.h"
 #include "render/window/Window.h"
-#include "shell/Communicator.h"
-#include "shell/GameControl.h"
-#include "shell/GlobalsCheck.h"
 #include "shell/ShellGlobals.h"
+#include "shell/control/GameControl.h"
+#include "shell/control/GlobalsCheck.h"
+#include "shell/screens/Communicator.h"
 #include "tools/tvek-sim/WeaponStandIns.h"
 
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include "framework/time/FrameTiming.h"
 #include "platform/clock/Clock.h"
 #include "robobugs/BuckyBug.h"
-#include "shell/GameControl.h"
+#include "shell/control/GameControl.h"
 #include "tools/tvek-sim/DirectorWorld.h"
 #include "tools/tvek-sim/Scenario.h"
 #include "tools/tvek-sim/StandIns.h"

@@ -1,16 +1,16 @@
 #include "tools/tvek-sim/DirectorWorld.h"
 
 #include "characters/Mom.h"
+#include "characters/Mom.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/CharacterStates.h"
 #include "framework/states/IntentState.h"
 #include "framework/states/MotiveState.h"
-#include "characters/Mom.h"
 #include "robobugs/AttackSpitter.h"
 #include "robobugs/BuckyBug.h"
-#include "shell/GameControl.h"
-#include "shell/GameInfo.h"
 #include "shell/ShellGlobals.h"
+#include "shell/control/GameControl.h"
+#include "shell/records/GameInfo.h"
 #include "tools/tvek-sim/WeaponStandIns.h"
 
 #include <bit>

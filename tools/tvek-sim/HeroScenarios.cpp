@@ -5,14 +5,14 @@
 
 #include "characters/Camera.h"
 #include "characters/Tolvek.h"
-#include "world/groups/LevelClasses.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/CharacterStates.h"
 #include "framework/states/MotiveState.h"
 #include "framework/time/FrameTiming.h"
 #include "rooms/Room.h"
-#include "shell/UserInput.h"
+#include "shell/input/UserInput.h"
 #include "tools/tvek-sim/HeroWorld.h"
+#include "world/groups/LevelClasses.h"
 
 #include <filesystem>
 #include <iomanip>

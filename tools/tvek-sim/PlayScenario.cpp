@@ -13,8 +13,8 @@
 #include "framework/time/FrameTiming.h"
 #include "hooks/LevelPilot.h"
 #include "level/Director.h"
-#include "shell/GameControl.h"
 #include "shell/ShellGlobals.h"
+#include "shell/control/GameControl.h"
 
 #include <cstdlib>
 #include <filesystem>

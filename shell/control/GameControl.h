@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "shell/GameFlow.h"
+
 class GameSettings;
 class CashOutScreen;
 class HighScoreScreen;
@@ -72,14 +74,14 @@ private:
 // Writes a step; fatal "call AllocateScript before using AddToScript" without a script.
 void AddToScript(Script* script, std::uint16_t index, std::int32_t state, const char* movie);
 
-class GameControl {
+class GameControl final : public GameFlow {
 public:
     GameControl();
     ~GameControl();
     GameControl(const GameControl&) = delete;
     GameControl& operator=(const GameControl&) = delete;
 
-    std::int32_t CurrentScene() const { return currentScene; }
+    std::int32_t CurrentScene() const override { return currentScene; }
     std::int32_t PreviousScene() const { return previousScene; }
     std::int32_t GameState() const { return gameState; }
     // The current movie (the step's, or the first queued); positions 1 and 2 are the queue's rest.
@@ -96,7 +98,7 @@ public:
     void NextStep();
     void ReloadStep();
     // The scene is not checked: callers pass 0 to 7.
-    void SetScene(std::int32_t scene, std::uint16_t step);
+    void SetScene(std::int32_t scene, std::uint16_t step) override;
     void CompleteLevel(std::int32_t outcome);
     // A movie has ended or was skipped (at once under "-noMovies").
     void Advance();
@@ -109,9 +111,9 @@ public:
     void OpenCashOutScreen(std::int32_t level, GameSettings& settings);
     void OpenHighScoreScreen(std::int32_t level, GameSettings& settings);
     void OpenAboutScreen(std::int32_t page, GameSettings& settings);
-    void CloseCashOutScreen();
-    void CloseHighScoreScreen();
-    void CloseAboutScreen();
+    void CloseCashOutScreen() override;
+    void CloseHighScoreScreen() override;
+    void CloseAboutScreen() override;
     CashOutScreen* OpenCashOut() const { return cashOutScreen; }
     HighScoreScreen* OpenHighScore() const { return highScoreScreen; }
     AboutScreen* OpenAbout() const { return aboutScreen; }

@@ -19,7 +19,7 @@
 
 #include "audio/movies/MovieManager.h"
 #include "render/display/ScreenMode.h"
-#include "shell/GameSettingItem.h"
+#include "shell/settings/GameSettingItem.h"
 
 namespace platform {
 class Menu;

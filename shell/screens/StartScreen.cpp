@@ -1,15 +1,15 @@
-#include "shell/StartScreen.h"
+#include "shell/screens/StartScreen.h"
 
 #include "platform/ui/UserInterface.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/images/WindowImage.h"
-#include "shell/Dialogs.h"
-#include "shell/GameControl.h"
-#include "shell/GameInfo.h"
-#include "shell/GameMovies.h"
-#include "shell/GameSettings.h"
+#include "shell/GameFlow.h"
 #include "shell/ScreenDrawing.h"
 #include "shell/ShellGlobals.h"
+#include "shell/records/GameInfo.h"
+#include "shell/settings/Dialogs.h"
+#include "shell/settings/GameMovies.h"
+#include "shell/settings/GameSettings.h"
 
 namespace {
 
@@ -170,11 +170,11 @@ bool StartScreen::DoCommand(std::uint32_t command) {
         const std::int32_t level = LoadGame(gGameSettings);
         if (level != -1) {
             StopGameMovie();
-            if (gGameControl) {
+            if (GameFlow* flow = TheGameFlow()) {
                 if (level == 0 || level == 8) {
-                    gGameControl->SetScene(0, 2);
+                    flow->SetScene(0, 2);
                 } else {
-                    gGameControl->SetScene(level, 0);
+                    flow->SetScene(level, 0);
                 }
             }
             DestroyButtons();
@@ -208,7 +208,7 @@ bool StartScreen::DoCommand(std::uint32_t command) {
         break;
     case 7:
         StopGameMovie();
-        if (gGameControl) gGameControl->SetScene(0, 2);
+        if (GameFlow* flow = TheGameFlow()) flow->SetScene(0, 2);
         DestroyButtons();
         break;
     case 8:

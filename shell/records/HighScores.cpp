@@ -1,4 +1,4 @@
-#include "shell/HighScores.h"
+#include "shell/records/HighScores.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,6 @@
 #include "framework/core/FatalError.h"
 #include "platform/files/Files.h"
 #include "render/display/Color.h"
-#include "shell/GameInfo.h"
 #include "shell/ScreenDrawing.h"
 
 HighScoreBoard* gHighScoreBoard = nullptr;
@@ -436,38 +435,4 @@ bool HighScoreBoard::Save() const {
     message << "CreateFile failed for high score file";
     ReportFatalError(MESSAGE_TITLE, message);
     return false;
-}
-
-namespace {
-
-Score* NewScore(const GameInfo* info, std::int32_t level) {
-    if (!info) FatalError("null gameInfo passed to CalculateScore");
-    auto* score = new Score;
-    if (info->Name()) std::strncpy(score->name.get(), info->Name(), SCORE_NAME_SIZE - 1);
-    score->level = level;
-    score->rank = 9;
-    return score;
-}
-
-void AddLevel(Score& score, const GameInfo& info, int level) {
-    score.livesLost += static_cast<std::uint32_t>(info.numberOfLivesLost[level]);
-    score.zingsGained += static_cast<std::uint32_t>(info.numberOfZingsGained[level]);
-    score.zapsGained += static_cast<std::uint32_t>(info.numberOfZapsGained[level]);
-    score.completionTime += info.timeOfLevelCompletion[level];
-    score.robobugsDefeated += static_cast<std::uint32_t>(info.numberOfRobobugsDefeated[level]);
-}
-
-} // namespace
-
-Score* CalculateLevelScore(const GameInfo* info, std::int32_t level) {
-    Score* score = NewScore(info, level);
-    if (level >= 0 && level <= 7) AddLevel(*score, *info, level);
-    return score;
-}
-
-Score* CalculateScore(const GameInfo* info, std::int32_t level) {
-    Score* score = NewScore(info, level);
-    for (int i = 0; i <= std::min(level, 7); ++i)
-        AddLevel(*score, *info, i);
-    return score;
 }

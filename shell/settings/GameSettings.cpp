@@ -1,11 +1,11 @@
-#include "shell/GameSettings.h"
+#include "shell/settings/GameSettings.h"
 
 #include "framework/core/FatalError.h"
 #include "framework/sound/MusicControl.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UserInterface.h"
 #include "shell/ShellGlobals.h"
-#include "shell/UserInput.h"
+#include "shell/input/UserInput.h"
 
 namespace {
 

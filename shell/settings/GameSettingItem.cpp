@@ -1,4 +1,4 @@
-#include "shell/GameSettingItem.h"
+#include "shell/settings/GameSettingItem.h"
 
 #include "platform/ui/Menu.h"
 

@@ -23,8 +23,6 @@
 #include <string>
 #include <vector>
 
-class GameInfo;
-
 inline constexpr int HIGH_SCORE_TABLES = 9;
 inline constexpr int CUMULATIVE_TABLE = 8;
 inline constexpr int TABLE_ENTRIES = 9;
@@ -153,11 +151,6 @@ private:
 
 // Made with the first game record, deleted by the program's exit.
 extern HighScoreBoard* gHighScoreBoard;
-
-// The record's statistics of one level, or their sum over levels 0 to `level`, as a new entry
-// of rank 9 (not yet placed).
-Score* CalculateLevelScore(const GameInfo* info, std::int32_t level);
-Score* CalculateScore(const GameInfo* info, std::int32_t level);
 
 // How a time shows in the tables: minutes, a colon, two-digit seconds.
 std::string ScoreTimeText(float seconds);

@@ -1,9 +1,9 @@
-#include "shell/GlobalsCheck.h"
+#include "shell/control/GlobalsCheck.h"
 
 #include "framework/core/FatalError.h"
-#include "shell/Communicator.h"
-#include "shell/GameControl.h"
 #include "shell/ShellGlobals.h"
+#include "shell/control/GameControl.h"
+#include "shell/screens/Communicator.h"
 
 #include <cstdlib>
 

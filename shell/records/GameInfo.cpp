@@ -1,4 +1,4 @@
-#include "shell/GameInfo.h"
+#include "shell/records/GameInfo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,12 +12,12 @@
 #include "platform/ui/UserInterface.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
-#include "shell/Dialogs.h"
-#include "shell/GameControl.h"
-#include "shell/GameSettings.h"
-#include "shell/HighScores.h"
+#include "shell/GameFlow.h"
 #include "shell/ScreenDrawing.h"
 #include "shell/ShellGlobals.h"
+#include "shell/records/HighScores.h"
+#include "shell/settings/Dialogs.h"
+#include "shell/settings/GameSettings.h"
 
 GameInfo* currentGameInfo = nullptr;
 
@@ -245,15 +245,15 @@ void GameInfo::DeleteFile() {
 }
 
 std::int32_t GameInfo::CurrentLives() const {
-    return gGameControl ? numberOfCurrentLives[currentLevel] : 0;
+    return TheGameFlow() ? numberOfCurrentLives[currentLevel] : 0;
 }
 
 std::int32_t GameInfo::CurrentZings() const {
-    return gGameControl ? numberOfCurrentZings[currentLevel] : 0;
+    return TheGameFlow() ? numberOfCurrentZings[currentLevel] : 0;
 }
 
 std::int32_t GameInfo::CurrentZaps() const {
-    return gGameControl ? numberOfCurrentZaps[currentLevel] : 0;
+    return TheGameFlow() ? numberOfCurrentZaps[currentLevel] : 0;
 }
 
 void GameInfo::DrawScore(std::int32_t level, const Color& colorA, const Color& colorB) const {
@@ -348,6 +348,12 @@ std::int32_t LoadGameFromFile(const std::string& path, GameSettings* settings) {
     return currentGameInfo->lastLevelAchieved;
 }
 
+char* CurrentGameNameBuffer(std::size_t& size) {
+    if (!currentGameInfo || !currentGameInfo->Name()) return nullptr;
+    size = GAME_NAME_SIZE;
+    return currentGameInfo->NameBuffer();
+}
+
 void UpdateGameInfoOnWin() {
     if (!currentGameInfo) FatalError("UpdateGameInfoOnWin called before currentGameInfo exists");
     const LevelEndReport end = Links().levelEnd ? Links().levelEnd() : LevelEndReport{};
@@ -367,14 +373,14 @@ void UpdateGameInfoOnWin() {
         info.currentLevel = 0;
         info.lastLevelAchieved = 8;
         info.gameFinished = 1;
-        if (gGameControl) {
+        if (TheGameFlow()) {
             info.numberOfCurrentLives[0] = 0;
             info.numberOfCurrentZings[0] = 0;
             info.numberOfCurrentZaps[0] = 0;
         }
     } else {
         if (info.currentLevel > info.lastLevelAchieved) ++info.lastLevelAchieved;
-        if (gGameControl) {
+        if (TheGameFlow()) {
             info.numberOfCurrentLives[info.currentLevel] = end.lives;
             info.numberOfCurrentZings[info.currentLevel] = end.zings;
             info.numberOfCurrentZaps[info.currentLevel] = end.zaps;
@@ -402,4 +408,38 @@ void UpdateHighScores() {
     offer(gHighScoreBoard->Table(info->currentLevel),
           CalculateLevelScore(info, info->currentLevel));
     offer(gHighScoreBoard->Table(CUMULATIVE_TABLE), CalculateScore(info, info->currentLevel));
+}
+
+namespace {
+
+Score* NewScore(const GameInfo* info, std::int32_t level) {
+    if (!info) FatalError("null gameInfo passed to CalculateScore");
+    auto* score = new Score;
+    if (info->Name()) std::strncpy(score->name.get(), info->Name(), SCORE_NAME_SIZE - 1);
+    score->level = level;
+    score->rank = 9;
+    return score;
+}
+
+void AddLevel(Score& score, const GameInfo& info, int level) {
+    score.livesLost += static_cast<std::uint32_t>(info.numberOfLivesLost[level]);
+    score.zingsGained += static_cast<std::uint32_t>(info.numberOfZingsGained[level]);
+    score.zapsGained += static_cast<std::uint32_t>(info.numberOfZapsGained[level]);
+    score.completionTime += info.timeOfLevelCompletion[level];
+    score.robobugsDefeated += static_cast<std::uint32_t>(info.numberOfRobobugsDefeated[level]);
+}
+
+} // namespace
+
+Score* CalculateLevelScore(const GameInfo* info, std::int32_t level) {
+    Score* score = NewScore(info, level);
+    if (level >= 0 && level <= 7) AddLevel(*score, *info, level);
+    return score;
+}
+
+Score* CalculateScore(const GameInfo* info, std::int32_t level) {
+    Score* score = NewScore(info, level);
+    for (int i = 0; i <= std::min(level, 7); ++i)
+        AddLevel(*score, *info, i);
+    return score;
 }

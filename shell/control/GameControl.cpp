@@ -1,16 +1,20 @@
-#include "shell/GameControl.h"
+#include "shell/control/GameControl.h"
 
 #include "framework/core/FatalError.h"
 #include "framework/sound/MusicControl.h"
 #include "render/images/WindowImage.h"
-#include "shell/GameInfo.h"
-#include "shell/GameMovies.h"
 #include "shell/ScreenDrawing.h"
 #include "shell/ShellGlobals.h"
-#include "shell/StartScreen.h"
-#include "shell/StaticScreen.h"
+#include "shell/records/GameInfo.h"
+#include "shell/screens/StartScreen.h"
+#include "shell/screens/StaticScreen.h"
+#include "shell/settings/GameMovies.h"
 
 GameControl* gGameControl = nullptr;
+
+GameFlow* TheGameFlow() {
+    return gGameControl;
+}
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "shell/StaticScreen.h"
+#include "shell/screens/StaticScreen.h"
 
 #include "framework/core/FatalError.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/images/WindowImage.h"
 #include "render/window/Window.h"
-#include "shell/GameControl.h"
-#include "shell/GameInfo.h"
-#include "shell/GameSettings.h"
-#include "shell/HighScores.h"
+#include "shell/GameFlow.h"
 #include "shell/ScreenDrawing.h"
+#include "shell/records/GameInfo.h"
+#include "shell/records/HighScores.h"
+#include "shell/settings/GameSettings.h"
 
 std::int32_t openStaticScreens = 0;
 
@@ -130,7 +130,7 @@ bool StaticScreen::Inside(int x, int y) const {
            y <= buttonY + buttonHeight - 1;
 }
 
-bool StaticScreen::HandleMessage(const platform::WindowMessage& message, GameControl& control) {
+bool StaticScreen::HandleMessage(const platform::WindowMessage& message, GameFlow& control) {
     using platform::MessageId;
     switch (message.id) {
     case MessageId::Paint:
@@ -188,7 +188,7 @@ void CashOutScreen::Draw() {
     currentGameInfo->DrawScore(level, colorA, colorB);
 }
 
-void CashOutScreen::OnContinue(GameControl& control) {
+void CashOutScreen::OnContinue(GameFlow& control) {
     closed = 1;
     control.CloseCashOutScreen();
 }
@@ -216,7 +216,7 @@ void HighScoreScreen::Draw() {
     }
 }
 
-void HighScoreScreen::OnContinue(GameControl& control) {
+void HighScoreScreen::OnContinue(GameFlow& control) {
     closed = 1;
     control.CloseHighScoreScreen();
 }
@@ -233,7 +233,7 @@ AboutScreen::~AboutScreen() {
     FreeImages();
 }
 
-void AboutScreen::OnContinue(GameControl& control) {
+void AboutScreen::OnContinue(GameFlow& control) {
     closed = 1;
     control.CloseAboutScreen();
 }

@@ -1,9 +1,8 @@
-#include "shell/GameMovies.h"
+#include "shell/settings/GameMovies.h"
 
 #include "audio/movies/MovieManager.h"
-#include "shell/GameControl.h"
-#include "shell/GameSettings.h"
 #include "shell/ShellGlobals.h"
+#include "shell/settings/GameSettings.h"
 
 namespace {
 
@@ -30,8 +29,4 @@ void StopGameMovie() {
     } else {
         StopMovie(MovieMenus());
     }
-}
-
-void AdvanceGameControl() {
-    if (gGameControl) gGameControl->Advance();
 }

@@ -1,4 +1,4 @@
-#include "shell/Dialogs.h"
+#include "shell/settings/Dialogs.h"
 
 #include <cstring>
 #include <sstream>
@@ -11,13 +11,12 @@
 #include "render/display/DisplayMode.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
-#include "shell/GameControl.h"
-#include "shell/GameInfo.h"
-#include "shell/GameMovies.h"
-#include "shell/GameSettings.h"
+#include "shell/GameFlow.h"
 #include "shell/ShellGlobals.h"
 #include "shell/ShellResources.h"
-#include "shell/UserInput.h"
+#include "shell/input/UserInput.h"
+#include "shell/settings/GameMovies.h"
+#include "shell/settings/GameSettings.h"
 
 using platform::Dialog;
 using platform::DialogMessage;
@@ -179,9 +178,8 @@ bool GameNameDialogProc(Dialog& dialog, const DialogMessage& message) {
         char* buffer = nullptr;
         if (Links().gameNameBuffer) {
             buffer = Links().gameNameBuffer(size);
-        } else if (currentGameInfo && currentGameInfo->Name()) {
-            buffer = currentGameInfo->NameBuffer();
-            size = GAME_NAME_SIZE;
+        } else {
+            buffer = CurrentGameNameBuffer(size);
         }
         if (!buffer) FatalError("SetGameName called before gameName allocated");
         const std::size_t length = std::min(text.size(), size > 0 ? size - 1 : 0);
@@ -217,9 +215,9 @@ bool HandicapDialogProc(Dialog& dialog, const DialogMessage& message) {
         StopGameMovie();
         if (Links().restartCurrentLevel) {
             Links().restartCurrentLevel();
-        } else if (gGameControl) {
-            const std::int32_t scene = gGameControl->CurrentScene();
-            gGameControl->SetScene(scene, scene == 0 ? 2 : 0);
+        } else if (GameFlow* flow = TheGameFlow()) {
+            const std::int32_t scene = flow->CurrentScene();
+            flow->SetScene(scene, scene == 0 ? 2 : 0);
         }
         EndDialog(dialog, 1);
         return true;

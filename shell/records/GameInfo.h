@@ -27,6 +27,7 @@
 #include "render/display/Color.h"
 
 class GameSettings;
+class Score;
 
 inline constexpr std::size_t GAME_NAME_SIZE = 260;
 inline constexpr const char* SAVED_GAME_EXTENSION = ".sav";
@@ -96,6 +97,11 @@ bool NewGame(GameSettings* settings);
 std::int32_t LoadGame(GameSettings* settings);
 // Reads the file into a new current record, as the load command does after its dialog.
 std::int32_t LoadGameFromFile(const std::string& path, GameSettings* settings);
+// The record's statistics of one level, or their sum over levels 0 to `level`, as a new entry
+// of rank 9 (not yet placed) for the high-score tables.
+Score* CalculateLevelScore(const GameInfo* info, std::int32_t level);
+Score* CalculateScore(const GameInfo* info, std::int32_t level);
+
 void UpdateGameInfoOnWin();
 void UpdateGameInfoOnRestart(std::int32_t level);
 void UpdateHighScores();

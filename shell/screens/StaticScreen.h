@@ -18,7 +18,7 @@
 #include "platform/window/WindowMessage.h"
 #include "render/display/Color.h"
 
-class GameControl;
+class GameFlow;
 class GameSettings;
 class WindowImage;
 
@@ -35,10 +35,10 @@ public:
     StaticScreen& operator=(const StaticScreen&) = delete;
 
     virtual void Draw();
-    virtual void OnContinue(GameControl&) {}
+    virtual void OnContinue(GameFlow&) {}
     void DrawButton();
     // True when the message is consumed.
-    bool HandleMessage(const platform::WindowMessage& message, GameControl& control);
+    bool HandleMessage(const platform::WindowMessage& message, GameFlow& control);
 
     bool IsReleased() const { return released != 0; }
     bool IsClosed() const { return closed != 0; }
@@ -76,7 +76,7 @@ public:
     CashOutScreen(std::int32_t level, GameSettings& settings);
     ~CashOutScreen() override;
     void Draw() override;
-    void OnContinue(GameControl& control) override;
+    void OnContinue(GameFlow& control) override;
     std::int32_t Level() const { return level; }
     const Color& ColorA() const { return colorA; }
     const Color& ColorB() const { return colorB; }
@@ -93,7 +93,7 @@ public:
     HighScoreScreen(std::int32_t level, GameSettings& settings);
     ~HighScoreScreen() override;
     void Draw() override;
-    void OnContinue(GameControl& control) override;
+    void OnContinue(GameFlow& control) override;
     std::int32_t Level() const { return level; }
 
 private:
@@ -104,7 +104,7 @@ class AboutScreen : public StaticScreen {
 public:
     AboutScreen(std::int32_t page, GameSettings& settings);
     ~AboutScreen() override;
-    void OnContinue(GameControl& control) override;
+    void OnContinue(GameFlow& control) override;
     std::int32_t Page() const { return page; }
 
 private:

@@ -1,4 +1,4 @@
-#include "shell/UserInput.h"
+#include "shell/input/UserInput.h"
 
 #include "framework/core/FatalError.h"
 #include "platform/clock/Clock.h"

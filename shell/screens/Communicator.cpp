@@ -1,4 +1,4 @@
-#include "shell/Communicator.h"
+#include "shell/screens/Communicator.h"
 
 #include "audio/sound/MonoSound.h"
 #include "framework/core/FatalError.h"
