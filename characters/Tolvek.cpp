@@ -218,16 +218,20 @@ void RegisterTolvekClass() {
         return true;
     }();
     (void)registered;
-    TheHeroSight().newest = [] {
+}
+
+HeroSight TolvekSight() {
+    HeroSight sight;
+    sight.newest = [] {
         return static_cast<Thing*>(Tolvek::Of(Tolvek::Instances().TailIn(CurrentSceneIndex())));
     };
-    TheHeroSight().flightMode = [](Thing& hero) {
-        return dynamic_cast<Tolvek&>(hero).FlightMode();
-    };
-    TheHeroCounters() = [](Thing& hero) {
-        const Tolvek& tolvek = dynamic_cast<Tolvek&>(hero);
-        return HeroCounters{tolvek.GetLives(), tolvek.GetZings(), tolvek.GetZaps()};
-    };
+    sight.flightMode = [](Thing& hero) { return dynamic_cast<Tolvek&>(hero).FlightMode(); };
+    return sight;
+}
+
+HeroCounters TolvekCounters(Thing& hero) {
+    const Tolvek& tolvek = dynamic_cast<Tolvek&>(hero);
+    return HeroCounters{tolvek.GetLives(), tolvek.GetZings(), tolvek.GetZaps()};
 }
 
 void LoadTolvekParameters() {

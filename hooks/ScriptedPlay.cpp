@@ -104,13 +104,15 @@ std::string GameTime() {
 
 } // namespace
 
-void InstallScriptedPlay() {
-    TheTestHookCalls().playLevelScript = [](const std::string& file) { return Arm(file, false); };
-    TheTestHookCalls().loseLevelScript = [](const std::string& file) { return Arm(file, true); };
-    TheTestHookCalls().levelScriptCues = [] {
+TestHookCalls ScriptedPlayCalls() {
+    TestHookCalls calls;
+    calls.playLevelScript = [](const std::string& file) { return Arm(file, false); };
+    calls.loseLevelScript = [](const std::string& file) { return Arm(file, true); };
+    calls.levelScriptCues = [] {
         const ScriptedPlay& p = Play();
         return p.pilot ? p.pilot->CuesPassed() : p.pending ? 0 : -1;
     };
+    return calls;
 }
 
 void ScriptedPlayBeforeTick() {

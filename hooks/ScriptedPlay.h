@@ -10,8 +10,11 @@
 // the program. The step `cue N` asks how many `cue` lines the script has passed: none while it
 // waits for its level, no script at all once the level has ended.
 
-// At start-up: fills the test hooks' call.
-void InstallScriptedPlay();
+#include "hooks/TestHooks.h"
+
+// The test hooks' calls for the steps `play`, `lose` and `cue` (TheTestHookCalls(), which
+// program/Seams.h fills with these).
+TestHookCalls ScriptedPlayCalls();
 // Each frame of play, around the simulation tick.
 void ScriptedPlayBeforeTick();
 void ScriptedPlayAfterTick();

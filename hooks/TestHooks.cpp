@@ -431,11 +431,28 @@ bool Run(const Step& step, platform::MainWindow& window) {
 
 } // namespace
 
+const TestHookVariables& TheTestHookVariables() {
+    static const TestHookVariables variables = [] {
+        const auto value = [](const char* name) {
+            const char* text = std::getenv(name);
+            return std::string(text ? text : "");
+        };
+        TestHookVariables read;
+        read.script = value("TVEK_SCRIPT");
+        if (const std::string seed = value("TVEK_SEED"); !seed.empty())
+            read.seed = static_cast<std::uint32_t>(std::strtoul(seed.c_str(), nullptr, 10));
+        if (const std::string frameMs = value("TVEK_FRAME_MS"); !frameMs.empty())
+            read.frameMs = static_cast<std::int32_t>(std::strtol(frameMs.c_str(), nullptr, 10));
+        return read;
+    }();
+    return variables;
+}
+
 void InstallTestHooks() {
-    const char* path = std::getenv("TVEK_SCRIPT");
-    if (!path || !*path) return;
+    const std::string& path = TheTestHookVariables().script;
+    if (path.empty()) return;
     std::string text;
-    if (!platform::ReadTextFile(path, text)) Stop(std::string("cannot read ") + path);
+    if (!platform::ReadTextFile(path, text)) Stop("cannot read " + path);
     TestScript& script = TheScript();
     std::istringstream lines(text);
     std::string line;
@@ -481,7 +498,6 @@ void StopTestScript(const std::string& why) {
 }
 
 std::uint32_t RandomSeed() {
-    const char* seed = std::getenv("TVEK_SEED");
-    if (seed && *seed) return static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 10));
+    if (const auto seed = TheTestHookVariables().seed) return *seed;
     return static_cast<std::uint32_t>(platform::Milliseconds());
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Hooks that let a test drive the real program without a person. Each is an environment variable;
-// unset, it changes nothing.
+// unset (or empty), it changes nothing. TVEK_SCRIPT, TVEK_SEED and TVEK_FRAME_MS are read here and
+// nowhere else, once, as the program starts (TheTestHookVariables); the platform's own are read by
+// the module each names.
 //
 // TVEK_SCRIPT=FILE  a script of input, one step a line ('#' starts a comment), run one step a turn
 //                   of the main loop or of any modal loop (dialogs, message boxes, menus), after
@@ -58,10 +60,34 @@
 //   The fatal box, drawn in the window while a script runs, is closed by the script at once, as a
 //   person would close it, whatever the script's next step: the game then ends with code 1.
 // TVEK_SEED=N       the random generator's seed, in place of the clock's milliseconds.
+// TVEK_FRAME_MS=N   a fixed frame time of N ms: every frame of play advances the game by N ms and
+//                   no turn waits for the clock (program/PlayLevel.h); the sounds are mixed on the
+//                   game's own time, a frame of play mixing N ms, rather than pulled by the sound
+//                   device (program/GameMain.cpp), so a sound ends in the same frame at any pace.
+// The platform's, read by its modules:
 // TVEK_TRACE=1      a trace on standard error (platform/trace): the game states the main loop
 //                   enters, the movies it starts, the sounds, the files written, the exit code.
+// TVEK_REGISTRY=FILE the registry file in place of the user's (platform/registry).
+// TVEK_CDROM_ROOTS=DIR[:DIR...] the CD-ROM drives' roots in place of the mounted discs
+//                   (platform/drives).
+// TVEK_FONT_DIR=DIR a folder searched first for the fonts (platform/surfaces).
+// TVEK_LOCK_DIR=DIR the folder of the mark by which the launcher knows the game runs
+//                   (platform/process).
 #include <cstdint>
+#include <optional>
 #include <string>
+
+// TVEK_SCRIPT, TVEK_SEED and TVEK_FRAME_MS as the program found them.
+struct TestHookVariables {
+    // The script's path; empty without one.
+    std::string script;
+    // The seed (a decimal, as strtoul reads it).
+    std::optional<std::uint32_t> seed;
+    // The frame time in ms (a decimal, as strtol reads it).
+    std::optional<std::int32_t> frameMs;
+};
+// Read on the first call; the same ever after.
+const TestHookVariables& TheTestHookVariables();
 
 // Reads the script (before the game starts) and hooks it into the modal loops.
 void InstallTestHooks();

@@ -150,14 +150,7 @@ int LoadedGrubs() {
 } // namespace
 
 DirectorCalls& TheDirectorCalls() {
-    static DirectorCalls calls{
-        [](Communicator* communicator) {
-            if (communicator) communicator->ShowCounters();
-        },
-        [](Communicator* communicator, std::int32_t hint) {
-            if (communicator) communicator->GiveAudioHint(hint);
-        },
-    };
+    static DirectorCalls calls;
     return calls;
 }
 
@@ -173,9 +166,6 @@ namespace {
 void RegisterDirectorClass() {
     RegisterLevelClasses();
     RegisterVezivoClass();
-    TheHouseCalls().newMom = [](const Position& where, const Orientation& facing) -> Thing* {
-        return new Mom(where, facing);
-    };
 }
 
 const MotiveState& Director::MotiveDefinition(std::int32_t level) {
@@ -455,10 +445,6 @@ LevelEndReport ReportLevelEnd() {
         report.zaps = hero->GetZaps();
     }
     return report;
-}
-
-void InstallLevelEndLink() {
-    Links().levelEnd = ReportLevelEnd;
 }
 
 void TellDirectorOfActivation() {

@@ -31,8 +31,9 @@ class MotiveState;
 inline constexpr std::int32_t WAVE_IS_LOST = 19;
 inline constexpr std::int32_t WAVE_IS_WON = 20;
 
-// The calls the Director makes into the head-up display: the Communicator's own, unless a test or
-// tool records them instead. An empty slot does nothing.
+// The calls the Director makes above it: into the head-up display (the Communicator's own, which
+// the program fills, program/Seams.h, unless a test or tool records them instead) and to the level
+// pilot. An empty slot does nothing.
 struct DirectorCalls {
     // Redraws the hero's counters.
     void (*showCounters)(Communicator* communicator) = nullptr;
@@ -108,10 +109,8 @@ void RegisterDirectorClass();
 MonoSound& LoserSound();
 
 // What a won level reads of the scene: the newest Director's time and robot bugs defeated, the
-// newest hero's counters (Links().levelEnd).
+// newest hero's counters (Links().levelEnd, program/Seams.h).
 LevelEndReport ReportLevelEnd();
-// Fills Links().levelEnd with ReportLevelEnd.
-void InstallLevelEndLink();
 // The window's activation: letter 0 to the current scene's newest Director after 2.0 s, from no
 // sender; nothing without a scene or a Director.
 void TellDirectorOfActivation();

@@ -427,5 +427,4 @@ void LoadSceneParameters() {
     LoadGoalPropParameters();
     LoadNidDoorParameters();
     LoadFlameZoneParameters();
-    InstallFoodAnimation();
 }

@@ -22,6 +22,7 @@
 #include "platform/ui/UserInterface.h"
 #include "program/GameWindowProc.h"
 #include "program/PlayLevel.h"
+#include "program/Seams.h"
 #include "render/display/D3DDrivers.h"
 #include "render/display/DisplayMode.h"
 #include "render/display/GlobalInterfaces.h"
@@ -272,15 +273,6 @@ void RunState(std::int32_t state, std::int32_t previousState) {
     }
 }
 
-// The calls the dialogs make into the parts above them.
-void InstallShellLinks() {
-    Links().stopMovie = [] { StopMovie(*gGameSettings); };
-    Links().exitGame = [](int code) { ExitGame(code); };
-    InstallLevelEndLink();
-    SetMovieAdvance([] { Control().Advance(); });
-    SetMusicLevelSource([] { return Control().CurrentScene(); });
-}
-
 } // namespace
 
 CommandLineSwitches ReadSwitches(std::string_view commandLine) {
@@ -382,8 +374,7 @@ void WinMain(const std::string& commandLine) {
     programmerMode = switches.programmerMode;
     SetNoMovies(noMovies != 0);
 
-    if (const char* frameMs = std::getenv("TVEK_FRAME_MS"); frameMs && *frameMs)
-        fixedFrameMs = static_cast<int>(std::strtol(frameMs, nullptr, 10));
+    if (const auto frameMs = TheTestHookVariables().frameMs) fixedFrameMs = *frameMs;
     CreateGlobalInterfaces(Globals(), {},
                            {fixedFrameMs > 0 ? platform::SoundCardSettings::Output::ON_DEMAND
                                              : platform::SoundCardSettings::Output::DEVICE});
@@ -419,7 +410,7 @@ void WinMain(const std::string& commandLine) {
     StartPlay();
     gGameControl = new GameControl;
     gCommunicator = new Communicator;
-    InstallShellLinks();
+    FillSeams();
     InitSoundSystem();
     platform::Srand(RandomSeed());
 

@@ -30,6 +30,7 @@
 #include "framework/states/CharacterStates.h"
 #include "level/LevelClasses.h"
 #include "level/Stinkulator.h"
+#include "program/Seams.h"
 #include "render/window/Window.h"
 #include "tools/tvek-sim/EffectWorld.h"
 #include "world/things/VisibleThing.h"
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
     RegisterEffectWorldClasses();
     RegisterLevelClasses();
     RegisterTolvekClass();
+    FillLevelSeams();
+    FillHeroSeams();
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("Frame/empty", Frame, Case::EMPTY)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Frame/unlit", Frame, Case::UNLIT)->Unit(benchmark::kMicrosecond);

@@ -94,7 +94,7 @@ bool PlayOnce(const std::filesystem::path& tree, const std::string& script, Phas
     LevelWorld world(tree, o);
     world.Build();
     // A win reads the Director and the hero as the game does.
-    InstallLevelEndLink();
+    Links().levelEnd = ReportLevelEnd;
     LevelPilot pilot(ReadLevelScript(script), world.Track());
     const auto before = TheTickHooks().observe;
     TheTickHooks().observe = Observe;

@@ -83,7 +83,7 @@ Timings Play(int level, const LevelScript& script) {
     LevelWorld world(fs::path(TVEK_GAME_DIR), options);
     world.Build();
     // A win reads the Director and the hero as the game does.
-    InstallLevelEndLink();
+    Links().levelEnd = ReportLevelEnd;
     LevelPilot pilot(script, world.Track());
     TheTickHooks().observe = Observe;
     std::vector<double> ticks, renders, presents, frames;

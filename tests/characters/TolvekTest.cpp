@@ -175,9 +175,9 @@ TEST_F(TolvekTest, AHitDropsTheCarriedMatchUnlit) {
         std::int32_t lit, mode;
     };
     static std::vector<Made> made;
-    TheLevelCalls().newMatch = [](const Position& where, const Orientation& facing,
-                                  const Vector& velocity, const Vector& spin, std::int32_t lit,
-                                  std::int32_t mode) -> Thing* {
+    const auto newMatch = [](const Position& where, const Orientation& facing,
+                             const Vector& velocity, const Vector& spin, std::int32_t lit,
+                             std::int32_t mode) -> Thing* {
         made.push_back({where, facing, velocity, spin, lit, mode});
         return nullptr;
     };
@@ -198,6 +198,8 @@ TEST_F(TolvekTest, AHitDropsTheCarriedMatchUnlit) {
         SCOPED_TRACE(testing::Message() << c.intent << " with " << c.zings << " zings");
         made.clear();
         Tolvek& h = Flying();
+        // Over the level's own call, which the world filled as it was made.
+        TheLevelCalls().newMatch = newMatch;
         Ticks(2);
         SetIntent(c.intent);
         Ticks(1);

@@ -31,7 +31,7 @@ TEST_F(WaitingCallsTest, AWonLevelReportsTheDirectorAndTheHero) {
     o.zings = 4;
     o.zaps = 5;
     HeroWorld world(TVEK_GAME_DIR, o);
-    InstallLevelEndLink();
+    Links().levelEnd = ReportLevelEnd;
     auto* director = new Director(gGameControl, nullptr);
     Tolvek& hero = world.AddHero(Position(0.0f, 100.0f, 0.0f), Orientation());
     hero.livesLost = 1;

@@ -15,6 +15,7 @@
 #include "level/LevelClasses.h"
 #include "program/GameMain.h"
 #include "program/GameWindowProc.h"
+#include "program/Seams.h"
 #include "render/models/Animation.h"
 #include "robobugs/RoboBugClasses.h"
 #include "shell/control/GameControl.h"
@@ -50,6 +51,9 @@ void RegisterReceivers() {
         RegisterTolvekClass();
         RegisterLevelClasses();
         RegisterHouseCharacterClasses();
+        FillHeroSeams();
+        FillLevelSeams();
+        FillHouseSeams();
         RegisterRoboBugClasses();
         RegisterDavurClass();
         RegisterVudadeClass();

@@ -6,6 +6,7 @@
 #include "framework/states/CharacterStates.h"
 #include "framework/states/IntentState.h"
 #include "framework/states/MotiveState.h"
+#include "program/Seams.h"
 #include "robobugs/AttackSpitter.h"
 #include "robobugs/BuckyBug.h"
 #include "shell/ShellGlobals.h"
@@ -34,6 +35,7 @@ void RegisterDirectorWorldClasses() {
     static const bool registered = [] {
         RegisterGrubWorldClasses();
         RegisterDirectorClass();
+        FillHouseSeams();
         RegisterRoboDoorClass();
         LoadBuckyBugParameters();
         LoadAttackSpitterParameters();

@@ -14,6 +14,7 @@
 #include "framework/time/FramePacing.h"
 #include "framework/time/FrameTiming.h"
 #include "platform/sound/SoundCard.h"
+#include "program/Seams.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/models/FrameModel.h"
 #include "render/window/Window.h"
@@ -109,7 +110,7 @@ EffectWorld::EffectWorld(int frameMs, bool furnished_, int level_)
         LoadPassingEffectParameters();
         LoadProjectileAndPickUpParameters();
     }
-    InstallFoodAnimation();
+    FillFoodSeams();
     if (furnished) {
         RequestGroup(RoomKindOf(level).table.Group());
         SyncGameData();

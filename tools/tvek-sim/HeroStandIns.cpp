@@ -10,6 +10,7 @@
 #include "framework/states/IntentState.h"
 #include "framework/states/MotiveState.h"
 #include "level/LevelClasses.h"
+#include "program/Seams.h"
 #include "render/models/FrameModel.h"
 #include "robobugs/RoboBugClasses.h"
 #include "world/groups/GroupClassIDs.h"
@@ -41,6 +42,9 @@ void RegisterHeroStandInClasses() {
         RegisterLevelClasses();
         RegisterTolvekClass();
         RegisterHouseCharacterClasses();
+        FillLevelSeams();
+        FillHeroSeams();
+        FillHouseSeams();
         RegisterRoboBugClasses();
         RegisterPassingEffectClasses();
         RegisterProjectileAndPickUpClasses();

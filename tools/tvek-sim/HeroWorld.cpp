@@ -14,6 +14,7 @@
 #include "level/LevelClasses.h"
 #include "platform/sound/SoundCard.h"
 #include "platform/ui/Menu.h"
+#include "program/Seams.h"
 #include "render/display/D3DDrivers.h"
 #include "render/display/DisplayMode.h"
 #include "render/display/GlobalInterfaces.h"
@@ -48,6 +49,9 @@ void RegisterClasses() {
         RegisterLevelClasses();
         RegisterTolvekClass();
         RegisterHouseCharacterClasses();
+        FillLevelSeams();
+        FillHeroSeams();
+        FillHouseSeams();
         RegisterRoboBugClasses();
         RegisterPassingEffectClasses();
         RegisterProjectileAndPickUpClasses();

@@ -11,6 +11,7 @@
 #include "platform/sound/SoundCard.h"
 #include "platform/ui/Menu.h"
 #include "program/PlayLevel.h"
+#include "program/Seams.h"
 #include "render/display/D3DDrivers.h"
 #include "render/display/DisplayMode.h"
 #include "render/display/GlobalInterfaces.h"
@@ -75,6 +76,9 @@ LevelWorld::LevelWorld(const fs::path& tree, const LevelWorldOptions& options,
     : before(fs::current_path()), scratch(MakeScratch(tree, options)), track(std::move(steps)),
       frameMs(options.frameMs) {
     RegisterSceneClasses();
+    static const bool filled =
+        (FillHeroSeams(), FillHouseSeams(), FillLevelSeams(), FillZoneSeams(), true);
+    (void)filled;
     fs::current_path(scratch / "Exe");
     // Never shown, whatever display there is.
     ::setenv("SDL_VIDEODRIVER", options.videoDriver.c_str(), 1);
@@ -85,6 +89,8 @@ LevelWorld::LevelWorld(const fs::path& tree, const LevelWorldOptions& options,
                                         "..\\Control");
         LoadSceneParameters();
     }
+    FillFoodSeams();
+    FillDirectorSeams();
 
     EnumerateDisplayModes(Globals().directDraw.get());
     EnumerateD3DDrivers();

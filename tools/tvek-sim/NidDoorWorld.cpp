@@ -4,6 +4,7 @@
 #include "level/NidDoor.h"
 #include "level/Zones.h"
 #include "data/collision/SphereProxy.h"
+#include "program/Seams.h"
 #include "render/models/FrameModel.h"
 #include "render/models/Model.h"
 #include "tools/tvek-sim/EffectWorld.h"
@@ -29,7 +30,7 @@ void RegisterNidDoorWorldClasses() {
         return true;
     }();
     (void)registered;
-    RegisterZoneClasses(); // the real dad zone, over the grubs' world's stand-in
+    FillZoneSeams(); // the real dad zone, over the grubs' world's stand-in
 }
 
 DirectorLog::DirectorLog() {

@@ -4,6 +4,7 @@
 #include "characters/Tolvek.h"
 #include "data/collision/SphereProxy.h"
 #include "level/LevelClasses.h"
+#include "program/Seams.h"
 #include "render/models/FrameModel.h"
 #include "robobugs/RoboBugClasses.h"
 #include "world/groups/GroupClassIDs.h"
@@ -27,6 +28,9 @@ void RegisterWeaponWorldClasses() {
         RegisterLevelClasses();
         RegisterTolvekClass();
         RegisterHouseCharacterClasses();
+        FillLevelSeams();
+        FillHeroSeams();
+        FillHouseSeams();
         RegisterRoboBugClasses();
         GOOD_BUG_STAND_IN_CLASS_ID.Register("GoodBugStandIn", ITEM);
         ROBO_BUG_STAND_IN_CLASS_ID.Register("RoboBugStandIn", ITEM);
