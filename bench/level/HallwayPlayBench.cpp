@@ -22,14 +22,14 @@
 #include "bench/OneCore.h"
 #include "framework/objects/InitializeClassIDs.h"
 #include "level/Director.h"
-#include "program/LevelPilot.h"
-#include "program/LevelScript.h"
 #include "platform/clock/Clock.h"
 #include "platform/sound/SoundCard.h"
+#include "program/LevelPilot.h"
+#include "program/LevelScript.h"
 #include "program/PlayLevel.h"
 #include "render/display/GlobalInterfaces.h"
 #include "shell/ShellGlobals.h"
-#include "tools/tvek-sim/LevelWorld.h"
+#include "testkit/worlds/LevelWorld.h"
 #include "world/tick/TickHooks.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // recognise and the stand-ins of the characters they meet.
 #include "EffectTest.h"
 
-#include "tools/tvek-sim/WeaponStandIns.h"
+#include "testkit/worlds/WeaponStandIns.h"
 
 #include <algorithm>
 

@@ -11,8 +11,8 @@
 #include "shell/GameControl.h"
 #include "shell/GameInfo.h"
 #include "shell/ShellGlobals.h"
-#include "tools/tvek-sim/DirectorWorld.h"
-#include "tools/tvek-sim/HeroWorld.h"
+#include "testkit/worlds/DirectorWorld.h"
+#include "testkit/worlds/HeroWorld.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "framework/states/CharacterStates.h"
 #include "robobugs/BuckyBug.h"
-#include "tools/tvek-sim/BuckyStandIns.h"
+#include "testkit/worlds/BuckyStandIns.h"
 
 class BuckyTest : public WeaponTest {
 protected:

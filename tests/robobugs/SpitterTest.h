@@ -6,7 +6,7 @@
 
 #include "robobugs/AttackSpitter.h"
 #include "robobugs/StatSpitter.h"
-#include "tools/tvek-sim/SpitterStandIns.h"
+#include "testkit/worlds/SpitterStandIns.h"
 
 class SpitterTest : public BuckyTest {
 protected:

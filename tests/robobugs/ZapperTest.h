@@ -6,8 +6,8 @@
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/CharacterStates.h"
 #include "robobugs/Zapper.h"
-#include "tools/tvek-sim/BuckyStandIns.h"
-#include "tools/tvek-sim/ZapperStandIns.h"
+#include "testkit/worlds/BuckyStandIns.h"
+#include "testkit/worlds/ZapperStandIns.h"
 
 #include <functional>
 

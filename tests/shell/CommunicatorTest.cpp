@@ -14,7 +14,7 @@
 #include "shell/GameControl.h"
 #include "shell/GlobalsCheck.h"
 #include "shell/ShellGlobals.h"
-#include "tools/tvek-sim/WeaponStandIns.h"
+#include "testkit/worlds/WeaponStandIns.h"
 
 #include <cstdlib>
 #include <map>
@@ -93,7 +93,7 @@ protected:
 };
 
 TEST_F(CommunicatorTest, TheCountersShowTheHerosLivesZingsAndZaps) {
-    new HeroStandIn("hero", Position());
+    NewHeroStandIn("hero", Position());
     struct Case {
         HeroCounters counts;
         int digits[3];

@@ -1,0 +1,26 @@
+#include "testkit/worlds/HeroStandIns.h"
+
+#include "characters/HouseCharacters.h"
+#include "characters/Tolvek.h"
+#include "effects/PassingEffects.h"
+#include "effects/ProjectilesAndPickUps.h"
+#include "level/LevelClasses.h"
+#include "robobugs/RoboBugClasses.h"
+#include "world/groups/GroupClassIDs.h"
+
+void RegisterHeroStandInClasses() {
+    static const bool registered = [] {
+        RegisterGroups();
+        RegisterLevelClasses();
+        RegisterTolvekClass();
+        RegisterHouseCharacterClasses();
+        RegisterRoboBugClasses();
+        RegisterPassingEffectClasses();
+        RegisterProjectileAndPickUpClasses();
+        TARGET_VILLAIN_CLASS_ID.Register("TargetVillain", ITEM);
+        TARGET_PROP_CLASS_ID.Register("TargetProp", ITEM);
+        TARGET_BUG_CLASS_ID.Register("TargetBug", ITEM);
+        return true;
+    }();
+    (void)registered;
+}
