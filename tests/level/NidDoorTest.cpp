@@ -265,9 +265,10 @@ TEST_F(NidDoorTest, CheeseOneToEight) {
     }
 }
 
-// Ear wax 1 to 11, brought by loaded grubs: each grub is taken; the tenth's letter waits for
-// its line, the eleventh shows the box.
-TEST_F(NidDoorTest, EarwaxOneToEleven) {
+// Ear wax 1 to 12, brought by loaded grubs: each grub is taken; the tenth's letter waits for
+// its line; the eleventh and twelfth, which the tenth's batch of four brings, are taken and told
+// without a word and without a box.
+TEST_F(NidDoorTest, EarwaxOneToTwelve) {
     OpenDoorWorld();
     MakeDoor(3);
     WithoutTheDoorsGrubs();
@@ -282,8 +283,9 @@ TEST_F(NidDoorTest, EarwaxOneToEleven) {
                            "plv_earwax2",
                            "plv_earwax1",
                            "plv_earwax10",
+                           "",
                            ""};
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i + 1);
         world->ClearSounds();
         director->letters.clear();
@@ -294,9 +296,7 @@ TEST_F(NidDoorTest, EarwaxOneToEleven) {
         Mail(7, StateArgs(handle));
         Deliver();
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(said, i == 10 ? "Message from Tolvek Bugs: We do not have enough sound "
-                                  "assets for dozovo to receive more than  10  earwaxes.\n"
-                                : "");
+        EXPECT_EQ(said, "");
         EXPECT_FALSE(handle.IsValid());
         EXPECT_EQ(LastLine(), lines[i]);
         EXPECT_EQ(door->Earwax(), i + 1);
