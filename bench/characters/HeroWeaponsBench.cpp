@@ -23,7 +23,7 @@
 #include "characters/Tolvek.h"
 #include "framework/objects/InitializeClassIDs.h"
 #include "framework/states/CharacterStates.h"
-#include "testkit/worlds/HeroStandIns.h"
+#include "testkit/standins/HeroStandIns.h"
 #include "testkit/worlds/HeroWorld.h"
 
 namespace {

@@ -31,10 +31,11 @@
 #include "framework/objects/InitializeClassIDs.h"
 #include "platform/clock/Clock.h"
 #include "render/window/Window.h"
-#include "testkit/worlds/BuckyStandIns.h"
+#include "testkit/standins/BuckyStandIns.h"
+#include "testkit/standins/GrubStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
 #include "testkit/worlds/EffectWorld.h"
-#include "testkit/worlds/GrubStandIns.h"
-#include "testkit/worlds/WeaponStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 
 namespace {
 

@@ -24,7 +24,8 @@
 #include "effects/PesticideCloud.h"
 #include "framework/objects/InitializeClassIDs.h"
 #include "render/window/Window.h"
-#include "testkit/worlds/WeaponStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 #include "world/things/VisibleThing.h"
 
 namespace {

@@ -24,9 +24,10 @@
 #include "level/NidDoor.h"
 #include "platform/clock/Clock.h"
 #include "robobugs/TransportGrub.h"
+#include "testkit/standins/WeaponStandIns.h"
 #include "testkit/worlds/EffectWorld.h"
 #include "testkit/worlds/NidDoorWorld.h"
-#include "testkit/worlds/WeaponStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 
 namespace {
 

@@ -33,10 +33,11 @@
 #include "render/window/Window.h"
 #include "robobugs/BuckyBug.h"
 #include "robobugs/TransportGrub.h"
-#include "testkit/worlds/BuckyStandIns.h"
+#include "testkit/standins/BuckyStandIns.h"
+#include "testkit/standins/GrubStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
 #include "testkit/worlds/EffectWorld.h"
-#include "testkit/worlds/GrubStandIns.h"
-#include "testkit/worlds/WeaponStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 #include "world/groups/AllPlayers.h"
 
 namespace {

@@ -10,7 +10,8 @@
 #include "shell/GameControl.h"
 #include "shell/GameInfo.h"
 #include "shell/ShellGlobals.h"
-#include "testkit/worlds/WeaponStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 
 #include <bit>
 

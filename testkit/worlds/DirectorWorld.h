@@ -10,9 +10,9 @@
 // win reads the Director through the game's own report, the hero's part stood in).
 #include "level/Director.h"
 #include "level/RoboDoor.h"
+#include "testkit/standins/GrubStandIns.h"
 #include "testkit/standins/StandIn.h"
 #include "testkit/worlds/EffectWorld.h"
-#include "testkit/worlds/GrubStandIns.h"
 
 #include <cstdint>
 #include <memory>

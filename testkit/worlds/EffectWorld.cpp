@@ -20,7 +20,7 @@
 #include "render/window/WindowProc.h"
 #include "rooms/Furniture.h"
 #include "rooms/Room.h"
-#include "testkit/worlds/EffectStandIns.h"
+#include "testkit/standins/EffectStandIns.h"
 #include "toolkit/CommandLine.h"
 #include "toolkit/ToolWindow.h"
 #include "world/lights/Light.h"

@@ -6,7 +6,8 @@
 #include "characters/Vudade.h"
 #include "effects/LaserBeam.h"
 #include "robobugs/BuckyBug.h"
-#include "testkit/worlds/BuckyStandIns.h"
+#include "testkit/standins/BuckyStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 #include "world/groups/CharacterClasses.h"
 
 void RegisterHouseWorldClasses() {

@@ -6,8 +6,9 @@
 #include "level/Zones.h"
 #include "render/models/FrameModel.h"
 #include "render/models/Model.h"
+#include "testkit/standins/GrubStandIns.h"
 #include "testkit/worlds/EffectWorld.h"
-#include "testkit/worlds/GrubStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 
 void RegisterNidDoorWorldClasses() {
     static const bool registered = [] {

@@ -9,8 +9,8 @@
 
 class NidDoor;
 
-// The grubs' world's classes (GrubStandIns.h), then the zones (the real dad zone made by the
-// first grub) and the "niddoor" and "flameZone" blocks, once per process.
+// The grubs' world's classes (RegisterGrubWorldClasses), then the zones (the real dad zone made by
+// the first grub) and the "niddoor" and "flameZone" blocks, once per process.
 void RegisterNidDoorWorldClasses();
 
 // A mouse trap that keeps its letters; holding cheese is its signal 0.

@@ -10,8 +10,8 @@
 #include "framework/states/MotiveState.h"
 #include "framework/time/FrameTiming.h"
 #include "render/models/FullModel.h"
+#include "testkit/standins/HeroStandIns.h"
 #include "testkit/standins/StandIn.h"
-#include "testkit/worlds/HeroStandIns.h"
 #include "testkit/worlds/HeroWorld.h"
 #include "world/groups/LevelClasses.h"
 

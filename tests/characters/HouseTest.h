@@ -8,7 +8,7 @@
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/CharacterStates.h"
 #include "robobugs/BuckyBug.h"
-#include "testkit/worlds/BuckyStandIns.h"
+#include "testkit/standins/BuckyStandIns.h"
 #include "testkit/worlds/HouseWorld.h"
 
 #include <functional>

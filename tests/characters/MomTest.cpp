@@ -17,7 +17,8 @@
 #include "level/MomCupboard.h"
 #include "level/MouseTrap.h"
 #include "level/SprayCan.h"
-#include "testkit/worlds/GrubStandIns.h"
+#include "testkit/standins/GrubStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 
 #include <cmath>
 #include <functional>

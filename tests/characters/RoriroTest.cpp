@@ -15,7 +15,8 @@
 #include "framework/states/BumpInfo.h"
 #include "framework/states/Intent.h"
 #include "framework/states/Motive.h"
-#include "testkit/worlds/BuckyStandIns.h"
+#include "testkit/standins/BuckyStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 
 #include <set>
 

@@ -20,8 +20,8 @@
 #include "framework/states/BumpInfo.h"
 #include "framework/states/MailInfo.h"
 #include "robobugs/Zap.h"
-#include "testkit/worlds/EffectStandIns.h"
-#include "testkit/worlds/HeroStandIns.h"
+#include "testkit/standins/EffectStandIns.h"
+#include "testkit/standins/HeroStandIns.h"
 
 #include <algorithm>
 #include <bit>

@@ -15,7 +15,8 @@
 #include "framework/states/Intent.h"
 #include "framework/states/Motive.h"
 #include "render/models/FrameModel.h"
-#include "testkit/worlds/BuckyStandIns.h"
+#include "testkit/standins/BuckyStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 
 namespace {
 

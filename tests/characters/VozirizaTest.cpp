@@ -12,7 +12,8 @@
 #include "framework/states/Intent.h"
 #include "framework/time/FrameTiming.h"
 #include "render/models/FrameModel.h"
-#include "testkit/worlds/BuckyStandIns.h"
+#include "testkit/standins/BuckyStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 
 #include <bit>
 #include <set>

@@ -4,7 +4,7 @@
 
 #include "effects/Lightning.h"
 #include "robobugs/Zap.h"
-#include "testkit/worlds/HeroStandIns.h"
+#include "testkit/standins/HeroStandIns.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include "effects/Cheese.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/CharacterStates.h"
-#include "testkit/worlds/EffectStandIns.h"
+#include "testkit/standins/EffectStandIns.h"
 
 #include <cmath>
 #include <numbers>

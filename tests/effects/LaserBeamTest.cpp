@@ -7,7 +7,7 @@
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/CharacterStates.h"
 #include "rooms/Furniture.h"
-#include "testkit/worlds/EffectStandIns.h"
+#include "testkit/standins/EffectStandIns.h"
 
 #include <bit>
 #include <cmath>

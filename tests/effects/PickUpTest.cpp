@@ -14,7 +14,7 @@
 #include "framework/states/CharacterStates.h"
 #include "framework/time/FrameTiming.h"
 #include "render/images/RenderImage.h"
-#include "testkit/worlds/EffectStandIns.h"
+#include "testkit/standins/EffectStandIns.h"
 #include "world/tick/TickHooks.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 
 #include "effects/Ping.h"
 #include "framework/states/CharacterStates.h"
-#include "testkit/worlds/EffectStandIns.h"
+#include "testkit/standins/EffectStandIns.h"
 
 #include <bit>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "effects/TolvekSpit.h"
 #include "framework/states/CharacterStates.h"
 #include "rooms/Room.h"
-#include "testkit/worlds/EffectStandIns.h"
+#include "testkit/standins/EffectStandIns.h"
 
 #include <cmath>
 

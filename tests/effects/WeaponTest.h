@@ -3,7 +3,8 @@
 // recognise and the stand-ins of the characters they meet.
 #include "EffectTest.h"
 
-#include "testkit/worlds/WeaponStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 
 #include <algorithm>
 

@@ -11,9 +11,9 @@
 #include "framework/states/IntentState.h"
 #include "shell/GameControl.h"
 #include "shell/GameInfo.h"
+#include "testkit/standins/EffectStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
 #include "testkit/worlds/DirectorWorld.h"
-#include "testkit/worlds/EffectStandIns.h"
-#include "testkit/worlds/WeaponStandIns.h"
 #include "world/groups/CharacterClasses.h"
 
 #include <array>

@@ -6,7 +6,7 @@
 #include "effects/RoboSpit.h"
 #include "level/Match.h"
 #include "render/models/Model.h"
-#include "testkit/worlds/HeroStandIns.h"
+#include "testkit/standins/HeroStandIns.h"
 
 #include <cmath>
 #include <numbers>

@@ -6,7 +6,7 @@
 #include "level/MouseTrap.h"
 #include "render/models/Model.h"
 #include "robobugs/BuckyBug.h"
-#include "testkit/worlds/HeroStandIns.h"
+#include "testkit/standins/HeroStandIns.h"
 
 namespace {
 

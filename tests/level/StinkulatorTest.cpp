@@ -8,7 +8,7 @@
 #include "effects/TolvekSpit.h"
 #include "level/Stinkulator.h"
 #include "render/models/Model.h"
-#include "testkit/worlds/HeroStandIns.h"
+#include "testkit/standins/HeroStandIns.h"
 
 #include <algorithm>
 #include <bit>

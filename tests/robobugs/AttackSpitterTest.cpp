@@ -11,7 +11,7 @@
 #include "effects/TolvekSpit.h"
 #include "effects/Zing.h"
 #include "render/models/Model.h"
-#include "testkit/worlds/EffectStandIns.h"
+#include "testkit/standins/EffectStandIns.h"
 #include "world/things/MovingThing.h"
 
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "effects/SaltSpit.h"
 #include "effects/Shrapnel.h"
 #include "effects/TolvekSpit.h"
-#include "testkit/worlds/EffectStandIns.h"
+#include "testkit/standins/EffectStandIns.h"
 
 namespace {
 

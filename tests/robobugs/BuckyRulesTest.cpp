@@ -5,7 +5,7 @@
 #include "effects/Food.h"
 #include "effects/Zing.h"
 #include "robobugs/RoboBugMoves.h"
-#include "testkit/worlds/EffectStandIns.h"
+#include "testkit/standins/EffectStandIns.h"
 #include "world/things/MovingThing.h"
 
 namespace {

@@ -14,7 +14,8 @@
 #include "framework/states/Intent.h"
 #include "framework/states/Motive.h"
 #include "robobugs/TransportGrub.h"
-#include "testkit/worlds/GrubStandIns.h"
+#include "testkit/standins/GrubStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 
 #include <cmath>
 #include <functional>

@@ -5,7 +5,7 @@
 #include "effects/SaltSpit.h"
 #include "effects/TolvekSpit.h"
 #include "framework/states/BumpInfo.h"
-#include "testkit/worlds/WeaponStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
 
 #include <memory>
 #include <string>

@@ -8,7 +8,7 @@
 #include "effects/ZapperSpiral.h"
 #include "render/models/Model.h"
 #include "robobugs/Zap.h"
-#include "testkit/worlds/WeaponStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
 #include "world/things/VisibleThing.h"
 
 #include <bit>

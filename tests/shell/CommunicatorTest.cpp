@@ -14,7 +14,8 @@
 #include "shell/GameControl.h"
 #include "shell/GlobalsCheck.h"
 #include "shell/ShellGlobals.h"
-#include "testkit/worlds/WeaponStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 
 #include <cstdlib>
 #include <map>

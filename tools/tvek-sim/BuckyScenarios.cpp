@@ -6,9 +6,10 @@
 #include "platform/clock/Clock.h"
 #include "robobugs/BuckyBug.h"
 #include "robobugs/RoboBugMoves.h"
-#include "testkit/worlds/BuckyStandIns.h"
+#include "testkit/standins/BuckyStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
 #include "testkit/worlds/EffectWorld.h"
-#include "testkit/worlds/WeaponStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 #include "world/things/MovingThing.h"
 
 #include <cstdio>

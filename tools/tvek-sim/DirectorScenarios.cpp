@@ -5,9 +5,9 @@
 #include "platform/clock/Clock.h"
 #include "robobugs/BuckyBug.h"
 #include "shell/GameControl.h"
+#include "testkit/standins/EffectStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
 #include "testkit/worlds/DirectorWorld.h"
-#include "testkit/worlds/EffectStandIns.h"
-#include "testkit/worlds/WeaponStandIns.h"
 #include "tools/tvek-sim/Scenario.h"
 #include "world/groups/CharacterClasses.h"
 

@@ -14,9 +14,10 @@
 #include "platform/clock/Clock.h"
 #include "robobugs/BuckyBug.h"
 #include "robobugs/TransportGrub.h"
+#include "testkit/standins/GrubStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
 #include "testkit/worlds/EffectWorld.h"
-#include "testkit/worlds/GrubStandIns.h"
-#include "testkit/worlds/WeaponStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 #include "tools/tvek-sim/Scenario.h"
 
 #include <algorithm>

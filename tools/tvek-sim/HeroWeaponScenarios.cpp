@@ -24,7 +24,7 @@
 #include "framework/states/MotiveState.h"
 #include "framework/time/FrameTiming.h"
 #include "robobugs/Zap.h"
-#include "testkit/worlds/HeroStandIns.h"
+#include "testkit/standins/HeroStandIns.h"
 #include "testkit/worlds/HeroWorld.h"
 
 #include <bit>

@@ -28,10 +28,10 @@
 #include "framework/states/MailInfo.h"
 #include "platform/clock/Clock.h"
 #include "robobugs/BuckyBug.h"
-#include "testkit/worlds/BuckyStandIns.h"
+#include "testkit/standins/BuckyStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
 #include "testkit/worlds/EffectWorld.h"
 #include "testkit/worlds/HouseWorld.h"
-#include "testkit/worlds/WeaponStandIns.h"
 #include "tools/tvek-sim/Scenario.h"
 
 #include <algorithm>

@@ -18,9 +18,10 @@
 #include "framework/states/Intent.h"
 #include "framework/states/Motive.h"
 #include "platform/clock/Clock.h"
+#include "testkit/standins/GrubStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
 #include "testkit/worlds/EffectWorld.h"
-#include "testkit/worlds/GrubStandIns.h"
-#include "testkit/worlds/WeaponStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 #include "tools/tvek-sim/Scenario.h"
 
 #include <bit>

@@ -12,9 +12,10 @@
 #include "level/Zones.h"
 #include "platform/clock/Clock.h"
 #include "robobugs/TransportGrub.h"
+#include "testkit/standins/WeaponStandIns.h"
 #include "testkit/worlds/EffectWorld.h"
 #include "testkit/worlds/NidDoorWorld.h"
-#include "testkit/worlds/WeaponStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 #include "tools/tvek-sim/Scenario.h"
 
 #include <functional>

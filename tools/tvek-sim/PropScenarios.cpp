@@ -15,7 +15,7 @@
 #include "level/LevelClasses.h"
 #include "level/Stinkulator.h"
 #include "platform/clock/Clock.h"
-#include "testkit/worlds/HeroStandIns.h"
+#include "testkit/standins/HeroStandIns.h"
 #include "testkit/worlds/HeroWorld.h"
 
 #include <algorithm>

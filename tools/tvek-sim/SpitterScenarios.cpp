@@ -7,10 +7,11 @@
 #include "robobugs/AttackSpitter.h"
 #include "robobugs/BuckyBug.h"
 #include "robobugs/StatSpitter.h"
-#include "testkit/worlds/BuckyStandIns.h"
+#include "testkit/standins/BuckyStandIns.h"
+#include "testkit/standins/SpitterStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
 #include "testkit/worlds/EffectWorld.h"
-#include "testkit/worlds/SpitterStandIns.h"
-#include "testkit/worlds/WeaponStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 #include "world/groups/ObjectGroups.h"
 
 #include <cmath>

@@ -14,8 +14,9 @@
 #include "framework/states/BumpInfo.h"
 #include "platform/clock/Clock.h"
 #include "rooms/Room.h"
+#include "testkit/standins/WeaponStandIns.h"
 #include "testkit/worlds/CollisionWorld.h"
-#include "testkit/worlds/WeaponStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 #include "world/things/VisibleThing.h"
 
 #include <algorithm>

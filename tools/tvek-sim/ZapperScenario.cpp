@@ -7,9 +7,10 @@
 #include "framework/time/FrameTiming.h"
 #include "platform/clock/Clock.h"
 #include "robobugs/Zapper.h"
-#include "testkit/worlds/BuckyStandIns.h"
+#include "testkit/standins/BuckyStandIns.h"
+#include "testkit/standins/ZapperStandIns.h"
 #include "testkit/worlds/HeroWorld.h"
-#include "testkit/worlds/ZapperStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,12 +1,12 @@
 // The one stand-in: it has a handler for what it hears and for nothing else (a letter to one that
 // hears none is the game's fatal error), and keeps what it hears in order, with the game clock.
+#include "testkit/standins/StandIn.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/objects/InitializeClassIDs.h"
 #include "framework/time/FrameTiming.h"
-#include "testkit/standins/StandIn.h"
+#include "testkit/standins/EffectStandIns.h"
+#include "testkit/standins/HeroStandIns.h"
 #include "testkit/worlds/CollisionWorld.h"
-#include "testkit/worlds/EffectStandIns.h"
-#include "testkit/worlds/HeroStandIns.h"
 #include "world/groups/CharacterClasses.h"
 
 #include <gtest/gtest.h>

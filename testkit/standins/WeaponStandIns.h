@@ -2,10 +2,9 @@
 // The stand-ins the area weapons' scenarios, tests and benchmark meet in place of the characters,
 // so that a weapon is seen alone: bugs of each group the weapons look at (good, robot, fixed), a
 // hero (a Tolvek) whose intent is chosen when it is built, Dad, transport grubs and zappers. Each
-// is a ball of radius BYSTANDER_RADIUS, drawn as nothing, standing where it is put (no drag) until
+// is a ball of radius STAND_IN_RADIUS, drawn as nothing, standing where it is put (no drag) until
 // something moves it, and keeps every letter and contact it is told of.
 #include "testkit/standins/StandIn.h"
-#include "testkit/worlds/EffectWorld.h"
 #include "world/groups/CharacterClasses.h"
 #include "world/groups/CharacterGroups.h"
 
@@ -18,10 +17,6 @@
 inline constinit ClassID GOOD_BUG_STAND_IN_CLASS_ID;
 inline constinit ClassID ROBO_BUG_STAND_IN_CLASS_ID;
 inline constinit ClassID FIXED_BUG_STAND_IN_CLASS_ID;
-
-// The effects' world's classes, the classes the weapons recognise (Tolvek, Dad, TransportGrub,
-// Zapper, Stinkulator) and the stand-ins' own, once per process (after InitializeClassIDs).
-void RegisterWeaponWorldClasses();
 
 using GoodBugStandIn = StandIn<AllGoodBugs, HEARS_ALL>;
 using RoboBugStandIn = StandIn<AllRoboBugs, HEARS_ALL>;

@@ -1,4 +1,4 @@
-#include "testkit/worlds/HeroStandIns.h"
+#include "testkit/standins/HeroStandIns.h"
 
 #include "characters/HouseCharacters.h"
 #include "characters/Tolvek.h"

@@ -1,10 +1,4 @@
-#include "testkit/worlds/ZapperStandIns.h"
-
-#include "testkit/worlds/BuckyStandIns.h"
-
-void RegisterZapperWorldClasses() {
-    RegisterBuckyWorldClasses();
-}
+#include "testkit/standins/ZapperStandIns.h"
 
 ZapperGuardDoor* NewZapperGuardDoor(const Position& where) {
     return new ZapperGuardDoor(NID_DOOR_CLASS_ID, where);

@@ -2,16 +2,12 @@
 // The stand-ins the zapper-guard scenario and the zapper's tests meet in place of the level's
 // and the house's classes, each with the game's own identity: the nid's door and the
 // matchbox a zapper guards (their guard fields are the game's), Voziriza, whom the attic's
-// zappers zap, and Roriro, whom a dying zapper tells. Each is a ball of radius BYSTANDER_RADIUS
+// zappers zap, and Roriro, whom a dying zapper tells. Each is a ball of radius STAND_IN_RADIUS
 // drawn as nothing, standing where it is put; Voziriza and Roriro keep the letters they get.
 #include "testkit/standins/StandIn.h"
-#include "testkit/worlds/WeaponStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
 #include "world/groups/CharacterClasses.h"
 #include "world/groups/LevelClasses.h"
-
-// The classes the zapper meets (the weapons' world's and the bucky bugs', the Director's stand-in
-// among them), once per process (after InitializeClassIDs).
-void RegisterZapperWorldClasses();
 
 using ZapperGuardDoor = StandIn<NidDoorMember, HEARS_NOTHING>;
 using ZapperGuardMatchbox = StandIn<MatchboxMember, HEARS_NOTHING>;

@@ -1,22 +1,12 @@
-#include "testkit/worlds/SpitterStandIns.h"
+#include "testkit/standins/SpitterStandIns.h"
 
 #include "effects/Food.h"
 #include "robobugs/AttackSpitter.h"
 #include "robobugs/BuckyBug.h"
 #include "robobugs/StatSpitter.h"
-#include "testkit/worlds/BuckyStandIns.h"
+#include "testkit/standins/BuckyStandIns.h"
 
 #include <cmath>
-
-void RegisterSpitterWorldClasses() {
-    static const bool registered = [] {
-        RegisterBuckyWorldClasses();
-        RegisterAttackSpitterClasses();
-        RegisterStatSpitterClasses();
-        return true;
-    }();
-    (void)registered;
-}
 
 TurretMatch* NewTurretMatch(const Position& where, float fall) {
     return new TurretMatch(MATCH_CLASS_ID, where, {.fall = fall});

@@ -7,7 +7,7 @@
 // grub of the scene is loaded (or none is) and takes (deletes) a loaded grub that touches it while
 // queueing.
 #include "framework/states/MailInfo.h"
-#include "testkit/worlds/BuckyStandIns.h"
+#include "testkit/standins/BuckyStandIns.h"
 #include "world/groups/LevelClasses.h"
 
 #include <cstdint>
@@ -15,10 +15,6 @@
 
 inline constexpr float DAD_ZONE_RADIUS = 20.0f;
 inline constexpr float DOOR_RADIUS = 8.0f;
-
-// The weapons' world's classes, the grub's block and the level's call that makes the dad zone
-// (a DadZoneStandIn), once per process; the block is read from the current directory's tree.
-void RegisterGrubWorldClasses();
 
 class NidDoorStandIn : public NidDoorMember {
 public:

@@ -1,16 +1,12 @@
 #pragma once
 // The stand-ins the spitters' scenarios and tests meet beyond the bucky bugs' (the Director, the
 // hero, the grubs): a match, the goal prop the stat spitters guard before the hero, with the
-// game's identity "Match". It is a ball of radius BYSTANDER_RADIUS drawn as nothing, that falls
+// game's identity "Match". It is a ball of radius STAND_IN_RADIUS drawn as nothing, that falls
 // when told to, and keeps every letter it gets.
 #include "testkit/standins/StandIn.h"
-#include "testkit/worlds/WeaponStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
 #include "world/groups/LevelClasses.h"
 #include "world/groups/ObjectGroups.h"
-
-// The identities of the bucky bugs' world with the attack spitters', the stat spitters' and
-// their bases', once per process (after InitializeClassIDs).
-void RegisterSpitterWorldClasses();
 
 using TurretMatch = StandIn<AllProps>;
 // fall: the acceleration it falls with (0 floats).

@@ -1,4 +1,4 @@
-#include "testkit/worlds/GrubStandIns.h"
+#include "testkit/standins/GrubStandIns.h"
 
 #include "data/collision/SphereProxy.h"
 #include "framework/objects/HandlerFlags.h"
@@ -6,9 +6,7 @@
 #include "framework/states/CharacterStates.h"
 #include "framework/states/Motive.h"
 #include "render/models/FrameModel.h"
-#include "robobugs/BuckyBug.h"
 #include "robobugs/TransportGrub.h"
-#include "testkit/worlds/WeaponStandIns.h"
 #include "world/groups/GroupClassIDs.h"
 
 namespace {
@@ -33,15 +31,6 @@ bool AllGrubsLoaded() {
 }
 
 } // namespace
-
-void RegisterGrubWorldClasses() {
-    RegisterWeaponWorldClasses();
-    RegisterBuckyBugClasses();
-    LoadTransportGrubParameters();
-    TheLevelCalls().newTransportGrubDadZone = [](const Position& where) -> Thing* {
-        return new DadZoneStandIn(where);
-    };
-}
 
 NidDoorStandIn::NidDoorStandIn(const Position& where, const Orientation& facing, bool automatic_)
     : automatic(automatic_) {

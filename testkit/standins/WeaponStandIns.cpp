@@ -1,25 +1,6 @@
-#include "testkit/worlds/WeaponStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
 
-#include "characters/HouseCharacters.h"
-#include "characters/Tolvek.h"
-#include "level/LevelClasses.h"
-#include "robobugs/RoboBugClasses.h"
 #include "world/groups/GroupClassIDs.h"
-
-void RegisterWeaponWorldClasses() {
-    static const bool registered = [] {
-        RegisterEffectWorldClasses();
-        RegisterLevelClasses();
-        RegisterTolvekClass();
-        RegisterHouseCharacterClasses();
-        RegisterRoboBugClasses();
-        GOOD_BUG_STAND_IN_CLASS_ID.Register("GoodBugStandIn", ITEM);
-        ROBO_BUG_STAND_IN_CLASS_ID.Register("RoboBugStandIn", ITEM);
-        FIXED_BUG_STAND_IN_CLASS_ID.Register("FixedBugStandIn", ITEM);
-        return true;
-    }();
-    (void)registered;
-}
 
 GoodBugStandIn* NewGoodBugStandIn(std::string name, const Position& where, float mass) {
     return new GoodBugStandIn(GOOD_BUG_STAND_IN_CLASS_ID, where,

@@ -1,4 +1,4 @@
-#include "testkit/worlds/EffectStandIns.h"
+#include "testkit/standins/EffectStandIns.h"
 
 #include "world/groups/GroupClassIDs.h"
 #include "world/things/PhysicalThing.h"

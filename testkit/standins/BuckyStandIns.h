@@ -2,15 +2,11 @@
 // The stand-ins the bucky bugs' scenarios and tests meet in place of the level's and the house's
 // classes, each with the game's own identity: the Director (DirectorStandIn, which keeps its
 // letters), a mouse trap, and Vudade, who keeps his letters and is freed by raising his signal 0.
-// The trap and Vudade are balls of radius BYSTANDER_RADIUS fixed where they are put, drawn as
+// The trap and Vudade are balls of radius STAND_IN_RADIUS fixed where they are put, drawn as
 // nothing.
 #include "testkit/standins/StandIn.h"
 #include "world/groups/CharacterClasses.h"
 #include "world/groups/LevelClasses.h"
-
-// The identities of the stand-ins (Director, MouseTrap, Vudade) and the bucky bugs with their
-// blocks' classes, once per process (after InitializeClassIDs).
-void RegisterBuckyWorldClasses();
 
 // The robot bugs the Director counted as beaten (letter 8).
 inline int Defeats(const DirectorStandIn& director) {
