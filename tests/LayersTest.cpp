@@ -277,4 +277,22 @@ TEST(LayersTest, NoFilesOfARoomIncludeEachOtherInACircle) {
     EXPECT_TRUE(circles.empty()) << report;
 }
 
+// The test kit is what tests, benchmarks and the tools share to run the game headless: the game
+// never reaches it (it stands above every folder of the game and the launcher), and it reaches
+// no tool.
+TEST(LayersTest, TheTestKitStandsAboveTheGameAndBelowTheTools) {
+    const fs::path root = TVEK_SOURCE_DIR;
+    const Floors floors = FloorsOf(CMakeList(root / "CMakeLists.txt", "TVEK_FOLDERS"));
+    ASSERT_TRUE(floors.count("testkit"));
+    const int kit = floors.at("testkit");
+    for (const char* folder :
+         {"platform", "framework", "data", "render", "world", "audio", "shell", "rooms", "effects",
+          "robobugs", "characters", "level", "hooks", "program", "launcher"}) {
+        ASSERT_TRUE(floors.count(folder)) << folder;
+        EXPECT_LT(floors.at(folder), kit) << folder;
+    }
+    ASSERT_TRUE(floors.count("tools"));
+    EXPECT_GT(floors.at("tools"), kit);
+}
+
 } // namespace

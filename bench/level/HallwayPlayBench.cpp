@@ -26,10 +26,12 @@
 #include "level/Director.h"
 #include "platform/clock/Clock.h"
 #include "platform/sound/SoundCard.h"
+#include "hooks/LevelPilot.h"
+#include "hooks/LevelScript.h"
 #include "program/PlayLevel.h"
 #include "render/display/GlobalInterfaces.h"
 #include "shell/ShellGlobals.h"
-#include "tools/tvek-sim/LevelWorld.h"
+#include "testkit/worlds/LevelWorld.h"
 #include "world/tick/TickHooks.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "level/Director.h"
 #include "platform/clock/Clock.h"
 #include "shell/ShellGlobals.h"
-#include "tools/tvek-sim/LevelWorld.h"
+#include "testkit/worlds/LevelWorld.h"
 #include "world/tick/TickHooks.h"
 
 #include <algorithm>

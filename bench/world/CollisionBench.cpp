@@ -7,7 +7,7 @@
 // 13 fixed things: n(n - 1)/2 + 13n pairs for n balls.
 #include "framework/objects/InitializeClassIDs.h"
 #include "framework/time/FrameTiming.h"
-#include "tools/tvek-sim/CollisionWorld.h"
+#include "testkit/worlds/CollisionWorld.h"
 #include "world/things/PhysicalThing.h"
 
 #include <benchmark/benchmark.h>

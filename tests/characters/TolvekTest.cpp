@@ -107,7 +107,7 @@ TEST_F(TolvekTest, AHitCostsAZingThenALifeThenTheHero) {
     const std::int32_t died = gameClock.Milliseconds();
     Ticks(2);
     EXPECT_FALSE(handle.IsValid());
-    EXPECT_EQ(director->letters, std::vector<std::int32_t>{1});
+    EXPECT_EQ(director->Codes(), std::vector<std::int32_t>{1});
     ASSERT_EQ(Poof::Instances().CountInScene(), 1);
     Smart<Thing> poof(Poof::Of(Poof::Instances().HeadInScene()));
     EXPECT_EQ(poof->GetPosition(), last);
@@ -453,7 +453,7 @@ TEST_F(TolvekTest, TheTimedIntentsEnd) {
             EXPECT_EQ(Intent(), c.intent);
         }
         Ticks(1);
-        EXPECT_EQ(director->letters, c.letters);
+        EXPECT_EQ(director->Codes(), c.letters);
         world.reset();
     }
 }

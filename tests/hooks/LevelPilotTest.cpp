@@ -9,7 +9,7 @@
 #include "framework/objects/InitializeClassIDs.h"
 #include "framework/time/FrameTiming.h"
 #include "level/Director.h"
-#include "tools/tvek-sim/HeroWorld.h"
+#include "testkit/worlds/HeroWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // a robot door that releases nothing), played by a level script through the stand-in joystick
 // only: the Director hears the five nuts, starts the first wave, and the hero's flight into the
 // door wins the level; a script that misses says where.
-#include "tools/tvek-sim/LevelWorld.h"
-#include "tools/tvek-sim/PlayScenario.h"
+#include "testkit/worlds/LevelWorld.h"
+#include "testkit/worlds/ScriptedRun.h"
 
 #include "framework/objects/InitializeClassIDs.h"
 #include "shell/control/GameControl.h"

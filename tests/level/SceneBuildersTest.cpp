@@ -18,7 +18,7 @@
 #include "platform/clock/Clock.h"
 #include "rooms/Room.h"
 #include "shell/control/GameControl.h"
-#include "tools/tvek-sim/LevelWorld.h"
+#include "testkit/worlds/LevelWorld.h"
 #include "world/things/PhysicalThing.h"
 
 #include <gtest/gtest.h>

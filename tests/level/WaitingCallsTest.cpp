@@ -11,8 +11,8 @@
 #include "shell/ShellGlobals.h"
 #include "shell/control/GameControl.h"
 #include "shell/records/GameInfo.h"
-#include "tools/tvek-sim/DirectorWorld.h"
-#include "tools/tvek-sim/HeroWorld.h"
+#include "testkit/worlds/DirectorWorld.h"
+#include "testkit/worlds/HeroWorld.h"
 
 namespace {
 

@@ -14,7 +14,8 @@
 #include "shell/control/GameControl.h"
 #include "shell/control/GlobalsCheck.h"
 #include "shell/screens/Communicator.h"
-#include "tools/tvek-sim/WeaponStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 
 #include <cstdlib>
 #include <map>
@@ -93,7 +94,7 @@ protected:
 };
 
 TEST_F(CommunicatorTest, TheCountersShowTheHerosLivesZingsAndZaps) {
-    new HeroStandIn("hero", Position());
+    NewHeroStandIn("hero", Position());
     struct Case {
         HeroCounters counts;
         int digits[3];

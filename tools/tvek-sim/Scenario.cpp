@@ -12,6 +12,7 @@
 
 #include "framework/objects/InitializeClassIDs.h"
 #include "framework/objects/Thing.h"
+#include "framework/time/FrameTiming.h"
 #include "platform/clock/Clock.h"
 
 #include <algorithm>
@@ -303,6 +304,10 @@ int RunSim(const std::vector<std::string_view>& args, std::ostream& out, std::os
     const ScenarioVerdict& verdict = TheScenarioVerdict();
     if (!verdict.line.empty()) err << verdict.line << '\n';
     return verdict.code;
+}
+
+float FrameTime(const SimOptions& options) {
+    return std::min(static_cast<float>(options.frameMs) * 0.001f, MAXIMUM_FRAME_TIME);
 }
 
 ScenarioVerdict& TheScenarioVerdict() {
