@@ -35,7 +35,7 @@ std::string Hex(const std::uint8_t* rgb) {
     return text;
 }
 
-// Under the offscreen driver, as the README shows it, whose desktop is 1024 x 768.
+// Under the offscreen driver, as docs/tvek-display.md shows it, whose desktop is 1024 x 768.
 ToolResult Show(const std::vector<std::string>& args, const fs::path& shot, RgbPicture& picture) {
     std::vector<std::string> all = args;
     all.insert(all.end(), {"--screenshot", shot.string()});
