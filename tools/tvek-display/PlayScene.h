@@ -2,7 +2,7 @@
 // The play scene: a stand-in room (floor, walls, ceiling and four pieces of furniture on BSP
 // proxies), about 150 things that fly, fall, bounce and collide (balls, sprites and one textured
 // crate), two lights and the camera, run frame by frame by the game's own simulation tick and
-// drawn by its own render pass. There is no hero yet, so the camera keeps the place it was given.
+// drawn by its own render pass. The scene has no hero, so the camera keeps the place it was given.
 //
 // The assets are the game's own kinds (simple models, sprite models, textures, render images, the
 // "viewport" and "camera" parameter blocks), written as data files into a scratch install tree,

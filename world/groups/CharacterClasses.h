@@ -66,10 +66,10 @@ protected:
 // The hero: the newest Tolvek of the current scene (heroes are Tolveks), or null.
 Thing* NewestTolvek();
 
-// Davur, the boy of the bedroom (characters/Davur, to come). The hero's pings fly at the newest
-// Davur of the scene and mail him; his identity and list wait here so that they can, as the food
-// waits for its first kind. RegisterDavurClass registers "Davur" (ITEM) once, later calls do
-// nothing: the projectiles' start-up step calls it now, Davur's own will too.
+// Davur, the boy of the bedroom (characters/Davur). The hero's pings fly at the newest Davur of
+// the scene and mail him; his identity and list live here so that they can, as the food's first
+// kind does. RegisterDavurClass registers "Davur" (ITEM) once, later calls do nothing: the
+// projectiles' start-up step calls it, and the worlds of tests and tools that meet him.
 inline constinit ClassID DAVUR_CLASS_ID;
 void RegisterDavurClass();
 
@@ -85,10 +85,10 @@ protected:
 // The newest Davur of the current scene; null when it has none.
 DavurMember* NewestDavur();
 
-// Vudade, the captive bug of Davur's room (characters/Vudade, to come): the intermediate bucky
-// bugs hunt the newest one until he raises his signal 0, crawled free. RegisterVudadeClass
-// registers "Vudade" (ITEM) once, later calls do nothing: the robot bugs' start-up step calls
-// it now, Vudade's own will too.
+// Vudade, the captive bug of Davur's room (characters/Vudade): the intermediate bucky bugs hunt
+// the newest one until he raises his signal 0, crawled free. RegisterVudadeClass registers
+// "Vudade" (ITEM) once, later calls do nothing: the robot bugs' start-up step calls it, and the
+// worlds of tests and tools that meet him.
 inline constinit ClassID VUDADE_CLASS_ID;
 void RegisterVudadeClass();
 
