@@ -21,6 +21,7 @@
 #include "render/models/FullModel.h"
 #include "robobugs/BuckyBug.h"
 #include "rooms/SharedAssets.h"
+#include "world/groups/Letters.h"
 
 #include <cstring>
 #include <memory>
@@ -206,10 +207,11 @@ void Dad::Startled(std::int32_t lastAction) {
     } else if (lastAction == HIT_SWITCH1) {
         states.NewAction(ActionDefinition(HIT_SWITCH2));
         new BugShield(position);
-        if (Thing* button = NewestShieldButton()) button->SendMail(this, 1, StateArgs(), 0.0f);
+        if (Thing* button = NewestShieldButton())
+            button->SendMail(this, SHIELD_BUTTON_ARM, StateArgs(), 0.0f);
         for (auto* b = EasyBuckyBug::Instances().HeadInScene(); b;
              b = EasyBuckyBug::InstanceList::Next(b))
-            EasyBuckyBug::Of(b)->SendMail(this, 9, StateArgs(), 0.0f);
+            EasyBuckyBug::Of(b)->SendMail(this, BUCKY_BUG_CHOOSE_AGAIN, StateArgs(), 0.0f);
         PlaySound(Voice("das_swch01"), false, 1.0f);
     } else if (lastAction == AWAKE_ACTION) {
         states.NewAction(ActionDefinition(HIT_SWITCH1));
@@ -277,8 +279,8 @@ BUMP_HANDLER(Dad) {
 
 MAIL_HANDLER(Dad) {
     const std::int32_t motive = states.PreviousMotive().type;
-    if (letter.code == 0 && motive != AWAKE)
+    if (letter.code == DAD_WAKE_UP && motive != AWAKE)
         states.ZapMotive(MOTIVES[AWAKE]);
-    else if (letter.code == 1 && motive != ASLEEP)
+    else if (letter.code == DAD_BACK_TO_SLEEP && motive != ASLEEP)
         states.ZapMotive(MOTIVES[ASLEEP]);
 }

@@ -20,6 +20,7 @@
 #include "render/models/FullModel.h"
 #include "rooms/Room.h"
 #include "world/groups/GroupClassIDs.h"
+#include "world/groups/Letters.h"
 #include "world/groups/LevelClasses.h"
 
 #include <cmath>
@@ -259,7 +260,8 @@ void Mom::TurnOrAttack() {
 }
 
 MAIL_HANDLER(Mom) {
-    if (letter.code == 2 || letter.code == 7) states.ZapIntent(intents[DISTRACTED]);
+    if (letter.code == MOM_KISSED || letter.code == MOM_CHEAT_DISTRACT)
+        states.ZapIntent(intents[DISTRACTED]);
 }
 
 BUMP_HANDLER(Mom) {
@@ -449,7 +451,7 @@ ACTION_BEGIN_HANDLER(Mom) {
         if (!cupboard)
             FatalError("Mom went to the cupboad to get poor Davur a bone, but when she got there "
                        "she found the cupboard was bare.");
-        cupboard->SendMail(this, 0, StateArgs(), 0.0f);
+        cupboard->SendMail(this, MOM_CUPBOARD_OPEN, StateArgs(), 0.0f);
         break;
     }
     case SPRAY: {

@@ -23,6 +23,7 @@
 #include "render/models/FullAnimation.h"
 #include "render/models/FullModel.h"
 #include "world/groups/GroupClassIDs.h"
+#include "world/groups/Letters.h"
 #include "world/groups/LevelClasses.h"
 
 #include <cstring>
@@ -236,20 +237,20 @@ void Roriro::SendVezivo() {
     auto* v = VezivoMember::Instances().HeadInScene();
     while (k-- > 0)
         v = VezivoMember::InstanceList::Next(v);
-    VezivoMember::Of(v)->SendMail(this, 7, StateArgs(), 0.0f);
+    VezivoMember::Of(v)->SendMail(this, VEZIVO_ATTACK, StateArgs(), 0.0f);
 }
 
 MAIL_HANDLER(Roriro) {
     switch (letter.code) {
-    case 5:
-    case 6:
+    case VILLAIN_CHEAT_KILL:
+    case VILLAIN_MENU_DESTROY:
         hitPoints.Empty();
         states.ZapIntent(INTENTS[DYING]);
         break;
-    case 7:
+    case RORIRO_VEZIVO_DESTROYED:
         if (VezivoMember::Instances().CountInScene() == 0) states.EndMotive();
         break;
-    case 8:
+    case RORIRO_ZAPPER_DESTROYED:
         if (!AlliesRemain()) Release();
         break;
     default:
@@ -358,7 +359,7 @@ INTENT_SPAWN_HANDLER(Roriro) {
             states.NewAction(ActionDefinition(SLOW_PRONE));
         } else {
             if (Thing* director = NewestDirector())
-                director->SendMail(this, 7, StateArgs(), DIRECTOR_DELAY);
+                director->SendMail(this, DIRECTOR_RORIRO_DEFEATED, StateArgs(), DIRECTOR_DELAY);
             for (int i = 0; i < 15; ++i)
                 new Shrapnel(position, Direction(0u) * (2.0f * static_cast<float>(i)), 0);
             states.EndIntent();

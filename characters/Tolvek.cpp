@@ -11,8 +11,6 @@
 #include "effects/PesticideCloud.h"
 #include "effects/Poof.h"
 #include "framework/core/FatalError.h"
-#include "world/groups/LevelClasses.h"
-#include "world/groups/ObjectGroups.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/sound/SoundOutput.h"
 #include "framework/states/CharacterStates.h"
@@ -30,6 +28,9 @@
 #include "shell/GameInfo.h"
 #include "shell/GameSettings.h"
 #include "shell/ShellGlobals.h"
+#include "world/groups/Letters.h"
+#include "world/groups/LevelClasses.h"
+#include "world/groups/ObjectGroups.h"
 
 #include <array>
 #include <cstring>
@@ -307,14 +308,14 @@ Tolvek::Tolvek(const Position& where, const Orientation& facing) {
                         : pool == &zings ? record->CurrentZings()
                                          : record->CurrentZaps());
         ShowZings(zings.points > 0);
-        MailDirector(0, 0.0f);
+        MailDirector(DIRECTOR_SHOW_COUNTERS, 0.0f);
     }
 
     // The handicap's minimums.
     const auto raise = [this](Pool& pool, std::int32_t minimum) {
         if (pool.points >= minimum) return;
         pool.SetPoints(minimum);
-        MailDirector(0, 0.0f);
+        MailDirector(DIRECTOR_SHOW_COUNTERS, 0.0f);
     };
     if (gGameSettings && gGameSettings->IsHandicapHard()) {
         raise(lives, 1);
@@ -333,7 +334,7 @@ Tolvek::Tolvek(const Position& where, const Orientation& facing) {
     SetItemClass(TOLVEK_CLASS_ID, HandlerFlagsOf<Tolvek>());
     EndConstruction();
     // In Davur's room the hero pings every half second.
-    if (level == 4) SendMail(nullptr, 4, StateArgs(), 0.0f);
+    if (level == 4) SendMail(nullptr, HERO_PING, StateArgs(), 0.0f);
 }
 
 Tolvek::~Tolvek() = default;
@@ -358,7 +359,7 @@ void Tolvek::ShowCarriedItem(std::uint32_t item) {
         SetSubframeVisibility(s, item == ITEM_NONE);
 }
 
-void Tolvek::MailDirector(std::int32_t letter, float delay) {
+void Tolvek::MailDirector(DirectorLetter letter, float delay) {
     if (Thing* director = NewestDirector()) director->SendMail(this, letter, StateArgs(), delay);
 }
 
@@ -377,7 +378,7 @@ void Tolvek::TakeHit(const ClassID& cause) {
     }
     zings.SetPoints(zings.points - 1);
     ShowZings(zings.points > 0);
-    MailDirector(0, 0.0f);
+    MailDirector(DIRECTOR_SHOW_COUNTERS, 0.0f);
     TheSoundOutput().PlayAtTick(TolvekSound("QVS_LOSEZING01"), 0, 1.0f);
     DropCarriedItem();
     const std::int32_t intent = HeroIntent();
@@ -389,21 +390,22 @@ void Tolvek::LoseLife(const ClassID& cause) {
     if (zings.points > 0) {
         zings.SetPoints(0);
         ShowZings(false);
-        MailDirector(0, 0.0f);
+        MailDirector(DIRECTOR_SHOW_COUNTERS, 0.0f);
         TheSoundOutput().PlayAtTick(TolvekSound("QVS_LOSEZING01"), 0, 1.0f);
     }
     TheSoundOutput().PlayAtTick(TolvekSound("QV_DTH4"), 0, 1.0f);
     DropCarriedItem();
     if (lives.points > 0) {
         lives.SetPoints(lives.points - 1);
-        MailDirector(0, 0.0f);
+        MailDirector(DIRECTOR_SHOW_COUNTERS, 0.0f);
         ++livesLost;
         ReplaceIntent(RECOVERING);
         const std::int32_t action = ActionOfCause(cause);
         if (action >= 0) ReplaceAction(action);
         return;
     }
-    if (Thing* director = NewestDirector()) director->SendMail(this, 1, StateArgs(), 0.0f);
+    if (Thing* director = NewestDirector())
+        director->SendMail(this, DIRECTOR_HERO_DIED, StateArgs(), 0.0f);
     new Poof(GetPosition(), 4.0f);
     States()->DeleteMe();
 }

@@ -23,6 +23,7 @@
 #include "render/models/FullAnimation.h"
 #include "render/models/FullModel.h"
 #include "world/groups/GroupClassIDs.h"
+#include "world/groups/Letters.h"
 #include "world/groups/LevelClasses.h"
 
 #include <vector>
@@ -132,25 +133,27 @@ Vezivo::Vezivo(const Position& where, const Orientation& facing) {
 Vezivo::~Vezivo() = default;
 
 void Vezivo::Destroyed(CharacterStates& states) {
-    if (Thing* roriro = TheRoriro()) roriro->SendMail(this, 7, StateArgs(), 0.0f);
+    if (Thing* roriro = TheRoriro())
+        roriro->SendMail(this, RORIRO_VEZIVO_DESTROYED, StateArgs(), 0.0f);
     new DyingScream(position, 1);
     for (int i = 0; i < SHRAPNEL; ++i)
         new Shrapnel(position, Direction(0u) * SHRAPNEL_SPEED, 0);
-    if (Thing* director = NewestDirector()) director->SendMail(this, 6, StateArgs(), 0.0f);
+    if (Thing* director = NewestDirector())
+        director->SendMail(this, DIRECTOR_VEZIVO_DEFEATED, StateArgs(), 0.0f);
     states.DeleteMe();
 }
 
 MAIL_HANDLER(Vezivo) {
     switch (letter.code) {
-    case 0:
-    case 5:
-    case 6:
+    case VILLAIN_ZAPPED:
+    case VILLAIN_CHEAT_KILL:
+    case VILLAIN_MENU_DESTROY:
         Destroyed(states);
         break;
-    case 1:
+    case VILLAIN_PUNCHED:
         states.ZapAction(ActionDefinition(BUMPED));
         break;
-    case 7:
+    case VEZIVO_ATTACK:
         states.ZapMotive(MOTIVES[ATTACK]);
         break;
     default:

@@ -14,6 +14,7 @@
 #include "render/models/FullAnimation.h"
 #include "render/models/FullModel.h"
 #include "robobugs/BuckyBug.h"
+#include "world/groups/Letters.h"
 #include "world/groups/LevelClasses.h"
 #include "world/things/MovingThing.h"
 
@@ -216,7 +217,8 @@ INTENT_SPAWN_HANDLER(Vudade) {
         } else if (intent.actions == 1) {
             states.NewAction(ActionDefinition(CRAWL));
         } else {
-            if (Thing* director = NewestDirector()) director->SendMail(this, 16, StateArgs(), 0.0f);
+            if (Thing* director = NewestDirector())
+                director->SendMail(this, DIRECTOR_VUDADE_FREED, StateArgs(), 0.0f);
             states.RaiseSignal(0, StateArgs());
             doMe.reset();
             states.EndIntent();
@@ -224,7 +226,8 @@ INTENT_SPAWN_HANDLER(Vudade) {
         break;
     case DYING:
         states.NewAction(ActionDefinition(DYING_BUMPED));
-        if (Thing* director = NewestDirector()) director->SendMail(this, 4, StateArgs(), 0.0f);
+        if (Thing* director = NewestDirector())
+            director->SendMail(this, DIRECTOR_LOST_TO_VUDADE, StateArgs(), 0.0f);
         doMe.reset();
         break;
     case STILL:
@@ -276,16 +279,16 @@ void Vudade::Gassed(const MailInfo& letter) {
 
 MAIL_HANDLER(Vudade) {
     switch (letter.code) {
-    case 1:
+    case FIXED_BUG_PUNCHED:
         Punched();
         break;
-    case 3:
+    case FIXED_BUG_GASSED:
         Gassed(letter);
         break;
-    case 4:
+    case VUDADE_CHEAT_KILL:
         states.ZapIntent(INTENTS[DYING]);
         break;
-    case 5:
+    case VUDADE_CHEAT_FREE:
         states.ZapMotive(MOTIVES[GONE]);
         break;
     default:

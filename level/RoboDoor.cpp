@@ -21,6 +21,7 @@
 #include "robobugs/BuckyBug.h"
 #include "world/groups/CharacterClasses.h"
 #include "world/groups/GroupClassIDs.h"
+#include "world/groups/Letters.h"
 
 #include <bit>
 #include <cmath>
@@ -155,21 +156,21 @@ MAIL_HANDLER(RoboDoor) {
     (void)states;
     const float value = std::bit_cast<float>(letter.payload.value);
     switch (letter.code) {
-    case 0:
-    case 1:
-    case 2:
+    case ROBO_DOOR_LARGEST_DEFICIT:
+    case ROBO_DOOR_LAST_SHORT:
+    case ROBO_DOOR_FIRST_SHORT:
         policy = letter.code;
         return;
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-        quota[static_cast<std::size_t>(letter.code - 3)] =
+    case ROBO_DOOR_EASY_BUCKY_BUG_QUOTA:
+    case ROBO_DOOR_INTERMEDIATE_BUCKY_BUG_QUOTA:
+    case ROBO_DOOR_HARD_BUCKY_BUG_QUOTA:
+    case ROBO_DOOR_EASY_ATTACK_SPITTER_QUOTA:
+    case ROBO_DOOR_INTERMEDIATE_ATTACK_SPITTER_QUOTA:
+    case ROBO_DOOR_HARD_ATTACK_SPITTER_QUOTA:
+        quota[static_cast<std::size_t>(letter.code - ROBO_DOOR_EASY_BUCKY_BUG_QUOTA)] =
             static_cast<std::int16_t>(Truncated(value));
         return;
-    case 9:
+    case ROBO_DOOR_INTERVAL:
         interval = value;
         nextDecision = gameClock.Seconds() + value;
         return;

@@ -24,6 +24,7 @@
 #include "rooms/SharedAssets.h"
 #include "world/groups/CharacterClasses.h"
 #include "world/groups/GroupClassIDs.h"
+#include "world/groups/Letters.h"
 #include "world/groups/ObjectGroups.h"
 
 #include <memory>
@@ -367,13 +368,13 @@ BUMP_HANDLER(AttackSpitter) {
 
 MAIL_HANDLER(AttackSpitter) {
     switch (letter.code) {
-    case 0:
-    case 5:
-    case 7:
+    case VILLAIN_ZAPPED:
+    case VILLAIN_CHEAT_KILL:
+    case ROBO_BUG_CAUGHT_IN_ZAP:
         Notice();
         DeathBurst();
         break;
-    case 1:
+    case VILLAIN_PUNCHED:
         if (kind == SpitterKind::EASY) {
             Notice();
             DeathBurst();
@@ -386,13 +387,13 @@ MAIL_HANDLER(AttackSpitter) {
         states.EndAllStates();
         states.NewMotive(MotiveOf(kind, DRIFT));
         break;
-    case 3:
+    case VILLAIN_ALERTED:
         AlertVillainsInRange(Smart<AllVillians>(this), ALERT_RADIUS);
         Notice();
         DeathBurst();
         break;
-    case 4:
-    case 6:
+    case VILLAIN_GIVE_UP:
+    case VILLAIN_MENU_DESTROY:
         DeathBurst();
         break;
     default:

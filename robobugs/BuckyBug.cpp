@@ -21,6 +21,7 @@
 #include "world/groups/AllFood.h"
 #include "world/groups/CharacterClasses.h"
 #include "world/groups/GroupClassIDs.h"
+#include "world/groups/Letters.h"
 #include "world/groups/LevelClasses.h"
 #include "world/groups/ObjectGroups.h"
 
@@ -380,13 +381,13 @@ void BuckyBug::DriftRule() {
 
 MAIL_HANDLER(BuckyBug) {
     switch (letter.code) {
-    case 0:
-    case 5:
-    case 7:
+    case VILLAIN_ZAPPED:
+    case VILLAIN_CHEAT_KILL:
+    case ROBO_BUG_CAUGHT_IN_ZAP:
         Notice();
         DeathBurst();
         break;
-    case 1:
+    case VILLAIN_PUNCHED:
         if (kind == BuckyKind::EASY) {
             Notice();
             DeathBurst();
@@ -400,16 +401,16 @@ MAIL_HANDLER(BuckyBug) {
         armed = false;
         states.NewMotive(MotiveOf(kind, DAZED));
         break;
-    case 3:
+    case VILLAIN_ALERTED:
         AlertVillainsInRange(Smart<AllVillians>(this), ALERT_RADIUS);
         Notice();
         DeathBurst();
         break;
-    case 4:
-    case 6:
+    case VILLAIN_GIVE_UP:
+    case VILLAIN_MENU_DESTROY:
         DeathBurst();
         break;
-    case 8:
+    case BUCKY_BUG_DETONATE:
         if (kind == BuckyKind::HARD) {
             Notice();
             DeathBurst();
@@ -418,7 +419,7 @@ MAIL_HANDLER(BuckyBug) {
             Detonate();
         }
         break;
-    case 9:
+    case BUCKY_BUG_CHOOSE_AGAIN:
         if (kind != BuckyKind::HARD && states.GetMotive().IsSet()) states.EndMotive();
         break;
     default:

@@ -10,6 +10,7 @@
 #include "world/groups/AllFood.h"
 #include "world/groups/CharacterClasses.h"
 #include "world/groups/GroupClassIDs.h"
+#include "world/groups/Letters.h"
 #include "world/groups/LevelClasses.h"
 
 namespace {
@@ -326,7 +327,7 @@ BUMP_HANDLER(IntermediateBuckyBug) {
     }
     if (o.IsA(ALL_VILLIANS_CLASS_ID)) {
         if (states.PreviousMotive().type == DAZED && bump.impulse > Tuning().impulseKill) {
-            o.SendMail(this, VILLAIN_ALERT_LETTER, StateArgs(), 0.0f);
+            o.SendMail(this, VILLAIN_ALERTED, StateArgs(), 0.0f);
             Notice();
             DeathBurst();
         } else {
@@ -427,7 +428,7 @@ BUMP_HANDLER(HardBuckyBug) {
     Thing& o = *other.Get();
     if (o.IsA(ALL_VILLIANS_CLASS_ID)) {
         if (states.PreviousMotive().type == DAZED && bump.impulse > Tuning().impulseKill) {
-            o.SendMail(this, VILLAIN_ALERT_LETTER, StateArgs(), 0.0f);
+            o.SendMail(this, VILLAIN_ALERTED, StateArgs(), 0.0f);
             Notice();
             DeathBurst();
         } else {

@@ -5,6 +5,7 @@
 #include "effects/Shrapnel.h"
 #include "framework/states/StateArgs.h"
 #include "framework/time/FrameTiming.h"
+#include "world/groups/Letters.h"
 #include "world/groups/LevelClasses.h"
 
 #include <cmath>

@@ -8,9 +8,6 @@
 
 class Thing;
 
-// The letter the Director counts a defeated robot bug by.
-inline constexpr std::int32_t DIRECTOR_ROBO_BUG_DEFEATED = 8;
-
 // The newest Director of the current scene gets the defeat letter from the bug, without payload
 // or delay; nothing without a Director.
 void NoticeDefeat(Thing& bug);

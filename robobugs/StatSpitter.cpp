@@ -20,6 +20,7 @@
 #include "rooms/SharedAssets.h"
 #include "world/groups/CharacterClasses.h"
 #include "world/groups/GroupClassIDs.h"
+#include "world/groups/Letters.h"
 #include "world/groups/LevelClasses.h"
 #include "world/groups/ObjectGroups.h"
 
@@ -271,7 +272,7 @@ void StatSpitter::DeleteBase() {
 void StatSpitter::RegenerateBase() {
     const Smart<StatSpitterBase> base =
         StatSpitterBase::FindNearest(STAT_SPITTER_BASE_CLASS_ID, GetPosition());
-    if (base.IsValid()) base->SendMail(this, 0, StateArgs(), 0.0f);
+    if (base.IsValid()) base->SendMail(this, STAT_SPITTER_BASE_REGROW, StateArgs(), 0.0f);
 }
 
 void StatSpitter::Alert() {
@@ -322,25 +323,25 @@ BUMP_HANDLER(StatSpitter) {
 MAIL_HANDLER(StatSpitter) {
     const bool easy = kind == TurretKind::EASY, hard = kind == TurretKind::HARD;
     switch (letter.code) {
-    case 0:
-    case 7:
+    case VILLAIN_ZAPPED:
+    case ROBO_BUG_CAUGHT_IN_ZAP:
         if (hard)
             RegenerateBase();
         else if (!easy)
             DeleteBase();
         DeathBurst();
         break;
-    case 1:
+    case VILLAIN_PUNCHED:
         PlaySpacialSound(PunchedSound(), false, 1.0f);
         states.ZapIntent(IntentOf(kind, SPIN));
         break;
-    case 3:
+    case VILLAIN_ALERTED:
         if (!easy) RegenerateBase();
         Alert();
         DeathBurst();
         break;
-    case 5:
-    case 6:
+    case VILLAIN_CHEAT_KILL:
+    case VILLAIN_MENU_DESTROY:
         if (!easy) DeleteBase();
         DeathBurst();
         break;
@@ -534,7 +535,7 @@ MOTIVE_BEGIN_HANDLER(StatSpitterBase) {
 }
 
 MAIL_HANDLER(StatSpitterBase) {
-    if (letter.code == 0) states.ZapMotive(MotiveOf(REGROW), Valued(0.0f));
+    if (letter.code == STAT_SPITTER_BASE_REGROW) states.ZapMotive(MotiveOf(REGROW), Valued(0.0f));
 }
 
 GLOBAL_SPAWN_HANDLER(StatSpitterBase) {

@@ -21,6 +21,7 @@
 #include "render/models/FullModel.h"
 #include "robobugs/BuckyBug.h"
 #include "world/groups/GroupClassIDs.h"
+#include "world/groups/Letters.h"
 #include "world/groups/LevelClasses.h"
 
 #include <memory>
@@ -180,11 +181,11 @@ void TransportGrub::TakeHit() {
 
 MAIL_HANDLER(TransportGrub) {
     switch (letter.code) {
-    case 0:
-    case 2:
+    case GOOD_BUG_GASSED:
+    case TRANSPORT_GRUB_HIT:
         TakeHit();
         break;
-    case 3:
+    case TRANSPORT_GRUB_CHEAT_KILL:
         PlaySpacialSound(Assets().die, false, 1.0f);
         hitPoints.Empty();
         states.EndMotive();
@@ -203,10 +204,10 @@ GLOBAL_SPAWN_HANDLER(TransportGrub) {
         }
         Thing* door = NewestNidDoor();
         if (!door) FatalError("niddoor not found in transport grub global spawn handler");
-        door->SendMail(this, 9, StateArgs(), 0.0f);
+        door->SendMail(this, NID_DOOR_GRUB_DIED, StateArgs(), 0.0f);
         Thing* director = NewestDirector();
         if (!director) FatalError("director not found in transport grub global spawn handler");
-        director->SendMail(this, 14, StateArgs(), 0.0f);
+        director->SendMail(this, DIRECTOR_GRUB_DIED, StateArgs(), 0.0f);
         for (int i = 0; i < SHRAPNEL; ++i) {
             const Direction way(0u);
             new Shrapnel(position, way * 4.0f, 0);
@@ -321,8 +322,10 @@ BUMP_HANDLER(TransportGrub) {
         TakeHit();
     } else if (c == TRANSPORT_GRUB_DAD_ZONE_CLASS_ID && !loaded) {
         states.RaiseSignal(0, StateArgs());
-        if (Thing* director = NewestDirector()) director->SendMail(this, 15, StateArgs(), 0.0f);
-        if (Thing* door = NewestNidDoor()) door->SendMail(this, 10, StateArgs(), 0.0f);
+        if (Thing* director = NewestDirector())
+            director->SendMail(this, DIRECTOR_GRUB_LOADED, StateArgs(), 0.0f);
+        if (Thing* door = NewestNidDoor())
+            door->SendMail(this, NID_DOOR_GRUB_LOADED, StateArgs(), 0.0f);
         states.EndMotive();
     } else if (c != TOLVEK_CLASS_ID && c != TRANSPORT_GRUB_CLASS_ID &&
                c != NID_DOOR_ZONE_CLASS_ID && c != NID_DOOR_CLASS_ID) {

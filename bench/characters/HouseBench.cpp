@@ -42,6 +42,7 @@
 #include "tools/tvek-sim/GrubStandIns.h"
 #include "tools/tvek-sim/HouseWorld.h"
 #include "tools/tvek-sim/WeaponStandIns.h"
+#include "world/groups/Letters.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ Run OneRun(int level, Setting scene, int warm, int ticks, unsigned seed) {
         hero->SetVelocity(NULLVECTOR, NULLVECTOR);
         hero->SetPlacement(CENTRE + Vector(std::sin(a), 0.0f, std::cos(a)) * 60.0f,
                            Orientation(NORTH));
-        if (davur && t % 200 == 30) davur->SendMail(nullptr, DAVUR_PING_LETTER, ping, 0.0f);
+        if (davur && t % 200 == 30) davur->SendMail(nullptr, DAVUR_PINGED, ping, 0.0f);
         const Clock::time_point start = Clock::now();
         world.Tick();
         world.GetWindow().Handle()->PumpMessages();

@@ -13,6 +13,7 @@
 #include "framework/time/FrameTiming.h"
 #include "render/models/FrameModel.h"
 #include "tools/tvek-sim/BuckyStandIns.h"
+#include "world/groups/Letters.h"
 
 #include <bit>
 #include <set>
@@ -174,7 +175,7 @@ TEST_F(VozirizaTest, TheSaltReminderIsSaidSaltHintCountTimes) {
         vozirizaParameters.callPeriod = 1.0e6f;
         V* v = OpenAttic();
         std::vector<int> said;
-        v->SendMail(director, V::TELL_TOLVEK_TO_USE_SALT, StateArgs(), 0.0f);
+        v->SendMail(director, TELL_TOLVEK_TO_USE_SALT, StateArgs(), 0.0f);
         const int until = EffectWorld::Now() + 12000;
         while (EffectWorld::Now() < until) {
             world->ClearSounds();
@@ -193,7 +194,7 @@ TEST_F(VozirizaTest, TheSaltReminderFromAnotherClassIsFatal) {
         {
             V* v = OpenAttic();
             auto* hero = new HeroStandIn("hero", Position(0.0f, 40.0f, 20.0f));
-            Mail(v, hero, V::TELL_TOLVEK_TO_USE_SALT, FloatValue(2.0f));
+            Mail(v, hero, TELL_TOLVEK_TO_USE_SALT, FloatValue(2.0f));
         },
         testing::ExitedWithCode(1),
         FATAL + "TELL_TOLVEK_TO_USE_SALT letter can only be sent to Voziriza from herself or "

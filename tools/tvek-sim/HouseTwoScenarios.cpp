@@ -22,6 +22,7 @@
 #include "tools/tvek-sim/GrubStandIns.h"
 #include "tools/tvek-sim/Scenario.h"
 #include "tools/tvek-sim/WeaponStandIns.h"
+#include "world/groups/Letters.h"
 
 #include <bit>
 #include <ostream>
@@ -264,8 +265,7 @@ void RunAtticScenario(const SimOptions& options, std::ostream& out) {
             remindedOfSalt = true;
             aloneAt = now;
             out << Clock() << "the Director asks Voziriza for the salt hint\n";
-            voziriza.thing->SendMail(director, Voziriza::TELL_TOLVEK_TO_USE_SALT, StateArgs(),
-                                     0.0f);
+            voziriza.thing->SendMail(director, TELL_TOLVEK_TO_USE_SALT, StateArgs(), 0.0f);
             nextSalt = now + 20.0f;
         }
         // Alone, Roriro spits at the hero within his range and flees him nearer.
