@@ -64,9 +64,9 @@ EasyBuckyBug::EasyBuckyBug(const Position& where, const Orientation& facing,
     const Smart<AllFood> food = AllFood::FindUnclaimedFood1();
     if (food.IsValid()) {
         food->claimer = Smart<Thing>(this);
-        States()->NewMotive(MotiveOf(Kind(), 2), On(food.Get()));
+        States()->NewMotive(MotiveOf(Kind(), HOLD_CLAIM), On(food.Get()));
     } else {
-        States()->NewMotive(MotiveOf(Kind(), 3));
+        States()->NewMotive(MotiveOf(Kind(), LOITER));
     }
     SetItemClass(EASY_BUCKY_BUG_CLASS_ID, HandlerFlagsOf<EasyBuckyBug>());
     EndConstruction();
@@ -83,35 +83,38 @@ GLOBAL_SPAWN_HANDLER(EasyBuckyBug) {
     const Smart<Thing>& previous = states.PreviousMotive().args.thing;
     if (previous.IsValid() && previous->ItemClass() == TRANSPORT_GRUB_CLASS_ID) {
         if (Thing* next = NextGrub(*previous.Get()))
-            states.NewMotive(MotiveOf(Kind(), 5), On(next));
+            states.NewMotive(MotiveOf(Kind(), VISIT_GRUB), On(next));
         else
-            states.NewMotive(MotiveOf(Kind(), 6), StateArgs(previous));
+            states.NewMotive(MotiveOf(Kind(), AFTER_LAST_GRUB), StateArgs(previous));
         return;
     }
     if (Thing* grub = RandomGrub()) {
-        states.NewMotive(MotiveOf(Kind(), 5), On(grub));
+        states.NewMotive(MotiveOf(Kind(), VISIT_GRUB), On(grub));
         return;
     }
     if (Thing* hero = NewestTolvek()) {
-        states.NewMotive(MotiveOf(Kind(), previous.IsValid() ? 1 : 0), On(hero));
+        states.NewMotive(MotiveOf(Kind(), previous.IsValid() ? HUNT_PREY : HUNT_HERO), On(hero));
         return;
     }
-    states.NewMotive(MotiveOf(Kind(), 3));
+    states.NewMotive(MotiveOf(Kind(), LOITER));
 }
 
 MOTIVE_BEGIN_HANDLER(EasyBuckyBug) {
     switch (motive.type) {
-    case 2: {
+    case HOLD_CLAIM: {
         const Smart<Thing>& food = motive.args.thing;
         if (!food.IsValid() || !FoodPlace(*food.Get())) States()->EndMotive();
         break;
     }
-    case 3:
-    case 6: targetPoint = Position(); break;
-    case 0:
-    case 1:
-    case 4:
-    case 5: break;
+    case LOITER:
+    case AFTER_LAST_GRUB:
+        targetPoint = Position();
+        break;
+    case HUNT_HERO:
+    case HUNT_PREY:
+    case ROVE:
+    case VISIT_GRUB:
+        break;
     default: Unhandled("MOTIVE_BEGIN_HANDLER", "Motive");
     }
 }
@@ -121,7 +124,7 @@ MOTIVE_SPAWN_HANDLER(EasyBuckyBug) {
     const Smart<Thing>& target = motive.args.thing;
     CharacterStates& states = *States();
     switch (motive.type) {
-    case 0:
+    case HUNT_HERO:
         if (AnyGrub()) {
             states.EndMotive();
             return;
@@ -129,11 +132,11 @@ MOTIVE_SPAWN_HANDLER(EasyBuckyBug) {
         if (RecoilPause(motive)) return;
         ChaseRule(target, true);
         break;
-    case 1:
+    case HUNT_PREY:
         if (RecoilPause(motive)) return;
         ChaseRule(target, false);
         break;
-    case 2:
+    case HOLD_CLAIM:
         if (!target.IsValid()) {
             states.EndMotive();
             return;
@@ -145,7 +148,7 @@ MOTIVE_SPAWN_HANDLER(EasyBuckyBug) {
         }
         ApproachRule(true);
         break;
-    case 3:
+    case LOITER:
         if (AnyGrub()) {
             states.EndMotive();
             return;
@@ -157,14 +160,17 @@ MOTIVE_SPAWN_HANDLER(EasyBuckyBug) {
         if (RecoilPause(motive)) return;
         ApproachRule(true);
         break;
-    case 5:
+    case VISIT_GRUB:
         if (target.IsValid())
             Intend(CHASE, StateArgs(target));
         else
             states.EndMotive();
         break;
-    case 6: DriftRule(); break;
-    case 4: break;
+    case AFTER_LAST_GRUB:
+        DriftRule();
+        break;
+    case ROVE:
+        break;
     default: Unhandled("MOTIVE_SPAWN_HANDLER", "Motive");
     }
 }
@@ -208,9 +214,9 @@ IntermediateBuckyBug::IntermediateBuckyBug(const Position& where, const Orientat
     if (!HuntVudade()) {
         if (MouseTrapMember* trap = FindFreeMouseTrap()) {
             trap->SetCaughtBug(Smart<Thing>(this));
-            States()->NewMotive(MotiveOf(Kind(), 2), On(trap));
+            States()->NewMotive(MotiveOf(Kind(), HOLD_CLAIM), On(trap));
         } else {
-            States()->NewMotive(MotiveOf(Kind(), 4));
+            States()->NewMotive(MotiveOf(Kind(), ROVE));
         }
     }
     SetItemClass(INTERMEDIATE_BUCKY_BUG_CLASS_ID, HandlerFlagsOf<IntermediateBuckyBug>());
@@ -221,21 +227,21 @@ bool IntermediateBuckyBug::HuntVudade() {
     VudadeMember* vudade = NewestVudade();
     if (!vudade) return false;
     Thing* prey = vudade->TestSignal(0) ? NewestTolvek() : vudade;
-    States()->NewMotive(MotiveOf(Kind(), 1), On(prey));
+    States()->NewMotive(MotiveOf(Kind(), HUNT_PREY), On(prey));
     return true;
 }
 
 GLOBAL_SPAWN_HANDLER(IntermediateBuckyBug) {
     if (HuntVudade()) return;
     if (Thing* hero = NewestTolvek())
-        states.NewMotive(MotiveOf(Kind(), 0), On(hero));
+        states.NewMotive(MotiveOf(Kind(), HUNT_HERO), On(hero));
     else
-        states.NewMotive(MotiveOf(Kind(), 4));
+        states.NewMotive(MotiveOf(Kind(), ROVE));
 }
 
 MOTIVE_BEGIN_HANDLER(IntermediateBuckyBug) {
     switch (motive.type) {
-    case 2: {
+    case HOLD_CLAIM: {
         const Smart<Thing>& trap = motive.args.thing;
         if (!trap.IsValid())
             States()->EndMotive();
@@ -243,12 +249,15 @@ MOTIVE_BEGIN_HANDLER(IntermediateBuckyBug) {
             targetPoint = trap->AboveBy(Tuning().trapHover);
         break;
     }
-    case 4:
-    case 6: targetPoint = Position(); break;
-    case 0:
-    case 1:
-    case 3:
-    case 5: break;
+    case ROVE:
+    case DAZED:
+        targetPoint = Position();
+        break;
+    case HUNT_HERO:
+    case HUNT_PREY:
+    case LOITER:
+    case VISIT_GRUB:
+        break;
     default: Unhandled("MOTIVE_BEGIN_HANDLER", "Motive");
     }
 }
@@ -258,7 +267,7 @@ MOTIVE_SPAWN_HANDLER(IntermediateBuckyBug) {
     const Smart<Thing>& target = motive.args.thing;
     CharacterStates& states = *States();
     switch (motive.type) {
-    case 0:
+    case HUNT_HERO:
         if (NewestVudade()) {
             states.EndMotive();
             return;
@@ -266,7 +275,7 @@ MOTIVE_SPAWN_HANDLER(IntermediateBuckyBug) {
         if (RecoilPause(motive)) return;
         ChaseRule(target, true);
         break;
-    case 1: {
+    case HUNT_PREY: {
         if (RecoilPause(motive)) return;
         if (!target.IsValid()) {
             states.EndMotive();
@@ -279,7 +288,7 @@ MOTIVE_SPAWN_HANDLER(IntermediateBuckyBug) {
         ChaseRule(prey, false);
         break;
     }
-    case 2:
+    case HOLD_CLAIM:
         if (!target.IsValid()) {
             states.EndMotive();
             return;
@@ -288,7 +297,7 @@ MOTIVE_SPAWN_HANDLER(IntermediateBuckyBug) {
         if (!HasTargetPoint()) targetPoint = target->AboveBy(Tuning().trapHover);
         ApproachRule(true);
         break;
-    case 4:
+    case ROVE:
         if (NewestVudade()) {
             states.EndMotive();
             return;
@@ -299,9 +308,12 @@ MOTIVE_SPAWN_HANDLER(IntermediateBuckyBug) {
         }
         ApproachRule(false);
         break;
-    case 6: DriftRule(); break;
-    case 3:
-    case 5: break;
+    case DAZED:
+        DriftRule();
+        break;
+    case LOITER:
+    case VISIT_GRUB:
+        break;
     default: Unhandled("MOTIVE_SPAWN_HANDLER", "Motive");
     }
 }
@@ -360,11 +372,11 @@ HardBuckyBug::HardBuckyBug(const Position& where, const Orientation& facing,
 void HardBuckyBug::ChooseMotive() {
     CharacterStates& states = *States();
     if (Thing* grub = LastGrub())
-        states.NewMotive(MotiveOf(Kind(), 1), On(grub));
+        states.NewMotive(MotiveOf(Kind(), HUNT_PREY), On(grub));
     else if (Thing* hero = NewestTolvek())
-        states.NewMotive(MotiveOf(Kind(), 0), On(hero));
+        states.NewMotive(MotiveOf(Kind(), HUNT_HERO), On(hero));
     else
-        states.NewMotive(MotiveOf(Kind(), 4));
+        states.NewMotive(MotiveOf(Kind(), ROVE));
 }
 
 GLOBAL_SPAWN_HANDLER(HardBuckyBug) {
@@ -374,13 +386,16 @@ GLOBAL_SPAWN_HANDLER(HardBuckyBug) {
 
 MOTIVE_BEGIN_HANDLER(HardBuckyBug) {
     switch (motive.type) {
-    case 4:
-    case 6: targetPoint = Position(); break;
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-    case 5: break;
+    case ROVE:
+    case DAZED:
+        targetPoint = Position();
+        break;
+    case HUNT_HERO:
+    case HUNT_PREY:
+    case HOLD_CLAIM:
+    case LOITER:
+    case VISIT_GRUB:
+        break;
     default: Unhandled("MOTIVE_BEGIN_HANDLER", "Motive");
     }
 }
@@ -395,7 +410,7 @@ MOTIVE_SPAWN_HANDLER(HardBuckyBug) {
     const Smart<Thing>& target = motive.args.thing;
     CharacterStates& states = *States();
     switch (motive.type) {
-    case 0:
+    case HUNT_HERO:
         if (AnyGrub()) {
             states.EndMotive();
             return;
@@ -403,21 +418,24 @@ MOTIVE_SPAWN_HANDLER(HardBuckyBug) {
         if (RecoilPause(motive)) return;
         ChaseRule(target, true);
         break;
-    case 1:
+    case HUNT_PREY:
         if (RecoilPause(motive)) return;
         ChaseRule(target, false);
         break;
-    case 4:
+    case ROVE:
         if (NewestTolvek() || AnyGrub()) {
             states.EndMotive();
             return;
         }
         DriftRule();
         break;
-    case 6: DriftRule(); break;
-    case 2:
-    case 3:
-    case 5: break;
+    case DAZED:
+        DriftRule();
+        break;
+    case HOLD_CLAIM:
+    case LOITER:
+    case VISIT_GRUB:
+        break;
     default: Unhandled("MOTIVE_SPAWN_HANDLER", "Motive");
     }
 }
