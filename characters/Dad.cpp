@@ -14,6 +14,7 @@
 #include "framework/states/Intent.h"
 #include "framework/states/MailInfo.h"
 #include "framework/states/Motive.h"
+#include "framework/states/StateTable.h"
 #include "render/images/RenderImage.h"
 #include "render/images/Texture.h"
 #include "render/images/TextureSet.h"
@@ -133,21 +134,15 @@ void LoadDadParameters() {
 }
 
 const MotiveState& Dad::MotiveDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(MOTIVES)))
-        FatalErrorWithValue("no Dad motive", static_cast<float>(index));
-    return MOTIVES[index];
+    return StateAt(MOTIVES, index, "no Dad motive");
 }
 
 const IntentState& Dad::IntentDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(INTENTS)))
-        FatalErrorWithValue("no Dad intent", static_cast<float>(index));
-    return INTENTS[index];
+    return StateAt(INTENTS, index, "no Dad intent");
 }
 
 const ActionState& Dad::ActionDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(ACTIONS)))
-        FatalErrorWithValue("no Dad action", static_cast<float>(index));
-    return *Assets().actions[static_cast<std::size_t>(index)];
+    return StateAt(Assets().actions, index, "no Dad action");
 }
 
 MonoSound& Dad::Voice(const char* name) {

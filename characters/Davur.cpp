@@ -15,6 +15,7 @@
 #include "framework/states/Intent.h"
 #include "framework/states/MailInfo.h"
 #include "framework/states/Motive.h"
+#include "framework/states/StateTable.h"
 #include "framework/time/FrameTiming.h"
 #include "render/images/TextureSet.h"
 #include "render/models/FullAnimation.h"
@@ -157,21 +158,15 @@ void LoadDavurParameters() {
 }
 
 const MotiveState& Davur::MotiveDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(motives)))
-        FatalErrorWithValue("no Davur motive", static_cast<float>(index));
-    return motives[index];
+    return StateAt(motives, index, "no Davur motive");
 }
 
 const IntentState& Davur::IntentDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(intents)))
-        FatalErrorWithValue("no Davur intent", static_cast<float>(index));
-    return intents[index];
+    return StateAt(intents, index, "no Davur intent");
 }
 
 const ActionState& Davur::ActionDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(ACTIONS)))
-        FatalErrorWithValue("no Davur action", static_cast<float>(index));
-    return *Assets().actions[static_cast<std::size_t>(index)];
+    return StateAt(Assets().actions, index, "no Davur action");
 }
 
 MonoSound& Davur::Voice(const char* name) {

@@ -16,6 +16,7 @@
 #include "framework/states/Intent.h"
 #include "framework/states/MailInfo.h"
 #include "framework/states/Motive.h"
+#include "framework/states/StateTable.h"
 #include "render/models/FullAnimation.h"
 #include "render/models/FullModel.h"
 #include "rooms/Room.h"
@@ -191,15 +192,13 @@ Mom* NewestMom() {
 }
 
 const IntentState& Mom::IntentDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(intents)))
-        FatalError(" Unhandled intent in mom's spawn handler");
-    return intents[index];
+    return StateAt(intents, index, " Unhandled intent in mom's spawn handler",
+                   StateFault::TEXT_ALONE);
 }
 
 const ActionState& Mom::ActionDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(ACTIONS)))
-        FatalError("Unknown action in mom's force handler.");
-    return *Assets().actions[static_cast<std::size_t>(index)];
+    return StateAt(Assets().actions, index, "Unknown action in mom's force handler.",
+                   StateFault::TEXT_ALONE);
 }
 
 MonoSound& Mom::Voice(const char* name) {

@@ -12,6 +12,7 @@
 #include "framework/states/Intent.h"
 #include "framework/states/MailInfo.h"
 #include "framework/states/Motive.h"
+#include "framework/states/StateTable.h"
 #include "render/models/FullAnimation.h"
 #include "render/models/FullModel.h"
 #include "world/groups/CharacterClasses.h"
@@ -123,15 +124,11 @@ void LoadNidParameters() {
 }
 
 const IntentState& Nid::IntentDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(INTENTS)))
-        FatalErrorWithValue("no Nid intent", static_cast<float>(index));
-    return INTENTS[index];
+    return StateAt(INTENTS, index, "no Nid intent");
 }
 
 const ActionState& Nid::ActionDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(ANIMATIONS)))
-        FatalErrorWithValue("no Nid action", static_cast<float>(index));
-    return *Assets().actions[static_cast<std::size_t>(index)];
+    return StateAt(Assets().actions, index, "no Nid action");
 }
 
 MonoSound& Nid::Voice(const char* name) {

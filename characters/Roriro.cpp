@@ -19,6 +19,7 @@
 #include "framework/states/Intent.h"
 #include "framework/states/MailInfo.h"
 #include "framework/states/Motive.h"
+#include "framework/states/StateTable.h"
 #include "platform/clock/Clock.h"
 #include "render/models/FullAnimation.h"
 #include "render/models/FullModel.h"
@@ -164,15 +165,12 @@ void Roriro::CheckRoute(const RoriroParameters& block) {
 }
 
 const IntentState& Roriro::IntentDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(INTENTS)))
-        FatalError("Unhandled intent in Roriro's INTENT_SPAWN_HANDLER");
-    return INTENTS[index];
+    return StateAt(INTENTS, index, "Unhandled intent in Roriro's INTENT_SPAWN_HANDLER",
+                   StateFault::TEXT_ALONE);
 }
 
 const ActionState& Roriro::ActionDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(ACTIONS)))
-        FatalErrorWithValue("no roriro action", static_cast<float>(index));
-    return *Assets().actions[static_cast<std::size_t>(index)];
+    return StateAt(Assets().actions, index, "no roriro action");
 }
 
 PlayableSound& Roriro::Sound(const char* name) {

@@ -16,6 +16,7 @@
 #include "framework/states/CharacterStates.h"
 #include "framework/states/IntentState.h"
 #include "framework/states/MotiveState.h"
+#include "framework/states/StateTable.h"
 #include "framework/time/FrameTiming.h"
 #include "render/images/RenderImage.h"
 #include "render/images/Texture.h"
@@ -180,8 +181,7 @@ const IntentState& Intents(std::int32_t index) {
         IntentState(0, 0.0f), IntentState(1, 0.0f), IntentState(2, 0.0f), IntentState(3, 0.0f),
         IntentState(4, 0.0f), IntentState(5, 0.0f), IntentState(6, 0.0f),
     };
-    if (index < 0 || index > 6) FatalErrorWithValue("no tolvek intent", static_cast<float>(index));
-    return intents[index];
+    return StateAt(intents, index, "no tolvek intent");
 }
 
 // The action a lost life shows by the class that caused it: a cough for the gas and Mom's spray,
@@ -252,9 +252,7 @@ MonoSound& TolvekSound(const char* name) {
 }
 
 const ActionState& TolvekAction(std::int32_t index) {
-    if (index < 0 || index >= ACTION_COUNT)
-        FatalErrorWithValue("no tolvek action", static_cast<float>(index));
-    return *Assets().actions[static_cast<std::size_t>(index)];
+    return StateAt(Assets().actions, index, "no tolvek action");
 }
 
 Tolvek::Tolvek(const Position& where, const Orientation& facing) {

@@ -17,6 +17,7 @@
 #include "framework/states/Intent.h"
 #include "framework/states/MailInfo.h"
 #include "framework/states/Motive.h"
+#include "framework/states/StateTable.h"
 #include "render/images/RenderImage.h"
 #include "render/images/Texture.h"
 #include "render/images/TextureSet.h"
@@ -93,21 +94,17 @@ void LoadVezivoParameters() {
 }
 
 const MotiveState& Vezivo::MotiveDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(MOTIVES)))
-        FatalError("Unhandled motive in Vezivo's MOTIVE_SPAWN_HANDLER");
-    return MOTIVES[index];
+    return StateAt(MOTIVES, index, "Unhandled motive in Vezivo's MOTIVE_SPAWN_HANDLER",
+                   StateFault::TEXT_ALONE);
 }
 
 const IntentState& Vezivo::IntentDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(INTENTS)))
-        FatalError("Unhandled intent in Vezivo's INTENT_FORCE_HANDLER");
-    return INTENTS[index];
+    return StateAt(INTENTS, index, "Unhandled intent in Vezivo's INTENT_FORCE_HANDLER",
+                   StateFault::TEXT_ALONE);
 }
 
 const ActionState& Vezivo::ActionDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(ANIMATIONS)))
-        FatalErrorWithValue("no vezivo action", static_cast<float>(index));
-    return *Assets().actions[static_cast<std::size_t>(index)];
+    return StateAt(Assets().actions, index, "no vezivo action");
 }
 
 SpacialSound& Vezivo::Sound(int index) {

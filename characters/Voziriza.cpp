@@ -14,6 +14,7 @@
 #include "framework/states/Intent.h"
 #include "framework/states/MailInfo.h"
 #include "framework/states/Motive.h"
+#include "framework/states/StateTable.h"
 #include "framework/time/FrameTiming.h"
 #include "render/models/FullAnimation.h"
 #include "render/models/FullModel.h"
@@ -107,15 +108,12 @@ bool AtticVillainRemains() {
 }
 
 const IntentState& Voziriza::IntentDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(INTENTS)))
-        FatalError("Unhandled intent in Voziriza's INTENT_SPAWN_HANDLER");
-    return INTENTS[index];
+    return StateAt(INTENTS, index, "Unhandled intent in Voziriza's INTENT_SPAWN_HANDLER",
+                   StateFault::TEXT_ALONE);
 }
 
 const ActionState& Voziriza::ActionDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(ACTIONS)))
-        FatalErrorWithValue("no voziriza action", static_cast<float>(index));
-    return *Assets().actions[static_cast<std::size_t>(index)];
+    return StateAt(Assets().actions, index, "no voziriza action");
 }
 
 MonoSound& Voziriza::Voice(const char* name) {

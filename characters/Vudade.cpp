@@ -11,6 +11,7 @@
 #include "framework/states/Intent.h"
 #include "framework/states/MailInfo.h"
 #include "framework/states/Motive.h"
+#include "framework/states/StateTable.h"
 #include "render/models/FullAnimation.h"
 #include "render/models/FullModel.h"
 #include "robobugs/BuckyBug.h"
@@ -119,21 +120,15 @@ void LoadVudadeParameters() {
 }
 
 const MotiveState& Vudade::MotiveDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(MOTIVES)))
-        FatalErrorWithValue("no Vudade motive", static_cast<float>(index));
-    return MOTIVES[index];
+    return StateAt(MOTIVES, index, "no Vudade motive");
 }
 
 const IntentState& Vudade::IntentDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(INTENTS)))
-        FatalErrorWithValue("no Vudade intent", static_cast<float>(index));
-    return INTENTS[index];
+    return StateAt(INTENTS, index, "no Vudade intent");
 }
 
 const ActionState& Vudade::ActionDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(ACTIONS)))
-        FatalErrorWithValue("no Vudade action", static_cast<float>(index));
-    return *Assets().actions[static_cast<std::size_t>(index)];
+    return StateAt(Assets().actions, index, "no Vudade action");
 }
 
 MonoSound& Vudade::Voice(const char* name) {

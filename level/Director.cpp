@@ -12,6 +12,7 @@
 #include "framework/states/MailInfo.h"
 #include "framework/states/Motive.h"
 #include "framework/states/MotiveState.h"
+#include "framework/states/StateTable.h"
 #include "framework/time/FrameTiming.h"
 #include "level/LevelClasses.h"
 #include "level/RoboDoor.h"
@@ -147,8 +148,8 @@ void RegisterDirectorClass() {
 }
 
 const MotiveState& Director::MotiveDefinition(std::int32_t level) {
-    if (level < 0 || level > 7) FatalError("Invalid level called for director");
-    return LEVEL_MOTIVES[level];
+    return StateAt(LEVEL_MOTIVES, level, "Invalid level called for director",
+                   StateFault::TEXT_ALONE);
 }
 
 Director::Director(GameControl* control, Communicator* communicator)

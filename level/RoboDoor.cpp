@@ -10,6 +10,7 @@
 #include "framework/states/IntentState.h"
 #include "framework/states/MailInfo.h"
 #include "framework/states/MotiveState.h"
+#include "framework/states/StateTable.h"
 #include "framework/time/FrameTiming.h"
 #include "level/LevelClasses.h"
 #include "render/images/RenderImage.h"
@@ -108,13 +109,11 @@ const MotiveState& RoboDoor::MotiveDefinition() {
 }
 
 const IntentState& RoboDoor::IntentDefinition(std::int32_t index) {
-    if (index < 0 || index > 1) FatalError("RoboDoor in illegal state");
-    return INTENTS[index];
+    return StateAt(INTENTS, index, "RoboDoor in illegal state", StateFault::TEXT_ALONE);
 }
 
 const ActionState& RoboDoor::ActionDefinition(std::int32_t index) {
-    if (index < 0 || index > 3) FatalError("RoboDoor in illegal state");
-    return Assets().actions[index];
+    return StateAt(Assets().actions, index, "RoboDoor in illegal state", StateFault::TEXT_ALONE);
 }
 
 FullModel& RoboDoor::Model() {

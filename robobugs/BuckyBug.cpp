@@ -14,6 +14,7 @@
 #include "framework/objects/HandlerFlags.h"
 #include "framework/random/FloatEngine.h"
 #include "framework/states/CharacterStates.h"
+#include "framework/states/StateTable.h"
 #include "platform/clock/Clock.h"
 #include "render/models/FullAnimation.h"
 #include "render/models/FullModel.h"
@@ -188,18 +189,15 @@ void LoadBuckyBugParameters() {
 // --- the family ---
 
 const MotiveState& BuckyBug::MotiveOf(BuckyKind kind, std::int32_t index) {
-    if (index < 0 || index > 6) FatalErrorWithValue("no bucky bug motive", static_cast<float>(index));
-    return *AssetsOf(kind).motives[static_cast<std::size_t>(index)];
+    return StateAt(AssetsOf(kind).motives, index, "no bucky bug motive");
 }
 
 const IntentState& BuckyBug::IntentOf(BuckyKind kind, std::int32_t index) {
-    if (index < 0 || index > 7) FatalErrorWithValue("no bucky bug intent", static_cast<float>(index));
-    return *AssetsOf(kind).intents[static_cast<std::size_t>(index)];
+    return StateAt(AssetsOf(kind).intents, index, "no bucky bug intent");
 }
 
 const ActionState& BuckyBug::ActionOf(BuckyKind kind, std::int32_t index) {
-    if (index < 0 || index > 6) FatalErrorWithValue("no bucky bug action", static_cast<float>(index));
-    return *AssetsOf(kind).actions[static_cast<std::size_t>(index)];
+    return StateAt(AssetsOf(kind).actions, index, "no bucky bug action");
 }
 
 FullModel& BuckyBug::Model(BuckyKind kind) {
@@ -275,6 +273,11 @@ void BuckyBug::DeathBurst() {
     if (kind == BuckyKind::INTERMEDIATE) new Buzz(GetPosition(), forward);
     if (kind == BuckyKind::HARD) new Zing(GetPosition(), forward);
     States()->DeleteMe();
+}
+
+void BuckyBug::Daze(CharacterStates& states) {
+    armed = false;
+    states.NewMotive(MotiveOf(kind, DAZED));
 }
 
 void BuckyBug::Detonate() {
@@ -380,36 +383,8 @@ void BuckyBug::DriftRule() {
 }
 
 MAIL_HANDLER(BuckyBug) {
+    if (TakeDeathLetter(*this, states, letter.code)) return;
     switch (letter.code) {
-    case VILLAIN_ZAPPED:
-    case VILLAIN_CHEAT_KILL:
-    case ROBO_BUG_CAUGHT_IN_ZAP:
-        Notice();
-        DeathBurst();
-        break;
-    case VILLAIN_PUNCHED:
-        if (kind == BuckyKind::EASY) {
-            Notice();
-            DeathBurst();
-            break;
-        }
-        if (kind == BuckyKind::INTERMEDIATE)
-            new Buzz(GetPosition(), GetOrientation().forward);
-        else
-            new Zing(lastMotivePosition, GetOrientation().forward);
-        states.EndAllStates();
-        armed = false;
-        states.NewMotive(MotiveOf(kind, DAZED));
-        break;
-    case VILLAIN_ALERTED:
-        AlertVillainsInRange(Smart<AllVillians>(this), ALERT_RADIUS);
-        Notice();
-        DeathBurst();
-        break;
-    case VILLAIN_GIVE_UP:
-    case VILLAIN_MENU_DESTROY:
-        DeathBurst();
-        break;
     case BUCKY_BUG_DETONATE:
         if (kind == BuckyKind::HARD) {
             Notice();

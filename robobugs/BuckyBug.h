@@ -91,7 +91,7 @@ public:
     // A class ignores the motives it never starts.
     static constexpr std::int32_t HUNT_HERO = 0, HUNT_PREY = 1, HOLD_CLAIM = 2, LOITER = 3,
                                   ROVE = 4, VISIT_GRUB = 5, DAZED = 6;
-    // The radius of the alarm of letter 3.
+    // The radius of the alarm of VILLAIN_ALERTED.
     static constexpr float ALERT_RADIUS = 40.0f;
 
     ~BuckyBug() override;
@@ -127,10 +127,14 @@ protected:
     BuckyBug(BuckyKind kind, const Position& where, const Orientation& facing,
              const Vector& velocity);
 
+    template <class Bug>
+    friend bool TakeDeathLetter(Bug& bug, CharacterStates& states, std::int32_t letter);
     // The notice of the defeat to the Director.
     void Notice();
     // The burst with the class's shrapnel and loot, and DeleteMe.
     void DeathBurst();
+    // After a punch it survives: disarmed and DAZED.
+    void Daze(CharacterStates& states);
     // The pesticide cloud, the notice (not the Easy bug's) and DeleteMe.
     void Detonate();
     // The recoil of a collision: the Bumped action, no target point, the intent ended. Never

@@ -6,7 +6,7 @@
 #include "effects/TolvekSpit.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/CharacterStates.h"
-#include "platform/clock/Clock.h"
+#include "robobugs/RoboBugMoves.h"
 #include "world/groups/AllFood.h"
 #include "world/groups/CharacterClasses.h"
 #include "world/groups/GroupClassIDs.h"
@@ -15,27 +15,9 @@
 
 namespace {
 
-bool AnyGrub() {
-    return TransportGrubMember::Instances().CountInScene() > 0;
-}
-
 Thing* LastGrub() {
     auto* member = TransportGrubMember::Instances().TailIn(CurrentSceneIndex());
     return member ? TransportGrubMember::Of(member) : nullptr;
-}
-
-// A grub drawn at random from the current scene's list; null without one.
-Thing* RandomGrub() {
-    const int n = TransportGrubMember::Instances().CountInScene();
-    if (n == 0) return nullptr;
-    const int r = platform::Rand();
-    int index =
-        static_cast<int>(static_cast<float>(r) * (1.0f / 32767.0f) * static_cast<float>(n));
-    if (index >= n) index = n - 1;
-    auto* member = TransportGrubMember::Instances().HeadInScene();
-    for (; index > 0; --index)
-        member = TransportGrubMember::InstanceList::Next(member);
-    return TransportGrubMember::Of(member);
 }
 
 // The grub after this one in the current scene's list; null after the last.
@@ -44,14 +26,6 @@ Thing* NextGrub(Thing& grub) {
     if (!self) return nullptr;
     auto* next = TransportGrubMember::InstanceList::Next(self);
     return next ? TransportGrubMember::Of(next) : nullptr;
-}
-
-bool IsHero(const Thing& thing) {
-    return thing.ItemClass() == TOLVEK_CLASS_ID;
-}
-
-StateArgs On(Thing* thing) {
-    return StateArgs(Smart<Thing>(thing));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "framework/objects/HandlerFlags.h"
 #include "framework/random/FloatEngine.h"
 #include "framework/states/CharacterStates.h"
+#include "framework/states/StateTable.h"
 #include "render/models/SimpleModel.h"
 #include "robobugs/RoboBugMoves.h"
 #include "rooms/SharedAssets.h"
@@ -163,21 +164,15 @@ void LoadStatSpitterParameters() {
 // --- the spitters ---
 
 const MotiveState& StatSpitter::MotiveOf(TurretKind kind, std::int32_t index) {
-    if (index < 0 || index > 2)
-        FatalErrorWithValue("no stat spitter motive", static_cast<float>(index));
-    return *AssetsOf(kind).motives[static_cast<std::size_t>(index)];
+    return StateAt(AssetsOf(kind).motives, index, "no stat spitter motive");
 }
 
 const IntentState& StatSpitter::IntentOf(TurretKind kind, std::int32_t index) {
-    if (index < 0 || index > 3)
-        FatalErrorWithValue("no stat spitter intent", static_cast<float>(index));
-    return *AssetsOf(kind).intents[static_cast<std::size_t>(index)];
+    return StateAt(AssetsOf(kind).intents, index, "no stat spitter intent");
 }
 
 const ActionState& StatSpitter::ActionOf(TurretKind kind, std::int32_t index) {
-    if (index < 0 || index > 1)
-        FatalErrorWithValue("no stat spitter action", static_cast<float>(index));
-    return *AssetsOf(kind).actions[static_cast<std::size_t>(index)];
+    return StateAt(AssetsOf(kind).actions, index, "no stat spitter action");
 }
 
 SimpleModel& StatSpitter::Model(TurretKind kind) {
@@ -509,9 +504,7 @@ SimpleModel& StatSpitterBase::Model(std::int32_t type) {
 }
 
 const MotiveState& StatSpitterBase::MotiveOf(std::int32_t index) {
-    if (index < 0 || index > 1)
-        FatalErrorWithValue("no stat spitter base motive", static_cast<float>(index));
-    return Assets().baseMotives[index];
+    return StateAt(Assets().baseMotives, index, "no stat spitter base motive");
 }
 
 StatSpitterBase::StatSpitterBase(const Position& where, const Orientation& facing,

@@ -16,6 +16,7 @@
 #include "framework/states/Intent.h"
 #include "framework/states/MailInfo.h"
 #include "framework/states/Motive.h"
+#include "framework/states/StateTable.h"
 #include "platform/clock/Clock.h"
 #include "render/models/FullAnimation.h"
 #include "render/models/FullModel.h"
@@ -128,21 +129,15 @@ void LoadTransportGrubParameters() {
 }
 
 const MotiveState& TransportGrub::MotiveDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(motives)))
-        FatalErrorWithValue("no transport grub motive", static_cast<float>(index));
-    return motives[index];
+    return StateAt(motives, index, "no transport grub motive");
 }
 
 const IntentState& TransportGrub::IntentDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(INTENTS)))
-        FatalErrorWithValue("no transport grub intent", static_cast<float>(index));
-    return INTENTS[index];
+    return StateAt(INTENTS, index, "no transport grub intent");
 }
 
 const ActionState& TransportGrub::ActionDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(ANIMATIONS)))
-        FatalErrorWithValue("no transport grub action", static_cast<float>(index));
-    return *Assets().actions[static_cast<std::size_t>(index)];
+    return StateAt(Assets().actions, index, "no transport grub action");
 }
 
 TransportGrub::TransportGrub(const Position& where, const Orientation& facing) {

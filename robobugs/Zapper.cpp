@@ -15,6 +15,7 @@
 #include "framework/random/FloatEngine.h"
 #include "framework/random/IntegerEngine.h"
 #include "framework/states/CharacterStates.h"
+#include "framework/states/StateTable.h"
 #include "framework/time/FrameTiming.h"
 #include "render/images/RenderImage.h"
 #include "render/images/Texture.h"
@@ -108,24 +109,21 @@ void LoadZapperParameters() {
 }
 
 const MotiveState& Zapper::MotiveOf(std::int32_t index) {
-    if (index < 0 || index > 5) FatalErrorWithValue("no zapper motive", static_cast<float>(index));
-    return MOTIVES[index];
+    return StateAt(MOTIVES, index, "no zapper motive");
 }
 
 const IntentState& Zapper::IntentOf(std::int32_t index) {
-    if (index < 0 || index > 7) FatalErrorWithValue("no zapper intent", static_cast<float>(index));
-    return Current().intents[index];
+    return StateAt(Current().intents, index, "no zapper intent");
 }
 
 const ActionState& Zapper::ActionOf(std::int32_t index) {
-    if (index < 0 || index > 4 || index == 2)
-        FatalErrorWithValue("no zapper action", static_cast<float>(index));
-    return Current().actions[index];
+    // Slot 2 of its table is none of its actions.
+    if (index == 2) FatalErrorWithValue("no zapper action", 2.0f);
+    return StateAt(Current().actions, index, "no zapper action");
 }
 
 const EffectState& Zapper::EffectOf(std::int32_t index) {
-    if (index < 0 || index > 2) FatalErrorWithValue("no zapper effect", static_cast<float>(index));
-    return Current().effects[index];
+    return StateAt(Current().effects, index, "no zapper effect");
 }
 
 SimpleModel& Zapper::Model() {
