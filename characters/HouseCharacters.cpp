@@ -12,11 +12,11 @@ void RegisterHouseCharacterClasses() {
         MOM_CLASS_ID.Register("Mom", ITEM);
         RegisterRoriroClass();
         RegisterVezivoClass();
-        // The Director calls Mom into the kitchen.
-        TheHouseCalls().newMom = [](const Position& where, const Orientation& facing) -> Thing* {
-            return new Mom(where, facing);
-        };
         return true;
     }();
     (void)registered;
+}
+
+Thing* NewMom(const Position& where, const Orientation& facing) {
+    return new Mom(where, facing);
 }

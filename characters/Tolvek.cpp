@@ -24,11 +24,11 @@
 #include "render/models/FullAnimation.h"
 #include "render/models/FullModel.h"
 #include "rooms/SharedAssets.h"
-#include "shell/Communicator.h"
-#include "shell/GameControl.h"
-#include "shell/GameInfo.h"
-#include "shell/GameSettings.h"
 #include "shell/ShellGlobals.h"
+#include "shell/control/GameControl.h"
+#include "shell/records/GameInfo.h"
+#include "shell/screens/Communicator.h"
+#include "shell/settings/GameSettings.h"
 #include "world/groups/Letters.h"
 #include "world/groups/LevelClasses.h"
 #include "world/groups/ObjectGroups.h"
@@ -219,16 +219,20 @@ void RegisterTolvekClass() {
         return true;
     }();
     (void)registered;
-    TheHeroSight().newest = [] {
+}
+
+HeroSight TolvekSight() {
+    HeroSight sight;
+    sight.newest = [] {
         return static_cast<Thing*>(Tolvek::Of(Tolvek::Instances().TailIn(CurrentSceneIndex())));
     };
-    TheHeroSight().flightMode = [](Thing& hero) {
-        return dynamic_cast<Tolvek&>(hero).FlightMode();
-    };
-    TheHeroCounters() = [](Thing& hero) {
-        const Tolvek& tolvek = dynamic_cast<Tolvek&>(hero);
-        return HeroCounters{tolvek.GetLives(), tolvek.GetZings(), tolvek.GetZaps()};
-    };
+    sight.flightMode = [](Thing& hero) { return dynamic_cast<Tolvek&>(hero).FlightMode(); };
+    return sight;
+}
+
+HeroCounters TolvekCounters(Thing& hero) {
+    const Tolvek& tolvek = dynamic_cast<Tolvek&>(hero);
+    return HeroCounters{tolvek.GetLives(), tolvek.GetZings(), tolvek.GetZaps()};
 }
 
 void LoadTolvekParameters() {

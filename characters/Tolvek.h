@@ -39,10 +39,15 @@ static_assert(sizeof(TolvekParameters) == 8);
 extern TolvekParameters tolvekParameters;
 
 // The start-up steps: the class "Tolvek" (after the groups, which it registers first if need
-// be), and its block from the control directory. RegisterTolvekClass also fills the camera's
-// sight of the hero.
+// be), and its block from the control directory.
 void RegisterTolvekClass();
 void LoadTolvekParameters();
+
+// What the hero offers the floors below it (program/Seams.h fills their tables with these): the
+// camera's sight of it (the newest Tolvek of the current scene and a Tolvek's flight mode) and a
+// Tolvek's counters for the head-up display.
+struct HeroSight TolvekSight();
+struct HeroCounters TolvekCounters(Thing& hero);
 
 enum FlightMode : std::int32_t {
     FLIGHT_NONE = 0,

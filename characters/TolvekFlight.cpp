@@ -10,7 +10,7 @@
 #include "framework/states/IntentState.h"
 #include "framework/time/FrameTiming.h"
 #include "shell/ShellGlobals.h"
-#include "shell/UserInput.h"
+#include "shell/input/UserInput.h"
 #include "world/groups/Letters.h"
 #include "world/groups/LevelClasses.h"
 

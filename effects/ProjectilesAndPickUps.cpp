@@ -42,7 +42,3 @@ void LoadProjectileAndPickUpParameters() {
     LoadFoodParameters();
     LoadCheeseParameters();
 }
-
-void InstallFoodAnimation() {
-    TheTickHooks().animateFoodTextures = &Food::AnimateTextures;
-}

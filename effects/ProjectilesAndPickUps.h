@@ -8,7 +8,6 @@
 // (ITEM). Registers once; later calls do nothing.
 // LoadProjectileAndPickUpParameters reads the "zing", "buzz", "laserbeam", "food" and "cheese"
 // blocks from the control directory; the first call also builds what each sizes.
-// InstallFoodAnimation puts Food::AnimateTextures into the tick's call for the food.
+// (The tick's call for the food, Food::AnimateTextures, is filled by program/Seams.h.)
 void RegisterProjectileAndPickUpClasses();
 void LoadProjectileAndPickUpParameters();
-void InstallFoodAnimation();

@@ -2,7 +2,7 @@
 // must then rank its entries 0 to n - 1 in filled slots with times that compare, take a new
 // result without a fatal end, and be written so that it reads back the same.
 #include "fuzz/FuzzSupport.h"
-#include "shell/HighScores.h"
+#include "shell/records/HighScores.h"
 
 #include <cmath>
 

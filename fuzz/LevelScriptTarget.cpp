@@ -1,7 +1,7 @@
 // Level scripts: the file read as `tvek-sim play` and the game's `play` step read it, from the
 // Exe folder. A refused script is a LevelScriptError naming the file and a line of it.
 #include "fuzz/FuzzSupport.h"
-#include "program/LevelScript.h"
+#include "hooks/LevelScript.h"
 
 #include <string>
 

@@ -8,10 +8,10 @@
 #include "render/display/D3DDrivers.h"
 #include "render/display/DisplayMode.h"
 #include "render/display/GlobalInterfaces.h"
-#include "shell/GameSettings.h"
 #include "shell/ShellGlobals.h"
 #include "shell/ShellResources.h"
-#include "shell/UserInput.h"
+#include "shell/input/UserInput.h"
+#include "shell/settings/GameSettings.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // A saved game: read whole into a fresh record, as the load command does. A file the game takes
 // must hold a record it can play and save again under a name of its own directory.
 #include "fuzz/FuzzSupport.h"
-#include "shell/GameInfo.h"
+#include "shell/records/GameInfo.h"
 
 #include <cstring>
 #include <vector>

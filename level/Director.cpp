@@ -17,8 +17,8 @@
 #include "level/LevelClasses.h"
 #include "level/RoboDoor.h"
 #include "level/WavePlanFile.h"
-#include "shell/Communicator.h"
-#include "shell/GameControl.h"
+#include "shell/control/GameControl.h"
+#include "shell/screens/Communicator.h"
 #include "world/groups/CharacterClasses.h"
 #include "world/groups/Letters.h"
 
@@ -119,14 +119,7 @@ int LoadedGrubs() {
 } // namespace
 
 DirectorCalls& TheDirectorCalls() {
-    static DirectorCalls calls{
-        [](Communicator* communicator) {
-            if (communicator) communicator->ShowCounters();
-        },
-        [](Communicator* communicator, std::int32_t hint) {
-            if (communicator) communicator->GiveAudioHint(hint);
-        },
-    };
+    static DirectorCalls calls;
     return calls;
 }
 
@@ -142,9 +135,6 @@ namespace {
 void RegisterDirectorClass() {
     RegisterLevelClasses();
     RegisterVezivoClass();
-    TheHouseCalls().newMom = [](const Position& where, const Orientation& facing) -> Thing* {
-        return new Mom(where, facing);
-    };
 }
 
 const MotiveState& Director::MotiveDefinition(std::int32_t level) {
@@ -424,10 +414,6 @@ LevelEndReport ReportLevelEnd() {
         report.zaps = hero->GetZaps();
     }
     return report;
-}
-
-void InstallLevelEndLink() {
-    Links().levelEnd = ReportLevelEnd;
 }
 
 void TellDirectorOfActivation() {

@@ -28,15 +28,16 @@ class Communicator;
 class GameControl;
 class MotiveState;
 
-// The calls the Director makes into the head-up display: the Communicator's own, unless a test or
-// tool records them instead. An empty slot does nothing.
+// The calls the Director makes above it: into the head-up display (the Communicator's own, which
+// the program fills, program/Seams.h, unless a test or tool records them instead) and to the level
+// pilot. An empty slot does nothing.
 struct DirectorCalls {
     // Redraws the hero's counters.
     void (*showCounters)(Communicator* communicator) = nullptr;
     // The audio hint of the scene 0..7, or of the value the hint letter carries.
     void (*giveAudioHint)(Communicator* communicator, std::int32_t hint) = nullptr;
     // Told of each letter as the Director reads it, of each wave as it starts and of the level's
-    // end with its outcome: the scripted player's ears (program/LevelPilot.h).
+    // end with its outcome: the scripted player's ears (hooks/LevelPilot.h).
     void (*letterRead)(std::int32_t code) = nullptr;
     void (*waveStarted)(std::int32_t wave) = nullptr;
     void (*levelCompleted)(std::int32_t outcome) = nullptr;
@@ -105,10 +106,8 @@ void RegisterDirectorClass();
 MonoSound& LoserSound();
 
 // What a won level reads of the scene: the newest Director's time and robot bugs defeated, the
-// newest hero's counters (Links().levelEnd).
+// newest hero's counters (Links().levelEnd, program/Seams.h).
 LevelEndReport ReportLevelEnd();
-// Fills Links().levelEnd with ReportLevelEnd.
-void InstallLevelEndLink();
 // The window's activation: DIRECTOR_SHOW_COUNTERS to the current scene's newest Director after
 // 2.0 s, from no sender; nothing without a scene or a Director.
 void TellDirectorOfActivation();

@@ -4,13 +4,11 @@
 // carries; the furnace owns it and deletes it (and so its fire) with itself. It has no behaviour.
 #include "framework/objects/Smart.h"
 #include "framework/states/MotiveState.h"
+#include "world/groups/LevelClasses.h"
 #include "world/groups/ObjectGroups.h"
 
 class FixedProxy;
 class SimpleModel;
-
-// The ITEM class "Furnace".
-inline constinit ClassID FURNACE_CLASS_ID;
 
 class Furnace : public ClassMember<Furnace, AllFixedProps> {
 public:

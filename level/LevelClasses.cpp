@@ -2,7 +2,6 @@
 
 #include "characters/Mom.h"
 #include "framework/objects/Scene.h"
-#include "level/Furnace.h"
 #include "level/Match.h"
 #include "level/Matchbox.h"
 #include "level/MomCupboard.h"
@@ -31,25 +30,27 @@ void RegisterLevelClasses() {
         SPRAY_CAN_CLASS_ID.Register("SprayCan", ITEM);
         SHIELD_BUTTON_CLASS_ID.Register("ShieldButton", ITEM);
         FURNACE_CLASS_ID.Register("Furnace", ITEM);
-        TheLevelCalls().newMatch = NewMatch;
-        // Mom's props in the kitchen.
-        MomCalls& mom = TheMomCalls();
-        mom.newMouseTrap = [](const Position& where, const Orientation& facing, std::int32_t mode,
-                              std::int32_t cheese) -> Thing* {
-            return new MouseTrap(where, facing, mode, cheese != 0);
-        };
-        mom.newSprayCan = [](const Position& where, const Orientation& facing) -> Thing* {
-            return new SprayCan(where, facing);
-        };
-        mom.newestMomCupboard = []() -> Thing* {
-            if (!Scene::Current()) return nullptr;
-            auto* newest = MomCupboard::Instances().TailIn(CurrentSceneIndex());
-            return newest ? MomCupboard::Of(newest) : nullptr;
-        };
-        mom.cupboardClass = MOM_CUPBOARD_CLASS_ID;
         return true;
     }();
     (void)registered;
+}
+
+MomCalls LevelMomCalls() {
+    MomCalls mom;
+    mom.newMouseTrap = [](const Position& where, const Orientation& facing, std::int32_t mode,
+                          std::int32_t cheese) -> Thing* {
+        return new MouseTrap(where, facing, mode, cheese != 0);
+    };
+    mom.newSprayCan = [](const Position& where, const Orientation& facing) -> Thing* {
+        return new SprayCan(where, facing);
+    };
+    mom.newestMomCupboard = []() -> Thing* {
+        if (!Scene::Current()) return nullptr;
+        auto* newest = MomCupboard::Instances().TailIn(CurrentSceneIndex());
+        return newest ? MomCupboard::Of(newest) : nullptr;
+    };
+    mom.cupboardClass = MOM_CUPBOARD_CLASS_ID;
+    return mom;
 }
 
 void LoadGoalPropParameters() {

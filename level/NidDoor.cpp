@@ -447,7 +447,9 @@ MAIL_HANDLER(NidDoor) {
                 Say(last);
                 director.SendMail(this, DIRECTOR_EARWAX_DELIVERED, StateArgs(), last.GetDuration());
             } else {
-                TooMany(GOAL_EARWAX, " earwaxes.");
+                // Grubs come four at a time, so the batch that brings the tenth load brings two
+                // more while the tenth's line plays: they are taken without a word (a box saying
+                // the door has no line for them would stop a player who did nothing wrong).
                 director.SendMail(this, DIRECTOR_EARWAX_DELIVERED, StateArgs(), 0.0f);
             }
             ++earwaxReceived;

@@ -40,7 +40,7 @@
 #include "robobugs/Zapper.h"
 #include "rooms/Furniture.h"
 #include "rooms/Room.h"
-#include "shell/GameControl.h"
+#include "shell/control/GameControl.h"
 #include "world/groups/CharacterClasses.h"
 #include "world/lights/Light.h"
 
@@ -427,5 +427,4 @@ void LoadSceneParameters() {
     LoadGoalPropParameters();
     LoadNidDoorParameters();
     LoadFlameZoneParameters();
-    InstallFoodAnimation();
 }

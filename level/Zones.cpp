@@ -51,9 +51,10 @@ void RegisterZoneClasses() {
         return true;
     }();
     (void)registered;
-    TheLevelCalls().newTransportGrubDadZone = [](const Position& where) -> Thing* {
-        return new TransportGrubDadZone(where);
-    };
+}
+
+Thing* NewTransportGrubDadZone(const Position& where) {
+    return new TransportGrubDadZone(where);
 }
 
 void LoadFlameZoneParameters() {

@@ -29,8 +29,11 @@ static_assert(sizeof(FlameZoneParameters) == 2);
 extern FlameZoneParameters flameZoneParameters;
 
 // The start-up step of the zones (after the level's classes): "NidDoorCloseZone" and "NidZone"
-// take their places, and the level's call that makes the dad zone is filled. Once.
+// take their places. Once.
 void RegisterZoneClasses();
+// The scene's TransportGrubDadZone at the position, which the grubs make beside Dad's armchair
+// (TheLevelCalls().newTransportGrubDadZone, program/Seams.h).
+Thing* NewTransportGrubDadZone(const Position& where);
 // Reads "flameZone" and makes the flame's sphere from it (once; later calls read nothing).
 void LoadFlameZoneParameters();
 

@@ -13,6 +13,7 @@
 #include "framework/core/FatalError.h"
 #include "framework/objects/InitializeClassIDs.h"
 #include "framework/objects/Scene.h"
+#include "hooks/TestHooks.h"
 #include "level/Director.h"
 #include "platform/clock/Clock.h"
 #include "platform/fatal/ErrorBox.h"
@@ -21,24 +22,24 @@
 #include "platform/ui/UserInterface.h"
 #include "program/GameWindowProc.h"
 #include "program/PlayLevel.h"
+#include "program/Seams.h"
 #include "render/display/D3DDrivers.h"
 #include "render/display/DisplayMode.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/images/WindowImage.h"
 #include "render/window/Window.h"
-#include "shell/Communicator.h"
-#include "shell/GameControl.h"
-#include "shell/GameInfo.h"
-#include "shell/GameSettings.h"
-#include "shell/GlobalsCheck.h"
-#include "shell/HighScores.h"
 #include "shell/ScreenDrawing.h"
 #include "shell/ShellGlobals.h"
 #include "shell/ShellResources.h"
-#include "shell/StartScreen.h"
-#include "shell/StaticScreen.h"
-#include "shell/TestHooks.h"
-#include "shell/UserInput.h"
+#include "shell/control/GameControl.h"
+#include "shell/control/GlobalsCheck.h"
+#include "shell/input/UserInput.h"
+#include "shell/records/GameInfo.h"
+#include "shell/records/HighScores.h"
+#include "shell/screens/Communicator.h"
+#include "shell/screens/StartScreen.h"
+#include "shell/screens/StaticScreen.h"
+#include "shell/settings/GameSettings.h"
 
 std::uint8_t gameLoopRunning = 0;
 std::uint8_t noMovies = 0;
@@ -272,15 +273,6 @@ void RunState(std::int32_t state, std::int32_t previousState) {
     }
 }
 
-// The calls the dialogs make into the parts above them.
-void InstallShellLinks() {
-    Links().stopMovie = [] { StopMovie(*gGameSettings); };
-    Links().exitGame = [](int code) { ExitGame(code); };
-    InstallLevelEndLink();
-    SetMovieAdvance([] { Control().Advance(); });
-    SetMusicLevelSource([] { return Control().CurrentScene(); });
-}
-
 } // namespace
 
 CommandLineSwitches ReadSwitches(std::string_view commandLine) {
@@ -382,8 +374,7 @@ void WinMain(const std::string& commandLine) {
     programmerMode = switches.programmerMode;
     SetNoMovies(noMovies != 0);
 
-    if (const char* frameMs = std::getenv("TVEK_FRAME_MS"); frameMs && *frameMs)
-        fixedFrameMs = static_cast<int>(std::strtol(frameMs, nullptr, 10));
+    if (const auto frameMs = TheTestHookVariables().frameMs) fixedFrameMs = *frameMs;
     CreateGlobalInterfaces(Globals(), {},
                            {fixedFrameMs > 0 ? platform::SoundCardSettings::Output::ON_DEMAND
                                              : platform::SoundCardSettings::Output::DEVICE});
@@ -419,7 +410,7 @@ void WinMain(const std::string& commandLine) {
     StartPlay();
     gGameControl = new GameControl;
     gCommunicator = new Communicator;
-    InstallShellLinks();
+    FillSeams();
     InitSoundSystem();
     platform::Srand(RandomSeed());
 

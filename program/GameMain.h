@@ -17,22 +17,7 @@
 #include <string_view>
 
 #include "platform/ui/Menu.h"
-#include "platform/window/MainWindow.h"
-
-// False while the application is inactive or the window is gone: the loop then only drains
-// messages.
-extern std::uint8_t gameLoopRunning;
-// "-noMovies": every movie state advances at once.
-extern std::uint8_t noMovies;
-// "-hushTheMoth!": the programmers' menu and the W key.
-extern std::uint8_t programmerMode;
-
-// The message that paused the game on its way to a menu; the first paused turn posts it again.
-struct SavedMenuMessage {
-    platform::MainWindow* window = nullptr; // null: none
-    platform::WindowMessage message;
-};
-extern SavedMenuMessage savedMenuMessage;
+#include "program/ProgramState.h"
 
 struct CommandLineSwitches {
     bool noMovies = false;
@@ -46,9 +31,6 @@ CommandLineSwitches ReadSwitches(std::string_view commandLine);
 std::unique_ptr<platform::Menu> LoadMainMenu(const CommandLineSwitches& switches);
 
 [[noreturn]] void WinMain(const std::string& commandLine);
-[[noreturn]] void ExitGame(int code);
-// The pause image, centred on the display; nothing while the loop is not running.
-void DrawPauseIcon();
 
 // One turn of the main loop. previousState is the state the last turn that reached the state
 // switch saw (0 before the first).

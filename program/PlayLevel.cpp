@@ -8,15 +8,16 @@
 #include "framework/objects/Smart.h"
 #include "framework/time/FramePacing.h"
 #include "framework/time/FrameTiming.h"
+#include "hooks/ScriptedPlay.h"
+#include "hooks/TestHooks.h"
 #include "level/Director.h"
 #include "level/SceneBuilders.h"
-#include "program/ScriptedPlay.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
-#include "shell/Communicator.h"
-#include "shell/GameControl.h"
 #include "shell/ShellGlobals.h"
-#include "shell/UserInput.h"
+#include "shell/control/GameControl.h"
+#include "shell/input/UserInput.h"
+#include "shell/screens/Communicator.h"
 #include "world/tick/SceneCamera.h"
 #include "world/tick/SimulationTick.h"
 #include "world/tick/TickHooks.h"
@@ -24,20 +25,8 @@
 void StartPlay() {
     RegisterSceneClasses();
     LoadSceneParameters();
-    // The Director's calls into the head-up display.
-    TheDirectorCalls().showCounters = [](Communicator* hud) {
-        if (hud) hud->ShowCounters();
-    };
-    TheDirectorCalls().giveAudioHint = [](Communicator* hud, std::int32_t hint) {
-        if (hud) hud->GiveAudioHint(hint);
-    };
-    TheTickHooks().pollButtons = [] {
-        if (gUserInput) gUserInput->PollButtons();
-    };
-    InstallScriptedPlay();
-    const char* frameMs = std::getenv("TVEK_FRAME_MS");
-    if (frameMs && *frameMs) {
-        UseFixedFrameTime(static_cast<std::int32_t>(std::strtol(frameMs, nullptr, 10)));
+    if (const auto frameMs = TheTestHookVariables().frameMs) {
+        UseFixedFrameTime(*frameMs);
     } else {
         CapFrameRate();
     }

@@ -4,9 +4,8 @@
 class GameControl;
 
 // At start-up, after the class identities: the classes and blocks of everything a level's
-// builders make, the Director's calls into the head-up display, the tick's call into the player's
-// buttons, and the pace (TVEK_FRAME_MS: a fixed frame time, nothing waits; else at most 60 frames
-// a second).
+// builders make, and the pace (TVEK_FRAME_MS: a fixed frame time, nothing waits; else at most 60
+// frames a second).
 void StartPlay();
 
 // Deletes the old scene, makes a new one on the base request counts and builds the current

@@ -61,3 +61,8 @@ struct ShellLinks {
 };
 
 ShellLinks& Links();
+
+// The current game record's name buffer and its size, where the game-name dialog writes when
+// Links().gameNameBuffer is empty; nullptr while the record has no name (or there is none). The
+// game record answers it (records/GameInfo.cpp), so that the dialogs below it need not include it.
+char* CurrentGameNameBuffer(std::size_t& size);

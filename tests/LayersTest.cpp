@@ -126,18 +126,18 @@ TEST(LayersTest, EachIncludeIsJudgedByItsFolderAndPart) {
             << c.file << " includes " << c.include;
 }
 
-TEST(LayersTest, NoIncludeOfTheProgramRunsUp) {
-    const fs::path root = TVEK_SOURCE_DIR;
-    Layers layers;
-    const std::vector<std::string> order = CMakeList(root / "CMakeLists.txt", "TVEK_FOLDERS");
-    ASSERT_FALSE(order.empty());
-    layers.folders = FloorsOf(order);
-    for (const auto& [folder, floor] : layers.folders)
-        layers.parts[folder] = FloorsOf(CMakeList(root / folder / "CMakeLists.txt", "TVEK_PARTS"));
+// An include of a program's file: the file and the header, both as paths from the root.
+struct Include {
+    std::string file;
+    std::string header;
+};
 
+// Every include between the program's files (the tests, benchmarks and fuzz targets left out);
+// a file whose folder is not among the layers is a fault.
+std::vector<Include> ScanIncludes(const fs::path& root, const Layers& layers,
+                                  std::vector<std::string>& faults) {
     const std::regex includeLine(R"(^\s*#\s*include\s*"([^"]+)\")");
-    std::vector<std::string> faults;
-    int includes = 0;
+    std::vector<Include> includes;
     for (const fs::directory_entry& top : fs::directory_iterator(root)) {
         const std::string folder = top.path().filename().string();
         // A folder of the build has a CMakeLists.txt of its own (the build's output has none).
@@ -156,24 +156,143 @@ TEST(LayersTest, NoIncludeOfTheProgramRunsUp) {
                 if (!std::regex_search(line, match, includeLine)) continue;
                 // A name beside the file is the file's own part; others are from the root.
                 const fs::path beside = entry.path().parent_path() / match[1].str();
-                const std::string include =
+                const std::string header =
                     fs::exists(beside)
                         ? fs::relative(fs::canonical(beside), fs::canonical(root)).generic_string()
                         : match[1].str();
-                if (include.find('/') == std::string::npos) continue; // a system header
-                ++includes;
-                if (const auto fault = Fault(layers, file, include))
-                    faults.push_back(file + " includes " + include + ": " + *fault);
+                if (header.find('/') == std::string::npos) continue; // a system header
+                includes.push_back({file, header});
             }
         }
     }
+    return includes;
+}
+
+Layers ReadLayers(const fs::path& root) {
+    Layers layers;
+    layers.folders = FloorsOf(CMakeList(root / "CMakeLists.txt", "TVEK_FOLDERS"));
+    for (const auto& [folder, floor] : layers.folders)
+        layers.parts[folder] = FloorsOf(CMakeList(root / folder / "CMakeLists.txt", "TVEK_PARTS"));
+    return layers;
+}
+
+// The circles among the files of one room (the files of one directory): a class's header and
+// source are one node, which includes another when either of its files does. Each circle is
+// given once, as its classes in order of their paths ("a/A a/B").
+std::vector<std::string> Circles(const std::vector<Include>& includes) {
+    const auto node = [](const std::string& path) {
+        return fs::path(path).replace_extension().generic_string();
+    };
+    std::map<std::string, std::set<std::string>> next;
+    for (const Include& include : includes) {
+        const std::string from = node(include.file), to = node(include.header);
+        if (from == to || fs::path(from).parent_path() != fs::path(to).parent_path()) continue;
+        next[from].insert(to);
+        next.try_emplace(to);
+    }
+    const auto reached = [&next](const std::string& start) {
+        std::set<std::string> seen;
+        std::vector<std::string> open = {start};
+        while (!open.empty()) {
+            const std::string at = open.back();
+            open.pop_back();
+            for (const std::string& to : next[at])
+                if (seen.insert(to).second) open.push_back(to);
+        }
+        return seen;
+    };
+    std::map<std::string, std::set<std::string>> reach;
+    for (const auto& [from, tos] : next)
+        reach[from] = reached(from);
+    std::set<std::string> placed;
+    std::vector<std::string> circles;
+    for (const auto& [from, reachable] : reach) {
+        if (placed.count(from) || !reachable.count(from)) continue;
+        std::string circle;
+        for (const std::string& other : reachable) {
+            if (!reach[other].count(from)) continue;
+            placed.insert(other);
+            circle += (circle.empty() ? "" : " ") + other;
+        }
+        circles.push_back(circle);
+    }
+    return circles;
+}
+
+TEST(LayersTest, CirclesAreFoundAmongTheFilesOfOneRoom) {
+    struct Case {
+        std::vector<Include> includes;
+        std::vector<std::string> circles;
+    };
+    const Case cases[] = {
+        {{{"a/A.cpp", "a/B.h"}, {"a/B.cpp", "a/A.h"}}, {"a/A a/B"}},
+        {{{"a/A.h", "a/B.h"}, {"a/B.cpp", "a/C.h"}, {"a/C.cpp", "a/A.h"}}, {"a/A a/B a/C"}},
+        {{{"a/A.cpp", "a/B.h"}, {"a/B.cpp", "a/A.h"}, {"a/C.cpp", "a/D.h"}, {"a/D.cpp", "a/C.h"}},
+         {"a/A a/B", "a/C a/D"}},
+        {{{"a/A.cpp", "a/A.h"}}, {}},
+        {{{"a/A.cpp", "a/B.h"}, {"a/B.cpp", "a/C.h"}, {"a/A.cpp", "a/C.h"}}, {}},
+        // Across rooms the floors judge (a file of the lower room includes a higher one).
+        {{{"x/high/A.cpp", "x/low/B.h"}, {"x/low/B.cpp", "x/high/A.h"}}, {}},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const Include& include : c.includes)
+            shown += include.file + " includes " + include.header + "; ";
+        EXPECT_EQ(Circles(c.includes), c.circles) << shown;
+    }
+}
+
+TEST(LayersTest, NoIncludeOfTheProgramRunsUp) {
+    const fs::path root = TVEK_SOURCE_DIR;
+    const Layers layers = ReadLayers(root);
+    ASSERT_FALSE(layers.folders.empty());
+    std::vector<std::string> faults;
+    const std::vector<Include> includes = ScanIncludes(root, layers, faults);
+    for (const Include& include : includes)
+        if (const auto fault = Fault(layers, include.file, include.header))
+            faults.push_back(include.file + " includes " + include.header + ": " + *fault);
     // Guards against a scan that finds nothing to judge.
-    EXPECT_GT(includes, 1000);
+    EXPECT_GT(includes.size(), 1000u);
     std::sort(faults.begin(), faults.end());
     std::string report;
     for (const std::string& fault : faults)
         report += fault + "\n";
     EXPECT_TRUE(faults.empty()) << report;
+}
+
+// The folders whose rooms are held to it so far; the others still have circles of their own.
+const std::set<std::string> WITHOUT_CIRCLES = {"shell", "level", "hooks", "program"};
+
+TEST(LayersTest, NoFilesOfARoomIncludeEachOtherInACircle) {
+    const fs::path root = TVEK_SOURCE_DIR;
+    std::vector<std::string> faults;
+    std::vector<Include> held;
+    for (const Include& include : ScanIncludes(root, ReadLayers(root), faults))
+        if (WITHOUT_CIRCLES.count(FolderAndPart(include.file).first)) held.push_back(include);
+    ASSERT_FALSE(held.empty());
+    const std::vector<std::string> circles = Circles(held);
+    std::string report;
+    for (const std::string& circle : circles)
+        report += "a circle of includes: " + circle + "\n";
+    EXPECT_TRUE(circles.empty()) << report;
+}
+
+// The test kit is what tests, benchmarks and the tools share to run the game headless: the game
+// never reaches it (it stands above every folder of the game and the launcher), and it reaches
+// no tool.
+TEST(LayersTest, TheTestKitStandsAboveTheGameAndBelowTheTools) {
+    const fs::path root = TVEK_SOURCE_DIR;
+    const Floors floors = FloorsOf(CMakeList(root / "CMakeLists.txt", "TVEK_FOLDERS"));
+    ASSERT_TRUE(floors.count("testkit"));
+    const int kit = floors.at("testkit");
+    for (const char* folder :
+         {"platform", "framework", "data", "render", "world", "audio", "shell", "rooms", "effects",
+          "robobugs", "characters", "level", "hooks", "program", "launcher"}) {
+        ASSERT_TRUE(floors.count(folder)) << folder;
+        EXPECT_LT(floors.at(folder), kit) << folder;
+    }
+    ASSERT_TRUE(floors.count("tools"));
+    EXPECT_GT(floors.at("tools"), kit);
 }
 
 } // namespace

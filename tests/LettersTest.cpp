@@ -17,9 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const GAME_FOLDERS[] = {"framework",  "world",    "data",    "render",
-                                    "audio",      "shell",    "rooms",   "level",
-                                    "characters", "robobugs", "effects", "program"};
+const char* const GAME_FOLDERS[] = {"framework", "world", "data",   "render",     "audio",
+                                    "shell",     "rooms", "level",  "characters", "robobugs",
+                                    "effects",   "hooks", "program"};
 
 // The text with its comments and its string and character literals blanked, line breaks kept,
 // so that neither a comment nor a message can pass for code.

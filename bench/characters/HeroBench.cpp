@@ -1,6 +1,6 @@
 // The hero in the most furnished room of the build's install tree (the room with the most
-// furniture classes, one piece of each in a ring), flown by a scripted player on tvek-sim's hero
-// world, headless, pinned to one core:
+// furniture classes, one piece of each in a ring), flown by a scripted player on the test kit's
+// hero world, headless, pinned to one core:
 //
 //   Tick/free     one simulation tick with the hero hovering in the room's open middle while the
 //                 camera comes out from 1 to 10 behind it within the tick: 36 candidate places,
@@ -36,7 +36,7 @@
 #include "framework/states/CharacterStates.h"
 #include "rooms/Room.h"
 #include "rooms/RoomTables.h"
-#include "tools/tvek-sim/HeroWorld.h"
+#include "testkit/worlds/HeroWorld.h"
 #include "world/tick/TickHooks.h"
 
 namespace {

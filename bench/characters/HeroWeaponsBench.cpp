@@ -1,4 +1,4 @@
-// The hero's weapons on tvek-sim's hero world, headless, pinned to one core:
+// The hero's weapons on the test kit's hero world, headless, pinned to one core:
 //
 //   FindDoable/N  the hero's target search of one tick, among N doable stand-ins (agents, so that
 //                 none is drawn) spread over a cube of 200 around the hero, each doable within 10
@@ -23,8 +23,8 @@
 #include "characters/Tolvek.h"
 #include "framework/objects/InitializeClassIDs.h"
 #include "framework/states/CharacterStates.h"
-#include "tools/tvek-sim/HeroStandIns.h"
-#include "tools/tvek-sim/HeroWorld.h"
+#include "testkit/standins/HeroStandIns.h"
+#include "testkit/worlds/HeroWorld.h"
 
 namespace {
 
@@ -51,10 +51,11 @@ void FindDoableBench(benchmark::State& state) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> spread(-100.0f, 100.0f);
     for (int i = 0; i < n; ++i)
-        new TrapStandIn(TARGET_PROP_CLASS_ID,
-                        hero->GetPosition() + Vector(spread(random), spread(random) * 0.05f,
-                                                     spread(random) * 0.1f + 5.0f),
-                        10.0f);
+        NewHeroTarget<TrapStandIn>(TARGET_PROP_CLASS_ID,
+                                   hero->GetPosition() + Vector(spread(random),
+                                                                spread(random) * 0.05f,
+                                                                spread(random) * 0.1f + 5.0f),
+                                   10.0f);
     long found = 0, calls = 0;
     for (auto _ : state) {
         const double start = ThreadSeconds();
@@ -72,9 +73,8 @@ void BumpsBench(benchmark::State& state) {
     auto world = FlyingHero(hero);
     std::vector<TargetProp*> props;
     for (int i = 0; i < n; ++i)
-        props.push_back(new TargetProp(TARGET_PROP_CLASS_ID,
-                                       Position(10.0f * static_cast<float>(i), 0.0f, 300.0f),
-                                       0.0f));
+        props.push_back(NewHeroTarget<TargetProp>(
+            TARGET_PROP_CLASS_ID, Position(10.0f * static_cast<float>(i), 0.0f, 300.0f), 0.0f));
     for (auto _ : state) {
         for (int i = 0; i < n; ++i) {
             auto bump = std::make_unique<BumpInfo>();

@@ -1,6 +1,6 @@
 // The house characters in their furnished rooms of the build's install tree, pinned to one core,
-// under SDL's dummy driver (tvek-sim's effects world), each case against the same room with only
-// a stand-in hero (a Tolvek) flying a slow circle through it:
+// under SDL's dummy driver (the test kit's effects world), each case against the same room with
+// only a stand-in hero (a Tolvek) flying a slow circle through it:
 //
 //   Davur's room, a fight   Davur, Vudade and a stand-in Director: Vudade punched once from
 //                           afar, then a ping every 6.6 s sets Davur shooting volleys of laser
@@ -37,11 +37,12 @@
 #include "render/window/Window.h"
 #include "robobugs/BuckyBug.h"
 #include "robobugs/TransportGrub.h"
-#include "tools/tvek-sim/BuckyStandIns.h"
-#include "tools/tvek-sim/EffectWorld.h"
-#include "tools/tvek-sim/GrubStandIns.h"
-#include "tools/tvek-sim/HouseWorld.h"
-#include "tools/tvek-sim/WeaponStandIns.h"
+#include "testkit/standins/BuckyStandIns.h"
+#include "testkit/standins/GrubStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
+#include "testkit/worlds/EffectWorld.h"
+#include "testkit/worlds/HouseWorld.h"
+#include "testkit/worlds/WorldClasses.h"
 #include "world/groups/Letters.h"
 
 namespace {
@@ -70,8 +71,8 @@ Run OneRun(int level, Setting scene, int warm, int ticks, unsigned seed) {
     EffectWorld world(33, true, level);
     LoadHouseWorldParameters();
     RegisterGrubWorldClasses();
-    new DirectorStandIn;
-    auto* hero = new HeroStandIn("hero", CENTRE);
+    NewDirectorStandIn();
+    auto* hero = NewHeroStandIn("hero", CENTRE);
     Davur* davur = nullptr;
     Vudade* vudade = nullptr;
     if (scene == Setting::FIGHT) {

@@ -1,5 +1,5 @@
 // The kitchen's and the attic's characters in their furnished rooms of the build's install tree,
-// pinned to one core, under SDL's dummy driver (tvek-sim's effects world):
+// pinned to one core, under SDL's dummy driver (the test kit's effects world):
 //
 //   attic, hero alone    one simulation tick with its render pass, a stand-in hero (a Tolvek)
 //                        held near Roriro's home;
@@ -31,10 +31,11 @@
 #include "framework/objects/InitializeClassIDs.h"
 #include "platform/clock/Clock.h"
 #include "render/window/Window.h"
-#include "tools/tvek-sim/BuckyStandIns.h"
-#include "tools/tvek-sim/EffectWorld.h"
-#include "tools/tvek-sim/GrubStandIns.h"
-#include "tools/tvek-sim/WeaponStandIns.h"
+#include "testkit/standins/BuckyStandIns.h"
+#include "testkit/standins/GrubStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
+#include "testkit/worlds/EffectWorld.h"
+#include "testkit/worlds/WorldClasses.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ Run OneRun(int level, bool characters, int warm, int ticks, unsigned seed) {
     platform::Srand(seed);
     EffectWorld world(33, true, level);
     RegisterGrubWorldClasses();
-    new DirectorStandIn;
+    NewDirectorStandIn();
     Position heroAt;
     std::int32_t heroIntent = 1;
     if (level == ATTIC) {
@@ -67,7 +68,7 @@ Run OneRun(int level, bool characters, int warm, int ticks, unsigned seed) {
         if (characters) {
             new Voziriza(Position(-300.0f, 60.0f, 250.0f), Orientation(SOUTH));
             for (int i = 0; i < 3; ++i)
-                new ZapperStandIn("zapper", Position(-240.0f + 30.0f * i, 60.0f, 250.0f));
+                NewZapperStandIn("zapper", Position(-240.0f + 30.0f * i, 60.0f, 250.0f));
             new Roriro(p.homeSpot, Orientation(SOUTH));
             for (int i = 0; i < Roriro::RELEASED; ++i)
                 new Vezivo(p.homeSpot + Vector(-12.0f + 5.0f * i, 10.0f * (i % 2), -20.0f),
@@ -83,7 +84,7 @@ Run OneRun(int level, bool characters, int warm, int ticks, unsigned seed) {
             mom->States()->RaiseSignal(0, StateArgs());
         }
     }
-    auto* hero = new HeroStandIn("hero", heroAt, heroIntent);
+    auto* hero = NewHeroStandIn("hero", heroAt, heroIntent);
     Run run;
     int spraysBefore = 0;
     for (int t = 0; t < warm + ticks; ++t) {

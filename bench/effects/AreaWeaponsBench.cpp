@@ -1,6 +1,6 @@
 // The area weapons in the living room of the build's install tree, with one piece of each of its
 // furniture classes, pinned to one core, in a 640 x 480 16-bit window under SDL's dummy driver,
-// with the sound system on a card that mixes on demand (tvek-sim's effects world):
+// with the sound system on a card that mixes on demand (the test kit's effects world):
 //
 //   Frame   one simulation tick with its render pass, then the window's message pump, while a bug
 //           shield throws out twenty bugs held inside it (ten good, ten robot: every 0.5 s twenty
@@ -24,7 +24,8 @@
 #include "effects/PesticideCloud.h"
 #include "framework/objects/InitializeClassIDs.h"
 #include "render/window/Window.h"
-#include "tools/tvek-sim/WeaponStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 #include "world/things/VisibleThing.h"
 
 namespace {
@@ -48,15 +49,15 @@ void Frame(benchmark::State& state) {
             Vector(std::sin(angle), 0.1f * static_cast<float>(i % 3), std::cos(angle)) * 30.0f;
         places.push_back(at);
         if (i % 2 == 0)
-            bugs.push_back(new GoodBugStandIn("bug", at));
+            bugs.push_back(NewGoodBugStandIn("bug", at));
         else
-            bugs.push_back(new RoboBugStandIn("robot", at));
+            bugs.push_back(NewRoboBugStandIn("robot", at));
     }
     const Position launches[2] = {centre + Vector(-60.0f, -10.0f, 80.0f),
                                   centre + Vector(60.0f, -10.0f, 80.0f)};
     // A bug waits at each launch point: the mortar bursts at its first contact.
-    AllPlayers* targets[2] = {new RoboBugStandIn("target", launches[0]),
-                              new RoboBugStandIn("target", launches[1])};
+    AllPlayers* targets[2] = {NewRoboBugStandIn("target", launches[0]),
+                              NewRoboBugStandIn("target", launches[1])};
     Smart<Thing> cloud;
     const RenderPassTimer render;
     int most = 0, frame = 0;

@@ -1,6 +1,6 @@
 // The passing effects in the garage of the build's install tree, with one piece of each of its
 // furniture classes, pinned to one core, in a 640 x 480 16-bit window under SDL's dummy driver,
-// with the sound system on a card that mixes on demand (tvek-sim's effects world):
+// with the sound system on a card that mixes on demand (the test kit's effects world):
 //
 //   Frame/N   one simulation tick with its render pass, then the window's message pump, with N
 //             effects alive: as they end, new ones take their places, a mix of every visible
@@ -33,7 +33,7 @@
 #include "framework/objects/InitializeClassIDs.h"
 #include "framework/objects/Smart.h"
 #include "render/window/Window.h"
-#include "tools/tvek-sim/EffectWorld.h"
+#include "testkit/worlds/EffectWorld.h"
 #include "world/things/VisibleThing.h"
 #include "world/tick/SimulationTick.h"
 

@@ -1,5 +1,5 @@
 // The collision pass with projectiles in flight, in the garage of the build's install tree with
-// one piece of each of its furniture classes, pinned to one core, in tvek-sim's effects world:
+// one piece of each of its furniture classes, pinned to one core, in the test kit's effects world:
 //
 //   DetectCollisions/N   the collision pass of a simulation tick of 33 ms with N projectiles in
 //                        flight, half of them the hero's spits (which bounce off the room and the
@@ -26,7 +26,7 @@
 #include "effects/TolvekSpit.h"
 #include "framework/objects/InitializeClassIDs.h"
 #include "framework/objects/Smart.h"
-#include "tools/tvek-sim/EffectWorld.h"
+#include "testkit/worlds/EffectWorld.h"
 #include "world/things/PhysicalThing.h"
 #include "world/tick/TickHooks.h"
 

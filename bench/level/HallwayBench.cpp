@@ -1,6 +1,6 @@
 // The hallway of the build's install tree, with one piece of each of its furniture classes,
 // pinned to one core, in a 640 x 480 16-bit window under SDL's dummy driver, with the sound
-// system on a card that mixes on demand (tvek-sim's effects world):
+// system on a card that mixes on demand (the test kit's effects world):
 //
 //   Frame/empty   one simulation tick with its render pass, then the window's message pump, in
 //                 the furnished hallway alone: what the props' frames are compared against.
@@ -30,8 +30,9 @@
 #include "framework/states/CharacterStates.h"
 #include "level/LevelClasses.h"
 #include "level/Stinkulator.h"
+#include "program/Seams.h"
 #include "render/window/Window.h"
-#include "tools/tvek-sim/EffectWorld.h"
+#include "testkit/worlds/EffectWorld.h"
 #include "world/things/VisibleThing.h"
 
 namespace {
@@ -78,6 +79,8 @@ int Cases(int&, char**) {
     RegisterEffectWorldClasses();
     RegisterLevelClasses();
     RegisterTolvekClass();
+    FillLevelSeams();
+    FillHeroSeams();
     benchmark::RegisterBenchmark("Frame/empty", Frame, Case::EMPTY)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Frame/unlit", Frame, Case::UNLIT)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Frame/lit", Frame, Case::LIT)->Unit(benchmark::kMicrosecond);

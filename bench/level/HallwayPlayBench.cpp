@@ -21,15 +21,15 @@
 
 #include "bench/BenchMain.h"
 #include "framework/objects/InitializeClassIDs.h"
+#include "hooks/LevelPilot.h"
+#include "hooks/LevelScript.h"
 #include "level/Director.h"
 #include "platform/clock/Clock.h"
 #include "platform/sound/SoundCard.h"
-#include "program/LevelPilot.h"
-#include "program/LevelScript.h"
 #include "program/PlayLevel.h"
 #include "render/display/GlobalInterfaces.h"
 #include "shell/ShellGlobals.h"
-#include "tools/tvek-sim/LevelWorld.h"
+#include "testkit/worlds/LevelWorld.h"
 #include "world/tick/TickHooks.h"
 
 namespace {
@@ -94,7 +94,7 @@ bool PlayOnce(const std::filesystem::path& tree, const std::string& script, Phas
     LevelWorld world(tree, o);
     world.Build();
     // A win reads the Director and the hero as the game does.
-    InstallLevelEndLink();
+    Links().levelEnd = ReportLevelEnd;
     LevelPilot pilot(ReadLevelScript(script), world.Track());
     const auto before = TheTickHooks().observe;
     TheTickHooks().observe = Observe;

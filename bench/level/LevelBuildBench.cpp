@@ -1,6 +1,6 @@
 // Each level of the build's install tree built from its layout file as the play state's first
 // turn builds it, pinned to one core, in a 640 x 480 16-bit window under SDL's dummy driver, with
-// the sound system on a card that mixes on demand (tvek-sim's level world):
+// the sound system on a card that mixes on demand (the test kit's level world):
 //
 //   Build/L   the level's data requested and loaded from the base groups alone (RequestScene,
 //             SyncGameData), then the Director, the music box and every object of its layout
@@ -17,7 +17,7 @@
 #include "data/files/GameData.h"
 #include "framework/objects/InitializeClassIDs.h"
 #include "level/LayoutRecords.h"
-#include "tools/tvek-sim/LevelWorld.h"
+#include "testkit/worlds/LevelWorld.h"
 
 namespace {
 

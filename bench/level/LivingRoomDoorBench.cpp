@@ -1,6 +1,6 @@
 // The living room's nid's door with its grubs, pinned to one core, under SDL's dummy driver
-// (tvek-sim's grubs world: the living room furnished, the real dad zone and door zone, a Director
-// that keeps its letters):
+// (the test kit's grubs world: the living room furnished, the real dad zone and door zone, a
+// Director that keeps its letters):
 //
 //   room          one simulation tick with its render pass: the furnished living room alone;
 //   door, grubs   the same tick with the door, its four grubs loading at the dad zone, queueing
@@ -25,9 +25,10 @@
 #include "level/NidDoor.h"
 #include "platform/clock/Clock.h"
 #include "robobugs/TransportGrub.h"
-#include "tools/tvek-sim/EffectWorld.h"
-#include "tools/tvek-sim/NidDoorWorld.h"
-#include "tools/tvek-sim/WeaponStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
+#include "testkit/worlds/EffectWorld.h"
+#include "testkit/worlds/NidDoorWorld.h"
+#include "testkit/worlds/WorldClasses.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ Run Once(bool door, int ticks, int warm) {
     RegisterNidDoorWorldClasses();
     NidDoor* nidDoor = nullptr;
     if (door) {
-        new DirectorLog;
+        NewDirectorStandIn();
         const Position at = transportGrubParameters.waitSpot + NORTH * 80.0f;
         nidDoor = new NidDoor(at, Orientation(SOUTH), true, 3, 0, false);
     }

@@ -1,5 +1,5 @@
 // Eight robot doors deciding every frame among 100 live robot bugs, pinned to one core, under
-// SDL's dummy driver (tvek-sim's Director world, the living room unfurnished):
+// SDL's dummy driver (the test kit's Director world, the living room unfurnished):
 //
 //   bugs          one simulation tick with its render pass: 100 bucky bugs (a third of each
 //                 class, the rest easy ones) held where they are put, and eight robot doors
@@ -30,7 +30,7 @@
 #include "framework/random/IntegerEngine.h"
 #include "platform/clock/Clock.h"
 #include "robobugs/BuckyBug.h"
-#include "tools/tvek-sim/DirectorWorld.h"
+#include "testkit/worlds/DirectorWorld.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The robot bugs in the living room of the build's install tree, with one piece of each of its
-// furniture classes, pinned to one core, under SDL's dummy driver (tvek-sim's effects world):
+// furniture classes, pinned to one core, under SDL's dummy driver (the test kit's effects world):
 //
 //   hero alone   one simulation tick with its render pass, a stand-in hero (a Tolvek) flying a
 //                slow circle through the room's middle;
@@ -33,10 +33,11 @@
 #include "render/window/Window.h"
 #include "robobugs/BuckyBug.h"
 #include "robobugs/TransportGrub.h"
-#include "tools/tvek-sim/BuckyStandIns.h"
-#include "tools/tvek-sim/EffectWorld.h"
-#include "tools/tvek-sim/GrubStandIns.h"
-#include "tools/tvek-sim/WeaponStandIns.h"
+#include "testkit/standins/BuckyStandIns.h"
+#include "testkit/standins/GrubStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
+#include "testkit/worlds/EffectWorld.h"
+#include "testkit/worlds/WorldClasses.h"
 #include "world/groups/AllPlayers.h"
 
 namespace {
@@ -89,8 +90,8 @@ Run OneRun(bool bugs, bool timed, int warm, int ticks, unsigned seed) {
     EffectWorld world(33, true, LIVING_ROOM);
     LoadBuckyBugParameters();
     RegisterGrubWorldClasses();
-    new DirectorStandIn;
-    auto* hero = new HeroStandIn("hero", CENTRE);
+    NewDirectorStandIn();
+    auto* hero = NewHeroStandIn("hero", CENTRE);
     if (bugs) {
         const Position doorAt = transportGrubParameters.waitSpot + NORTH * 80.0f;
         auto* door = new NidDoorStandIn(doorAt, Orientation(SOUTH), false);

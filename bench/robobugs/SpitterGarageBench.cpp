@@ -1,5 +1,5 @@
 // The garage of the build's install tree with its furniture, pinned to one core, under SDL's
-// dummy driver (tvek-sim's effects world), one simulation tick with its render pass each:
+// dummy driver (the test kit's effects world), one simulation tick with its render pass each:
 //
 //   empty garage  a stand-in Director and a stand-in hero (a Tolvek) hovering in the middle;
 //   garage crowd  the same with 6 Easy stat spitters on their bases, 10 Easy attack spitters,
@@ -30,9 +30,10 @@
 #include "robobugs/AttackSpitter.h"
 #include "robobugs/BuckyBug.h"
 #include "robobugs/StatSpitter.h"
-#include "tools/tvek-sim/EffectWorld.h"
-#include "tools/tvek-sim/SpitterStandIns.h"
-#include "tools/tvek-sim/WeaponStandIns.h"
+#include "testkit/standins/SpitterStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
+#include "testkit/worlds/EffectWorld.h"
+#include "testkit/worlds/WorldClasses.h"
 
 namespace {
 

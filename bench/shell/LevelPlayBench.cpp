@@ -19,12 +19,12 @@
 #include "bench/BenchMain.h"
 #include "framework/objects/Scene.h"
 #include "framework/objects/Thing.h"
+#include "hooks/LevelPilot.h"
+#include "hooks/LevelScript.h"
 #include "level/Director.h"
 #include "platform/clock/Clock.h"
-#include "program/LevelPilot.h"
-#include "program/LevelScript.h"
 #include "shell/ShellGlobals.h"
-#include "tools/tvek-sim/LevelWorld.h"
+#include "testkit/worlds/LevelWorld.h"
 #include "world/tick/TickHooks.h"
 
 #include <algorithm>
@@ -83,7 +83,7 @@ Timings Play(int level, const LevelScript& script) {
     LevelWorld world(fs::path(TVEK_GAME_DIR), options);
     world.Build();
     // A win reads the Director and the hero as the game does.
-    InstallLevelEndLink();
+    Links().levelEnd = ReportLevelEnd;
     LevelPilot pilot(script, world.Track());
     TheTickHooks().observe = Observe;
     std::vector<double> ticks, renders, presents, frames;

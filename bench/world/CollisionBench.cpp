@@ -8,7 +8,7 @@
 #include "bench/BenchMain.h"
 #include "framework/objects/InitializeClassIDs.h"
 #include "framework/time/FrameTiming.h"
-#include "tools/tvek-sim/CollisionWorld.h"
+#include "testkit/worlds/CollisionWorld.h"
 #include "world/things/PhysicalThing.h"
 
 #include <benchmark/benchmark.h>

@@ -13,18 +13,15 @@
 #include "render/models/SimpleModel.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <mutex>
 #include <set>
 #include <sstream>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -339,45 +336,12 @@ ContentReport BuildContentTree(const ContentOptions& options) {
     context.seed = options.seed;
     context.levelMap = options.levelMap;
     const ContentWords words(context.words);
-    std::vector<std::vector<std::uint8_t>> sourceBytes(sources.size());
-    const auto build = [&](std::size_t i) {
-        sourceBytes[i] =
-            BuildSource(sources[i], *book.Find(sources[i].relative), book.Folder(), words,
-                        SourceSeed(options.seed, sources[i].relative), &context);
-    };
-    // The voice lines first, several at once: each is spoken by a process of its own, and they
-    // are the slow part of the sources.
-    std::vector<std::size_t> voices;
-    for (std::size_t i = 0; i < sources.size(); ++i)
-        if (book.Find(sources[i].relative)->Builder() == "voice") voices.push_back(i);
-    {
-        std::atomic<std::size_t> next = 0;
-        std::mutex failed;
-        std::exception_ptr failure;
-        std::vector<std::thread> speakers;
-        const auto speak = [&] {
-            for (std::size_t at; (at = next++) < voices.size();) {
-                try {
-                    build(voices[at]);
-                } catch (...) {
-                    const std::lock_guard<std::mutex> hold(failed);
-                    if (!failure) failure = std::current_exception();
-                    next = voices.size();
-                }
-            }
-        };
-        const std::size_t count = std::min<std::size_t>(
-            static_cast<std::size_t>(std::max(1, options.jobs)), voices.size());
-        for (std::size_t n = 0; n < count; ++n)
-            speakers.emplace_back(speak);
-        for (std::thread& speaker : speakers)
-            speaker.join();
-        if (failure) std::rethrow_exception(failure);
-    }
+    std::vector<std::vector<std::uint8_t>> sourceBytes;
     std::vector<std::string> sourceKeys;
-    for (std::size_t i = 0; i < sources.size(); ++i) {
-        if (!std::binary_search(voices.begin(), voices.end(), i)) build(i);
-        sourceKeys.push_back(Fingerprint().Add(sourceBytes[i]).Hex());
+    for (const DeclaredSource& source : sources) {
+        sourceBytes.push_back(BuildSource(source, *book.Find(source.relative), book.Folder(), words,
+                                          SourceSeed(options.seed, source.relative), &context));
+        sourceKeys.push_back(Fingerprint().Add(sourceBytes.back()).Hex());
     }
 
     // Write: folders, registry, blocks, sources.

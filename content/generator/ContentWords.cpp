@@ -16,7 +16,6 @@ std::string ContentWords::Spoken(const Words& words, std::string_view key) {
 }
 
 const Words& ContentWords::Load(std::unique_ptr<Words>& file, const char* name) const {
-    const std::lock_guard<std::mutex> hold(loading);
     if (!file)
         file =
             std::make_unique<Words>(Words::Read((std::filesystem::path(folder) / name).string()));

@@ -1,11 +1,10 @@
 #pragma once
 // The words folder of a content build (content/words) as the voices and the movies read it: the
 // voice lines in "voices.txt" and the movies' narration and captions in "movies.txt", each read
-// once, when a recipe first needs it (from any thread).
+// once, when a recipe first needs it.
 #include "content/words/Words.h"
 
 #include <memory>
-#include <mutex>
 #include <string>
 
 class ContentWords {
@@ -26,6 +25,5 @@ private:
     const Words& Load(std::unique_ptr<Words>& file, const char* name) const;
 
     std::string folder;
-    mutable std::mutex loading; // the voice lines are spoken from several threads
     mutable std::unique_ptr<Words> voices, movies;
 };

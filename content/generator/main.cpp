@@ -6,6 +6,7 @@
 #include "content/generator/Sources.h"
 #include "content/generator/Swatches.h"
 #include "content/generator/TableText.h"
+#include "content/voices/Speech.h"
 #include "platform/surfaces/PngFile.h"
 #include "toolkit/CommandLine.h"
 
@@ -47,6 +48,8 @@ int DefaultJobs() {
 int Build(const CommandLine& line, const Arguments& args) {
     if (args.size() < 2 || args[1].substr(0, 1) == "-")
         return line.Mistake("build needs the TREE first");
+    // The voice lines are spoken by a process forked now, while this one is small and alone.
+    StartSpeaker();
     ContentOptions options;
     options.tree = std::string(args[1]);
     options.levelMap = [](const Recipe& recipe, const SourceContext& context) {

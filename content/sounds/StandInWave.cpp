@@ -1,8 +1,11 @@
 #include "content/sounds/StandInWave.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
+#include <string>
 
 namespace {
 
@@ -42,11 +45,31 @@ std::uint32_t StandInHash(std::string_view name) {
     return h;
 }
 
+namespace {
+
+bool Says(std::string_view name, std::initializer_list<std::string_view> words) {
+    std::string lower(name);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (std::string_view word : words)
+        if (lower.find(word) != std::string::npos) return true;
+    return false;
+}
+
+} // namespace
+
 StandInShape DescribeStandIn(std::string_view name) {
     const std::uint32_t h = StandInHash(name);
     StandInShape shape;
     shape.kind = static_cast<StandInShape::Kind>(h % 3);
-    shape.frequency = 220.0 + static_cast<double>((h >> 4) % 661); // 220 to 880 Hz
+    if (Says(name,
+             {"expl", "flak", "fart", "cough", "splat", "glob", "spray", "gas", "smoke", "boom"}))
+        shape.kind = StandInShape::BLAST;
+    else if (Says(name, {"fly", "hov", "buzz"}))
+        shape.kind = StandInShape::BUZZ;
+    shape.frequency = shape.kind == StandInShape::BUZZ
+                          ? 90.0 + static_cast<double>((h >> 4) % 121)   // 90 to 210 Hz
+                          : 220.0 + static_cast<double>((h >> 4) % 661); // 220 to 880 Hz
     shape.rising = (h >> 14) & 1;
     shape.samples = static_cast<std::uint32_t>(RATE * (25 + (h >> 16) % 36) / 100); // 0.25-0.6 s
     shape.seed = h;
@@ -65,6 +88,7 @@ std::vector<std::uint8_t> StandInSamples(const StandInShape& shape) {
     const double attack = RATE * 0.01;
     std::uint32_t noise = shape.seed | 1u;
     double phase = 0.0;
+    double rumble = 0.0;
     for (std::uint32_t i = 0; i < shape.samples; ++i) {
         const double t = static_cast<double>(i);
         // A quick rise, then a fall over the last third, so no sound starts or ends on a click.
@@ -73,6 +97,19 @@ std::vector<std::uint8_t> StandInSamples(const StandInShape& shape) {
         if (shape.kind == StandInShape::NOISE) {
             noise = noise * 1664525u + 1013904223u;
             value = static_cast<double>(noise >> 8) / static_cast<double>(1u << 24) * 2.0 - 1.0;
+        } else if (shape.kind == StandInShape::BLAST) {
+            // Noise smoothed into a rumble, loud at once and dying away.
+            noise = noise * 1664525u + 1013904223u;
+            const double white =
+                static_cast<double>(noise >> 8) / static_cast<double>(1u << 24) * 2.0 - 1.0;
+            rumble += 0.25 * (white - rumble);
+            value = std::clamp(2.5 * rumble, -1.0, 1.0) * std::exp(-4.0 * t / length);
+        } else if (shape.kind == StandInShape::BUZZ) {
+            // A sawtooth at the wings' beat, its loudness fluttering.
+            phase += shape.frequency / RATE;
+            phase -= std::floor(phase);
+            value = (2.0 * phase - 1.0) *
+                    (0.75 + 0.25 * std::sin(2.0 * std::numbers::pi * 9.0 * t / RATE));
         } else {
             double frequency = shape.frequency;
             if (shape.kind == StandInShape::CHIRP)

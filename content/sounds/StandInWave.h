@@ -1,16 +1,20 @@
 #pragma once
 // Stand-in sounds, made from nothing but their names: RIFF PCM wave files, 22050 Hz, 8-bit, one
-// channel, the format every sound of the game has. A name's hash chooses the shape (a steady
-// tone, a chirp that sweeps an octave, or a burst of noise), the pitch and the length, so each
-// sound is short and can be told apart by ear, and the same name always gives the same bytes.
+// channel, the format every sound of the game has. A name that says what it is chooses its
+// shape: a blast, a puff of gas or a splat ("expl", "flak", "fart", "cough", "splat", "glob",
+// "spray", "gas", "smoke", "boom") is a burst of rumbling noise that dies away, wings ("fly",
+// "hov", "buzz") a buzz. Any other name's hash chooses a steady tone, a chirp that sweeps an
+// octave, or a burst of noise. The hash also chooses the pitch and the length, so each sound is
+// short and can be told apart by ear, and the same name always gives the same bytes.
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 struct StandInShape {
-    enum Kind { TONE, CHIRP, NOISE };
+    enum Kind { TONE, CHIRP, NOISE, BLAST, BUZZ };
     Kind kind;
-    // The starting pitch in Hz; a chirp ends an octave above or below it.
+    // The starting pitch in Hz (220 to 880; a buzz's 90 to 210); a chirp ends an octave above
+    // or below it.
     double frequency;
     bool rising;
     std::uint32_t samples;

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -105,24 +106,34 @@ void StartSynthesiser() {
     _exit(SPOKEN);
 }
 
-// Each line is spoken in a child process by the synthesiser as it stood after its start:
-// espeak-ng keeps state from one utterance to the next (its wave generator runs on), which no
-// call resets, not even a new start, so a line spoken after others would depend on all of them,
-// and one word changed would change every later voice file.
-std::vector<short> Synthesise(const SpeakerVoice& voice, std::string_view text, double speedup) {
-    const std::string zeroEnded(text);
-    StartSynthesiser();
+bool ReadAll(int fd, void* data, std::size_t size) {
+    auto* at = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t got = read(fd, at, size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        at += got;
+        size -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// One line spoken by a child of this process, which must have no other thread busy (a child
+// forked while another thread holds an allocator's lock would wait for it for ever). Returns
+// how the child ended (SpeakerExit, or -1 when it did not end by itself).
+int SpeakOnce(const SpeakerVoice& voice, const std::string& text, double speedup,
+              std::vector<short>& wave) {
     int ends[2];
-    if (pipe(ends) != 0) throw std::runtime_error("espeak-ng: no pipe for the speaker");
+    if (pipe(ends) != 0) return -1;
     const pid_t child = fork();
     if (child < 0) {
         close(ends[0]);
         close(ends[1]);
-        throw std::runtime_error("espeak-ng: cannot start a speaker");
+        return -1;
     }
     if (child == 0) {
         close(ends[0]);
-        SpeakInChild(ends[1], voice, zeroEnded, speedup);
+        SpeakInChild(ends[1], voice, text, speedup);
     }
     close(ends[1]);
     std::vector<char> bytes;
@@ -137,22 +148,137 @@ std::vector<short> Synthesise(const SpeakerVoice& voice, std::string_view text, 
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    switch (WIFEXITED(status) ? WEXITSTATUS(status) : -1) {
+    wave.assign(bytes.size() / sizeof(short), 0);
+    std::memcpy(wave.data(), bytes.data(), wave.size() * sizeof(short));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The speaker: a process of its own, forked while its parent is small and has one thread, that
+// starts the synthesiser once and speaks each line it is asked for in a child of its own.
+struct SpeechRequest {
+    std::int32_t pitch, range, wordsPerMinute;
+    double speedup;
+    std::uint32_t variantLength, textLength;
+};
+struct SpeechReply {
+    std::int32_t status;
+    std::uint32_t samples;
+};
+constexpr std::int32_t NO_SYNTHESISER = 10;
+constexpr std::uint32_t MOST_TEXT = 1u << 16;
+
+int speakerSocket = -1;
+
+std::mutex& SpeakerLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+[[noreturn]] void ServeSpeech(int fd) {
+    bool started = true;
+    try {
+        StartSynthesiser();
+    } catch (const std::exception&) {
+        started = false;
+    }
+    for (;;) {
+        SpeechRequest request;
+        if (!ReadAll(fd, &request, sizeof request) || request.variantLength > 64 ||
+            request.textLength > MOST_TEXT)
+            _exit(0);
+        SpeakerVoice voice;
+        voice.variant.resize(request.variantLength);
+        std::string text(request.textLength, '\0');
+        if (!ReadAll(fd, voice.variant.data(), voice.variant.size()) ||
+            !ReadAll(fd, text.data(), text.size()))
+            _exit(0);
+        voice.pitch = request.pitch;
+        voice.range = request.range;
+        voice.wordsPerMinute = request.wordsPerMinute;
+        std::vector<short> wave;
+        SpeechReply reply{NO_SYNTHESISER, 0};
+        if (started) reply.status = SpeakOnce(voice, text, request.speedup, wave);
+        reply.samples = static_cast<std::uint32_t>(wave.size());
+        if (!WriteAll(fd, &reply, sizeof reply) ||
+            !WriteAll(fd, wave.data(), wave.size() * sizeof(short)))
+            _exit(0);
+    }
+}
+
+bool SendAll(int fd, const void* data, std::size_t size) {
+    const auto* at = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t put = send(fd, at, size, MSG_NOSIGNAL);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        at += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+// Each line is spoken in a child process by the synthesiser as it stood after its start:
+// espeak-ng keeps state from one utterance to the next (its wave generator runs on), which no
+// call resets, not even a new start, so a line spoken after others would depend on all of them,
+// and one word changed would change every later voice file.
+std::vector<short> Synthesise(const SpeakerVoice& voice, std::string_view text, double speedup) {
+    const std::string said(text);
+    std::vector<short> wave;
+    int status;
+    if (speakerSocket >= 0) {
+        const std::lock_guard<std::mutex> hold(SpeakerLock());
+        const SpeechRequest request{voice.pitch,
+                                    voice.range,
+                                    voice.wordsPerMinute,
+                                    speedup,
+                                    static_cast<std::uint32_t>(voice.variant.size()),
+                                    static_cast<std::uint32_t>(said.size())};
+        SpeechReply reply{};
+        if (said.size() > MOST_TEXT || !SendAll(speakerSocket, &request, sizeof request) ||
+            !SendAll(speakerSocket, voice.variant.data(), voice.variant.size()) ||
+            !SendAll(speakerSocket, said.data(), said.size()) ||
+            !ReadAll(speakerSocket, &reply, sizeof reply))
+            throw std::runtime_error("espeak-ng's speaker is gone, saying: " + said);
+        wave.resize(reply.samples);
+        if (!ReadAll(speakerSocket, wave.data(), wave.size() * sizeof(short)))
+            throw std::runtime_error("espeak-ng's speaker is gone, saying: " + said);
+        status = reply.status;
+        if (status == NO_SYNTHESISER) StartSynthesiser(); // throws, saying why
+    } else {
+        StartSynthesiser();
+        status = SpeakOnce(voice, said, speedup, wave);
+    }
+    switch (status) {
     case SPOKEN:
-        break;
+        return wave;
     case NO_VOICE:
         throw std::runtime_error("espeak-ng has no voice fr+" + voice.variant);
     case NOT_SAID:
-        throw std::runtime_error("espeak-ng could not say: " + zeroEnded);
+        throw std::runtime_error("espeak-ng could not say: " + said);
     default:
-        throw std::runtime_error("espeak-ng's speaker ended badly saying: " + zeroEnded);
+        throw std::runtime_error("espeak-ng's speaker ended badly saying: " + said);
     }
-    std::vector<short> wave(bytes.size() / sizeof(short));
-    std::memcpy(wave.data(), bytes.data(), wave.size() * sizeof(short));
-    return wave;
 }
 
 } // namespace
+
+void StartSpeaker() {
+    if (speakerSocket >= 0) return;
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return; // lines are spoken from here
+    const pid_t speaker = fork();
+    if (speaker < 0) {
+        close(ends[0]);
+        close(ends[1]);
+        return;
+    }
+    if (speaker == 0) {
+        close(ends[0]);
+        ServeSpeech(ends[1]);
+    }
+    close(ends[1]);
+    speakerSocket = ends[0];
+}
 
 const std::vector<SpeakerVoice>& Speakers() {
     return SPEAKERS;

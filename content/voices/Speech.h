@@ -1,6 +1,6 @@
 #pragma once
-// French speech for the stand-in voices, made by the speech synthesiser espeak-ng, in the format of every sound of the game: 22050 Hz, 8-bit unsigned, one channel (128
-// is silence).
+// French speech for the stand-in voices, made by the speech synthesiser espeak-ng, in the format of
+// every sound of the game: 22050 Hz, 8-bit unsigned, one channel (128 is silence).
 //
 // Each character speaks with a voice of its own: espeak-ng's French voice with one of its
 // variants, a pitch and pitch range (0..100) and a speed in words a minute. The synthesiser
@@ -12,8 +12,12 @@
 // is spoken faster when it would be too long, at most MAX_SPEEDUP times its voice's speed, and
 // padded with silence to that length; a line that cannot fit is refused.
 //
-// Calls from several threads may overlap (each speaks in its own child). Failures throw
-// std::runtime_error (no French voice, a line that does not fit, an unknown speaker).
+// A child forked while another thread of its parent holds a lock waits for ever, so a program
+// that speaks from several threads, or from a large process, calls StartSpeaker first, while it
+// is small and has one thread: lines are then spoken by children of a speaker process it forks
+// there, one at a time. Without it each line is spoken by a child of the calling process.
+// Failures throw std::runtime_error (no French voice, a line that does not fit, an unknown
+// speaker).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,6 +35,9 @@ struct SpeakerVoice {
     int range = 50;
     int wordsPerMinute = 170;
 };
+
+// Forks the speaker process (see above); does nothing when it runs already or cannot start.
+void StartSpeaker();
 
 // The characters' voices by name ("tolvek", "nid", "door" ...); throws for an unknown name.
 const SpeakerVoice& Speaker(std::string_view name);

@@ -8,9 +8,9 @@
 #include "framework/time/FrameTiming.h"
 #include "platform/rm/Viewport.h"
 #include "render/window/Window.h"
+#include "testkit/worlds/TickWorld.h"
 #include "tests/data/TempTree.h"
 #include "toolkit/BoxTrees.h"
-#include "tools/tvek-sim/TickWorld.h"
 #include "world/things/Fixture.h"
 
 #include "tests/world/things/TestKinds.h"

@@ -48,10 +48,10 @@ protected:
     void OpenRoom(bool withHero = true, float mortarPeriod = 0.0f) {
         Open();
         if (mortarPeriod > 0.0f) dadParameters.mortarPeriod = mortarPeriod;
-        director = new DirectorStandIn;
+        director = NewDirectorStandIn();
         button = new ShieldButtonStandIn;
         dad = new Dad(HOME, Orientation(NORTH));
-        hero = withHero ? new HeroStandIn("hero", HOME + NORTH * 300.0f) : nullptr;
+        hero = withHero ? NewHeroStandIn("hero", HOME + NORTH * 300.0f) : nullptr;
         world->Tick();
         world->ClearSounds();
     }

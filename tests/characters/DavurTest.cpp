@@ -31,10 +31,10 @@ protected:
         vudadeParameters.punchesToFree = 3;
         // No throw of his own: the tests make the throws pending.
         davurParameters.throwCount1 = davurParameters.throwCount2 = davurParameters.throwCount3 = 0;
-        director = new DirectorStandIn;
+        director = NewDirectorStandIn();
         davur = new D(HOME, Orientation(NORTH));
         vudade = withVudade ? new Vudade(VUDADE_AT, Orientation(WEST)) : nullptr;
-        hero = withHero ? new HeroStandIn("hero", HOME + NORTH * 200.0f) : nullptr;
+        hero = withHero ? NewHeroStandIn("hero", HOME + NORTH * 200.0f) : nullptr;
         world->Tick();
         world->ClearSounds();
     }
@@ -244,8 +244,8 @@ TEST_F(DavurTest, TheGunPoseFollowsTheHerosElevation) {
         SCOPED_TRACE(c.elevation);
         Open();
         auto* d = new D(HOME, Orientation(NORTH));
-        new HeroStandIn("hero",
-                        HOME + Vector(0.0f, std::cos(c.elevation), std::sin(c.elevation)) * 150.0f);
+        NewHeroStandIn("hero",
+                       HOME + Vector(0.0f, std::cos(c.elevation), std::sin(c.elevation)) * 150.0f);
         Intent intent;
         intent.Set(D::IntentDefinition(D::SHOOT), StateArgs(), false);
         d->States()->SetHandlerContext(INTENT_SPAWN_HANDLER_FLAG);
@@ -306,8 +306,7 @@ TEST_F(DavurTest, ThrownBugsGasVudadeToDeath) {
         },
         60.0f));
     TickFor(2.0f);
-    EXPECT_NE(std::find(director->letters.begin(), director->letters.end(), 4),
-              director->letters.end());
+    EXPECT_GT(director->Count(4), 0);
 }
 
 } // namespace

@@ -10,29 +10,15 @@
 #include "framework/states/MotiveState.h"
 #include "framework/time/FrameTiming.h"
 #include "render/models/FullModel.h"
-#include "tools/tvek-sim/HeroStandIns.h"
-#include "tools/tvek-sim/HeroWorld.h"
+#include "testkit/standins/HeroStandIns.h"
+#include "testkit/standins/StandIn.h"
+#include "testkit/worlds/HeroWorld.h"
 #include "world/groups/LevelClasses.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
-
-// The Director as the hero reaches it: it keeps the letters.
-class RecordingDirector : public DirectorMember {
-public:
-    RecordingDirector() {
-        static const MotiveState WAIT(0, 0.0f);
-        States()->NewMotive(WAIT);
-        SetItemClass(DIRECTOR_CLASS_ID, HandlerFlagsOf<RecordingDirector>());
-        EndConstruction();
-    }
-    void MailHandler(CharacterStates&, const MailInfo& letter) override {
-        letters.push_back(letter.code);
-    }
-    std::vector<std::int32_t> letters;
-};
 
 struct HeroFixture : testing::Test {
     static void SetUpTestSuite() {
@@ -45,7 +31,7 @@ struct HeroFixture : testing::Test {
     Tolvek& Start(const HeroWorldOptions& options, std::vector<InputStep> track = {}) {
         world = std::make_unique<HeroWorld>(TVEK_GAME_DIR, options, std::move(track));
         frameMs = options.frameMs;
-        director = new RecordingDirector;
+        director = NewDirectorStandIn();
         hero = &world->AddHero(Position(0.0f, 100.0f, 0.0f), Orientation());
         return *hero;
     }
@@ -81,7 +67,7 @@ struct HeroFixture : testing::Test {
     std::int32_t Intent() const { return hero->States()->GetIntent().type; }
 
     std::unique_ptr<HeroWorld> world;
-    RecordingDirector* director = nullptr;
+    DirectorStandIn* director = nullptr;
     Tolvek* hero = nullptr;
     int frameMs = 33;
 };

@@ -8,8 +8,8 @@
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/CharacterStates.h"
 #include "robobugs/BuckyBug.h"
-#include "tools/tvek-sim/BuckyStandIns.h"
-#include "tools/tvek-sim/HouseWorld.h"
+#include "testkit/standins/BuckyStandIns.h"
+#include "testkit/worlds/HouseWorld.h"
 
 #include <functional>
 

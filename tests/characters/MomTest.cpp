@@ -17,7 +17,8 @@
 #include "level/MomCupboard.h"
 #include "level/MouseTrap.h"
 #include "level/SprayCan.h"
-#include "tools/tvek-sim/GrubStandIns.h"
+#include "testkit/standins/GrubStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 
 #include <cmath>
 #include <functional>
@@ -37,10 +38,10 @@ void FillMomCalls(bool withCupboard) {
                             std::int32_t cheese) -> Thing* {
         EXPECT_EQ(mode, 0);
         EXPECT_EQ(cheese, 1);
-        return new FixedBugStandIn("trap", at);
+        return NewFixedBugStandIn("trap", at);
     };
     calls.newSprayCan = [](const Position& at, const Orientation&) -> Thing* {
-        return new FixedBugStandIn("can", at);
+        return NewFixedBugStandIn("can", at);
     };
     calls.newestMomCupboard = nullptr;
     if (withCupboard) calls.newestMomCupboard = []() -> Thing* { return cupboard; };
@@ -63,7 +64,7 @@ protected:
     // The kitchen: the cupboard, the nid's door; Mom at the spot given, facing north.
     M* OpenKitchen(const Position& at, bool withCan = false, bool withDoor = true) {
         Open(FRAME_MS, false);
-        cupboard = new FixedBugStandIn("cupboard", momParameters.cupboardSpot + EAST * 60.0f);
+        cupboard = NewFixedBugStandIn("cupboard", momParameters.cupboardSpot + EAST * 60.0f);
         door = withDoor ? new NidDoorStandIn(momParameters.doorSpot + WEST * 40.0f,
                                              Orientation(EAST), false)
                         : nullptr;
@@ -125,7 +126,8 @@ TEST_F(MomTest, SheWalksToTheCupboardGreetsAndTakesHerCan) {
     EXPECT_LT(m->GroundDistanceTo(momParameters.cupboardSpot), 5.0f);
     EXPECT_LE(AngleBetween(EAST, m->Heading()), 0.3f);
     EXPECT_FALSE(m->MouseTrapHeld().IsValid());
-    auto* hero = new HeroStandIn("hero", m->GetPosition() + WEST * (momParameters.greetRange - 20.0f));
+    auto* hero =
+        NewHeroStandIn("hero", m->GetPosition() + WEST * (momParameters.greetRange - 20.0f));
     ASSERT_TRUE(TickUntil([&] { return ActionOf(m) == M::GREET; }, 10.0f));
     EXPECT_EQ(Played("Mov_intro01"), 1);
     ASSERT_TRUE(m->MouseTrapHeld().IsValid());
@@ -156,7 +158,7 @@ TEST_F(MomTest, TheLevelsCallsGiveHerARealTrapCanAndCupboard) {
                                  0.5f, 0.1f, MomCupboard::CLOSED);
     const Smart<Thing> closed(real);
     m->SetPlacement(momParameters.cupboardSpot, Orientation(EAST));
-    new HeroStandIn("hero", m->GetPosition() + WEST * 100.0f);
+    NewHeroStandIn("hero", m->GetPosition() + WEST * 100.0f);
     ASSERT_TRUE(TickUntil([&] { return ActionOf(m) == M::GREET; }, 10.0f));
     ASSERT_TRUE(m->MouseTrapHeld().IsValid());
     EXPECT_EQ(m->MouseTrapHeld()->ItemClass(), MOUSE_TRAP_CLASS_ID);
@@ -192,7 +194,7 @@ TEST_F(MomTest, NoCupboardToGreetAtOrNoDoorToChaseToIsFatal) {
             FillMomCalls(false);
             M* m = OpenKitchen(momParameters.cupboardSpot);
             m->SetPlacement(momParameters.cupboardSpot, Orientation(EAST));
-            new HeroStandIn("hero", m->GetPosition() + WEST * 100.0f);
+            NewHeroStandIn("hero", m->GetPosition() + WEST * 100.0f);
             for (int i = 0; i < 1000; ++i)
                 world->Tick();
         },
@@ -202,7 +204,7 @@ TEST_F(MomTest, NoCupboardToGreetAtOrNoDoorToChaseToIsFatal) {
     EXPECT_EXIT(
         {
             M* m = OpenKitchen(momParameters.postSpot, true, false);
-            new HeroStandIn("hero", m->GetPosition() + WEST * 300.0f, M::HERO_CARRIES_CHEESE);
+            NewHeroStandIn("hero", m->GetPosition() + WEST * 300.0f, M::HERO_CARRIES_CHEESE);
             for (int i = 0; i < 1000; ++i)
                 world->Tick();
         },
@@ -215,7 +217,7 @@ TEST_F(MomTest, BumpsMakeHerHystericalAndCutADistractionShort) {
     {
         SCOPED_TRACE("hysterical");
         M* m = AtPost();
-        new HeroStandIn("hero", m->GetPosition() + WEST * 300.0f);
+        NewHeroStandIn("hero", m->GetPosition() + WEST * 300.0f);
         world->Tick();
         Bump(m, CHEESE_CLASS_ID);
         EXPECT_EQ(IntentOf(m), M::HYSTERICAL);
@@ -260,7 +262,7 @@ TEST_F(MomTest, AngerOneOnlyAfterASpit) {
         int anger01 = 0, others = 0;
         for (unsigned seed = 1; seed <= 12; ++seed) {
             Open(FRAME_MS, false, seed);
-            cupboard = new FixedBugStandIn("cupboard", momParameters.cupboardSpot);
+            cupboard = NewFixedBugStandIn("cupboard", momParameters.cupboardSpot);
             auto* m = new M(momParameters.postSpot, Orientation(EAST));
             m->States()->RaiseSignal(0, StateArgs());
             world->Tick();
@@ -308,7 +310,7 @@ TEST_F(MomTest, TheSprayIsAimedOnlyAtAHeroInRangeAndCone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         M* m = AtPost();
-        auto* hero = new HeroStandIn("hero", m->GetPosition() + c.hero, 1);
+        auto* hero = NewHeroStandIn("hero", m->GetPosition() + c.hero, 1);
         hero->SetVelocity(NORTH * 10.0f, NULLVECTOR);
         world->Tick();
         auto& states = *m->States();
@@ -339,7 +341,7 @@ TEST_F(MomTest, SheChasesTheHeroCarryingCheese) {
         M* m = AtPost();
         const Position heroAt = nearDoor ? door->GetPosition() + NORTH * 20.0f
                                          : momParameters.kitchenSpot + SOUTH * 300.0f;
-        auto* hero = new HeroStandIn("hero", heroAt, M::HERO_CARRIES_CHEESE);
+        auto* hero = NewHeroStandIn("hero", heroAt, M::HERO_CARRIES_CHEESE);
         ASSERT_TRUE(TickUntil([&] { return MotiveOf(m) == M::CHASE_HERO; }, 3.0f));
         world->Tick();
         EXPECT_EQ(IntentOf(m), M::CHASE);

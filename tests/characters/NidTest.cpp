@@ -17,7 +17,7 @@ protected:
     void OpenPipes(bool withHero = false) {
         Open();
         nid = new Nid(Position(0.0f, 90.0f, 0.0f) + UP * 500.0f, Orientation(NORTH));
-        hero = withHero ? new HeroStandIn("hero", Position(0.0f, 90.0f, 0.0f)) : nullptr;
+        hero = withHero ? NewHeroStandIn("hero", Position(0.0f, 90.0f, 0.0f)) : nullptr;
         world->Tick();
         world->ClearSounds();
     }

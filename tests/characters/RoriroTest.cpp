@@ -15,7 +15,8 @@
 #include "framework/states/BumpInfo.h"
 #include "framework/states/Intent.h"
 #include "framework/states/Motive.h"
-#include "tools/tvek-sim/BuckyStandIns.h"
+#include "testkit/standins/BuckyStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 
 #include <set>
 
@@ -58,10 +59,10 @@ protected:
     // The attic with a Director and Roriro at home; the hero far off unless asked for.
     R* OpenAttic(int zappers = 0, bool withHero = true) {
         Open();
-        director = new DirectorStandIn;
-        hero = withHero ? new HeroStandIn("hero", FAR_AWAY) : nullptr;
+        director = NewDirectorStandIn();
+        hero = withHero ? NewHeroStandIn("hero", FAR_AWAY) : nullptr;
         for (int i = 0; i < zappers; ++i)
-            new ZapperStandIn("zapper", Position(300.0f, 50.0f, 100.0f * static_cast<float>(i)));
+            NewZapperStandIn("zapper", Position(300.0f, 50.0f, 100.0f * static_cast<float>(i)));
         auto* r = new R(HOME, Orientation(NORTH));
         world->Tick();
         world->ClearSounds();
@@ -215,8 +216,8 @@ TEST_F(RoriroTest, TheRouteTakesLinkOneWhenLinkZeroLeadsBack) {
     std::set<std::int16_t> taken;
     for (unsigned seed = 1; seed <= 12; ++seed) {
         Open(FRAME_MS, false, seed);
-        director = new DirectorStandIn;
-        hero = new HeroStandIn("hero", HOME + NORTH * (roriroParameters.fleeRange * 0.5f));
+        director = NewDirectorStandIn();
+        hero = NewHeroStandIn("hero", HOME + NORTH * (roriroParameters.fleeRange * 0.5f));
         auto* r = new R(HOME, Orientation(NORTH));
         world->Tick();
         r->SetRoute(5, 6);
@@ -274,7 +275,7 @@ TEST_F(RoriroTest, TheLastPointStartsDyingWithItsDebris) {
     // The Director's letter comes 3.0 s after the last debris.
     while (director->letters.empty() && EffectWorld::Now() < lastAt + 4000)
         world->Tick();
-    ASSERT_EQ(director->letters, std::vector<std::int32_t>{7});
+    ASSERT_EQ(director->Codes(), std::vector<std::int32_t>{7});
     EXPECT_NEAR(EffectWorld::Now() - lastAt, 3000, 3 * FRAME_MS);
 }
 

@@ -107,7 +107,7 @@ TEST_F(TolvekTest, AHitCostsAZingThenALifeThenTheHero) {
     const std::int32_t died = gameClock.Milliseconds();
     Ticks(2);
     EXPECT_FALSE(handle.IsValid());
-    EXPECT_EQ(director->letters, std::vector<std::int32_t>{1});
+    EXPECT_EQ(director->Codes(), std::vector<std::int32_t>{1});
     ASSERT_EQ(Poof::Instances().CountInScene(), 1);
     Smart<Thing> poof(Poof::Of(Poof::Instances().HeadInScene()));
     EXPECT_EQ(poof->GetPosition(), last);
@@ -175,9 +175,9 @@ TEST_F(TolvekTest, AHitDropsTheCarriedMatchUnlit) {
         std::int32_t lit, mode;
     };
     static std::vector<Made> made;
-    TheLevelCalls().newMatch = [](const Position& where, const Orientation& facing,
-                                  const Vector& velocity, const Vector& spin, std::int32_t lit,
-                                  std::int32_t mode) -> Thing* {
+    const auto newMatch = [](const Position& where, const Orientation& facing,
+                             const Vector& velocity, const Vector& spin, std::int32_t lit,
+                             std::int32_t mode) -> Thing* {
         made.push_back({where, facing, velocity, spin, lit, mode});
         return nullptr;
     };
@@ -198,6 +198,8 @@ TEST_F(TolvekTest, AHitDropsTheCarriedMatchUnlit) {
         SCOPED_TRACE(testing::Message() << c.intent << " with " << c.zings << " zings");
         made.clear();
         Tolvek& h = Flying();
+        // Over the level's own call, which the world filled as it was made.
+        TheLevelCalls().newMatch = newMatch;
         Ticks(2);
         SetIntent(c.intent);
         Ticks(1);
@@ -451,7 +453,7 @@ TEST_F(TolvekTest, TheTimedIntentsEnd) {
             EXPECT_EQ(Intent(), c.intent);
         }
         Ticks(1);
-        EXPECT_EQ(director->letters, c.letters);
+        EXPECT_EQ(director->Codes(), c.letters);
         world.reset();
     }
 }

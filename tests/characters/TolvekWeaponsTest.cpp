@@ -9,8 +9,8 @@
 #include "effects/Glob.h"
 #include "effects/LaserBeam.h"
 #include "effects/Mortar.h"
-#include "effects/Ping.h"
 #include "effects/PesticideCloud.h"
+#include "effects/Ping.h"
 #include "effects/RoboSpit.h"
 #include "effects/SaltPile.h"
 #include "effects/SaltSpit.h"
@@ -20,8 +20,8 @@
 #include "framework/states/BumpInfo.h"
 #include "framework/states/MailInfo.h"
 #include "robobugs/Zap.h"
-#include "tools/tvek-sim/HeroStandIns.h"
-#include "tools/tvek-sim/StandIns.h"
+#include "testkit/standins/EffectStandIns.h"
+#include "testkit/standins/HeroStandIns.h"
 
 #include <algorithm>
 #include <bit>
@@ -54,10 +54,7 @@ struct TolvekWeaponsTest : HeroFixture {
         // The hero reads it, then the Director reads the hero's.
         Ticks(4);
     }
-    std::int32_t DirectorLetters(std::int32_t code) const {
-        return static_cast<std::int32_t>(
-            std::count(director->letters.begin(), director->letters.end(), code));
-    }
+    std::int32_t DirectorLetters(std::int32_t code) const { return director->Count(code); }
     // A contact as the collision pass reports it, handled at once.
     void Bump(Thing* other, const ClassID& kind, std::int32_t contact = 1, float impulse = 0.0f) {
         BumpInfo bump;
@@ -119,7 +116,7 @@ TEST_F(TolvekWeaponsTest, ATapAttacksByWhatIsAhead) {
             h.zings.SetPoints(4);
         });
         const Position at = Ahead(5.0f);
-        std::vector<HeroLetter>* letters = nullptr;
+        std::vector<StandInLetter>* letters = nullptr;
         MovingThing* mover = nullptr;
         Thing* thing = nullptr;
         switch (c.kind) {
@@ -127,28 +124,28 @@ TEST_F(TolvekWeaponsTest, ATapAttacksByWhatIsAhead) {
             break;
         case Kind::DELETED:
         case Kind::VILLAIN: {
-            auto* v = new TargetVillain(TARGET_VILLAIN_CLASS_ID, at, 10.0f);
+            auto* v = NewHeroTarget<TargetVillain>(TARGET_VILLAIN_CLASS_ID, at, 10.0f);
             letters = &v->letters;
             mover = v;
             thing = v;
             break;
         }
         case Kind::PROP: {
-            auto* p = new TargetProp(TARGET_PROP_CLASS_ID, at, 10.0f);
+            auto* p = NewHeroTarget<TargetProp>(TARGET_PROP_CLASS_ID, at, 10.0f);
             letters = &p->letters;
             thing = p;
             break;
         }
         case Kind::BUG: {
-            auto* b = new TargetBug(TARGET_BUG_CLASS_ID, at, 10.0f);
+            auto* b = NewHeroTarget<TargetBug>(TARGET_BUG_CLASS_ID, at, 10.0f);
             letters = &b->letters;
             thing = b;
             break;
         }
         case Kind::VOZIRIZA:
         case Kind::MOM: {
-            auto* k = new KissTarget(c.kind == Kind::MOM ? MOM_CLASS_ID : VOZIRIZA_CLASS_ID, at,
-                                     10.0f);
+            auto* k = NewHeroTarget<KissTarget>(
+                c.kind == Kind::MOM ? MOM_CLASS_ID : VOZIRIZA_CLASS_ID, at, 10.0f);
             letters = &k->letters;
             thing = k;
             break;
@@ -205,7 +202,7 @@ TEST_F(TolvekWeaponsTest, KissingVozirizaWithAllZingsGivesNothing) {
     Tolvek& h = Flying(TapTrack());
     Ticks(1);
     FromMail([&] { h.zings.SetPoints(9); });
-    auto* v = new KissTarget(VOZIRIZA_CLASS_ID, Ahead(5.0f), 10.0f);
+    auto* v = NewHeroTarget<KissTarget>(VOZIRIZA_CLASS_ID, Ahead(5.0f), 10.0f);
     Deliver();
     director->letters.clear();
     ASSERT_EQ(Tap(), Tolvek::KISS);
@@ -391,7 +388,7 @@ TEST_F(TolvekWeaponsDeathTest, UnknownLettersGassersAndFoodAreFatal) {
         {
             Flying();
             Ticks(1);
-            auto* odd = new TrapStandIn(TARGET_PROP_CLASS_ID, Ahead(30.0f), 0.0f);
+            auto* odd = NewHeroTarget<TrapStandIn>(TARGET_PROP_CLASS_ID, Ahead(30.0f), 0.0f);
             odd->AddMetaClass(ALL_FOOD_CLASS_ID);
             Bump(odd, TARGET_PROP_CLASS_ID);
         },
@@ -428,7 +425,7 @@ TEST_F(TolvekWeaponsTest, OnlyALiveTrapHandsOverItsCheese) {
         Ticks(1);
         SetIntent(c.intent);
         Ticks(1);
-        auto* trap = new TrapStandIn(c.kind, Ahead(30.0f), 0.0f);
+        auto* trap = NewHeroTarget<TrapStandIn>(c.kind, Ahead(30.0f), 0.0f);
         hero->SendMail(trap, 2, StateArgs(), 0.0f);
         if (c.gone) {
             delete trap;
@@ -527,7 +524,7 @@ TEST_F(TolvekWeaponsTest, ARobotSpitHurtsByTheIntent) {
             h.lives.SetPoints(4);
             h.zings.SetPoints(c.zings);
         });
-        auto* spit = new TargetProp(ROBO_SPIT_CLASS_ID, Ahead(30.0f), 0.0f);
+        auto* spit = NewHeroTarget<TargetProp>(ROBO_SPIT_CLASS_ID, Ahead(30.0f), 0.0f);
         const Smart<Thing> handle(spit);
         Bump(spit, ROBO_SPIT_CLASS_ID);
         EXPECT_EQ(Intent(), c.after);
@@ -602,7 +599,7 @@ TEST_F(TolvekWeaponsTest, ContactsByClassAndIntent) {
             h.lives.SetPoints(4);
             h.zings.SetPoints(0);
         });
-        auto* other = new TrapStandIn(c.kind, Ahead(30.0f), 0.0f);
+        auto* other = NewHeroTarget<TrapStandIn>(c.kind, Ahead(30.0f), 0.0f);
         const Smart<Thing> handle(other);
         Bump(other, c.kind, c.contact, c.impulse);
         EXPECT_EQ(Intent(), c.after);
@@ -630,8 +627,8 @@ TEST_F(TolvekWeaponsTest, DeliveriesAtTheNidsDoor) {
             Flying();
             Ticks(1);
             SetIntent(intent);
-            auto* nidDoor = new DoorForHero(NID_DOOR_CLASS_ID, Ahead(50.0f), 0.0f, door);
-            auto* zone = new TrapStandIn(NID_DOOR_ZONE_CLASS_ID, Ahead(30.0f), 0.0f);
+            auto* nidDoor = NewHeroTarget<DoorForHero>(NID_DOOR_CLASS_ID, Ahead(50.0f), 0.0f, door);
+            auto* zone = NewHeroTarget<TrapStandIn>(NID_DOOR_ZONE_CLASS_ID, Ahead(30.0f), 0.0f);
             Ticks(1);
             Bump(zone, NID_DOOR_ZONE_CLASS_ID);
             std::int32_t letter = -1, after = intent;
@@ -686,7 +683,7 @@ TEST_F(TolvekWeaponsTest, LetterFourPingsEveryHalfSecond) {
     Ticks(1);
     // A Davur far off, for the pings to fly at.
     RegisterStandInClasses();
-    new StandInDavur("Davur", Ahead(2000.0f), 2.0f);
+    NewStandInDavur("Davur", Ahead(2000.0f), 2.0f);
     hero->SendMail(nullptr, 4, StateArgs(), 0.0f);
     std::vector<int> pings;
     const int start = gameClock.Milliseconds();
@@ -738,7 +735,7 @@ TEST_F(TolvekWeaponsTest, TheMarkerShowsWhileThereIsATarget) {
     Ticks(2);
     auto& model = dynamic_cast<FullModel&>(hero->BaseModel());
     EXPECT_FALSE(model.IsSubframeVisible(7));
-    auto* villain = new TargetVillain(TARGET_VILLAIN_CLASS_ID, Ahead(5.0f), 10.0f);
+    auto* villain = NewHeroTarget<TargetVillain>(TARGET_VILLAIN_CLASS_ID, Ahead(5.0f), 10.0f);
     Ticks(2);
     EXPECT_EQ(hero->target.Get(), villain);
     EXPECT_TRUE(model.IsSubframeVisible(7));

@@ -15,7 +15,8 @@
 #include "framework/states/Intent.h"
 #include "framework/states/Motive.h"
 #include "render/models/FrameModel.h"
-#include "tools/tvek-sim/BuckyStandIns.h"
+#include "testkit/standins/BuckyStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 
 namespace {
 
@@ -57,9 +58,9 @@ protected:
     // The attic: a Director, Roriro unless not wanted, the hero `heroAway` north of Roriro.
     void OpenAttic(bool withRoriro = true, float heroAway = 400.0f) {
         Open();
-        director = new DirectorStandIn;
+        director = NewDirectorStandIn();
         roriro = withRoriro ? new RoriroStandIn(RORIRO_AT) : nullptr;
-        hero = new HeroStandIn("hero", RORIRO_AT + NORTH * heroAway);
+        hero = NewHeroStandIn("hero", RORIRO_AT + NORTH * heroAway);
     }
     Z* Make(const Position& at) {
         auto* z = new Z(at, Orientation(NORTH));
@@ -207,7 +208,7 @@ TEST_F(VezivoTest, ItsLetters) {
             if (roriro) {
                 EXPECT_EQ(roriro->letters, std::vector<std::int32_t>{7});
             }
-            EXPECT_EQ(director->letters, std::vector<std::int32_t>{6});
+            EXPECT_EQ(director->Codes(), std::vector<std::int32_t>{6});
         }
     }
     struct Case {

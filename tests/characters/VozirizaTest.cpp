@@ -12,7 +12,8 @@
 #include "framework/states/Intent.h"
 #include "framework/time/FrameTiming.h"
 #include "render/models/FrameModel.h"
-#include "tools/tvek-sim/BuckyStandIns.h"
+#include "testkit/standins/BuckyStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 #include "world/groups/Letters.h"
 
 #include <bit>
@@ -62,7 +63,7 @@ protected:
     // Her world: a Director unless not wanted; she faces north at the origin, 40 up.
     V* OpenAttic(bool withDirector = true) {
         Open();
-        director = withDirector ? new DirectorStandIn : nullptr;
+        director = withDirector ? NewDirectorStandIn() : nullptr;
         auto* v = new V(Position(0.0f, 40.0f, 0.0f), Orientation(NORTH));
         world->Tick();
         world->ClearSounds();
@@ -91,7 +92,7 @@ protected:
     int Cries() const { return Played("Gnv_help01") + Played("Gnv_scrm01") + Played("Gnv_scrm02"); }
     static std::int32_t IntentOf(const V* v) { return v->States()->GetIntent().type; }
     static std::int32_t ActionOf(const V* v) { return v->States()->GetAction().type; }
-    std::vector<std::int32_t> DirectorLetters() const { return director->letters; }
+    std::vector<std::int32_t> DirectorLetters() const { return director->Codes(); }
 
     DirectorStandIn* director = nullptr;
     VozirizaParameters saved{};
@@ -118,7 +119,7 @@ TEST_F(VozirizaTest, TheHerosTouchThreatensOnlyLateAndAlone) {
         vozirizaParameters.callPeriod = 1.0e6f; // no calls in the way
         V* v = OpenAttic();
         if (c.villain == Villain::VEZIVO) new VezivoStandIn(Position(0.0f, 40.0f, 100.0f));
-        if (c.villain == Villain::ZAPPER) new ZapperStandIn("zapper", Position(0.0f, 40.0f, 100.0f));
+        if (c.villain == Villain::ZAPPER) NewZapperStandIn("zapper", Position(0.0f, 40.0f, 100.0f));
         TickFor(c.wait - 0.1f);
         world->ClearSounds();
         const float before = v->NextThreatTime();
@@ -193,7 +194,7 @@ TEST_F(VozirizaTest, TheSaltReminderFromAnotherClassIsFatal) {
     EXPECT_EXIT(
         {
             V* v = OpenAttic();
-            auto* hero = new HeroStandIn("hero", Position(0.0f, 40.0f, 20.0f));
+            auto* hero = NewHeroStandIn("hero", Position(0.0f, 40.0f, 20.0f));
             Mail(v, hero, TELL_TOLVEK_TO_USE_SALT, FloatValue(2.0f));
         },
         testing::ExitedWithCode(1),

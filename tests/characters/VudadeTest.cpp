@@ -18,9 +18,9 @@ class VudadeTest : public HouseTest {
 protected:
     void OpenRoom(bool withHero = true) {
         Open();
-        director = new DirectorStandIn;
+        director = NewDirectorStandIn();
         vudade = new V(HOME, Orientation(NORTH));
-        hero = withHero ? new HeroStandIn("hero", HOME + SOUTH * 60.0f) : nullptr;
+        hero = withHero ? NewHeroStandIn("hero", HOME + SOUTH * 60.0f) : nullptr;
         world->Tick();
         world->ClearSounds();
     }
@@ -130,7 +130,7 @@ TEST_F(VudadeTest, FreedHeThanksCrawlsOutAndTellsTheDirector) {
     EXPECT_TRUE(director->letters.empty());
     EXPECT_TRUE(TickUntil([&] { return MotiveOf(vudade) == V::GONE; }, 5.0f));
     world->Tick();
-    EXPECT_EQ(director->letters, std::vector<std::int32_t>{16});
+    EXPECT_EQ(director->Codes(), std::vector<std::int32_t>{16});
     EXPECT_TRUE(vudade->TestSignal(0));
     EXPECT_EQ(DoMe::Entries().Count(), entries - 1);
     EXPECT_FALSE(vudade->BaseModel().IsSubframeVisible(1));
@@ -138,7 +138,7 @@ TEST_F(VudadeTest, FreedHeThanksCrawlsOutAndTellsTheDirector) {
     EXPECT_EQ(IntentOf(vudade), V::STILL);
     EXPECT_EQ(ActionOf(vudade), V::NONE);
     TickFor(3.0f);
-    EXPECT_EQ(director->letters, std::vector<std::int32_t>{16});
+    EXPECT_EQ(director->Codes(), std::vector<std::int32_t>{16});
 }
 
 // Letter 5 makes him gone at once, without letter 16.
@@ -161,7 +161,7 @@ TEST_F(VudadeTest, GasVoicesRunToHurtFourAndALiveGasserIsIgnored) {
     const char* expected[] = {"Alv_hurt01", "Alv_hurt02", "Alv_hurt03", "Alv_hurt04", "Alv_hurt04"};
     for (const char* voice : expected) {
         SCOPED_TRACE(voice);
-        auto* cloud = new GoodBugStandIn("cloud", HOME + EAST * 100.0f);
+        auto* cloud = NewGoodBugStandIn("cloud", HOME + EAST * 100.0f);
         world->ClearSounds();
         Gas(cloud);
         EXPECT_EQ(SoundNames(), std::vector<std::string>{voice});
@@ -184,7 +184,7 @@ TEST_F(VudadeTest, GassingWhileSpeakingAndTheLastGassing) {
     hero->SetPlacement(HOME + SOUTH * 1000.0f, Orientation(NORTH));
     vudade->health = Pool(2, 2);
     vudade->PlaySound(V::Voice("Alv_help05"), false, 1.0f);
-    auto* cloud = new GoodBugStandIn("cloud", HOME + EAST * 100.0f);
+    auto* cloud = NewGoodBugStandIn("cloud", HOME + EAST * 100.0f);
     Gas(cloud);
     EXPECT_EQ(vudade->health.points, 1);
     EXPECT_EQ(ActionOf(vudade), V::GASSED);
@@ -196,11 +196,11 @@ TEST_F(VudadeTest, GassingWhileSpeakingAndTheLastGassing) {
     // The gassing's Bumped plays out first.
     ASSERT_TRUE(TickUntil([&] { return ActionOf(vudade) == V::DYING_BUMPED; }, 2.0f));
     world->Tick();
-    EXPECT_EQ(director->letters, std::vector<std::int32_t>{4});
+    EXPECT_EQ(director->Codes(), std::vector<std::int32_t>{4});
     // Bumped is 18 steps: 1.5 s a cycle.
     TickFor(3.3f);
     EXPECT_GE(director->letters.size(), 3u);
-    for (std::int32_t code : director->letters)
+    for (std::int32_t code : director->Codes())
         EXPECT_EQ(code, 4);
     EXPECT_EQ(IntentOf(vudade), V::DYING);
     // Dying, a punch from afar changes nothing.

@@ -4,7 +4,7 @@
 
 #include "effects/Lightning.h"
 #include "robobugs/Zap.h"
-#include "tools/tvek-sim/HeroStandIns.h"
+#include "testkit/standins/HeroStandIns.h"
 
 #include <cmath>
 
@@ -44,8 +44,8 @@ TEST_F(ZapTest, AChainHasAPieceForEachTenUnitsStartedFacingTheSource) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.d.x << ' ' << c.d.y << ' ' << c.d.z);
-        auto* source = new TargetVillain(TARGET_VILLAIN_CLASS_ID, from, 0.0f);
-        auto* target = new TargetVillain(TARGET_VILLAIN_CLASS_ID, start + c.d, 0.0f);
+        auto* source = NewHeroTarget<TargetVillain>(TARGET_VILLAIN_CLASS_ID, from, 0.0f);
+        auto* target = NewHeroTarget<TargetVillain>(TARGET_VILLAIN_CLASS_ID, start + c.d, 0.0f);
         new Zap(Smart<Thing>(source), Smart<Thing>(target), 1.0f, NULLVECTOR);
         const std::vector<Lightning*> pieces = TickPieces();
         ASSERT_EQ(pieces.size(), c.along.size());
@@ -74,9 +74,9 @@ TEST_F(ZapTest, ALongBoltIsNeverCutShort) {
     // More pieces than a frame can draw: the chain is laid from within the zap's handler, as the
     // state pass would, and cleared before anything is drawn.
     const Position from(0.0f, 200.0f, 0.0f);
-    auto* source = new TargetVillain(TARGET_VILLAIN_CLASS_ID, from, 0.0f);
-    auto* target =
-        new TargetVillain(TARGET_VILLAIN_CLASS_ID, from + Vector(0.0f, 0.0f, 3001.0f), 0.0f);
+    auto* source = NewHeroTarget<TargetVillain>(TARGET_VILLAIN_CLASS_ID, from, 0.0f);
+    auto* target = NewHeroTarget<TargetVillain>(TARGET_VILLAIN_CLASS_ID,
+                                                from + Vector(0.0f, 0.0f, 3001.0f), 0.0f);
     auto* zap = new Zap(Smart<Thing>(source), Smart<Thing>(target), 1.0f, NULLVECTOR);
     const int before = Lightning::Instances().CountInScene();
     zap->States()->SetHandlerContext(MOTIVE_SPAWN_HANDLER_FLAG);
@@ -95,9 +95,9 @@ TEST_F(ZapTest, ChainsComeEveryFifthOfASecondWhileTheBoltLasts) {
     for (bool targetDies : {false, true}) {
         SCOPED_TRACE(targetDies);
         const Position from(0.0f, 100.0f, 0.0f);
-        auto* source = new TargetVillain(TARGET_VILLAIN_CLASS_ID, from, 0.0f);
-        auto* target =
-            new TargetVillain(TARGET_VILLAIN_CLASS_ID, from + Vector(0.0f, 0.0f, 20.0f), 0.0f);
+        auto* source = NewHeroTarget<TargetVillain>(TARGET_VILLAIN_CLASS_ID, from, 0.0f);
+        auto* target = NewHeroTarget<TargetVillain>(TARGET_VILLAIN_CLASS_ID,
+                                                    from + Vector(0.0f, 0.0f, 20.0f), 0.0f);
         const Smart<Thing> zap(new Zap(Smart<Thing>(source), Smart<Thing>(target),
                                        targetDies ? 2.0f : 0.3f, Vector(0.0f, -7.3f, 0.0f)));
         const int started = gameClock.Milliseconds();

@@ -146,13 +146,6 @@ TEST(EffectPicturesTest, EverySpriteOfTheTreeIsTransparentRoundItsShape) {
     }
 }
 
-// The tables of the characters and the robot bugs are drawn by their own change.
-bool FiguresTable(const Recipe& recipe) {
-    const std::string file =
-        fs::path(recipe.Where().substr(0, recipe.Where().rfind(':'))).filename().string();
-    return file == "characters.txt" || file == "robobugs.txt";
-}
-
 TEST(EffectPicturesTest, NoPictureTheSceneShowsIsALetteredPlate) {
     // Signs whose picture is a word.
     const std::set<std::string> signs{"props\\bt_sign.mbm", "furniture\\garage\\gr_sign.mbm"};
@@ -163,7 +156,6 @@ TEST(EffectPicturesTest, NoPictureTheSceneShowsIsALetteredPlate) {
         if (source.extension != ".mbm") continue;
         const Recipe* recipe = book.Find(source.relative);
         ASSERT_NE(recipe, nullptr) << source.relative;
-        if (FiguresTable(*recipe)) continue;
         ++checked;
         if (recipe->Builder() != "label" || signs.count(Lower(source.relative))) continue;
         const auto* image = dynamic_cast<RenderImage*>(source.assets.front());

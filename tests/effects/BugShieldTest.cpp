@@ -53,11 +53,11 @@ TEST_F(BugShieldTest, ItThrowsTheBugsInsideItOutwards) {
     std::vector<AllPlayers*> bugs;
     for (const Case& c : cases) {
         if (c.robot)
-            bugs.push_back(new RoboBugStandIn(c.what, c.at, 2.5f));
+            bugs.push_back(NewRoboBugStandIn(c.what, c.at, 2.5f));
         else
-            bugs.push_back(new GoodBugStandIn(c.what, c.at, 2.5f));
+            bugs.push_back(NewGoodBugStandIn(c.what, c.at, 2.5f));
     }
-    new FixedBugStandIn("fixed", CENTRE + WEST * 10.0f);
+    NewFixedBugStandIn("fixed", CENTRE + WEST * 10.0f);
     new BugShield(CENTRE);
     world->Tick();
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -87,7 +87,7 @@ TEST_F(BugShieldTest, ItPowersUpWhileItsSoundPlaysThenStandsSolid) {
     EXPECT_GE(upAfter, sound);
     // Up at the first pass after the sound, solid at the pass after that.
     EXPECT_LE(upAfter, sound + 1000 + 4 * FRAME_MS);
-    auto* hero = new HeroStandIn("hero", CENTRE + EAST * (Radius() + 10.0f));
+    auto* hero = NewHeroStandIn("hero", CENTRE + EAST * (Radius() + 10.0f));
     hero->SetVelocity(WEST * 30.0f, NULLVECTOR);
     for (int tick = 0; tick < 100 && hero->Velocity().x < 0.0f; ++tick)
         world->Tick();
@@ -103,7 +103,7 @@ TEST_F(BugShieldTest, ItPowersUpWhileItsSoundPlaysThenStandsSolid) {
 TEST_F(BugShieldTest, AHeroInsideKeepsItFromTurningSolidAndIsKickedEveryHalfSecond) {
     Open();
     const Position inside = CENTRE + NORTH * 20.0f;
-    auto* hero = new HeroStandIn("hero", inside, 1, 3.0f);
+    auto* hero = NewHeroStandIn("hero", inside, 1, 3.0f);
     auto* shield = new BugShield(CENTRE);
     world->ClearSounds();
     const int soundEnds =
@@ -144,7 +144,7 @@ TEST_F(BugShieldTest, AHeroInsideKeepsItFromTurningSolidAndIsKickedEveryHalfSeco
 // power-down sound plays and the shield is gone when it has.
 TEST_F(BugShieldTest, LetterOneStopsTheThrowsAndEndsItAfterThePowerDownSound) {
     Open();
-    auto* bug = new GoodBugStandIn("bug", CENTRE + EAST * 10.0f);
+    auto* bug = NewGoodBugStandIn("bug", CENTRE + EAST * 10.0f);
     auto* shield = new BugShield(CENTRE);
     world->Tick();
     ASSERT_EQ(shield->States()->GetIntent().type, BugShield::REPELLING);
@@ -188,8 +188,8 @@ TEST_F(BugShieldTest, ContactsFlashAndSoundTheHit) {
         Open();
         auto* shield = new BugShield(CENTRE);
         ASSERT_TRUE(TickUntilSolid(*world, shield));
-        Thing* other = c.hero ? static_cast<Thing*>(new HeroStandIn("hero", stands))
-                              : new RoboBugStandIn("robot", stands);
+        Thing* other = c.hero ? static_cast<Thing*>(NewHeroStandIn("hero", stands))
+                              : NewRoboBugStandIn("robot", stands);
         BumpInfo bump;
         bump.kind = c.kind;
         bump.normal = EAST;

@@ -5,7 +5,7 @@
 #include "effects/Cheese.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/CharacterStates.h"
-#include "tools/tvek-sim/StandIns.h"
+#include "testkit/standins/EffectStandIns.h"
 
 #include <cmath>
 #include <numbers>
@@ -45,9 +45,9 @@ TEST_F(CheeseTest, FourLandingsInARowSettleAFallingCheese) {
         {{"L", "L", "L", "M", "L"}, -1},
         {{"L", "L", "L", "X", "L", "L", "L", "L"}, 7},
     };
-    auto* dome = new StandInDome(Position(0.0f, -100.0f, 100.0f), 50.0f);
-    auto* mover = new StandInVillain("mover", Position(100.0f, 50.0f, 0.0f), 2.0f);
-    auto* gone = new StandInVillain("gone", Position(-100.0f, 50.0f, 0.0f), 2.0f);
+    auto* dome = NewStandInDome(Position(0.0f, -100.0f, 100.0f), 50.0f);
+    auto* mover = NewStandInVillain("mover", Position(100.0f, 50.0f, 0.0f), 2.0f);
+    auto* gone = NewStandInVillain("gone", Position(-100.0f, 50.0f, 0.0f), 2.0f);
     const Smart<Thing> goneHandle(gone);
     delete gone;
     for (const auto& c : cases) {
@@ -102,8 +102,8 @@ TEST_F(CheeseTest, ACheeseSettlesOnALevelSurfaceAndNeverOnASlope) {
     } cases[] = {{0.0f, true}, {12.0f, false}};
     for (const auto& c : cases) {
         Open();
-        auto* dome = new StandInDome(Position(0.0f, -200.0f, 0.0f), 200.0f);
-        const Position top = dome->SurfaceAt(c.slopeDegrees * DEGREE);
+        auto* dome = NewStandInDome(Position(0.0f, -200.0f, 0.0f), 200.0f);
+        const Position top = SurfaceAt(*dome, c.slopeDegrees * DEGREE);
         auto* cheese = new Cheese(top + UP * 10.0f, Orientation(WEST), Cheese::FALLING);
         const Smart<Cheese> falling(cheese);
         int most = 0;

@@ -1,10 +1,10 @@
 #pragma once
-// The fixture of the effects' tests: the world of their tvek-sim scenarios (EffectWorld), opened
+// The fixture of the effects' tests: the test kit's effects world (EffectWorld), opened
 // in the build's install tree's Exe with a fixed seed, and the measure every lifetime test takes.
 #include "framework/objects/InitializeClassIDs.h"
 #include "framework/objects/Smart.h"
 #include "platform/clock/Clock.h"
-#include "tools/tvek-sim/EffectWorld.h"
+#include "testkit/worlds/EffectWorld.h"
 
 #include <gtest/gtest.h>
 

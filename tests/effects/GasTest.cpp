@@ -51,17 +51,17 @@ TEST_F(GasTest, EachBugIsGassedFromTheFirstSpreadWhoseReachPassesIt) {
             {22.0f, 2, 6}, // a fixed bug, letter 3
             {45.0f, 2, 0},
         };
-        std::vector<const std::vector<LetterSeen>*> seen;
+        std::vector<const std::vector<StandInLetter>*> seen;
         for (const Bug& bug : bugs) {
             const Position at = ORIGIN + EAST * bug.distance;
             if (bug.kind == 0) {
-                auto* b = new GoodBugStandIn("bug", at);
+                auto* b = NewGoodBugStandIn("bug", at);
                 seen.push_back(&b->letters);
             } else if (bug.kind == 1) {
-                auto* b = new HeroStandIn("hero", at);
+                auto* b = NewHeroStandIn("hero", at);
                 seen.push_back(&b->letters);
             } else {
-                auto* b = new FixedBugStandIn("fixed", at);
+                auto* b = NewFixedBugStandIn("fixed", at);
                 seen.push_back(&b->letters);
             }
         }
@@ -83,7 +83,7 @@ TEST_F(GasTest, EachBugIsGassedFromTheFirstSpreadWhoseReachPassesIt) {
         for (std::size_t i = 0; i < std::size(bugs); ++i) {
             SCOPED_TRACE(testing::Message() << "bug " << i << " at " << bugs[i].distance);
             ASSERT_EQ(static_cast<int>(seen[i]->size()), bugs[i].letters);
-            for (const LetterSeen& letter : *seen[i]) {
+            for (const StandInLetter& letter : *seen[i]) {
                 EXPECT_EQ(letter.code, bugs[i].kind == 2 ? FIXED_BUG_GASSED : GOOD_BUG_GASSED);
                 EXPECT_EQ(letter.payloadClass, kind);
             }
@@ -108,7 +108,7 @@ TEST_F(GasTest, ACloudThrowsTenPuffsAtBirthAndOneMoreAtTheHero) {
     for (const bool hero : {false, true}) {
         SCOPED_TRACE(hero ? "with a hero" : "without");
         Open();
-        HeroStandIn* target = hero ? new HeroStandIn("hero", ORIGIN + NORTH * 60.0f) : nullptr;
+        HeroStandIn* target = hero ? NewHeroStandIn("hero", ORIGIN + NORTH * 60.0f) : nullptr;
         new PesticideCloud(ORIGIN, 0);
         EXPECT_EQ(Cloud::Instances().CountInScene(), hero ? 11 : 10);
         if (target) {
@@ -128,7 +128,7 @@ TEST_F(GasTest, AnUnknownDeadlinessIsFatalOnlyOnceABugIsInReach) {
     Smart<Thing> cloud(new PesticideCloud(ORIGIN, 2));
     TickFor(6.0f);
     EXPECT_FALSE(cloud.IsValid());
-    new GoodBugStandIn("bug", ORIGIN + EAST * 5.0f);
+    NewGoodBugStandIn("bug", ORIGIN + EAST * 5.0f);
     new PesticideCloud(ORIGIN, 2);
     EXPECT_EXIT(world->Tick(), testing::ExitedWithCode(1),
                 FATAL + "Unknown deadliness in GasTheBug\\(\\)\n");

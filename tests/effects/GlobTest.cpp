@@ -116,8 +116,8 @@ TEST_F(GlobTest, OnTheHeroItSplatsOrBlowsUpAtALitMatch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Open();
-        auto* hero = new HeroStandIn("hero", THROWN + EAST * 300.0f, c.intent);
-        auto* bystander = new GoodBugStandIn("bystander", THROWN + WEST * 100.0f);
+        auto* hero = NewHeroStandIn("hero", THROWN + EAST * 300.0f, c.intent);
+        auto* bystander = NewGoodBugStandIn("bystander", THROWN + WEST * 100.0f);
         auto* glob = new Glob(THROWN, NULLVECTOR);
         world->Tick();
         TickFor(c.growFor);

@@ -7,7 +7,7 @@
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/CharacterStates.h"
 #include "rooms/Furniture.h"
-#include "tools/tvek-sim/StandIns.h"
+#include "testkit/standins/EffectStandIns.h"
 
 #include <bit>
 #include <cmath>
@@ -86,12 +86,12 @@ TEST_F(LaserBeamTest, AWallFireBurnsWhereTheBeamStruckNeverAtTheOrigin) {
 // impulse).
 TEST_F(LaserBeamTest, AHeroFireDriftsBackTheWayTheBeamWasPushed) {
     Open();
-    auto* hero = new StandInHero("hero", GUN + NORTH * 30.0f, 2.25f);
+    auto* hero = NewStandInHero("hero", GUN + NORTH * 30.0f, 2.25f);
     hero->DeclareCollisionClass(ALL_NORMAL_PROJECTILES_CLASS_ID, 0, true);
     auto* beam = new LaserBeam(GUN, Orientation(NORTH), 80.0f);
     FlyOut(*world, beam, EffectWorld::Now() + 2000);
-    ASSERT_EQ(hero->log.notices.size(), 1u);
-    const StandInLog::Notice& hit = hero->log.notices[0];
+    ASSERT_EQ(hero->notices.size(), 1u);
+    const StandInNotice& hit = hero->notices[0];
     EXPECT_EQ(hit.kind, 0);
     EXPECT_EQ(hit.otherClass, LASER_BEAM_CLASS_ID);
     const std::vector<Fire*> fires = Fires();

@@ -66,10 +66,10 @@ TEST_F(MortarTest, ItTargetsTheHeroOrTheDrawnGrubNearHim) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Open(FRAME_MS, false, 7);
-        auto* target = new HeroStandIn("hero", hero);
+        auto* target = NewHeroStandIn("hero", hero);
         std::vector<Thing*> grubs;
         for (const Position& at : c.grubs)
-            grubs.push_back(new GrubStandIn("grub", at));
+            grubs.push_back(NewGrubStandIn("grub", at));
         int onGrub = 0;
         constexpr int MORTARS = 600;
         for (int i = 0; i < MORTARS; ++i) {
@@ -88,7 +88,7 @@ TEST_F(MortarTest, ItTargetsTheHeroOrTheDrawnGrubNearHim) {
     }
     // Without a hero a grub is no target either.
     Open();
-    new GrubStandIn("grub", hero);
+    NewGrubStandIn("grub", hero);
     auto* mortar = new Mortar(LAUNCH, NULLVECTOR);
     EXPECT_EQ(mortar->Target(), nullptr);
 }
@@ -115,9 +115,8 @@ TEST_F(MortarTest, ItReachesWhatItHomesOn) {
         SCOPED_TRACE(c.what);
         Open();
         // A grub draws the mortar from a hero 30 above it.
-        auto* hero =
-            new HeroStandIn("hero", LAUNCH + c.offset + (c.grub ? UP * 30.0f : NULLVECTOR));
-        auto* grub = c.grub ? new GrubStandIn("grub", LAUNCH + c.offset) : nullptr;
+        auto* hero = NewHeroStandIn("hero", LAUNCH + c.offset + (c.grub ? UP * 30.0f : NULLVECTOR));
+        auto* grub = c.grub ? NewGrubStandIn("grub", LAUNCH + c.offset) : nullptr;
         Thing* target = grub ? static_cast<Thing*>(grub) : hero;
         if (grub)
             grub->SetVelocity(c.drift, NULLVECTOR);
@@ -139,7 +138,7 @@ TEST_F(MortarTest, ItReachesWhatItHomesOn) {
 // the ground stays as it was) and still bursts at the end of its flight.
 TEST_F(MortarTest, ADeadTargetLeavesItBallistic) {
     Open();
-    auto* hero = new HeroStandIn("hero", LAUNCH + NORTH * 400.0f + EAST * 300.0f);
+    auto* hero = NewHeroStandIn("hero", LAUNCH + NORTH * 400.0f + EAST * 300.0f);
     auto* mortar = new Mortar(LAUNCH, NULLVECTOR);
     ASSERT_EQ(mortar->Target(), hero);
     TickFor(0.5f);
@@ -165,9 +164,9 @@ TEST_F(MortarTest, ItBurstsOnTheFirstBugItMeets) {
         Open();
         const Position at = LAUNCH + UP * 2.0f;
         if (robot)
-            new RoboBugStandIn("robot", at);
+            NewRoboBugStandIn("robot", at);
         else
-            new GoodBugStandIn("bug", at);
+            NewGoodBugStandIn("bug", at);
         auto* mortar = new Mortar(LAUNCH, NULLVECTOR);
         EXPECT_LE(AgeAtDeletion(mortar), 4 * FRAME_MS);
         EXPECT_EQ(Shrapnel::Instances().CountInScene(), Mortar::SHRAPNEL);
@@ -179,10 +178,10 @@ TEST_F(MortarTest, ItBurstsOnTheFirstBugItMeets) {
 // mortar, so neither is told of a contact and the mortar flies on unbounced.
 TEST_F(MortarTest, ItPassesThroughDad) {
     Open();
-    auto* dad = new DadStandIn("dad", LAUNCH);
+    auto* dad = NewDadStandIn("dad", LAUNCH);
     auto* mortar = new Mortar(LAUNCH + UP * 1.0f, NULLVECTOR);
     TickFor(0.3f);
-    EXPECT_EQ(dad->bumps, 0);
+    EXPECT_TRUE(dad->notices.empty());
     EXPECT_EQ(mortar->Velocity().x, 0.0f);
     EXPECT_EQ(mortar->Velocity().z, 0.0f);
     EXPECT_GT(mortar->Velocity().y, 0.0f);

@@ -14,7 +14,7 @@
 #include "framework/states/CharacterStates.h"
 #include "framework/time/FrameTiming.h"
 #include "render/images/RenderImage.h"
-#include "tools/tvek-sim/StandIns.h"
+#include "testkit/standins/EffectStandIns.h"
 #include "world/tick/TickHooks.h"
 
 #include <cmath>
@@ -154,7 +154,7 @@ TEST_F(PickUpTest, ASaltPileHitByABallStaysExactlyInPlace) {
     const Orientation facing(Direction(Vector(1.0f, 0.0f, 1.0f)));
     auto* pile = new SaltPile(spot, facing);
     auto* twin = new SaltPile(spot + EAST * 2.0f, facing);
-    auto* ball = new StandInVillain("ball", spot + WEST * 20.0f, 2.0f);
+    auto* ball = NewStandInVillain("ball", spot + WEST * 20.0f, 2.0f);
     ball->SetMass(5.0f);
     ball->DeclareCollisionClass(ALL_POWER_UPS_CLASS_ID, 0, true);
     ball->SetVelocity(EAST * 40.0f, NULLVECTOR);
@@ -165,8 +165,8 @@ TEST_F(PickUpTest, ASaltPileHitByABallStaysExactlyInPlace) {
         EXPECT_EQ(pile->Velocity(), NULLVECTOR);
         EXPECT_EQ(twin->GetPosition(), spot + EAST * 2.0f);
     }
-    ASSERT_FALSE(ball->log.notices.empty());
-    EXPECT_EQ(ball->log.notices[0].kind, 0);
+    ASSERT_FALSE(ball->notices.empty());
+    EXPECT_EQ(ball->notices[0].kind, 0);
     EXPECT_LT(ball->Velocity().x, 40.0f); // it gave up some of its speed, the pile took none
 }
 

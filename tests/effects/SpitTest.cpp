@@ -8,7 +8,7 @@
 #include "effects/TolvekSpit.h"
 #include "framework/states/CharacterStates.h"
 #include "rooms/Room.h"
-#include "tools/tvek-sim/StandIns.h"
+#include "testkit/standins/EffectStandIns.h"
 
 #include <cmath>
 
@@ -110,7 +110,7 @@ TEST_F(SpitTest, ATouchWithoutBounceEndsTheHerosSpitButOnlyWhenItIsTold) {
     EXPECT_EQ(AgeAtDeletion(buried, 1.0f), FRAME_MS);
     EXPECT_TRUE(world->Sounds().empty());
 
-    auto* ghost = new StandInVillain("ghost", Position(0.0f, 30.0f, 20.0f), 3.0f);
+    auto* ghost = NewStandInVillain("ghost", Position(0.0f, 30.0f, 20.0f), 3.0f);
     ghost->DeclareCollisionClass(ALL_TOLVEK_PROJECTILES_CLASS_ID, COLLIDE_WITHOUT_EXCHANGE, true);
     auto* spit = new TolvekSpit(Position(0.0f, 30.0f, 0.0f), Orientation(NORTH), NORTH * 80.0f,
                                 HERO_SPIT_RANGE);
@@ -118,9 +118,9 @@ TEST_F(SpitTest, ATouchWithoutBounceEndsTheHerosSpitButOnlyWhenItIsTold) {
     for (int i = 0; i < 60; ++i)
         world->Tick();
     ASSERT_TRUE(alive.IsValid());
-    ASSERT_FALSE(ghost->log.notices.empty());
-    EXPECT_EQ(ghost->log.notices[0].kind, 1);
-    EXPECT_EQ(ghost->log.notices[0].otherClass, TOLVEK_SPIT_CLASS_ID);
+    ASSERT_FALSE(ghost->notices.empty());
+    EXPECT_EQ(ghost->notices[0].kind, 1);
+    EXPECT_EQ(ghost->notices[0].otherClass, TOLVEK_SPIT_CLASS_ID);
     EXPECT_EQ(spit->Velocity(), NORTH * 80.0f);
     EXPECT_GT(spit->GetPosition().z, 40.0f);
 }
@@ -128,17 +128,17 @@ TEST_F(SpitTest, ATouchWithoutBounceEndsTheHerosSpitButOnlyWhenItIsTold) {
 // A robot spit fired from inside a villain passes through it for 0.1 s; after that the two meet.
 TEST_F(SpitTest, ARobotSpitMeetsNoVillainForItsFirstTenthOfASecond) {
     Open();
-    auto* bug = new StandInVillain("bug", MOUTH, 3.0f);
+    auto* bug = NewStandInVillain("bug", MOUTH, 3.0f);
     bug->DeclareCollisionClass(ALL_NORMAL_PROJECTILES_CLASS_ID, 0, true);
     auto* spit = new RoboSpit(MOUTH, Orientation(NORTH), NORTH * 1.0f, HERO_SPIT_RANGE, 0);
     const int fired = spit->Created().Milliseconds();
-    while (bug->log.notices.empty() && EffectWorld::Now() - fired < 1000)
+    while (bug->notices.empty() && EffectWorld::Now() - fired < 1000)
         world->Tick();
-    ASSERT_FALSE(bug->log.notices.empty());
-    EXPECT_EQ(bug->log.notices[0].otherClass, ROBO_SPIT_CLASS_ID);
+    ASSERT_FALSE(bug->notices.empty());
+    EXPECT_EQ(bug->notices[0].otherClass, ROBO_SPIT_CLASS_ID);
     // Told in the state pass after the first collision pass that lets them meet.
-    EXPECT_GT(bug->log.notices[0].clockMs - fired, 100);
-    EXPECT_LE(bug->log.notices[0].clockMs - fired, 100 + 2 * FRAME_MS);
+    EXPECT_GT(bug->notices[0].atMs - fired, 100);
+    EXPECT_LE(bug->notices[0].atMs - fired, 100 + 2 * FRAME_MS);
     EXPECT_EQ(spit->States()->GetIntent().type, 1);
 }
 

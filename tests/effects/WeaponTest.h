@@ -3,7 +3,8 @@
 // recognise and the stand-ins of the characters they meet.
 #include "EffectTest.h"
 
-#include "tools/tvek-sim/WeaponStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 
 #include <algorithm>
 

@@ -34,7 +34,7 @@ TEST_F(ZapperSpiralTest, TheZappersStandEvenlySpacedAndCloseUpAfterADeath) {
     Open();
     std::vector<ZapperStandIn*> zappers;
     for (int i = 0; i < 3; ++i)
-        zappers.push_back(new ZapperStandIn("zapper", CENTRE + EAST * (50.0f + i)));
+        zappers.push_back(NewZapperStandIn("zapper", CENTRE + EAST * (50.0f + i)));
     auto* spiral = new ZapperSpiral(CENTRE);
     EXPECT_EQ(spiral->Radius(), spiralParameters.startRadius);
     for (int turn = 0; turn < 2; ++turn) {
@@ -63,8 +63,8 @@ TEST_F(ZapperSpiralTest, BeforeTheFirstTurnTheSpacingFollowsTheZappersThereAre) 
     Open();
     auto* spiral = new ZapperSpiral(CENTRE);
     EXPECT_NEAR(spiral->Step(), TWO_PI, 1e-6f);
-    auto* a = new ZapperStandIn("a", CENTRE);
-    new ZapperStandIn("b", CENTRE);
+    auto* a = NewZapperStandIn("a", CENTRE);
+    NewZapperStandIn("b", CENTRE);
     EXPECT_NEAR(spiral->Step(), TWO_PI / 2.0f, 1e-6f);
     delete a;
     EXPECT_NEAR(spiral->Step(), TWO_PI, 1e-6f);
@@ -77,7 +77,7 @@ TEST_F(ZapperSpiralTest, TheRadiusStopsAtZeroAndThePhaseStartsAgainAtTwoPi) {
     const SpiralParameters kept = spiralParameters;
     spiralParameters.phaseStep = TWO_PI / 2.0f;
     spiralParameters.radiusStep = kept.startRadius * 0.4f;
-    new ZapperStandIn("z", CENTRE);
+    NewZapperStandIn("z", CENTRE);
     auto* spiral = new ZapperSpiral(CENTRE);
     std::vector<float> phases, radii;
     for (int turn = 0; turn < 4; ++turn) {

@@ -9,11 +9,11 @@
 #include "effects/RoboSpit.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/IntentState.h"
-#include "shell/GameControl.h"
-#include "shell/GameInfo.h"
-#include "tools/tvek-sim/DirectorWorld.h"
-#include "tools/tvek-sim/StandIns.h"
-#include "tools/tvek-sim/WeaponStandIns.h"
+#include "shell/control/GameControl.h"
+#include "shell/records/GameInfo.h"
+#include "testkit/standins/EffectStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
+#include "testkit/worlds/DirectorWorld.h"
 #include "world/groups/CharacterClasses.h"
 
 #include <array>
@@ -125,10 +125,10 @@ TEST_F(DirectorTest, PoolAndFoodLettersByLevel) {
         madeMoms = &moms;
         TheHouseCalls().newMom = [](const Position& where, const Orientation&) -> Thing* {
             madeMoms->push_back(where);
-            return new AgentStandIn(MOM_CLASS_ID);
+            return NewAgentStandIn(MOM_CLASS_ID);
         };
         DirectorWorld& w = Open(c.level);
-        auto* zapper = new ZapperStandIn("zapper", Position(0.0f, 50.0f, 0.0f));
+        auto* zapper = NewZapperStandIn("zapper", Position(0.0f, 50.0f, 0.0f));
         RoboDoor& first = *w.RoboDoors()[0];
         std::vector<std::string> seen;
         for (std::size_t i = 0; i < c.after.size(); ++i) {
@@ -282,19 +282,19 @@ TEST_F(DirectorTest, LettersToOthers) {
     UsePlans(TWO_WAVES);
     {
         Open(4);
-        auto* davur = new StandInDavur("davur", Position(0.0f, 40.0f, 0.0f), 5.0f);
-        Smart<Thing> beam(new AgentStandIn(LASER_BEAM_CLASS_ID));
+        auto* davur = NewStandInDavur("davur", Position(0.0f, 40.0f, 0.0f), 5.0f);
+        Smart<Thing> beam(NewAgentStandIn(LASER_BEAM_CLASS_ID));
         Deliver(10);
-        ASSERT_FALSE(davur->log.letters.empty());
-        EXPECT_EQ(davur->log.letters.back().code, 14);
+        ASSERT_FALSE(davur->letters.empty());
+        EXPECT_EQ(davur->letters.back().code, 14);
         EXPECT_FALSE(beam.IsValid());
         TearDown();
     }
     UsePlans(TWO_WAVES);
     {
         DirectorWorld& w = Open(6);
-        auto* villain = new RoboBugStandIn("villain", Position(0.0f, 40.0f, 0.0f));
-        Smart<Thing> spit(new AgentStandIn(ROBO_SPIT_CLASS_ID));
+        auto* villain = NewRoboBugStandIn("villain", Position(0.0f, 40.0f, 0.0f));
+        Smart<Thing> spit(NewAgentStandIn(ROBO_SPIT_CLASS_ID));
         RoboDoor& door = *w.RoboDoors()[1];
         door.quota = {3, 3, 3, 3, 3, 3};
         Deliver(17, 1.0f);
@@ -308,8 +308,8 @@ TEST_F(DirectorTest, LettersToOthers) {
     UsePlans(TWO_WAVES);
     {
         DirectorWorld& w = Open(3);
-        auto* dad = new DadStandIn("dad", Position(0.0f, 40.0f, 0.0f));
-        auto* grub = new GrubStandIn("grub", Position(50.0f, 40.0f, 0.0f));
+        auto* dad = NewDadStandIn("dad", Position(0.0f, 40.0f, 0.0f));
+        auto* grub = NewGrubStandIn("grub", Position(50.0f, 40.0f, 0.0f));
         for (int i = 0; i < 9; ++i)
             w.Mail(9);
         Deliver(14); // 9 in the pool, no grub loaded: Dad angry
@@ -318,7 +318,7 @@ TEST_F(DirectorTest, LettersToOthers) {
         Deliver(15); // 9 and a loaded grub: Dad calm
         Deliver(14); // 10: nothing
         std::vector<std::int32_t> codes;
-        for (const LetterSeen& l : dad->letters)
+        for (const StandInLetter& l : dad->letters)
             codes.push_back(l.code);
         EXPECT_EQ(codes, (std::vector<std::int32_t>{1, 0}));
         TearDown();
@@ -330,9 +330,9 @@ TEST_F(DirectorTest, LettersToOthers) {
         o.roboDoors = 2;
         platform::Srand(1);
         director = std::make_unique<DirectorWorld>(o);
-        auto* zapper = new ZapperStandIn("zapper", Position(0.0f, 50.0f, 0.0f));
-        Smart<Thing> vezivo(new AgentStandIn(VEZIVO_CLASS_ID));
-        auto* voziriza = new AgentStandIn(VOZIRIZA_CLASS_ID);
+        auto* zapper = NewZapperStandIn("zapper", Position(0.0f, 50.0f, 0.0f));
+        Smart<Thing> vezivo(NewAgentStandIn(VEZIVO_CLASS_ID));
+        auto* voziriza = NewAgentStandIn(VOZIRIZA_CLASS_ID);
         director->Tick();
         director->Tick();
         ASSERT_EQ(zapper->letters.size(), 1u); // at the start
@@ -350,7 +350,7 @@ TEST_F(DirectorTest, LettersToOthers) {
         EXPECT_EQ(door.interval, 20.0f);
         ASSERT_EQ(voziriza->letters.size(), 1u);
         EXPECT_EQ(voziriza->letters[0].code, 5);
-        EXPECT_EQ(voziriza->letters[0].value, 3.0f);
+        EXPECT_EQ(voziriza->letters[0].Value(), 3.0f);
     }
 }
 
@@ -372,7 +372,7 @@ TEST_F(DirectorTest, AMatchOut) {
         SCOPED_TRACE(c.name);
         UsePlans(TWO_WAVES);
         DirectorWorld& w = Open(6);
-        if (c.matchLeft) new AgentStandIn(MATCH_CLASS_ID);
+        if (c.matchLeft) NewAgentStandIn(MATCH_CLASS_ID);
         if (c.doorIntent >= 0) {
             static const IntentState handing(5, 0.0f);
             w.Door()->States()->SetHandlerContext(MAIL_HANDLER_FLAG);

@@ -11,7 +11,7 @@
 #include "level/ShieldButton.h"
 #include "level/SprayCan.h"
 #include "render/models/Model.h"
-#include "tools/tvek-sim/HeroStandIns.h"
+#include "testkit/standins/HeroStandIns.h"
 
 namespace {
 

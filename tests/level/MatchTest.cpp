@@ -6,7 +6,7 @@
 #include "effects/RoboSpit.h"
 #include "level/Match.h"
 #include "render/models/Model.h"
-#include "tools/tvek-sim/HeroStandIns.h"
+#include "testkit/standins/HeroStandIns.h"
 
 #include <cmath>
 #include <numbers>
@@ -43,8 +43,10 @@ TEST_F(MatchTest, ThreeContactsUnderneathInARowBringAMatchToRest) {
         {{"F", "X", "F", "F"}, -1},
         {{"F", "X", "F", "F", "F"}, 4},
     };
-    auto* floor = new TargetProp(TARGET_PROP_CLASS_ID, Position(0.0f, 0.0f, 300.0f), 0.0f);
-    auto* gone = new TargetProp(TARGET_PROP_CLASS_ID, Position(0.0f, 0.0f, -300.0f), 0.0f);
+    auto* floor =
+        NewHeroTarget<TargetProp>(TARGET_PROP_CLASS_ID, Position(0.0f, 0.0f, 300.0f), 0.0f);
+    auto* gone =
+        NewHeroTarget<TargetProp>(TARGET_PROP_CLASS_ID, Position(0.0f, 0.0f, -300.0f), 0.0f);
     const Smart<Thing> goneHandle(gone);
     delete gone;
     for (bool lit : {false, true})
@@ -113,9 +115,10 @@ TEST_F(MatchTest, AThrownMatchCannotBeCaughtInItsFirstFifteenHundredths) {
 // Any other notice frees a resting match, which still does not move: its locks stay.
 TEST_F(MatchTest, ASpitSetsAMatchOffAndOtherContactsLeaveARestingMatchWhereItIs) {
     Open(false);
-    auto* other = new TargetProp(TARGET_PROP_CLASS_ID, Position(0.0f, 0.0f, 300.0f), 0.0f);
+    auto* other =
+        NewHeroTarget<TargetProp>(TARGET_PROP_CLASS_ID, Position(0.0f, 0.0f, 300.0f), 0.0f);
     // A robot spit as the match is told of one: by its class.
-    auto* spit = new TargetProp(ROBO_SPIT_CLASS_ID, Position(0.0f, 0.0f, -300.0f), 0.0f);
+    auto* spit = NewHeroTarget<TargetProp>(ROBO_SPIT_CLASS_ID, Position(0.0f, 0.0f, -300.0f), 0.0f);
     for (std::int32_t mode : {Match::RESTING, Match::FREE}) {
         SCOPED_TRACE(mode);
         const Position at(10.0f, 50.0f, 0.0f);

@@ -6,7 +6,7 @@
 #include "level/MouseTrap.h"
 #include "render/models/Model.h"
 #include "robobugs/BuckyBug.h"
-#include "tools/tvek-sim/HeroStandIns.h"
+#include "testkit/standins/HeroStandIns.h"
 
 namespace {
 
@@ -20,9 +20,9 @@ struct MouseTrapTest : PropTest {
 constexpr float SLOW = 5.0f;  // below the block's take speed
 constexpr float FAST = 60.0f; // above it
 
-std::vector<std::int32_t> Codes(const std::vector<HeroLetter>& letters) {
+std::vector<std::int32_t> Codes(const std::vector<StandInLetter>& letters) {
     std::vector<std::int32_t> codes;
-    for (const HeroLetter& l : letters)
+    for (const StandInLetter& l : letters)
         codes.push_back(l.code);
     return codes;
 }
@@ -65,7 +65,7 @@ TEST_F(MouseTrapTest, ATouchActsByModeSideSpeedAndCheese) {
                                                 : EAST * 20.0f;
         auto* trap = new MouseTrap(at, Orientation(NORTH), c.mode, c.cheese);
         const Smart<Thing> handle(trap);
-        auto* toucher = new KissTarget(TOLVEK_CLASS_ID, at + offset, 0.0f);
+        auto* toucher = NewHeroTarget<KissTarget>(TOLVEK_CLASS_ID, at + offset, 0.0f);
         world->Tick(); // the trap's states settle
         toucher->SetVelocity(Direction(Vector(1.0f, 0.0f, 1.0f)) * c.speed, NULLVECTOR);
         Bump(*trap, Notice(toucher));
@@ -143,10 +143,10 @@ TEST_F(MouseTrapTest, TheCheeseIsTakenOnceAndTheCaughtBugIsTold) {
         SCOPED_TRACE(bug);
         const std::string kind = bug;
         auto* trap = new MouseTrap(Position(), Orientation(), MouseTrap::OPEN, true);
-        auto* caught = new TargetVillain(INTERMEDIATE_BUCKY_BUG_CLASS_ID,
-                                         Position(0.0f, 0.0f, 50.0f), 0.0f);
+        auto* caught = NewHeroTarget<TargetVillain>(INTERMEDIATE_BUCKY_BUG_CLASS_ID,
+                                                    Position(0.0f, 0.0f, 50.0f), 0.0f);
         if (kind != "none") trap->SetCaughtBug(Smart<Thing>(caught));
-        std::vector<HeroLetter>* letters = &caught->letters;
+        std::vector<StandInLetter>* letters = &caught->letters;
         if (kind == "dead") {
             delete caught;
             letters = nullptr;
@@ -205,7 +205,8 @@ TEST_F(MouseTrapTest, FindFreeMouseTrapGivesTheFirstTrapWithoutALiveBug) {
         for (const char* bug : c.bugs) {
             traps.push_back(new MouseTrap(Position(), Orientation(), MouseTrap::OPEN, true));
             if (std::string(bug) == "none") continue;
-            auto* b = new TargetVillain(INTERMEDIATE_BUCKY_BUG_CLASS_ID, Position(), 0.0f);
+            auto* b =
+                NewHeroTarget<TargetVillain>(INTERMEDIATE_BUCKY_BUG_CLASS_ID, Position(), 0.0f);
             traps.back()->SetCaughtBug(Smart<Thing>(b));
             if (std::string(bug) == "dead") delete b;
             else bugs.push_back(b);

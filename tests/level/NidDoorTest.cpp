@@ -16,7 +16,7 @@
 #include "platform/clock/Clock.h"
 #include "render/models/FrameModel.h"
 #include "robobugs/TransportGrub.h"
-#include "tools/tvek-sim/NidDoorWorld.h"
+#include "testkit/worlds/NidDoorWorld.h"
 
 #include <cmath>
 #include <functional>
@@ -31,7 +31,7 @@ protected:
     void OpenDoorWorld(bool withDirector = true) {
         Open();
         RegisterNidDoorWorldClasses();
-        director = withDirector ? new DirectorLog : nullptr;
+        director = withDirector ? NewDirectorStandIn() : nullptr;
         world->ClearSounds();
     }
     NidDoor* MakeDoor(std::int32_t inRoom, bool roomMotive = true, std::int32_t toRoom = 0) {
@@ -51,8 +51,8 @@ protected:
     std::int32_t Motive() const { return door->States()->GetMotive().type; }
     std::int32_t Action() const { return door->States()->GetAction().type; }
     // The Director's letters of that code since the last clear, with their times.
-    std::vector<DirectorLog::Letter> Told(std::int32_t code) const {
-        std::vector<DirectorLog::Letter> told;
+    std::vector<StandInLetter> Told(std::int32_t code) const {
+        std::vector<StandInLetter> told;
         for (const auto& l : director->letters)
             if (l.code == code) told.push_back(l);
         return told;
@@ -72,7 +72,7 @@ protected:
     }
     // The living room door's own grubs go, and no new ones come: the test brings its own.
     void WithoutTheDoorsGrubs() {
-        director->SetGoalReached(true);
+        director->SetSignal(true);
         std::vector<Thing*> grubs;
         for (auto* g = TransportGrub::Instances().HeadInScene(); g;
              g = TransportGrub::InstanceList::Next(g))
@@ -86,7 +86,7 @@ protected:
         return grub;
     }
 
-    DirectorLog* director = nullptr;
+    DirectorStandIn* director = nullptr;
     NidDoor* door = nullptr;
 };
 
@@ -149,7 +149,7 @@ TEST_F(NidDoorTest, FatalChecks) {
          [this] {
              OpenDoorWorld(false);
              MakeDoor(2);
-             new HeroStandIn("hero", FAR_AWAY);
+             NewHeroStandIn("hero", FAR_AWAY);
              Mail(5);
              Deliver();
          },
@@ -174,7 +174,7 @@ TEST_F(NidDoorTest, FatalChecks) {
          [this] {
              OpenDoorWorld();
              MakeDoor(3);
-             Mail(7, StateArgs(Smart<Thing>(new HeroStandIn("hero", FAR_AWAY))));
+             Mail(7, StateArgs(Smart<Thing>(NewHeroStandIn("hero", FAR_AWAY))));
              Deliver();
          },
          "Attempt to convert from, to: "},
@@ -265,9 +265,10 @@ TEST_F(NidDoorTest, CheeseOneToEight) {
     }
 }
 
-// Ear wax 1 to 11, brought by loaded grubs: each grub is taken; the tenth's letter waits for
-// its line, the eleventh shows the box.
-TEST_F(NidDoorTest, EarwaxOneToEleven) {
+// Ear wax 1 to 12, brought by loaded grubs: each grub is taken; the tenth's letter waits for
+// its line; the eleventh and twelfth, which the tenth's batch of four brings, are taken and told
+// without a word and without a box.
+TEST_F(NidDoorTest, EarwaxOneToTwelve) {
     OpenDoorWorld();
     MakeDoor(3);
     WithoutTheDoorsGrubs();
@@ -282,8 +283,9 @@ TEST_F(NidDoorTest, EarwaxOneToEleven) {
                            "plv_earwax2",
                            "plv_earwax1",
                            "plv_earwax10",
+                           "",
                            ""};
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i + 1);
         world->ClearSounds();
         director->letters.clear();
@@ -294,9 +296,7 @@ TEST_F(NidDoorTest, EarwaxOneToEleven) {
         Mail(7, StateArgs(handle));
         Deliver();
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(said, i == 10 ? "Message from Tolvek Bugs: We do not have enough sound "
-                                  "assets for dozovo to receive more than  10  earwaxes.\n"
-                                : "");
+        EXPECT_EQ(said, "");
         EXPECT_FALSE(handle.IsValid());
         EXPECT_EQ(LastLine(), lines[i]);
         EXPECT_EQ(door->Earwax(), i + 1);
@@ -371,7 +371,7 @@ TEST_F(NidDoorTest, TheHallwaysFiveTakes) {
 TEST_F(NidDoorTest, TheLeafClosesBehindTheHero) {
     OpenDoorWorld();
     MakeDoor(1, true, 3);
-    new HeroStandIn("hero", FAR_AWAY);
+    NewHeroStandIn("hero", FAR_AWAY);
     world->Tick();
     Mail(5);
     // The looks (2 open, 3 closed) and the leaf's frames 4 to 8 as they change, by game time
@@ -401,7 +401,7 @@ TEST_F(NidDoorTest, TheLeafClosesBehindTheHero) {
     for (const std::int32_t room : {2, 0}) { // takes matches; the garage before its goal
         OpenDoorWorld();
         MakeDoor(room);
-        new HeroStandIn("hero", FAR_AWAY);
+        NewHeroStandIn("hero", FAR_AWAY);
         Mail(5);
         TickFor(1.5f);
         EXPECT_TRUE(Told(10).empty()) << room;
@@ -437,7 +437,7 @@ TEST_F(NidDoorTest, GrubsRegrowOnlyWhileTheGoalIsOpen) {
         MakeDoor(3);
         EXPECT_EQ(TransportGrub::Instances().CountInScene(), 4);
         EXPECT_EQ(LastLine(), "plv_lrmission01");
-        director->SetGoalReached(reached);
+        director->SetSignal(reached);
         std::vector<Thing*> grubs;
         for (auto* g = TransportGrub::Instances().HeadInScene(); g;
              g = TransportGrub::InstanceList::Next(g))
@@ -542,7 +542,7 @@ TEST_F(NidDoorTest, TheZoneTellsTheDoorEndToEnd) {
 
     OpenDoorWorld();
     MakeDoor(1, true, 4);
-    auto* hero = new HeroStandIn("hero", DOOR_AT + Vector(0.0f, 0.0f, -40.0f));
+    auto* hero = NewHeroStandIn("hero", DOOR_AT + Vector(0.0f, 0.0f, -40.0f));
     hero->SetVelocity(Vector(0.0f, 0.0f, 30.0f), NULLVECTOR);
     TickFor(3.0f);
     EXPECT_EQ(Told(10).size(), 1u);
@@ -581,16 +581,16 @@ TEST_F(NidDoorTest, TheCheatsLetters) {
     for (const std::int32_t room : {5, 2}) {
         OpenDoorWorld();
         MakeDoor(room);
-        auto* empty = new TrapLog(FAR_AWAY, false);
+        auto* empty = NewTrapLog(FAR_AWAY, false);
         Mail(12); // no trap holds cheese: nothing
         TickFor(0.1f);
         EXPECT_EQ(door->Cheese(), 0);
         EXPECT_TRUE(empty->letters.empty());
-        auto* trap = new TrapLog(FAR_AWAY, true);
+        auto* trap = NewTrapLog(FAR_AWAY, true);
         Mail(12);
         TickFor(0.1f);
         EXPECT_EQ(door->Cheese(), room == 5 ? 1 : 0) << room;
-        EXPECT_EQ(trap->letters, std::vector<std::int32_t>{1}) << room;
+        EXPECT_EQ(trap->Codes(), std::vector<std::int32_t>{1}) << room;
         EXPECT_TRUE(empty->letters.empty());
     }
 }
@@ -623,8 +623,8 @@ TEST_F(NidDoorTest, TheZoneTellsOfGrubsAndTheHeroOnly) {
     auto* log = new DoorLog(FAR_AWAY);
     NidDoorZone zone(FAR_AWAY, Smart<Thing>(log));
     Thing* grub = new TransportGrub(FAR_AWAY, Orientation(NORTH));
-    Thing* hero = new HeroStandIn("hero", FAR_AWAY);
-    Thing* goodBug = new GoodBugStandIn("good bug", FAR_AWAY);
+    Thing* hero = NewHeroStandIn("hero", FAR_AWAY);
+    Thing* goodBug = NewGoodBugStandIn("good bug", FAR_AWAY);
     RegisterNidClass();
     LoadNidParameters();
     Thing* nid = new Nid(FAR_AWAY, Orientation(NORTH));

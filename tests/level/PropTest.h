@@ -22,7 +22,7 @@ struct PropTest : HeroFixture {
         frameMs = o.frameMs;
         world = std::make_unique<HeroWorld>(TVEK_GAME_DIR, o);
         LoadGoalPropParameters();
-        director = new RecordingDirector;
+        director = NewDirectorStandIn();
         hero = withHero ? &world->AddHero(Position(0.0f, 100.0f, 0.0f), Orientation()) : nullptr;
     }
     void TearDown() override { world.reset(); }

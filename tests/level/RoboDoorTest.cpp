@@ -7,7 +7,7 @@
 #include "framework/states/IntentState.h"
 #include "robobugs/AttackSpitter.h"
 #include "robobugs/BuckyBug.h"
-#include "tools/tvek-sim/DirectorWorld.h"
+#include "testkit/worlds/DirectorWorld.h"
 
 #include <array>
 #include <bit>

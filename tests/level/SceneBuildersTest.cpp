@@ -17,8 +17,8 @@
 #include "level/RoboDoor.h"
 #include "platform/clock/Clock.h"
 #include "rooms/Room.h"
-#include "shell/GameControl.h"
-#include "tools/tvek-sim/LevelWorld.h"
+#include "shell/control/GameControl.h"
+#include "testkit/worlds/LevelWorld.h"
 #include "world/things/PhysicalThing.h"
 
 #include <gtest/gtest.h>

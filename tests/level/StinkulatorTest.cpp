@@ -8,7 +8,7 @@
 #include "effects/TolvekSpit.h"
 #include "level/Stinkulator.h"
 #include "render/models/Model.h"
-#include "tools/tvek-sim/HeroStandIns.h"
+#include "testkit/standins/HeroStandIns.h"
 #include "world/groups/Letters.h"
 
 #include <algorithm>
@@ -16,32 +16,13 @@
 
 namespace {
 
-// The Director as the stinkulator reaches it: the letters with their values.
-class GoalDirector : public DirectorMember {
-public:
-    GoalDirector() {
-        static const MotiveState WAIT(0, 0.0f);
-        States()->NewMotive(WAIT);
-        SetItemClass(DIRECTOR_CLASS_ID, HandlerFlagsOf<GoalDirector>());
-        EndConstruction();
-    }
-    void MailHandler(CharacterStates&, const MailInfo& letter) override {
-        letters.push_back({letter.code, std::bit_cast<float>(letter.payload.value)});
-    }
-    struct Letter {
-        std::int32_t code;
-        float value;
-    };
-    std::vector<Letter> letters;
-};
-
 struct StinkulatorTest : PropTest {
     // The hallway; charges only when asked unless a period is given.
     Stinkulator& Build(float chargePeriod = 1000.0f, const Orientation& facing = Orientation()) {
         Open();
         stinkulatorParameters.chargePeriod = chargePeriod;
         stinkulatorParameters.lightRadius = 30.0f;
-        goal = new GoalDirector;
+        goal = NewDirectorStandIn();
         spit = nullptr;
         // In front of the camera: only what is drawn runs its draw handler.
         stink = new Stinkulator(Position(0.0f, 100.0f, 60.0f), facing);
@@ -60,21 +41,17 @@ struct StinkulatorTest : PropTest {
     std::int32_t StinkIntent() const { return stink->States()->GetIntent().type; }
     // A spit of the hero's as the stinkulator is told of one: by its class.
     void Spit() {
-        if (!spit) spit = new TargetProp(TOLVEK_SPIT_CLASS_ID, Position(0.0f, 0.0f, -300.0f), 0.0f);
+        if (!spit)
+            spit = NewHeroTarget<TargetProp>(TOLVEK_SPIT_CLASS_ID, Position(0.0f, 0.0f, -300.0f),
+                                             0.0f);
         Bump(*stink, Notice(spit));
     }
 
-    GoalDirector* goal = nullptr;
+    // The Director as the stinkulator reaches it: the letters with their values.
+    DirectorStandIn* goal = nullptr;
     Stinkulator* stink = nullptr;
     Thing* spit = nullptr;
 };
-
-std::vector<std::int32_t> Codes(const std::vector<GoalDirector::Letter>& letters) {
-    std::vector<std::int32_t> codes;
-    for (const auto& l : letters)
-        codes.push_back(l.code);
-    return codes;
-}
 
 // A lit match at exactly lightRadius of the nozzle lights it; a hundredth further does nothing.
 // Lit: the lit intent, a fire at its fire point, the goal letter with goalDelay; a hero without
@@ -96,7 +73,7 @@ TEST_F(StinkulatorTest, ALitMatchLightsItAtLightRadiusAndNotJustPast) {
             EXPECT_EQ(stink->GetFire()->GetPosition(), stink->FirePoint());
             ASSERT_EQ(goal->letters.size(), 1u);
             EXPECT_EQ(goal->letters[0].code, DIRECTOR_STINKULATOR_LIT);
-            EXPECT_EQ(goal->letters[0].value, stinkulatorParameters.goalDelay);
+            EXPECT_EQ(goal->letters[0].Value(), stinkulatorParameters.goalDelay);
         } else {
             EXPECT_TRUE(goal->letters.empty());
             EXPECT_NE(StinkAction(), Stinkulator::CHARGE);
@@ -128,7 +105,7 @@ TEST_F(StinkulatorTest, ItIsLitOnceWithOneGoalLetter) {
         const int start = stink->States()->GetIntent().start.Milliseconds();
         if (starts.empty() || starts.back() != start) starts.push_back(start);
     }
-    EXPECT_EQ(Codes(goal->letters), std::vector<std::int32_t>{DIRECTOR_STINKULATOR_LIT});
+    EXPECT_EQ(goal->Codes(), std::vector<std::int32_t>{DIRECTOR_STINKULATOR_LIT});
     EXPECT_EQ(StinkIntent(), Stinkulator::LIT);
     ASSERT_GE(starts.size(), 4u);
     for (std::size_t i = 1; i < starts.size(); ++i)

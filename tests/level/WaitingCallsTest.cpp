@@ -8,11 +8,11 @@
 #include "level/Director.h"
 #include "program/GameWindowProc.h"
 #include "render/window/Window.h"
-#include "shell/GameControl.h"
-#include "shell/GameInfo.h"
 #include "shell/ShellGlobals.h"
-#include "tools/tvek-sim/DirectorWorld.h"
-#include "tools/tvek-sim/HeroWorld.h"
+#include "shell/control/GameControl.h"
+#include "shell/records/GameInfo.h"
+#include "testkit/worlds/DirectorWorld.h"
+#include "testkit/worlds/HeroWorld.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ TEST_F(WaitingCallsTest, AWonLevelReportsTheDirectorAndTheHero) {
     o.zings = 4;
     o.zaps = 5;
     HeroWorld world(TVEK_GAME_DIR, o);
-    InstallLevelEndLink();
+    Links().levelEnd = ReportLevelEnd;
     auto* director = new Director(gGameControl, nullptr);
     Tolvek& hero = world.AddHero(Position(0.0f, 100.0f, 0.0f), Orientation());
     hero.livesLost = 1;

@@ -446,6 +446,18 @@ TEST_F(UiTest, ALongTextScrollsInsideTheClientArea) {
 // dummy driver) the box is standard error alone.
 TEST_F(UiTest, TheFatalBoxIsDrawnInTheWindowOnlyFromItsThread) {
     const bool seeable = platform::HasRealDisplay();
+    // What the interface does not draw goes down to the presenter beneath it, the window's (a box
+    // of the system's own where the display can show one, which would wait for a click): a
+    // recorder stands in for it here.
+    ui.reset();
+    std::vector<std::string> passedDown;
+    platform::ErrorBoxPresenter beneath =
+        platform::SetErrorBoxPresenter([&](const std::string&, const std::string& text) {
+            passedDown.push_back(text);
+            return true;
+        });
+    ui = UserInterface::Attach(*window);
+    ASSERT_NE(ui, nullptr);
     std::vector<platform::BoxView> seen;
     UserInterface::SetNestedLoopObserver([&](UserInterface& u) {
         if (!u.OpenBox()) return;
@@ -463,19 +475,25 @@ TEST_F(UiTest, TheFatalBoxIsDrawnInTheWindowOnlyFromItsThread) {
     if (!seeable) {
         EXPECT_TRUE(seen.empty()) << "no box where nobody sees the window";
         EXPECT_EQ(ui->OpenBox(), nullptr);
+        EXPECT_EQ(passedDown, (std::vector<std::string>{"on the window's thread", "from a timer"}));
+        ui.reset();
+        platform::SetErrorBoxPresenter(std::move(beneath));
         return;
     }
+    EXPECT_EQ(passedDown, std::vector<std::string>{"from a timer"});
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].title, "Fatal error in Tolvek Bugs");
     EXPECT_EQ(seen[0].text, "on the window's thread");
     EXPECT_EQ(seen[0].icon, BoxIcon::Error);
     EXPECT_EQ(seen[0].buttons, BoxButtons::Ok);
     EXPECT_EQ(ui->OpenBox(), nullptr);
-    // Detached, the box goes back to standard error alone.
+    // Detached, the interface draws no box: standard error and the presenter beneath it.
     UserInterface::SetNestedLoopObserver(nullptr);
     ui.reset();
     testing::internal::CaptureStderr();
     platform::ShowErrorBox("Fatal error in Tolvek Bugs", "no window's box");
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Fatal error in Tolvek Bugs: no window's box\n");
+    EXPECT_EQ(passedDown, (std::vector<std::string>{"from a timer", "no window's box"}));
+    platform::SetErrorBoxPresenter(std::move(beneath));
 }

@@ -11,7 +11,7 @@
 #include "effects/TolvekSpit.h"
 #include "effects/Zing.h"
 #include "render/models/Model.h"
-#include "tools/tvek-sim/StandIns.h"
+#include "testkit/standins/EffectStandIns.h"
 #include "world/things/MovingThing.h"
 
 #include <cmath>
@@ -75,7 +75,7 @@ TEST_F(AttackSpitterTest, EachLetterOfEachMember) {
         for (int letter = 0; letter <= 9; ++letter) {
             SCOPED_TRACE(std::string(NameOf(kind)) + " letter " + std::to_string(letter));
             Open();
-            auto* director = new DirectorStandIn();
+            auto* director = NewDirectorStandIn();
             AttackSpitter* spitter = NewAttackSpitter(kind, HOME, Orientation(NORTH), NULLVECTOR);
             Smart<Thing> alive(spitter);
             world->Tick();
@@ -84,7 +84,7 @@ TEST_F(AttackSpitterTest, EachLetterOfEachMember) {
             spitter->SendMail(nullptr, letter, StateArgs(), 0.0f);
             Deliver();
             world->Tick(); // the Director reads its letter
-            const Outcome seen{alive.IsValid(),      director->Defeats(),
+            const Outcome seen{alive.IsValid(),      Defeats(*director),
                                InScene<Shrapnel>(),  InScene<BigShrapnel>(),
                                InScene<Explosion>(), InScene<Buzz>(),
                                InScene<Zing>(),      alive.IsValid() ? MotiveOf(spitter) : -1};
@@ -150,7 +150,7 @@ TEST_F(AttackSpitterTest, TheDriftAfterAPunch) {
 // the one 50 beyond the row's end stays.
 TEST_F(AttackSpitterTest, AnAlertBurstsAChain) {
     Open();
-    auto* director = new DirectorStandIn();
+    auto* director = NewDirectorStandIn();
     std::vector<Smart<Thing>> row;
     for (int i = 0; i < 4; ++i)
         row.emplace_back(NewAttackSpitter(MEMBERS[i % 3], HOME + EAST * (35.0f * i),
@@ -164,7 +164,7 @@ TEST_F(AttackSpitterTest, AnAlertBurstsAChain) {
     for (const Smart<Thing>& s : row)
         EXPECT_FALSE(s.IsValid());
     EXPECT_TRUE(far.IsValid());
-    EXPECT_EQ(director->Defeats(), 4);
+    EXPECT_EQ(Defeats(*director), 4);
 }
 
 enum Other { HERO, TOLVEK_SPIT, SALT_SPIT, ROBO_SPIT, VILLAIN, FURNITURE };
@@ -195,7 +195,7 @@ const BumpCase BUMPS[] = {
 Thing* Make(Other o) {
     switch (o) {
     case HERO:
-        return new HeroStandIn("hero", AWAY);
+        return NewHeroStandIn("hero", AWAY);
     case TOLVEK_SPIT:
         return new TolvekSpit(AWAY, Orientation(NORTH), NULLVECTOR, 280.0f);
     case SALT_SPIT:
@@ -203,9 +203,9 @@ Thing* Make(Other o) {
     case ROBO_SPIT:
         return new RoboSpit(AWAY, Orientation(NORTH), NULLVECTOR, 280.0f, 0);
     case VILLAIN:
-        return new RoboBugStandIn("villain", AWAY);
+        return NewRoboBugStandIn("villain", AWAY);
     case FURNITURE:
-        return new StandInDome(AWAY, 5.0f);
+        return NewStandInDome(AWAY, 5.0f);
     }
     return nullptr;
 }
@@ -216,7 +216,7 @@ TEST_F(AttackSpitterTest, EachContactOfEachMember) {
             SCOPED_TRACE(std::string(NameOf(c.kind)) + " meets a " + Name(c.other) +
                          (firm ? ", firmly" : ""));
             Open();
-            auto* director = new DirectorStandIn();
+            auto* director = NewDirectorStandIn();
             AttackSpitter* spitter = NewAttackSpitter(c.kind, HOME, Orientation(NORTH), NULLVECTOR);
             Smart<Thing> alive(spitter);
             world->Tick();
@@ -237,7 +237,7 @@ TEST_F(AttackSpitterTest, EachContactOfEachMember) {
                 world->Tick(); // the Director reads its letter
                 EXPECT_FALSE(alive.IsValid());
                 EXPECT_EQ(InScene<Shrapnel>(), 8);
-                EXPECT_EQ(director->Defeats(), 1);
+                EXPECT_EQ(Defeats(*director), 1);
                 break;
             case HIT:
             case SALTED:
@@ -284,7 +284,7 @@ TEST_F(AttackSpitterTest, TheClassesEachMemberMeets) {
 
     // A bounce mutes the recoil list until the next action; the projectiles stay told.
     BumpInfo bump;
-    Thing* dome = new StandInDome(AWAY, 5.0f);
+    Thing* dome = NewStandInDome(AWAY, 5.0f);
     bump.other = Smart<Thing>(dome);
     bump.otherClass = dome->ItemClass();
     middle->QueueBump(bump);
@@ -308,12 +308,12 @@ TEST_F(AttackSpitterTest, APreyThatDiesDuringTheRecoilLeavesTheSpitterHearing) {
         SCOPED_TRACE(NameOf(kind));
         Open();
         auto* spitter = NewAttackSpitter(kind, HOME, Orientation(EAST), NULLVECTOR);
-        Thing* hero = new HeroStandIn("hero", HOME + EAST * (spitter->Tuning().attackRange * 0.5f));
+        Thing* hero = NewHeroStandIn("hero", HOME + EAST * (spitter->Tuning().attackRange * 0.5f));
         for (int i = 0; i < 100 && IntentOf(spitter) != AttackSpitter::ATTACK; ++i)
             world->Tick();
         ASSERT_EQ(IntentOf(spitter), AttackSpitter::ATTACK);
 
-        Thing* dome = new StandInDome(AWAY, 5.0f);
+        Thing* dome = NewStandInDome(AWAY, 5.0f);
         BumpInfo bump;
         bump.other = Smart<Thing>(dome);
         bump.otherClass = dome->ItemClass();
@@ -357,8 +357,8 @@ TEST_F(AttackSpitterTest, ThePreyOfEachMember) {
         SCOPED_TRACE(c.what);
         Open();
         Thing* hero =
-            c.heroAway > 0.0f ? new HeroStandIn("hero", HOME + EAST * c.heroAway) : nullptr;
-        Thing* grub = c.grub ? new GrubStandIn("grub", HOME + WEST * 500.0f) : nullptr;
+            c.heroAway > 0.0f ? NewHeroStandIn("hero", HOME + EAST * c.heroAway) : nullptr;
+        Thing* grub = c.grub ? NewGrubStandIn("grub", HOME + WEST * 500.0f) : nullptr;
         AttackSpitter* spitter = NewAttackSpitter(c.kind, HOME, Orientation(EAST), NULLVECTOR);
         world->Tick();
         EXPECT_EQ(MotiveOf(spitter), c.motive);
@@ -371,11 +371,11 @@ TEST_F(AttackSpitterTest, AGrubEndsTheEasyPatrolOnly) {
     for (bool hunting : {false, true}) {
         SCOPED_TRACE(hunting ? "hunting the hero" : "patrolling");
         Open();
-        Thing* hero = new HeroStandIn("hero", HOME + EAST * (hunting ? 200.0f : 1000.0f));
+        Thing* hero = NewHeroStandIn("hero", HOME + EAST * (hunting ? 200.0f : 1000.0f));
         AttackSpitter* spitter = NewAttackSpitter(E, HOME, Orientation(EAST), NULLVECTOR);
         world->Tick();
         ASSERT_EQ(MotiveOf(spitter), hunting ? AttackSpitter::HUNT : AttackSpitter::PATROL);
-        Thing* grub = new GrubStandIn("grub", HOME + WEST * 500.0f);
+        Thing* grub = NewGrubStandIn("grub", HOME + WEST * 500.0f);
         TickFor(2.5f); // the longest Easy intent runs out
         EXPECT_EQ(MotiveOf(spitter), AttackSpitter::HUNT);
         EXPECT_EQ(MotiveTarget(spitter), hunting ? hero : grub);
@@ -387,7 +387,7 @@ TEST_F(AttackSpitterTest, OnlyTheIntermediateGivesUpAFarPrey) {
     for (SpitterKind kind : {I, H}) {
         SCOPED_TRACE(NameOf(kind));
         Open();
-        auto* hero = new HeroStandIn("hero", HOME + EAST * 300.0f);
+        auto* hero = NewHeroStandIn("hero", HOME + EAST * 300.0f);
         AttackSpitter* spitter = NewAttackSpitter(kind, HOME, Orientation(EAST), NULLVECTOR);
         world->Tick();
         ASSERT_EQ(MotiveTarget(spitter), hero);
@@ -409,7 +409,7 @@ TEST_F(AttackSpitterTest, OnlyTheIntermediateGivesUpAFarPrey) {
 // In the furnished garage, the middle of a line 60 long from south to north that a piece of
 // furniture crosses.
 Position FindBlockedLine() {
-    auto* probe = new HeroStandIn("probe", HOME);
+    auto* probe = NewHeroStandIn("probe", HOME);
     AttackSpitter* looker = NewAttackSpitter(H, HOME, Orientation(NORTH), NULLVECTOR);
     const Smart<Thing> target(probe);
     Position found;
@@ -456,7 +456,7 @@ TEST_F(AttackSpitterTest, ShotsOnlyWhenAimedWithAClearLine) {
         const Position middle = c.blocked ? FindBlockedLine() : Position(0.0f, 2000.0f, 0.0f);
         const Position from = middle + SOUTH * 30.0f;
         auto* hero =
-            new HeroStandIn("hero", from + Vector(std::sin(angle), 0.0f, std::cos(angle)) * 60.0f);
+            NewHeroStandIn("hero", from + Vector(std::sin(angle), 0.0f, std::cos(angle)) * 60.0f);
         AttackSpitter* spitter = NewAttackSpitter(c.kind, from, Orientation(NORTH), NULLVECTOR);
         world->ClearSounds();
         world->Tick();
@@ -484,7 +484,7 @@ TEST_F(AttackSpitterTest, AShotASecondWithItsRecoil) {
     for (SpitterKind kind : MEMBERS) {
         SCOPED_TRACE(NameOf(kind));
         Open();
-        auto* hero = new HeroStandIn("hero", HOME + NORTH * 80.0f);
+        auto* hero = NewHeroStandIn("hero", HOME + NORTH * 80.0f);
         AttackSpitter* spitter = NewAttackSpitter(kind, HOME, Orientation(NORTH), NULLVECTOR);
         const AttackSpitterParameters& t = spitter->Tuning();
         std::vector<int> shots;

@@ -32,10 +32,11 @@ TEST_F(BuckyArmedTest, WhenTheArmingEnds) {
         SCOPED_TRACE(std::string(NameOf(c.kind)) + ", the hero " +
                      (c.heroAway > 0.0f ? "at " + std::to_string(c.heroAway) : "gone"));
         Open();
-        auto* director = new DirectorStandIn();
+        auto* director = NewDirectorStandIn();
         BuckyBug* bug = NewBuckyBug(c.kind, HOME, Orientation(EAST), NULLVECTOR);
         world->Tick();
-        auto* hero = new HeroStandIn("hero", HOME + EAST * (c.heroAway > 0.0f ? c.heroAway : 500.0f));
+        auto* hero =
+            NewHeroStandIn("hero", HOME + EAST * (c.heroAway > 0.0f ? c.heroAway : 500.0f));
         world->Tick();
         // The hero's touch makes it arm.
         BumpInfo touch;
@@ -69,7 +70,7 @@ TEST_F(BuckyArmedTest, WhenTheArmingEnds) {
             EXPECT_EQ(MotiveOf(bug), 4); // nothing left to hunt: it roams
             break;
         }
-        EXPECT_EQ(director->Defeats(), c.counted ? 1 : 0);
+        EXPECT_EQ(Defeats(*director), c.counted ? 1 : 0);
     }
 }
 

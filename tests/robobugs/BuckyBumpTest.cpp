@@ -6,7 +6,7 @@
 #include "effects/SaltSpit.h"
 #include "effects/Shrapnel.h"
 #include "effects/TolvekSpit.h"
-#include "tools/tvek-sim/StandIns.h"
+#include "testkit/standins/EffectStandIns.h"
 
 namespace {
 
@@ -81,13 +81,17 @@ const Case CASES[] = {
 
 Thing* Make(Other o) {
     switch (o) {
-    case VILLAIN: return new RoboBugStandIn("villain", AWAY);
-    case HERO: return new HeroStandIn("hero", AWAY);
-    case GRUB: return new GrubStandIn("grub", AWAY);
+    case VILLAIN:
+        return NewRoboBugStandIn("villain", AWAY);
+    case HERO:
+        return NewHeroStandIn("hero", AWAY);
+    case GRUB:
+        return NewGrubStandIn("grub", AWAY);
     case TOLVEK_SPIT: return new TolvekSpit(AWAY, Orientation(NORTH), NULLVECTOR, 280.0f);
     case SALT_SPIT: return new SaltSpit(AWAY, Orientation(NORTH), NULLVECTOR, 280.0f);
     case ROBO_SPIT: return new RoboSpit(AWAY, Orientation(NORTH), NULLVECTOR, 280.0f, 0);
-    case FURNITURE: return new StandInDome(AWAY, 5.0f);
+    case FURNITURE:
+        return NewStandInDome(AWAY, 5.0f);
     }
     return nullptr;
 }

@@ -90,9 +90,9 @@ TEST_F(BuckyLettersTest, EachLetterOfEachClass) {
         for (int letter = 0; letter <= 10; ++letter) {
             SCOPED_TRACE(std::string(NameOf(kind)) + " letter " + std::to_string(letter));
             Open();
-            auto* director = new DirectorStandIn();
+            auto* director = NewDirectorStandIn();
             new Food1(HOME + EAST * 60.0f, Orientation(NORTH), 10.0f);
-            new MouseTrapStandIn(HOME + WEST * 60.0f);
+            NewMouseTrapStandIn(HOME + WEST * 60.0f);
             BuckyBug* bug = NewBuckyBug(kind, HOME, Orientation(NORTH), NULLVECTOR);
             Smart<Thing> alive(bug);
             world->Tick();
@@ -102,7 +102,7 @@ TEST_F(BuckyLettersTest, EachLetterOfEachClass) {
             Deliver();
             world->Tick(); // the Director reads its letter
             Outcome seen{alive.IsValid(),
-                         director->Defeats(),
+                         Defeats(*director),
                          InScene<Shrapnel>(),
                          InScene<BigShrapnel>(),
                          InScene<Explosion>(),

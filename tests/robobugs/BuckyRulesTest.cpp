@@ -5,7 +5,7 @@
 #include "effects/Food.h"
 #include "effects/Zing.h"
 #include "robobugs/RoboBugMoves.h"
-#include "tools/tvek-sim/StandIns.h"
+#include "testkit/standins/EffectStandIns.h"
 #include "world/things/MovingThing.h"
 
 namespace {
@@ -46,7 +46,7 @@ TEST_F(BuckyRulesTest, ArmsOnlyWithAClearLineOfSight) {
     Position blockedAt;
     bool found = false;
     {
-        auto* probe = new HeroStandIn("probe", HOME);
+        auto* probe = NewHeroStandIn("probe", HOME);
         BuckyBug* looker = NewBuckyBug(BuckyKind::HARD, HOME, Orientation(EAST), NULLVECTOR);
         Smart<Thing> target(probe);
         for (auto* m = AllFurniture::Instances().HeadInScene(); m && !found;
@@ -71,7 +71,7 @@ TEST_F(BuckyRulesTest, ArmsOnlyWithAClearLineOfSight) {
         SCOPED_TRACE(blocked ? "a piece in the way" : "a clear way");
         // The clear line runs high above the room's furniture.
         const Position centre = blocked ? blockedAt : Position(0.0f, 2000.0f, 0.0f);
-        auto* hero = new HeroStandIn("hero", centre + EAST * 16.0f);
+        auto* hero = NewHeroStandIn("hero", centre + EAST * 16.0f);
         BuckyBug* bug =
             NewBuckyBug(BuckyKind::HARD, centre + WEST * 16.0f, Orientation(EAST), NULLVECTOR);
         world->Tick();
@@ -107,8 +107,8 @@ TEST_F(BuckyRulesTest, TheApproachToAPlace) {
         SCOPED_TRACE(c.what);
         Open();
         new Food1(food, Orientation(NORTH), 10.0f);
-        Thing* hero = c.heroAway > 0.0f ? new HeroStandIn("hero", c.bugAt + EAST * c.heroAway)
-                                        : nullptr;
+        Thing* hero =
+            c.heroAway > 0.0f ? NewHeroStandIn("hero", c.bugAt + EAST * c.heroAway) : nullptr;
         BuckyBug* bug = NewBuckyBug(BuckyKind::EASY, c.bugAt, Orientation(NORTH), NULLVECTOR);
         world->Tick();
         EXPECT_EQ(MotiveOf(bug), 2);
@@ -142,7 +142,7 @@ TEST_F(BuckyRulesTest, TheApproachWhileRoaming) {
         bug->SetVelocity(NULLVECTOR, NULLVECTOR);
         bug->SetDrag(100.0f, 100.0f); // it stays about where it is
         bug->targetPoint = bug->GetPosition() + NORTH * c.pointAway;
-        if (c.hero) new HeroStandIn("hero", HOME + EAST * 100.0f);
+        if (c.hero) NewHeroStandIn("hero", HOME + EAST * 100.0f);
         const Time began = bug->States()->GetIntent().start;
         while (bug->States()->GetIntent().start == began && EffectWorld::Now() < 5000)
             world->Tick();
@@ -160,7 +160,7 @@ TEST_F(BuckyRulesTest, ARecoilMutesItsContactsAndEndsInAPause) {
         Open();
         BuckyBug* bug = NewBuckyBug(kind, HOME, Orientation(NORTH), NULLVECTOR);
         world->Tick();
-        auto* dome = new StandInDome(HOME + EAST * 300.0f, 5.0f);
+        auto* dome = NewStandInDome(HOME + EAST * 300.0f, 5.0f);
         world->Tick();
         ASSERT_TRUE(bug->NotifyClasses().Contains(ALL_ROOMS_CLASS_ID));
         BumpInfo bump;
@@ -225,7 +225,7 @@ TEST_F(BuckyRulesTest, EasyBugsTrailTheGrubsInOrder) {
     Open();
     std::vector<Thing*> grubs;
     for (int i = 0; i < 4; ++i)
-        grubs.push_back(new GrubStandIn("grub", HOME + EAST * (200.0f + 50.0f * i)));
+        grubs.push_back(NewGrubStandIn("grub", HOME + EAST * (200.0f + 50.0f * i)));
     BuckyBug* bug = NewBuckyBug(BuckyKind::EASY, HOME, Orientation(NORTH), NULLVECTOR);
     world->Tick();
     ASSERT_EQ(MotiveOf(bug), 5);
@@ -266,7 +266,7 @@ TEST_F(BuckyRulesTest, TheHardBugsZingFallsWhereItsMotiveLastSawIt) {
 // Intermediate: each bug takes the first trap without a living guard; without one it roams.
 TEST_F(BuckyRulesTest, IntermediateBugsGuardFreeTraps) {
     Open();
-    auto* trap = new MouseTrapStandIn(HOME);
+    auto* trap = NewMouseTrapStandIn(HOME);
     BuckyBug* guard = NewBuckyBug(BuckyKind::INTERMEDIATE, HOME + UP * 30.0f, Orientation(NORTH),
                                   NULLVECTOR);
     BuckyBug* roamer = NewBuckyBug(BuckyKind::INTERMEDIATE, HOME + UP * 60.0f,
@@ -289,14 +289,14 @@ TEST_F(BuckyRulesTest, IntermediateBugsGuardFreeTraps) {
 // Intermediate: Vudade is hunted until he has crawled free (his signal 0), then the hero.
 TEST_F(BuckyRulesTest, IntermediateBugsHuntVudadeUntilHeIsFree) {
     Open();
-    auto* vudade = new VudadeStandIn(HOME + EAST * 200.0f);
-    auto* hero = new HeroStandIn("hero", HOME + WEST * 200.0f);
+    auto* vudade = NewVudadeStandIn(HOME + EAST * 200.0f);
+    auto* hero = NewHeroStandIn("hero", HOME + WEST * 200.0f);
     BuckyBug* bug = NewBuckyBug(BuckyKind::INTERMEDIATE, HOME, Orientation(NORTH), NULLVECTOR);
     world->Tick();
     EXPECT_EQ(MotiveOf(bug), 1);
     EXPECT_EQ(MotiveTarget(bug), static_cast<Thing*>(vudade));
     EXPECT_EQ(IntentTarget(bug), static_cast<Thing*>(vudade));
-    vudade->Free();
+    vudade->SetSignal(true);
     // The chase in hand ends by its time; the next spawn of the motive gives him up.
     while (MotiveTarget(bug) != hero && EffectWorld::Now() < 5000)
         world->Tick();

@@ -5,7 +5,8 @@
 
 #include "framework/states/CharacterStates.h"
 #include "robobugs/BuckyBug.h"
-#include "tools/tvek-sim/BuckyStandIns.h"
+#include "testkit/standins/BuckyStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 
 class BuckyTest : public WeaponTest {
 protected:

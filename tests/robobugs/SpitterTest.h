@@ -6,7 +6,8 @@
 
 #include "robobugs/AttackSpitter.h"
 #include "robobugs/StatSpitter.h"
-#include "tools/tvek-sim/SpitterStandIns.h"
+#include "testkit/standins/SpitterStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 
 class SpitterTest : public BuckyTest {
 protected:

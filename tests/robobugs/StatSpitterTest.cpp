@@ -65,7 +65,7 @@ TEST_F(StatSpitterTest, WhatHarmsEachMember) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(NameOf(c.kind)) + " hit by a " + names[c.shot]);
         Open();
-        auto* director = new DirectorStandIn();
+        auto* director = NewDirectorStandIn();
         StatSpitter* spitter = Mount(c.kind);
         Smart<Thing> alive(spitter);
         world->Tick();
@@ -78,7 +78,7 @@ TEST_F(StatSpitterTest, WhatHarmsEachMember) {
         TickFor(0.6f);
         EXPECT_EQ(alive.IsValid(), !c.dies);
         EXPECT_EQ(Played("spitshot01") > 0, c.sounds);
-        EXPECT_EQ(director->Defeats(), c.dies ? 1 : 0);
+        EXPECT_EQ(Defeats(*director), c.dies ? 1 : 0);
         if (c.dies) {
             // The projectile went with the spitter, and with an Easy one its base.
             EXPECT_EQ(InScene<TolvekSpit>() + InScene<SaltSpit>(), 0);
@@ -136,7 +136,7 @@ TEST_F(StatSpitterTest, EachLetterAndTheBase) {
         for (TurretKind kind : TURRETS) {
             SCOPED_TRACE(std::string(NameOf(kind)) + " letter " + std::to_string(c.letter));
             Open();
-            auto* director = new DirectorStandIn();
+            auto* director = NewDirectorStandIn();
             StatSpitter* spitter = Mount(kind);
             Smart<Thing> alive(spitter);
             world->Tick();
@@ -145,7 +145,7 @@ TEST_F(StatSpitterTest, EachLetterAndTheBase) {
             Deliver();
             world->Tick();
             EXPECT_EQ(alive.IsValid(), !c.bursts);
-            EXPECT_EQ(director->Defeats(), c.bursts ? 1 : 0);
+            EXPECT_EQ(Defeats(*director), c.bursts ? 1 : 0);
             EXPECT_EQ(InScene<Shrapnel>(), c.bursts ? 8 : 0);
             EXPECT_EQ(InScene<BigShrapnel>(), c.bursts ? 1 : 0);
             EXPECT_EQ(Played("ssps_dft01"), c.bursts ? 1 : 0);
@@ -179,7 +179,7 @@ TEST_F(StatSpitterTest, TheBurstsShrapnel) {
 // An alert goes from spitter to spitter within 40; the one that sends it is not told.
 TEST_F(StatSpitterTest, AnAlertGoesOffInAChain) {
     Open();
-    auto* director = new DirectorStandIn();
+    auto* director = NewDirectorStandIn();
     std::vector<Smart<Thing>> row;
     for (int i = 0; i < 3; ++i)
         row.emplace_back(Mount(TURRETS[i], HOME + EAST * (35.0f * i)));
@@ -191,7 +191,7 @@ TEST_F(StatSpitterTest, AnAlertGoesOffInAChain) {
     for (const Smart<Thing>& s : row)
         EXPECT_FALSE(s.IsValid());
     EXPECT_TRUE(far.IsValid());
-    EXPECT_EQ(director->Defeats(), 3);
+    EXPECT_EQ(Defeats(*director), 3);
 }
 
 // Facing a hero within attackRange, the spitter's steps as they begin: a first pause of 1 to 3
@@ -203,7 +203,7 @@ TEST_F(StatSpitterTest, TheShotCycle) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         // Seeds far apart: the generator's first draws from small seeds are all small.
         Open(FRAME_MS, false, seed * 7919u);
-        new HeroStandIn("hero", HOME + NORTH * 60.0f);
+        NewHeroStandIn("hero", HOME + NORTH * 60.0f);
         StatSpitter* spitter = Mount(E);
         struct Step {
             std::int32_t type;
@@ -281,7 +281,7 @@ TEST_F(StatSpitterTest, AttackOnlyNearerThanAttackRange) {
                                  : kind == I ? ssIntermediateParameters
                                              : ssHardParameters)
                                     .attackRange;
-            auto* hero = new HeroStandIn("hero", HOME + NORTH * (range + over));
+            auto* hero = NewHeroStandIn("hero", HOME + NORTH * (range + over));
             StatSpitter* spitter = Mount(kind);
             world->Tick();
             EXPECT_EQ(MotiveOf(spitter), StatSpitter::GUARD_HERO);
@@ -302,12 +302,12 @@ TEST_F(StatSpitterTest, AMatchBeforeTheHero) {
     world->Tick(); // no hero: the motive ends, and the next is without target
     EXPECT_EQ(MotiveOf(spitter), StatSpitter::NO_TARGET);
     EXPECT_EQ(IntentOf(spitter), StatSpitter::IDLE);
-    auto* hero = new HeroStandIn("hero", HOME + NORTH * 100.0f);
+    auto* hero = NewHeroStandIn("hero", HOME + NORTH * 100.0f);
     TickFor(2.1f); // idling runs out
     EXPECT_EQ(MotiveOf(spitter), StatSpitter::GUARD_HERO);
     EXPECT_EQ(MotiveTarget(spitter), hero);
     // A match far away does not draw it from the hero ...
-    auto* match = new TurretMatch(HOME + SOUTH * 1000.0f);
+    auto* match = NewTurretMatch(HOME + SOUTH * 1000.0f);
     TickFor(0.6f);
     EXPECT_EQ(MotiveTarget(spitter), hero);
     // ... one near does, and then one far away keeps it once chosen.
@@ -331,9 +331,9 @@ TEST_F(StatSpitterTest, AMatchBeforeTheHero) {
 // The aim: straight at a match or (Easy) at the hero, else at where the hero will be in 1 s.
 TEST_F(StatSpitterTest, TheLeadOnAMovingHero) {
     Open();
-    auto* hero = new HeroStandIn("hero", HOME + NORTH * 100.0f);
+    auto* hero = NewHeroStandIn("hero", HOME + NORTH * 100.0f);
     hero->SetVelocity(EAST * 30.0f, NULLVECTOR);
-    auto* match = new TurretMatch(HOME + WEST * 80.0f);
+    auto* match = NewTurretMatch(HOME + WEST * 80.0f);
     match->SetVelocity(NORTH * 30.0f, NULLVECTOR);
     for (TurretKind kind : TURRETS) {
         SCOPED_TRACE(NameOf(kind));
@@ -370,7 +370,7 @@ TEST_F(StatSpitterTest, TheHundredDegreeLimit) {
             return Direction(Vector(UP) * std::cos(a) + Vector(side) * std::sin(a));
         };
         // The hero off to the east; the spitter mounted upright, turned to face north or below.
-        new HeroStandIn("hero", HOME + fromAxis(c.heroFromAxis, EAST) * 50.0f);
+        NewHeroStandIn("hero", HOME + fromAxis(c.heroFromAxis, EAST) * 50.0f);
         const Direction forward = fromAxis(c.forwardFromAxis, NORTH);
         StatSpitter* spitter = Mount(E);
         spitter->SetPlacement(HOME, Orientation(forward, fromAxis(c.forwardFromAxis - 90.0f, NORTH)));
@@ -401,7 +401,7 @@ TEST_F(StatSpitterTest, APunchSpinsIt) {
     for (TurretKind kind : TURRETS) {
         SCOPED_TRACE(NameOf(kind));
         Open();
-        new HeroStandIn("hero", HOME + NORTH * 60.0f);
+        NewHeroStandIn("hero", HOME + NORTH * 60.0f);
         StatSpitter* spitter = Mount(kind);
         world->Tick();
         world->ClearSounds();
@@ -429,7 +429,7 @@ TEST_F(StatSpitterTest, APunchSpinsIt) {
 // regrowth starts it over.
 TEST_F(StatSpitterTest, TheBaseRegrowsItsSpitter) {
     Open();
-    new HeroStandIn("hero", HOME + NORTH * 1000.0f);
+    NewHeroStandIn("hero", HOME + NORTH * 1000.0f);
     const Orientation facing(Direction(0.6f, 0.0f, 0.8f), Direction(0.0f, 0.8f, -0.6f));
     StatSpitter* first = Mount(H, HOME, facing);
     StatSpitterBase* base = OnlyBase();

@@ -14,7 +14,8 @@
 #include "framework/states/Intent.h"
 #include "framework/states/Motive.h"
 #include "robobugs/TransportGrub.h"
-#include "tools/tvek-sim/GrubStandIns.h"
+#include "testkit/standins/GrubStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 
 #include <cmath>
 #include <functional>
@@ -31,7 +32,7 @@ protected:
     void OpenGrubWorld(bool withDirector = true, bool withDoor = true) {
         Open();
         RegisterGrubWorldClasses();
-        director = withDirector ? new DirectorStandIn : nullptr;
+        director = withDirector ? NewDirectorStandIn() : nullptr;
         door = withDoor ? new NidDoorStandIn(Position(0.0f, 100.0f, 400.0f), Orientation(SOUTH),
                                              false)
                         : nullptr;
@@ -92,7 +93,7 @@ TEST_F(TransportGrubTest, LoadingRaisesSignalZeroAndMailsDirectorAndDoor) {
         EXPECT_TRUE(grub->Loaded());
         EXPECT_FALSE(grub->States()->GetMotive().IsSet());
         Deliver();
-        if (director) EXPECT_EQ(director->letters, std::vector<std::int32_t>{15});
+        if (director) EXPECT_EQ(director->Codes(), std::vector<std::int32_t>{15});
         EXPECT_EQ(door->letters, std::vector<std::int32_t>{10});
         // The door is closed: it waits, the load shown.
         EXPECT_EQ(MotiveOf(grub), G::WAIT);
@@ -116,7 +117,7 @@ TEST_F(TransportGrubTest, TheFirstGrubMakesTheDadZoneAndItsContactLoads) {
     EXPECT_EQ(TransportGrubDadZoneMember::Instances().HeadInScene()->GetPosition(), spot);
     EXPECT_TRUE(TickUntil([&] { return grub->Loaded(); }, 0.5f));
     Deliver();
-    EXPECT_EQ(director->letters, std::vector<std::int32_t>{15});
+    EXPECT_EQ(director->Codes(), std::vector<std::int32_t>{15});
 }
 
 // What a bump does, by the other's class, the load and the motive the grub is in.
@@ -295,7 +296,7 @@ TEST_F(TransportGrubTest, AHitMakesItFallLieProneAndDie) {
         EXPECT_NEAR(EffectWorld::Now() - hitAt, 4100, 3 * FRAME_MS);
         Deliver();
         EXPECT_EQ(door->letters.back(), 9);
-        EXPECT_EQ(director->letters.back(), 14);
+        EXPECT_EQ(director->letters.back().code, 14);
         EXPECT_EQ(Shrapnel::Instances().CountInScene(), G::SHRAPNEL);
         ASSERT_EQ(DyingScream::Instances().CountInScene(), 1);
     }
@@ -327,7 +328,7 @@ TEST_F(TransportGrubTest, AHitWhileFallingKillsThatTickAndOtherLettersAreIgnored
     EXPECT_EQ(Shrapnel::Instances().CountInScene(), G::SHRAPNEL);
     Deliver();
     EXPECT_EQ(door->letters, std::vector<std::int32_t>{9});
-    EXPECT_EQ(director->letters, std::vector<std::int32_t>{14});
+    EXPECT_EQ(director->Codes(), std::vector<std::int32_t>{14});
 }
 
 using TransportGrubDeathTest = TransportGrubTest;

@@ -5,7 +5,7 @@
 #include "effects/SaltSpit.h"
 #include "effects/TolvekSpit.h"
 #include "framework/states/BumpInfo.h"
-#include "tools/tvek-sim/WeaponStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
 
 #include <memory>
 #include <string>
@@ -94,11 +94,11 @@ TEST_F(ZapperChoiceTest, WhatFreedZappersChoose) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Open();
-        ZapperGuardDoor* door = c.door ? new ZapperGuardDoor(HOME + NORTH * 300.0f) : nullptr;
+        ZapperGuardDoor* door = c.door ? NewZapperGuardDoor(HOME + NORTH * 300.0f) : nullptr;
         ZapperGuardMatchbox* box =
-            c.box ? new ZapperGuardMatchbox(HOME + NORTH * 300.0f + EAST * 200.0f) : nullptr;
+            c.box ? NewZapperGuardMatchbox(HOME + NORTH * 300.0f + EAST * 200.0f) : nullptr;
         Thing* voziriza =
-            c.voziriza > 0.0f ? new ZapperGuardVoziriza(HOME + SOUTH * c.voziriza) : nullptr;
+            c.voziriza > 0.0f ? NewZapperGuardVoziriza(HOME + SOUTH * c.voziriza) : nullptr;
         Zapper* zappers[3];
         for (int i = 0; i < 3; ++i)
             zappers[i] = new Zapper(HOME + EAST * (30.0f * static_cast<float>(i)), Orientation());
@@ -129,8 +129,8 @@ TEST_F(ZapperChoiceTest, WhatFreedZappersChoose) {
 // Only the Director's letter 8 frees an idle zapper; a zapper with a task keeps it.
 TEST_F(ZapperChoiceTest, LetterEightFreesOnlyAnIdleZapper) {
     Open();
-    auto* door = new ZapperGuardDoor(HOME + NORTH * 300.0f);
-    new ZapperGuardMatchbox(HOME + SOUTH * 300.0f);
+    auto* door = NewZapperGuardDoor(HOME + NORTH * 300.0f);
+    NewZapperGuardMatchbox(HOME + SOUTH * 300.0f);
     auto* zapper = new Zapper(HOME, Orientation());
     world->Tick();
     Free(zapper);
@@ -147,8 +147,8 @@ TEST_F(ZapperChoiceTest, LetterEightFreesOnlyAnIdleZapper) {
 // names it, rather than leave it for the matchbox.
 TEST_F(ZapperChoiceTest, TheDoorsGuardChoosingAgainKeepsTheDoor) {
     Open();
-    auto* door = new ZapperGuardDoor(HOME + NORTH * 300.0f);
-    auto* box = new ZapperGuardMatchbox(HOME + SOUTH * 300.0f);
+    auto* door = NewZapperGuardDoor(HOME + NORTH * 300.0f);
+    auto* box = NewZapperGuardMatchbox(HOME + SOUTH * 300.0f);
     auto* zapper = new Zapper(HOME, Orientation());
     world->Tick();
     Free(zapper);
@@ -184,10 +184,10 @@ TEST_F(ZapperChoiceTest, TheHerosHitsStartAHunt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Open();
-        auto* door = new ZapperGuardDoor(HOME + NORTH * 300.0f);
-        new ZapperGuardMatchbox(HOME + SOUTH * 300.0f);
+        auto* door = NewZapperGuardDoor(HOME + NORTH * 300.0f);
+        NewZapperGuardMatchbox(HOME + SOUTH * 300.0f);
         auto* zapper = new Zapper(HOME, Orientation());
-        Thing* hero = new HeroStandIn("hero", HOME + WEST * 500.0f);
+        Thing* hero = NewHeroStandIn("hero", HOME + WEST * 500.0f);
         const Position far = HOME + WEST * 400.0f;
         Thing* other = nullptr;
         switch (c.other) {
@@ -201,7 +201,7 @@ TEST_F(ZapperChoiceTest, TheHerosHitsStartAHunt) {
             other = hero;
             break;
         case ROBO_BUG:
-            other = new RoboBugStandIn("bug", far);
+            other = NewRoboBugStandIn("bug", far);
             break;
         }
         world->Tick();
@@ -236,10 +236,10 @@ TEST_F(ZapperChoiceTest, TheNextToChooseTakesTheDoorAgain) {
     for (bool hero : {true, false}) {
         SCOPED_TRACE(hero ? "a hero far away" : "no hero");
         Open();
-        auto* door = new ZapperGuardDoor(HOME + NORTH * 300.0f);
-        auto* box = new ZapperGuardMatchbox(HOME + SOUTH * 300.0f);
+        auto* door = NewZapperGuardDoor(HOME + NORTH * 300.0f);
+        auto* box = NewZapperGuardMatchbox(HOME + SOUTH * 300.0f);
         auto* first = new Zapper(HOME, Orientation());
-        if (hero) new HeroStandIn("hero", HOME + WEST * 600.0f);
+        if (hero) NewHeroStandIn("hero", HOME + WEST * 600.0f);
         world->Tick();
         Free(first);
         Deliver();
@@ -312,7 +312,7 @@ TEST_F(ZapperChoiceTest, ItsLetters) {
         SCOPED_TRACE("letter " + std::to_string(c.letter));
         Open();
         auto* zapper = new Zapper(HOME, Orientation());
-        auto* payload = new RoboBugStandIn("payload", HOME + WEST * 300.0f);
+        auto* payload = NewRoboBugStandIn("payload", HOME + WEST * 300.0f);
         world->Tick();
         Free(zapper);
         Deliver();
@@ -348,8 +348,8 @@ TEST_F(ZapperDeathTest, ItsFatalChecks) {
     };
     // A door guarded already, no matchbox.
     const auto noMatchbox = [this] {
-        auto* door = new ZapperGuardDoor(HOME + NORTH * 300.0f);
-        door->guard = Smart<Thing>(new RoboBugStandIn("guard", HOME + WEST * 300.0f));
+        auto* door = NewZapperGuardDoor(HOME + NORTH * 300.0f);
+        door->guard = Smart<Thing>(NewRoboBugStandIn("guard", HOME + WEST * 300.0f));
         auto* z = new Zapper(HOME, Orientation());
         world->Tick();
         Free(z);
@@ -358,7 +358,7 @@ TEST_F(ZapperDeathTest, ItsFatalChecks) {
     // A zapper guarding what is neither a door nor a matchbox, hit by a spit.
     const auto wrongThing = [this] {
         auto* z = new Zapper(HOME, Orientation());
-        auto* thing = new RoboBugStandIn("thing", HOME + WEST * 300.0f);
+        auto* thing = NewRoboBugStandIn("thing", HOME + WEST * 300.0f);
         world->Tick();
         StartMotive(z, Zapper::GUARD, thing);
         world->Tick();
@@ -372,11 +372,11 @@ TEST_F(ZapperDeathTest, ItsFatalChecks) {
         {"The thing a zapper is guarding is neither a mathbox nor a niddor!", wrongThing},
         {"no character specified in GetIndex: ", [] { Zapper::GetIndex(nullptr); }},
         {"GetIndex found no characters in database: ",
-         [] { Zapper::GetIndex(new HeroStandIn("hero", HOME)); }},
+         [] { Zapper::GetIndex(NewHeroStandIn("hero", HOME)); }},
         {"GetIndex did not find character in database: ",
          [] {
              new Zapper(HOME, Orientation());
-             Zapper::GetIndex(new HeroStandIn("hero", HOME + WEST * 100.0f));
+             Zapper::GetIndex(NewHeroStandIn("hero", HOME + WEST * 100.0f));
          }},
     };
     for (const Case& c : cases) {

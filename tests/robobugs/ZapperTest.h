@@ -6,8 +6,9 @@
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/CharacterStates.h"
 #include "robobugs/Zapper.h"
-#include "tools/tvek-sim/BuckyStandIns.h"
-#include "tools/tvek-sim/ZapperStandIns.h"
+#include "testkit/standins/BuckyStandIns.h"
+#include "testkit/standins/ZapperStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 
 #include <functional>
 

@@ -8,7 +8,7 @@
 #include "effects/ZapperSpiral.h"
 #include "render/models/Model.h"
 #include "robobugs/Zap.h"
-#include "tools/tvek-sim/WeaponStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
 #include "world/things/VisibleThing.h"
 
 #include <bit>
@@ -68,7 +68,7 @@ TEST_F(ZapperZapTest, GrillLightsTakeTurnsEveryTenthOfASecond) {
 // the charge after twice that, and the intent waits for it. The decision after it zaps.
 TEST_F(ZapperZapTest, ArmingLastsTwiceArmTime) {
     Open();
-    auto* hero = new HeroStandIn("hero", HOME + EAST * 60.0f);
+    auto* hero = NewHeroStandIn("hero", HOME + EAST * 60.0f);
     auto* zapper = new Zapper(HOME, Orientation());
     world->Tick();
     world->ClearSounds();
@@ -112,8 +112,8 @@ TEST_F(ZapperZapTest, AZapOnTheHero) {
         Position centre(0.0f, 2000.0f, 0.0f);
         if (blocked) {
             // A line 80 long across a piece of the garage's furniture.
-            auto* probe = new HeroStandIn("probe", HOME);
-            auto* looker = new RoboBugStandIn("looker", HOME);
+            auto* probe = NewHeroStandIn("probe", HOME);
+            auto* looker = NewRoboBugStandIn("looker", HOME);
             const Smart<Thing> target(probe);
             bool found = false;
             for (auto* m = AllFurniture::Instances().HeadInScene(); m && !found;
@@ -130,7 +130,7 @@ TEST_F(ZapperZapTest, AZapOnTheHero) {
             delete probe;
             delete looker;
         }
-        auto* hero = new HeroStandIn("hero", centre + EAST * 40.0f);
+        auto* hero = NewHeroStandIn("hero", centre + EAST * 40.0f);
         auto* zapper = new Zapper(centre + WEST * 40.0f, Orientation());
         world->Tick();
         Free(zapper);
@@ -189,9 +189,9 @@ TEST_F(ZapperZapTest, ARobotBugNearByTakesTheZap) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Open();
-        auto* hero = new HeroStandIn("hero", HOME + WEST * 800.0f);
+        auto* hero = NewHeroStandIn("hero", HOME + WEST * 800.0f);
         RoboBugStandIn* bug =
-            c.bug > 0.0f ? new RoboBugStandIn("bug", HOME + EAST * (c.bug * P().range)) : nullptr;
+            c.bug > 0.0f ? NewRoboBugStandIn("bug", HOME + EAST * (c.bug * P().range)) : nullptr;
         if (c.zapper > 0.0f) new Zapper(HOME + EAST * (c.zapper * P().range), Orientation());
         auto* zapper = new Zapper(HOME, Orientation());
         world->Tick();
@@ -223,7 +223,7 @@ TEST_F(ZapperZapTest, ZappingVoziriza) {
     for (bool near : {true, false}) {
         SCOPED_TRACE(near ? "within reach" : "out of reach, a spiral above her");
         Open();
-        auto* voziriza = new ZapperGuardVoziriza(HOME);
+        auto* voziriza = NewZapperGuardVoziriza(HOME);
         auto* spiral = near ? nullptr : new ZapperSpiral(HOME + UP * 10.0f);
         auto* zapper = new Zapper(HOME + EAST * (near ? 60.0f : 300.0f), Orientation());
         world->Tick();
@@ -266,9 +266,9 @@ TEST_F(ZapperZapTest, OverloadThenBlowUp) {
         SCOPED_TRACE("letter " + std::to_string(c.letter) +
                      (c.witnesses ? "" : ", no Director, no Roriro"));
         Open();
-        DirectorStandIn* director = c.witnesses ? new DirectorStandIn() : nullptr;
+        DirectorStandIn* director = c.witnesses ? NewDirectorStandIn() : nullptr;
         ZapperGuardRoriro* roriro =
-            c.witnesses ? new ZapperGuardRoriro(HOME + WEST * 500.0f) : nullptr;
+            c.witnesses ? NewZapperGuardRoriro(HOME + WEST * 500.0f) : nullptr;
         auto* zapper = new Zapper(HOME, Orientation());
         const Smart<Thing> alive(zapper);
         world->Tick();
@@ -306,7 +306,7 @@ TEST_F(ZapperZapTest, OverloadThenBlowUp) {
         EXPECT_EQ(Played("zps_dft03"), 1);
         Deliver();
         if (c.witnesses) {
-            EXPECT_EQ(director->letters, std::vector<std::int32_t>{5});
+            EXPECT_EQ(director->Codes(), std::vector<std::int32_t>{5});
             ASSERT_EQ(roriro->letters.size(), 1u);
             EXPECT_EQ(roriro->letters[0].code, 8);
         }
@@ -318,8 +318,8 @@ TEST_F(ZapperZapTest, OverloadThenBlowUp) {
 // both overload and blow up four seconds on, the Director told twice.
 TEST_F(ZapperZapTest, AShortCircuit) {
     Open();
-    auto* director = new DirectorStandIn();
-    new HeroStandIn("hero", HOME + SOUTH * 60.0f);
+    auto* director = NewDirectorStandIn();
+    NewHeroStandIn("hero", HOME + SOUTH * 60.0f);
     Zapper* pair[2] = {new Zapper(HOME + WEST * 15.0f, Orientation()),
                        new Zapper(HOME + EAST * 15.0f, Orientation())};
     const Smart<Thing> alive[2] = {Smart<Thing>(pair[0]), Smart<Thing>(pair[1])};
@@ -339,7 +339,7 @@ TEST_F(ZapperZapTest, AShortCircuit) {
     EXPECT_EQ(InScene<MultipleExplosion>(), 2);
     EXPECT_GE(Played("zps_dft03"), 2);
     Deliver();
-    EXPECT_EQ(director->letters, (std::vector<std::int32_t>{5, 5}));
+    EXPECT_EQ(director->Codes(), (std::vector<std::int32_t>{5, 5}));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The cheat menus and the programmers' commands, run as the window procedure runs them, over a
 // scene of stand-ins that carry the receivers' class identities and keep the letters they get.
-#include "shell/CheatCommands.h"
+#include "shell/control/CheatCommands.h"
 
 #include "ShellFixture.h"
 
@@ -15,10 +15,11 @@
 #include "level/LevelClasses.h"
 #include "program/GameMain.h"
 #include "program/GameWindowProc.h"
+#include "program/Seams.h"
 #include "render/models/Animation.h"
 #include "robobugs/RoboBugClasses.h"
-#include "shell/GameControl.h"
-#include "shell/GameSettingItem.h"
+#include "shell/control/GameControl.h"
+#include "shell/settings/GameSettingItem.h"
 #include "world/groups/CharacterClasses.h"
 #include "world/groups/LevelClasses.h"
 #include "world/things/PhysicalThing.h"
@@ -50,6 +51,9 @@ void RegisterReceivers() {
         RegisterTolvekClass();
         RegisterLevelClasses();
         RegisterHouseCharacterClasses();
+        FillHeroSeams();
+        FillLevelSeams();
+        FillHouseSeams();
         RegisterRoboBugClasses();
         RegisterDavurClass();
         RegisterVudadeClass();

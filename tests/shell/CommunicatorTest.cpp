@@ -10,11 +10,12 @@
 #include "render/display/Surface.h"
 #include "render/images/WindowImage.h"
 #include "render/window/Window.h"
-#include "shell/Communicator.h"
-#include "shell/GameControl.h"
-#include "shell/GlobalsCheck.h"
 #include "shell/ShellGlobals.h"
-#include "tools/tvek-sim/WeaponStandIns.h"
+#include "shell/control/GameControl.h"
+#include "shell/control/GlobalsCheck.h"
+#include "shell/screens/Communicator.h"
+#include "testkit/standins/WeaponStandIns.h"
+#include "testkit/worlds/WorldClasses.h"
 
 #include <cstdlib>
 #include <map>
@@ -93,7 +94,7 @@ protected:
 };
 
 TEST_F(CommunicatorTest, TheCountersShowTheHerosLivesZingsAndZaps) {
-    new HeroStandIn("hero", Position());
+    NewHeroStandIn("hero", Position());
     struct Case {
         HeroCounters counts;
         int digits[3];

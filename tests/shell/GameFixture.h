@@ -8,11 +8,11 @@
 #include <filesystem>
 
 #include "framework/sound/MusicControl.h"
-#include "shell/GameControl.h"
-#include "shell/GameInfo.h"
-#include "shell/HighScores.h"
-#include "shell/StartScreen.h"
-#include "shell/StaticScreen.h"
+#include "shell/control/GameControl.h"
+#include "shell/records/GameInfo.h"
+#include "shell/records/HighScores.h"
+#include "shell/screens/StartScreen.h"
+#include "shell/screens/StaticScreen.h"
 
 class GameFixture : public ShellFixture {
 protected:

@@ -20,11 +20,11 @@
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
 #include "render/window/WindowProc.h"
-#include "shell/Dialogs.h"
-#include "shell/GameSettings.h"
 #include "shell/ShellGlobals.h"
 #include "shell/ShellResources.h"
-#include "shell/UserInput.h"
+#include "shell/input/UserInput.h"
+#include "shell/settings/Dialogs.h"
+#include "shell/settings/GameSettings.h"
 
 class FakeJoystick : public platform::JoystickDevice {
 public:

@@ -27,7 +27,7 @@
 #include "platform/surfaces/PngFile.h"
 #include "platform/window/MainWindow.h"
 #include "render/window/Window.h"
-#include "tools/tvek-sim/EffectWorld.h"
+#include "testkit/worlds/EffectWorld.h"
 
 #include <functional>
 #include <map>

@@ -7,6 +7,7 @@
 #include "level/LevelClasses.h"
 #include "level/NidDoor.h"
 #include "level/Zones.h"
+#include "program/Seams.h"
 #include "render/models/FrameModel.h"
 #include "robobugs/RoboBugClasses.h"
 #include "rooms/Room.h"
@@ -33,6 +34,9 @@ RoomKind& Workshop() {
         RegisterLevelClasses();
         RegisterZoneClasses();
         RegisterTolvekClass();
+        FillLevelSeams();
+        FillZoneSeams();
+        FillHeroSeams();
         RegisterRoboBugClasses();
         LoadNidDoorParameters();
         return true;

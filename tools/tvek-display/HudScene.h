@@ -3,7 +3,7 @@
 // north, a nid's door in front of the camera holding three matches, and the counters of a hero
 // with 3 lives, 7 zings and 12 zaps (shown as 9) in the three screen icons.
 #include "RoomView.h"
-#include "shell/Communicator.h"
+#include "shell/screens/Communicator.h"
 
 class Window;
 

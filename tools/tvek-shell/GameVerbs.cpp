@@ -12,6 +12,7 @@
 
 #include "data/files/InstallPaths.h"
 #include "platform/files/Files.h"
+#include "platform/surfaces/PngFile.h"
 #include "platform/surfaces/Windows1252.h"
 #include "platform/ui/UserInterface.h"
 #include "render/display/D3DDrivers.h"
@@ -19,16 +20,15 @@
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
 #include "render/window/WindowProc.h"
-#include "shell/GameControl.h"
-#include "shell/GameInfo.h"
-#include "shell/GameSettings.h"
-#include "shell/HighScores.h"
 #include "shell/ShellGlobals.h"
 #include "shell/ShellResources.h"
-#include "shell/StartScreen.h"
-#include "shell/StaticScreen.h"
-#include "shell/UserInput.h"
-#include "platform/surfaces/PngFile.h"
+#include "shell/control/GameControl.h"
+#include "shell/input/UserInput.h"
+#include "shell/records/GameInfo.h"
+#include "shell/records/HighScores.h"
+#include "shell/screens/StartScreen.h"
+#include "shell/screens/StaticScreen.h"
+#include "shell/settings/GameSettings.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Bounce: two equal balls meet head on with elasticity 1 and no friction: their velocities swap,
 // each is told once, and the impulse each is told is the mass times the closing speed.
+#include "testkit/worlds/CollisionWorld.h"
 #include "tools/tvek-sim/CollisionScenarios.h"
-#include "tools/tvek-sim/CollisionWorld.h"
 
 #include <iomanip>
 

@@ -6,9 +6,10 @@
 #include "platform/clock/Clock.h"
 #include "robobugs/BuckyBug.h"
 #include "robobugs/RoboBugMoves.h"
-#include "tools/tvek-sim/BuckyStandIns.h"
-#include "tools/tvek-sim/EffectWorld.h"
-#include "tools/tvek-sim/WeaponStandIns.h"
+#include "testkit/standins/BuckyStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
+#include "testkit/worlds/EffectWorld.h"
+#include "testkit/worlds/WorldClasses.h"
 #include "world/things/MovingThing.h"
 
 #include <cstdio>
@@ -66,8 +67,8 @@ public:
         }
         if (director)
             for (; directorSeen < director->letters.size(); ++directorSeen)
-                out << Clock() << " the Director gets letter " << director->letters[directorSeen]
-                    << "\n";
+                out << Clock() << " the Director gets letter "
+                    << director->letters[directorSeen].code << "\n";
         if (hero)
             for (; heroSeen < hero->letters.size(); ++heroSeen)
                 out << Clock() << " the hero gets letter " << hero->letters[heroSeen].code
@@ -87,7 +88,7 @@ public:
         for (const auto& [name, n] : madeTotal)
             out << " " << n << " " << name;
         out << "\n";
-        if (director) out << "the Director counted " << director->Defeats() << " defeats\n";
+        if (director) out << "the Director counted " << Defeats(*director) << " defeats\n";
     }
 
 private:
@@ -127,9 +128,9 @@ void RunBuckyHuntScenario(const SimOptions& options, std::ostream& out) {
     EffectWorld world(options.frameMs, false);
     LoadBuckyBugParameters();
     Story story(world, out);
-    story.WatchDirector(new DirectorStandIn());
+    story.WatchDirector(NewDirectorStandIn());
     const Position start(0.0f, 50.0f, 0.0f);
-    auto* hero = new HeroStandIn("hero", start);
+    auto* hero = NewHeroStandIn("hero", start);
     story.WatchHero(hero);
     out << "one bug of each class 150 from a hero who hovers 3 s, flees 3 s, comes back and spits "
            "at the Hard bug\n";
@@ -166,7 +167,7 @@ void RunBuckyPackScenario(const SimOptions& options, std::ostream& out) {
     EffectWorld world(options.frameMs, false);
     LoadBuckyBugParameters();
     Story story(world, out);
-    auto* director = new DirectorStandIn();
+    auto* director = NewDirectorStandIn();
     story.WatchDirector(director);
     out << "six bucky bugs 15 apart in a row, letter 3 to the first\n";
     std::vector<BuckyBug*> pack;
@@ -188,7 +189,7 @@ void RunBuckyFoodScenario(const SimOptions& options, std::ostream& out) {
     EffectWorld world(options.frameMs, false);
     LoadBuckyBugParameters();
     Story story(world, out);
-    story.WatchDirector(new DirectorStandIn());
+    story.WatchDirector(NewDirectorStandIn());
     out << "two nuts and three Easy bucky bugs: two claim, one loiters; then the first claimer is "
            "shot and a new bug takes its nut\n";
     const Position nut(0.0f, 20.0f, 0.0f);

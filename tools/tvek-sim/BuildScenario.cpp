@@ -1,7 +1,7 @@
 // A level built from its layout file, from the install tree's Exe: each object in the order the
 // builders make it, with the arguments it was given.
 #include "level/SceneBuilders.h"
-#include "tools/tvek-sim/LevelWorld.h"
+#include "testkit/worlds/LevelWorld.h"
 #include "tools/tvek-sim/Scenario.h"
 
 #include <cmath>

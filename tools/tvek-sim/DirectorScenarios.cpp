@@ -4,11 +4,11 @@
 #include "framework/time/FrameTiming.h"
 #include "platform/clock/Clock.h"
 #include "robobugs/BuckyBug.h"
-#include "shell/GameControl.h"
-#include "tools/tvek-sim/DirectorWorld.h"
+#include "shell/control/GameControl.h"
+#include "testkit/standins/EffectStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
+#include "testkit/worlds/DirectorWorld.h"
 #include "tools/tvek-sim/Scenario.h"
-#include "tools/tvek-sim/StandIns.h"
-#include "tools/tvek-sim/WeaponStandIns.h"
 #include "world/groups/CharacterClasses.h"
 
 #include <algorithm>
@@ -106,20 +106,20 @@ void RunDirectorScenario(const SimOptions& options, std::ostream& out) {
     const HouseCalls gameHouseCalls = TheHouseCalls();
     TheHouseCalls().newMom = [](const Position& where, const Orientation&) -> Thing* {
         *log << Seconds(EffectWorld::Now()) << "  Mom made at " << where << '\n';
-        return new AgentStandIn(MOM_CLASS_ID);
+        return NewAgentStandIn(MOM_CLASS_ID);
     };
     // Those the Director mails, as the level has them.
     std::vector<std::pair<std::string, AgentStandIn*>> others;
     const auto add = [&others](const char* name, const ClassID& id) {
-        others.push_back({name, new AgentStandIn(id)});
+        others.push_back({name, NewAgentStandIn(id)});
     };
     if (level == 3) {
         add("Dad", DAD_CLASS_ID);
         add("a grub with wax", TRANSPORT_GRUB_CLASS_ID);
     }
-    if (level == 4) new StandInDavur("Davur", Position(0.0f, 40.0f, 0.0f), 5.0f);
+    if (level == 4) NewStandInDavur("Davur", Position(0.0f, 40.0f, 0.0f), 5.0f);
     RoboBugStandIn* villain = nullptr;
-    if (level == 6) villain = new RoboBugStandIn("a robot bug", Position(0.0f, 40.0f, 0.0f));
+    if (level == 6) villain = NewRoboBugStandIn("a robot bug", Position(0.0f, 40.0f, 0.0f));
     std::size_t villainLetters = 0;
     if (level == 7) {
         add("a zapper", ZAPPER_CLASS_ID);
@@ -208,7 +208,7 @@ void RunDirectorScenario(const SimOptions& options, std::ostream& out) {
             for (; seenLetters[i] < thing->letters.size(); ++seenLetters[i]) {
                 const auto& l = thing->letters[seenLetters[i]];
                 out << at << "  " << others[i].first << " gets letter " << l.code;
-                if (l.value != 0.0f) out << " (value " << l.value << ")";
+                if (l.Value() != 0.0f) out << " (value " << l.Value() << ")";
                 out << '\n';
             }
         }

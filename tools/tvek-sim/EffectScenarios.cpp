@@ -7,42 +7,42 @@
 // the frame that deleted the thing.
 #include "tools/tvek-sim/EffectScenarios.h"
 
-#include "effects/BigShrapnel.h"
-#include "effects/Cloud.h"
-#include "effects/DyingScream.h"
+#include "data/files/GameData.h"
 #include "effects/AnimatedSprite.h"
+#include "effects/BigShrapnel.h"
 #include "effects/Buzz.h"
 #include "effects/Cheese.h"
+#include "effects/Cloud.h"
+#include "effects/DyingScream.h"
 #include "effects/Explosion.h"
 #include "effects/Fire.h"
 #include "effects/Food.h"
 #include "effects/LaserBeam.h"
-#include "effects/Ping.h"
-#include "effects/RoboSpit.h"
-#include "effects/SaltPile.h"
-#include "effects/SaltSpit.h"
-#include "effects/TolvekSpit.h"
-#include "effects/Zing.h"
 #include "effects/Lightning.h"
 #include "effects/MultipleExplosion.h"
 #include "effects/NuclearExplosion.h"
+#include "effects/Ping.h"
 #include "effects/Poof.h"
+#include "effects/RoboSpit.h"
+#include "effects/SaltPile.h"
+#include "effects/SaltSpit.h"
 #include "effects/Shrapnel.h"
 #include "effects/Smoke.h"
 #include "effects/Spray.h"
 #include "effects/StaticBall.h"
 #include "effects/StaticShield.h"
+#include "effects/TolvekSpit.h"
+#include "effects/Zing.h"
 #include "framework/objects/Scene.h"
 #include "framework/states/CharacterStates.h"
+#include "framework/time/FrameTiming.h"
+#include "render/images/RenderImage.h"
+#include "testkit/standins/EffectStandIns.h"
+#include "testkit/worlds/CollisionWorld.h"
+#include "testkit/worlds/EffectWorld.h"
 #include "world/things/MovingThing.h"
 #include "world/things/VisibleThing.h"
 #include "world/tick/TickHooks.h"
-#include "framework/time/FrameTiming.h"
-#include "tools/tvek-sim/CollisionWorld.h"
-#include "tools/tvek-sim/EffectWorld.h"
-#include "tools/tvek-sim/StandIns.h"
-#include "data/files/GameData.h"
-#include "render/images/RenderImage.h"
 
 #include <algorithm>
 #include <bit>
@@ -218,25 +218,29 @@ public:
 
     explicit Watcher(Narrator& story) : story(story) {}
 
-    void Watch(StandInLog& log) { logs.push_back({&log, 0, 0}); }
+    // A stand-in's contacts and letters, by its name.
+    template <class StandInClass>
+    void Watch(StandInClass& standIn) {
+        logs.push_back({&standIn.name, &standIn.notices, &standIn.letters, 0, 0});
+    }
     void Watch(const std::string& name, MovingThing* thing) {
         things.push_back({name, Smart<Thing>(thing), thing->Velocity()});
     }
 
     void Look() {
         for (Log& l : logs) {
-            for (; l.notices < l.log->notices.size(); ++l.notices) {
-                const StandInLog::Notice& n = l.log->notices[l.notices];
-                std::string line = l.log->name + " told of a contact of kind " +
+            for (; l.notices < l.noticesTold->size(); ++l.notices) {
+                const StandInNotice& n = (*l.noticesTold)[l.notices];
+                std::string line = *l.name + " told of a contact of kind " +
                                    std::to_string(n.kind) + " with " + n.otherClass.Name();
                 if (n.kind == 0)
                     line += " at " + Text(n.point) + ", impulse " + std::to_string(n.impulse);
                 story.Note(line);
             }
-            for (; l.letters < l.log->letters.size(); ++l.letters) {
-                const StandInLog::Letter& letter = l.log->letters[l.letters];
+            for (; l.letters < l.lettersGot->size(); ++l.letters) {
+                const StandInLetter& letter = (*l.lettersGot)[l.letters];
                 std::ostringstream line;
-                line << l.log->name << " gets letter " << letter.code << " from "
+                line << *l.name << " gets letter " << letter.code << " from "
                      << letter.senderClass.Name() << ", value 0x" << std::hex
                      << static_cast<std::uint32_t>(letter.value);
                 story.Note(line.str());
@@ -262,7 +266,9 @@ public:
 
 private:
     struct Log {
-        StandInLog* log;
+        const std::string* name;
+        const std::vector<StandInNotice>* noticesTold;
+        const std::vector<StandInLetter>* lettersGot;
         std::size_t notices, letters;
     };
     struct Moving {
@@ -445,12 +451,12 @@ void RunSpitsScenario(const SimOptions& options, std::ostream& out) {
         const char* name;
         Thing* spit;
     };
-    auto* villain = new StandInVillain("villain", mouth + WEST * 30.0f, 3.0f);
+    auto* villain = NewStandInVillain("villain", mouth + WEST * 30.0f, 3.0f);
     villain->DeclareCollisionClass(ALL_NORMAL_PROJECTILES_CLASS_ID, 0, true);
-    auto* ghost = new StandInVillain("ghost", mouth + SOUTH * 20.0f, 3.0f);
+    auto* ghost = NewStandInVillain("ghost", mouth + SOUTH * 20.0f, 3.0f);
     ghost->DeclareCollisionClass(ALL_TOLVEK_PROJECTILES_CLASS_ID, COLLIDE_WITHOUT_EXCHANGE, true);
-    watch.Watch(villain->log);
-    watch.Watch(ghost->log);
+    watch.Watch(*villain);
+    watch.Watch(*ghost);
     const Launch launches[] = {
         {"spit at 80", new TolvekSpit(mouth, Orientation(NORTH), NORTH * 80.0f, HERO_SPIT_RANGE)},
         {"spit at 140", new TolvekSpit(mouth, Orientation(EAST), EAST * 140.0f, HERO_SPIT_RANGE)},
@@ -482,10 +488,10 @@ void RunLaserScenario(const SimOptions& options, std::ostream& out) {
     Watcher watch(story);
     const Position gun(0.0f, 20.0f, 0.0f);
     AllFurniture* piece = AllFurniture::Of(AllFurniture::Instances().HeadInScene());
-    auto* hero = new StandInHero("hero", gun + EAST * 30.0f, 2.25f);
+    auto* hero = NewStandInHero("hero", gun + EAST * 30.0f, 2.25f);
     hero->SetMass(50.0f); // it barely gives way, so that the volley finds it
     hero->DeclareCollisionClass(ALL_NORMAL_PROJECTILES_CLASS_ID, 0, true);
-    watch.Watch(hero->log);
+    watch.Watch(*hero);
     out << "beams at 150 from 20 above the garage's middle: into the ceiling, into a piece of "
            "furniture at "
         << Text(piece->GetPosition()) << ", into the hero 30 to the east; then a volley of six at "
@@ -518,8 +524,8 @@ void RunPingScenario(const SimOptions& options, std::ostream& out) {
         EffectWorld world(options.frameMs, false);
         Narrator story(world, out);
         Watcher watch(story);
-        auto* davur = new StandInDavur("Davur", hero + NORTH * 40.0f, 3.0f);
-        watch.Watch(davur->log);
+        auto* davur = NewStandInDavur("Davur", hero + NORTH * 40.0f, 3.0f);
+        watch.Watch(*davur);
         out << "Davur 40 to the north: a ping at 50 with the angle 0.785398 reaches him; a "
                "second one sent as he steps aside east at 10 flies on past him\n";
         new Ping(hero, Orientation(NORTH), 50.0f, std::bit_cast<std::int32_t>(0.785398f));
@@ -535,8 +541,8 @@ void RunPingScenario(const SimOptions& options, std::ostream& out) {
         EffectWorld world(options.frameMs, true);
         Narrator story(world, out);
         Watcher watch(story);
-        auto* davur = new StandInDavur("Davur", Position(0.0f, 20.0f, 5000.0f), 3.0f);
-        watch.Watch(davur->log);
+        auto* davur = NewStandInDavur("Davur", Position(0.0f, 20.0f, 5000.0f), 3.0f);
+        watch.Watch(*davur);
         out << "Davur beyond the garage's north wall: a ping at 200 ends at the wall\n";
         new Ping(hero, Orientation(NORTH), 200.0f, 1);
         story.Run(21.0f, [] { return Ping::Instances().CountInScene() == 0; }, nullptr,
@@ -584,20 +590,20 @@ void RunPickupsScenario(const SimOptions& options, std::ostream& out) {
     watch.Watch("buzz NORTH", new Buzz(bug + WEST * 10.0f, NORTH));
     watch.Watch("buzz DOWN", new Buzz(bug + WEST * 20.0f, DOWN));
     auto* pile = new SaltPile(Position(30.0f, 5.0f, -30.0f), Orientation(NORTH));
-    auto* ball = new StandInVillain("ball", Position(0.0f, 5.0f, -30.0f), 2.0f);
+    auto* ball = NewStandInVillain("ball", Position(0.0f, 5.0f, -30.0f), 2.0f);
     ball->DeclareCollisionClass(ALL_POWER_UPS_CLASS_ID, 0, true);
     ball->SetVelocity(EAST * 40.0f, NULLVECTOR);
-    watch.Watch(ball->log);
+    watch.Watch(*ball);
     watch.Watch("ball", ball);
     watch.Watch("salt pile", pile);
     new Food1(Position(-30.0f, 10.0f, 30.0f), Orientation(EAST), 5.0f);
     new Food2(Position(-20.0f, 10.0f, 30.0f));
     new Food3(Position(-10.0f, 10.0f, 30.0f));
-    auto* dome = new StandInDome(Position(40.0f, -190.0f, 40.0f), 200.0f);
+    auto* dome = NewStandInDome(Position(40.0f, -190.0f, 40.0f), 200.0f);
     const float slope = 12.0f * 3.14159265f / 180.0f;
-    watch.Watch("cheese on the top", new Cheese(dome->SurfaceAt(0.0f) + UP * 10.0f,
+    watch.Watch("cheese on the top", new Cheese(SurfaceAt(*dome, 0.0f) + UP * 10.0f,
                                                 Orientation(WEST), Cheese::FALLING));
-    watch.Watch("cheese on the slope", new Cheese(dome->SurfaceAt(slope) + UP * 10.0f,
+    watch.Watch("cheese on the slope", new Cheese(SurfaceAt(*dome, slope) + UP * 10.0f,
                                                   Orientation(WEST), Cheese::FALLING));
     int shown[3] = {-2, -2, -2};
     const char* kinds[3] = {"nut", "mint", "sweet"};

@@ -1,8 +1,8 @@
 // Fall: a ball dropped onto the floor of a room, with the game's default drag, elasticity and
 // friction, bounces lower and lower and comes to rest. Every frame of the first second is shown,
 // then one frame in a thousand; the ball must stay on the floor, never below it.
+#include "testkit/worlds/CollisionWorld.h"
 #include "tools/tvek-sim/CollisionScenarios.h"
-#include "tools/tvek-sim/CollisionWorld.h"
 
 #include <algorithm>
 #include <iomanip>

@@ -14,10 +14,11 @@
 #include "platform/clock/Clock.h"
 #include "robobugs/BuckyBug.h"
 #include "robobugs/TransportGrub.h"
-#include "tools/tvek-sim/EffectWorld.h"
-#include "tools/tvek-sim/GrubStandIns.h"
+#include "testkit/standins/GrubStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
+#include "testkit/worlds/EffectWorld.h"
+#include "testkit/worlds/WorldClasses.h"
 #include "tools/tvek-sim/Scenario.h"
-#include "tools/tvek-sim/WeaponStandIns.h"
 
 #include <algorithm>
 #include <ostream>
@@ -53,7 +54,7 @@ void RunGrubRunScenario(const SimOptions& options, std::ostream& out) {
     platform::Srand(options.seed);
     EffectWorld world(options.frameMs, true, LIVING_ROOM);
     RegisterGrubWorldClasses();
-    auto* director = new DirectorStandIn;
+    auto* director = NewDirectorStandIn();
     const Position doorAt = transportGrubParameters.waitSpot + NORTH * 80.0f;
     auto* door = new NidDoorStandIn(doorAt, Orientation(SOUTH), true);
     std::vector<Seen> grubs;
@@ -133,7 +134,7 @@ void RunGrubRunScenario(const SimOptions& options, std::ostream& out) {
             }
         }
         for (; directorSeen < director->letters.size(); ++directorSeen)
-            out << Clock() << "Director letter " << director->letters[directorSeen] << "\n";
+            out << Clock() << "Director letter " << director->letters[directorSeen].code << "\n";
         for (; doorSeen < door->letters.size(); ++doorSeen)
             out << Clock() << "door letter " << door->letters[doorSeen] << "\n";
         const int shrapnelNow = Shrapnel::Instances().CountInScene();

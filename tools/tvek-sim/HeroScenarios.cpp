@@ -5,14 +5,14 @@
 
 #include "characters/Camera.h"
 #include "characters/Tolvek.h"
-#include "world/groups/LevelClasses.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/CharacterStates.h"
 #include "framework/states/MotiveState.h"
 #include "framework/time/FrameTiming.h"
 #include "rooms/Room.h"
-#include "shell/UserInput.h"
-#include "tools/tvek-sim/HeroWorld.h"
+#include "shell/input/UserInput.h"
+#include "testkit/worlds/HeroWorld.h"
+#include "world/groups/LevelClasses.h"
 
 #include <filesystem>
 #include <iomanip>
@@ -20,23 +20,6 @@
 #include <string>
 
 namespace {
-
-// The Director as the hero's letters reach it: it writes them down.
-class ListeningDirector : public DirectorMember {
-public:
-    explicit ListeningDirector(std::ostream* out) : out(out) {
-        static const MotiveState WAIT(0, 0.0f);
-        States()->NewMotive(WAIT);
-        SetItemClass(DIRECTOR_CLASS_ID, HandlerFlagsOf<ListeningDirector>());
-        EndConstruction();
-    }
-    void MailHandler(CharacterStates&, const MailInfo& letter) override {
-        if (out) *out << "  the Director gets letter " << letter.code << '\n';
-    }
-
-private:
-    std::ostream* out;
-};
 
 // The install tree around the current directory, its Exe.
 std::filesystem::path Tree() {
@@ -66,6 +49,16 @@ void PrintHero(std::ostream& out, Tolvek& hero, Camera& camera) {
 
 } // namespace
 
+DirectorStandIn* NewListeningDirector(std::ostream* out) {
+    DirectorStandIn* director = NewDirectorStandIn();
+    if (out) {
+        director->tell = [out](const StandInLetter& letter) {
+            *out << "  the Director gets letter " << letter.code << '\n';
+        };
+    }
+    return director;
+}
+
 void RunHeroCourseScenario(const SimOptions& options, std::ostream& out) {
     // A minute: hover, strafe to the stick's corners, a plane loop at full bank, the elevator's
     // bands, flaps (taps of button 1), then a loop pushed straight down and under, and a strafe
@@ -90,7 +83,7 @@ void RunHeroCourseScenario(const SimOptions& options, std::ostream& out) {
     o.level = 0;
     o.room = true;
     HeroWorld world(Tree(), o, std::move(track));
-    new ListeningDirector(nullptr);
+    NewListeningDirector(nullptr);
     Tolvek& hero = world.AddHero(Position(0.0f, 120.0f, 0.0f), Orientation());
     // Beyond the room's walls its collision shape is solid.
     AllRooms* room = AllRooms::Of(AllRooms::Instances().HeadInScene());
@@ -119,7 +112,7 @@ void RunHeroIntroScenario(const SimOptions& options, std::ostream& out) {
     o.level = options.level;
     // The player holds every button and the stick through the intro.
     HeroWorld world(Tree(), o, {{0.0f, 1, 1, 0, 7}});
-    new ListeningDirector(&out);
+    NewListeningDirector(&out);
     Tolvek& hero = world.AddHero(Position(0.0f, 100.0f, 0.0f), Orientation());
     out << std::fixed << std::setprecision(3);
     out << "level " << options.level << ": the hero starts in intent "
@@ -151,7 +144,7 @@ void RunHeroBlinkScenario(const SimOptions& options, std::ostream& out) {
     o.level = 3;
     o.handicap = Handicap::HARD;
     HeroWorld world(Tree(), o);
-    new ListeningDirector(&out);
+    NewListeningDirector(&out);
     Tolvek& hero = world.AddHero(Position(0.0f, 100.0f, 0.0f), Orientation());
     out << std::fixed << std::setprecision(3);
     out << "a hero with " << hero.GetLives() << " spare life loses it after 1 s\n";

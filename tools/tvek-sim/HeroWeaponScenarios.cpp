@@ -9,23 +9,23 @@
 #include "characters/Tolvek.h"
 #include "effects/Buzz.h"
 #include "effects/Cheese.h"
-#include "effects/Glob.h"
 #include "effects/Food.h"
+#include "effects/Glob.h"
 #include "effects/Lightning.h"
-#include "effects/SaltPile.h"
-#include "effects/Zing.h"
 #include "effects/Poof.h"
 #include "effects/RoboSpit.h"
+#include "effects/SaltPile.h"
 #include "effects/SaltSpit.h"
 #include "effects/TolvekSpit.h"
+#include "effects/Zing.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/BumpInfo.h"
 #include "framework/states/CharacterStates.h"
 #include "framework/states/MotiveState.h"
 #include "framework/time/FrameTiming.h"
 #include "robobugs/Zap.h"
-#include "tools/tvek-sim/HeroStandIns.h"
-#include "tools/tvek-sim/HeroWorld.h"
+#include "testkit/standins/HeroStandIns.h"
+#include "testkit/worlds/HeroWorld.h"
 
 #include <bit>
 #include <filesystem>
@@ -33,22 +33,6 @@
 #include <ostream>
 
 namespace {
-
-class WritingDirector : public DirectorMember {
-public:
-    explicit WritingDirector(std::ostream& out) : out(out) {
-        static const MotiveState WAIT(0, 0.0f);
-        States()->NewMotive(WAIT);
-        SetItemClass(DIRECTOR_CLASS_ID, HandlerFlagsOf<WritingDirector>());
-        EndConstruction();
-    }
-    void MailHandler(CharacterStates&, const MailInfo& letter) override {
-        out << "  the Director gets letter " << letter.code << '\n';
-    }
-
-private:
-    std::ostream& out;
-};
 
 template <class T>
 int MadeIn(std::uint32_t frame) {
@@ -78,7 +62,7 @@ template <class Target>
 void WriteLetters(std::ostream& out, const char* who, Target* target, std::size_t& seen) {
     if (!target) return;
     for (; seen < target->letters.size(); ++seen) {
-        const HeroLetter& l = target->letters[seen];
+        const StandInLetter& l = target->letters[seen];
         out << "  " << who << " gets letter " << l.code << " from " << l.senderClass.Name();
         if (l.code == 2) out << " payload " << std::bit_cast<float>(l.value);
         out << '\n';
@@ -101,10 +85,11 @@ void RunHeroAttackScenario(const SimOptions& options, std::ostream& out) {
     o.handicap = Handicap::HARD;
     o.zaps = 2;
     HeroWorld world(std::filesystem::current_path().parent_path(), o, track);
-    new WritingDirector(out);
+    NewListeningDirector(&out);
     Tolvek& hero = world.AddHero(Position(0.0f, 100.0f, 0.0f), Orientation());
     out << std::fixed << std::setprecision(3);
-    auto* villain = new TargetVillain(TARGET_VILLAIN_CLASS_ID, Position(0.0f, 100.0f, 5.0f), 10.0f);
+    auto* villain =
+        NewHeroTarget<TargetVillain>(TARGET_VILLAIN_CLASS_ID, Position(0.0f, 100.0f, 5.0f), 10.0f);
     std::size_t villainSeen = 0, vozirizaSeen = 0;
     KissTarget* voziriza = nullptr;
     Smart<Thing> villainHandle(villain);
@@ -122,8 +107,8 @@ void RunHeroAttackScenario(const SimOptions& options, std::ostream& out) {
             hero.States()->SetHandlerContext(0);
         }
         if (!voziriza && now >= 7000) {
-            voziriza = new KissTarget(VOZIRIZA_CLASS_ID, hero.RelativePosition(5.0f, 0.0f, 0.0f),
-                                      10.0f);
+            voziriza = NewHeroTarget<KissTarget>(VOZIRIZA_CLASS_ID,
+                                                 hero.RelativePosition(5.0f, 0.0f, 0.0f), 10.0f);
             hero.States()->SetHandlerContext(MAIL_HANDLER_FLAG);
             hero.zings.SetPoints(4);
             hero.States()->SetHandlerContext(0);
@@ -166,7 +151,7 @@ void RunHeroGoobedScenario(const SimOptions& options, std::ostream& out) {
     o.lives = 1;
     o.zings = 2;
     HeroWorld world(std::filesystem::current_path().parent_path(), o);
-    new WritingDirector(out);
+    NewListeningDirector(&out);
     Tolvek& hero = world.AddHero(Position(0.0f, 100.0f, 0.0f), Orientation());
     const Smart<Thing> alive(&hero);
     out << std::fixed << std::setprecision(3);
@@ -219,7 +204,7 @@ void RunHeroPickupsScenario(const SimOptions& options, std::ostream& out) {
     o.handicap = Handicap::HARD;
     o.lives = 1;
     HeroWorld world(std::filesystem::current_path().parent_path(), o);
-    new WritingDirector(out);
+    NewListeningDirector(&out);
     Tolvek& hero = world.AddHero(Position(0.0f, 100.0f, 0.0f), Orientation());
     for (int i = 0; i < 5; ++i)
         world.Tick();
@@ -294,7 +279,7 @@ void RunHeroItemsScenario(const SimOptions& options, std::ostream& out) {
     o.lives = 3;
     o.zings = 2;
     HeroWorld world(std::filesystem::current_path().parent_path(), o);
-    new WritingDirector(out);
+    NewListeningDirector(&out);
     Tolvek& hero = world.AddHero(Position(0.0f, 100.0f, 0.0f), Orientation());
     const auto ticks = [&](int ms) {
         const int until = gameClock.Milliseconds() + ms;
@@ -319,13 +304,13 @@ void RunHeroItemsScenario(const SimOptions& options, std::ostream& out) {
     hero.Place(hero.GetPosition() + Vector(50.0f, 0.0f, 0.0f), hero.GetOrientation());
     ticks(200);
 
-    auto* trap = new TrapStandIn(MOUSE_TRAP_CLASS_ID, hero.RelativePosition(20.0f, 0.0f, 0.0f),
-                                 0.0f);
+    auto* trap = NewHeroTarget<TrapStandIn>(MOUSE_TRAP_CLASS_ID,
+                                            hero.RelativePosition(20.0f, 0.0f, 0.0f), 0.0f);
     trap->SendMail(nullptr, 0, StateArgs(), 0.0f);
     hero.SendMail(trap, 2, StateArgs(), 0.0f);
     ticks(300);
     WriteHero(out, hero, "a trap offers its cheese");
-    for (const HeroLetter& l : trap->letters)
+    for (const StandInLetter& l : trap->letters)
         if (l.code == 1) out << "  the trap gets letter 1 from " << l.senderClass.Name() << '\n';
     // The trap snaps: the hit its letter 3 makes.
     hero.States()->SetHandlerContext(MAIL_HANDLER_FLAG);
@@ -348,10 +333,10 @@ void RunHeroItemsScenario(const SimOptions& options, std::ostream& out) {
     WriteHero(out, hero, "the match burnt out");
     ticks(200);
 
-    auto* door = new DoorForHero(NID_DOOR_CLASS_ID, hero.RelativePosition(40.0f, 0.0f, 0.0f),
-                                    0.0f, 5);
-    auto* zone = new TrapStandIn(NID_DOOR_ZONE_CLASS_ID, hero.RelativePosition(30.0f, 0.0f, 0.0f),
-                                 0.0f);
+    auto* door = NewHeroTarget<DoorForHero>(NID_DOOR_CLASS_ID,
+                                            hero.RelativePosition(40.0f, 0.0f, 0.0f), 0.0f, 5);
+    auto* zone = NewHeroTarget<TrapStandIn>(NID_DOOR_ZONE_CLASS_ID,
+                                            hero.RelativePosition(30.0f, 0.0f, 0.0f), 0.0f);
     ticks(100);
     Touch(hero, *zone);
     ticks(200);
@@ -359,7 +344,7 @@ void RunHeroItemsScenario(const SimOptions& options, std::ostream& out) {
     Touch(hero, *zone);
     ticks(200);
     WriteHero(out, hero, "touched again with the match, the door still handing out: nothing");
-    for (const HeroLetter& l : door->letters)
+    for (const StandInLetter& l : door->letters)
         out << "  the door gets letter " << l.code << " from " << l.senderClass.Name() << '\n';
     delete zone;
     delete door;

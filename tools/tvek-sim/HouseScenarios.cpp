@@ -28,11 +28,11 @@
 #include "framework/states/MailInfo.h"
 #include "platform/clock/Clock.h"
 #include "robobugs/BuckyBug.h"
-#include "tools/tvek-sim/BuckyStandIns.h"
-#include "tools/tvek-sim/EffectWorld.h"
-#include "tools/tvek-sim/HouseWorld.h"
+#include "testkit/standins/BuckyStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
+#include "testkit/worlds/EffectWorld.h"
+#include "testkit/worlds/HouseWorld.h"
 #include "tools/tvek-sim/Scenario.h"
-#include "tools/tvek-sim/WeaponStandIns.h"
 #include "world/groups/Letters.h"
 
 #include <algorithm>
@@ -94,7 +94,7 @@ public:
                 out << Clock() << "sound " << name << "\n";
         }
         for (; lettersSeen < director->letters.size(); ++lettersSeen)
-            out << Clock() << "Director letter " << director->letters[lettersSeen] << "\n";
+            out << Clock() << "Director letter " << director->letters[lettersSeen].code << "\n";
         for (auto& [id, name, seen] : counted) {
             int n = 0;
             for (Thing* t = Thing::Instances().HeadInScene(); t; t = Thing::InstanceList::Next(t))
@@ -142,11 +142,11 @@ void RunDavurScenario(const SimOptions& options, std::ostream& out) {
     platform::Srand(options.seed);
     EffectWorld world(options.frameMs, true, DAVUR_ROOM);
     LoadHouseWorldParameters();
-    auto* director = new DirectorStandIn;
+    auto* director = NewDirectorStandIn();
     const Position davurAt(0.0f, 35.0f, 0.0f);
     auto* davur = new Davur(davurAt, Orientation(NORTH));
     auto* vudade = new Vudade(davurAt + EAST * 150.0f + DOWN * 25.0f, Orientation(WEST));
-    auto* hero = new HeroStandIn("hero", davurAt + NORTH * 60.0f + EAST * 200.0f);
+    auto* hero = NewHeroStandIn("hero", davurAt + NORTH * 60.0f + EAST * 200.0f);
     out << "Davur at 0 35 0 facing north, Vudade 150 east of him, the hero 200 east and 60 "
            "north; punchesToFree "
         << vudadeParameters.punchesToFree << "\n";
@@ -220,11 +220,11 @@ void RunDadScenario(const SimOptions& options, std::ostream& out) {
     platform::Srand(options.seed);
     EffectWorld world(options.frameMs, true, LIVING_ROOM);
     LoadHouseWorldParameters();
-    auto* director = new DirectorStandIn;
+    auto* director = NewDirectorStandIn();
     auto* button = new DadScenarioButton(out);
     const Position dadAt(0.0f, 75.0f, 0.0f);
     auto* dad = new Dad(dadAt, Orientation(NORTH));
-    auto* hero = new HeroStandIn("hero", dadAt + NORTH * 300.0f + UP * 60.0f);
+    auto* hero = NewHeroStandIn("hero", dadAt + NORTH * 300.0f + UP * 60.0f);
     auto* bug = new EasyBuckyBug(dadAt + EAST * 400.0f, Orientation(WEST), NULLVECTOR);
     out << "Dad at 0 75 0 facing north, the hero 300 north of him, an easy bucky bug 400 east\n";
     Teller teller(world, out, director);
@@ -266,9 +266,9 @@ void RunNidScenario(const SimOptions& options, std::ostream& out) {
     platform::Srand(options.seed);
     EffectWorld world(options.frameMs, true, PIPES);
     LoadHouseWorldParameters();
-    auto* director = new DirectorStandIn;
+    auto* director = NewDirectorStandIn();
     const Position start = nidParameters.adviceSpots[0] + WEST * 80.0f;
-    auto* hero = new HeroStandIn("hero", start, 1);
+    auto* hero = NewHeroStandIn("hero", start, 1);
     auto* nid = new Nid(start + EAST * 5.0f + UP * 3.0f, Orientation(EAST));
     out << "the hero flies east at 40 along the pipes from " << start.x << ' ' << start.y << ' '
         << start.z << "; the spots at x";

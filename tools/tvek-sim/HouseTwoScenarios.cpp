@@ -18,10 +18,11 @@
 #include "framework/states/Intent.h"
 #include "framework/states/Motive.h"
 #include "platform/clock/Clock.h"
-#include "tools/tvek-sim/EffectWorld.h"
-#include "tools/tvek-sim/GrubStandIns.h"
+#include "testkit/standins/GrubStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
+#include "testkit/worlds/EffectWorld.h"
+#include "testkit/worlds/WorldClasses.h"
 #include "tools/tvek-sim/Scenario.h"
-#include "tools/tvek-sim/WeaponStandIns.h"
 #include "world/groups/Letters.h"
 
 #include <bit>
@@ -74,7 +75,7 @@ template <class T>
 void TellLetters(const std::vector<T>& letters, std::size_t& seen, const char* who,
                  std::ostream& out) {
     for (; seen < letters.size(); ++seen) {
-        if constexpr (std::is_same_v<T, LetterSeen>)
+        if constexpr (std::is_same_v<T, StandInLetter>)
             out << Clock() << who << " letter " << letters[seen].code << "\n";
         else
             out << Clock() << who << " letter " << letters[seen] << "\n";
@@ -112,14 +113,14 @@ void RunMomScenario(const SimOptions& options, std::ostream& out) {
     const MomCalls level = calls; // the level flow's own, given back at the end
     calls.cupboardClass = FIXED_BUG_STAND_IN_CLASS_ID;
     calls.newMouseTrap = [](const Position& at, const Orientation&, std::int32_t,
-                            std::int32_t) -> Thing* { return new FixedBugStandIn("trap", at); };
+                            std::int32_t) -> Thing* { return NewFixedBugStandIn("trap", at); };
     calls.newSprayCan = [](const Position& at, const Orientation&) -> Thing* {
-        return new FixedBugStandIn("can", at);
+        return NewFixedBugStandIn("can", at);
     };
     calls.newestMomCupboard = []() -> Thing* { return momCupboard; };
-    momCupboard = new FixedBugStandIn("cupboard", p.cupboardSpot + EAST * 60.0f);
+    momCupboard = NewFixedBugStandIn("cupboard", p.cupboardSpot + EAST * 60.0f);
     auto* door = new NidDoorStandIn(p.doorSpot + WEST * 40.0f, Orientation(EAST), false);
-    Smart<Thing> hero(new HeroStandIn("hero", p.kitchenSpot + SOUTH * 400.0f, 1));
+    Smart<Thing> hero(NewHeroStandIn("hero", p.kitchenSpot + SOUTH * 400.0f, 1));
     Watched mom{Smart<Thing>(new Mom(Position(0.0f, 78.5f, -561.0f), Orientation(NORTH))),
                 "Mom"};
     out << "Mom arrives at 0 78.5 -561; her cupboard spot " << p.cupboardSpot.x << ' '
@@ -158,12 +159,12 @@ void RunMomScenario(const SimOptions& options, std::ostream& out) {
                 delete hero.Get();
                 const Position at = next == 2 ? door->GetPosition() + NORTH * 30.0f
                                               : p.kitchenSpot + SOUTH * 320.0f;
-                hero = Smart<Thing>(new HeroStandIn("hero", at, Mom::HERO_CARRIES_CHEESE));
+                hero = Smart<Thing>(NewHeroStandIn("hero", at, Mom::HERO_CARRIES_CHEESE));
                 break;
             }
             case 4: {
                 delete hero.Get();
-                auto* h = new HeroStandIn("hero", m->GetPosition() + WEST * 60.0f, 1);
+                auto* h = NewHeroStandIn("hero", m->GetPosition() + WEST * 60.0f, 1);
                 h->SetVelocity(EAST * 60.0f, NULLVECTOR);
                 hero = Smart<Thing>(h);
                 break;
@@ -208,16 +209,16 @@ void RunAtticScenario(const SimOptions& options, std::ostream& out) {
     LoadRoriroParameters();
     LoadSpiralParameters();
     const RoriroParameters& p = roriroParameters;
-    auto* director = new DirectorStandIn;
+    auto* director = NewDirectorStandIn();
     const Position vozirizaAt(-300.0f, 60.0f, 250.0f);
     Watched voziriza{Smart<Thing>(new Voziriza(vozirizaAt, Orientation(SOUTH))), "Voziriza"};
     new ZapperSpiral(vozirizaAt + UP * 10.0f);
     std::vector<Smart<Thing>> zappers;
     for (int i = 0; i < 3; ++i)
-        zappers.emplace_back(new ZapperStandIn("zapper " + std::to_string(i),
-                                               vozirizaAt + EAST * (60.0f + 30.0f * i)));
+        zappers.emplace_back(NewZapperStandIn("zapper " + std::to_string(i),
+                                              vozirizaAt + EAST * (60.0f + 30.0f * i)));
     Watched roriro{Smart<Thing>(new Roriro(p.homeSpot, Orientation(SOUTH))), "Roriro"};
-    Smart<Thing> hero(new HeroStandIn("hero", Position(0.0f, 100.0f, 300.0f), 1));
+    Smart<Thing> hero(NewHeroStandIn("hero", Position(0.0f, 100.0f, 300.0f), 1));
     std::vector<Watched> vezivo;
     out << "Voziriza, three zappers and their spiral; Roriro at home " << p.homeSpot.x << ' '
         << p.homeSpot.y << ' ' << p.homeSpot.z << ", " << p.hitPoints << " points\n";
@@ -301,7 +302,7 @@ void RunAtticScenario(const SimOptions& options, std::ostream& out) {
         if (made > 0 || cries > 0 || slugs > 0 || ball > 0 || bolts > 0)
             out << Clock() << "made: " << made << " shrapnel, " << cries << " dying scream, "
                 << slugs << " slug, " << ball << " static ball, " << bolts << " lightning\n";
-        if (!director->letters.empty() && director->letters.back() == 7) break;
+        if (!director->letters.empty() && director->letters.back().code == 7) break;
     }
     auto* r = dynamic_cast<Roriro*>(roriro.thing.Get());
     out << "Roriro's points " << r->hitPoints.points << "; Vezivo left "

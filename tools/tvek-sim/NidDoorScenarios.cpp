@@ -12,10 +12,11 @@
 #include "level/Zones.h"
 #include "platform/clock/Clock.h"
 #include "robobugs/TransportGrub.h"
-#include "tools/tvek-sim/EffectWorld.h"
-#include "tools/tvek-sim/NidDoorWorld.h"
+#include "testkit/standins/WeaponStandIns.h"
+#include "testkit/worlds/EffectWorld.h"
+#include "testkit/worlds/NidDoorWorld.h"
+#include "testkit/worlds/WorldClasses.h"
 #include "tools/tvek-sim/Scenario.h"
-#include "tools/tvek-sim/WeaponStandIns.h"
 
 #include <functional>
 #include <map>
@@ -37,7 +38,7 @@ const char* const LEVELS[] = {"garage",       "pipes",   "workshop", "living roo
 // What the scenarios print as it changes.
 class DoorWatch {
 public:
-    DoorWatch(EffectWorld& world, NidDoor& door, DirectorLog& director, std::ostream& out)
+    DoorWatch(EffectWorld& world, NidDoor& door, DirectorStandIn& director, std::ostream& out)
         : world(world), door(door), director(director), out(out) {}
 
     void Look() {
@@ -75,7 +76,7 @@ public:
 private:
     EffectWorld& world;
     NidDoor& door;
-    DirectorLog& director;
+    DirectorStandIn& director;
     std::ostream& out;
     std::size_t seenSounds = 0, seenLetters = 0;
     std::string lastState, lastCounters, lastVisuals;
@@ -84,7 +85,7 @@ private:
 
 // The hero flies at the door from 40 in front of it: its zone tells the door.
 void FlyHeroIn(NidDoor& door, std::ostream& out) {
-    auto* hero = new HeroStandIn("hero", door.AheadBy(40.0f));
+    auto* hero = NewHeroStandIn("hero", door.AheadBy(40.0f));
     hero->SetVelocity(door.GetOrientation().forward * -30.0f, NULLVECTOR);
     out << Clock() << "the hero flies at the door\n";
 }
@@ -96,7 +97,7 @@ void RunNidDoorScenario(const SimOptions& options, std::ostream& out) {
     platform::Srand(options.seed);
     EffectWorld world(options.frameMs, true, options.level);
     RegisterNidDoorWorldClasses();
-    auto* director = new DirectorLog;
+    auto* director = NewDirectorStandIn();
     const int level = options.level;
     const Position at(0.0f, 20.0f, 100.0f);
     auto* door = new NidDoor(at, Orientation(SOUTH), true, level, level == 1 ? 2 : 0, false);
@@ -174,7 +175,7 @@ void RunNidDoorScenario(const SimOptions& options, std::ostream& out) {
         if (!answered && goalLetter >= 0 && watch.CountOf(goalLetter) >= goal) {
             answered = true;
             out << Clock() << "the Director: goal reached, letter 1\n";
-            director->SetGoalReached(true);
+            director->SetSignal(true);
             door->SendMail(director, 1, StateArgs(), 0.0f);
             steps.push_back({EffectWorld::Now() * 0.001f + 3.0f, [&] { FlyHeroIn(*door, out); }});
         }
@@ -188,7 +189,7 @@ void RunGrubsScenario(const SimOptions& options, std::ostream& out) {
     platform::Srand(options.seed);
     EffectWorld world(options.frameMs, true, 3);
     RegisterNidDoorWorldClasses();
-    auto* director = new DirectorLog;
+    auto* director = NewDirectorStandIn();
     const Position at = transportGrubParameters.waitSpot + NORTH * 80.0f;
     auto* door = new NidDoor(at, Orientation(SOUTH), true, 3, 0, false);
     out << Clock() << "the living room's door\n";
@@ -207,7 +208,7 @@ void RunGrubsScenario(const SimOptions& options, std::ostream& out) {
         if (!reached && watch.CountOf(9) >= 3) {
             reached = true;
             out << Clock() << "the Director: goal reached, letter 1\n";
-            director->SetGoalReached(true);
+            director->SetSignal(true);
             door->SendMail(director, 1, StateArgs(), 0.0f);
         }
         if (reached && !cleared && EffectWorld::Now() >= 100000) {

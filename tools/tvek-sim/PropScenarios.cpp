@@ -15,8 +15,8 @@
 #include "level/LevelClasses.h"
 #include "level/Stinkulator.h"
 #include "platform/clock/Clock.h"
-#include "tools/tvek-sim/HeroStandIns.h"
-#include "tools/tvek-sim/HeroWorld.h"
+#include "testkit/standins/HeroStandIns.h"
+#include "testkit/worlds/HeroWorld.h"
 
 #include <algorithm>
 #include <bit>
@@ -25,24 +25,6 @@
 #include <ostream>
 
 namespace {
-
-// The stinkulator scenario's Director: it says what it gets, with the value.
-class StinkDirector : public DirectorMember {
-public:
-    explicit StinkDirector(std::ostream& out) : out(out) {
-        static const MotiveState WAIT(0, 0.0f);
-        States()->NewMotive(WAIT);
-        SetItemClass(DIRECTOR_CLASS_ID, HandlerFlagsOf<StinkDirector>());
-        EndConstruction();
-    }
-    void MailHandler(CharacterStates&, const MailInfo& letter) override {
-        out << "at " << gameClock.Milliseconds() << " ms the Director gets letter " << letter.code
-            << " value " << std::bit_cast<float>(letter.payload.value) << '\n';
-    }
-
-private:
-    std::ostream& out;
-};
 
 const char* ActionName(std::int32_t action) {
     switch (action) {
@@ -67,7 +49,11 @@ void RunPropsStinkulatorScenario(const SimOptions& options, std::ostream& out) {
     o.level = 3;
     HeroWorld world(std::filesystem::current_path().parent_path(), o);
     LoadGoalPropParameters();
-    new StinkDirector(out);
+    // The Director says what it gets, with the value.
+    NewDirectorStandIn()->tell = [&out](const StandInLetter& letter) {
+        out << "at " << letter.atMs << " ms the Director gets letter " << letter.code << " value "
+            << letter.Value() << '\n';
+    };
     Tolvek& hero = world.AddHero(Position(0.0f, 100.0f, 0.0f), Orientation());
     auto* stink = new Stinkulator(Position(0.0f, 100.0f, 60.0f), Orientation(SOUTH));
     out << std::fixed << std::setprecision(3) << "chargePeriod "

@@ -12,6 +12,7 @@
 
 #include "framework/objects/InitializeClassIDs.h"
 #include "framework/objects/Thing.h"
+#include "framework/time/FrameTiming.h"
 #include "platform/clock/Clock.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ std::string Usage() {
             "  --seed S      random seed, 0 to 4294967295 (default 1)\n"
             "  --level L     the level, 0 to 7 (default 0)\n"
             "  --count N     how many, 1 to 1000 (default 40)\n"
-            "  --script FILE the level script to play (program/LevelScript.h)\n"
+            "  --script FILE the level script to play (hooks/LevelScript.h)\n"
             "  -h, --help    this text\n";
     return text;
 }
@@ -303,6 +304,10 @@ int RunSim(const std::vector<std::string_view>& args, std::ostream& out, std::os
     const ScenarioVerdict& verdict = TheScenarioVerdict();
     if (!verdict.line.empty()) err << verdict.line << '\n';
     return verdict.code;
+}
+
+float FrameTime(const SimOptions& options) {
+    return std::min(static_cast<float>(options.frameMs) * 0.001f, MAXIMUM_FRAME_TIME);
 }
 
 ScenarioVerdict& TheScenarioVerdict() {

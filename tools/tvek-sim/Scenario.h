@@ -33,6 +33,9 @@ struct ScenarioVerdict {
 };
 ScenarioVerdict& TheScenarioVerdict();
 
+// The frame time of the options, cut to 0.1 s as the game cuts it.
+float FrameTime(const SimOptions& options);
+
 // In the order the usage text lists them; the first is the default of scripts/run.
 const std::vector<Scenario>& Scenarios();
 const Scenario* FindScenario(std::string_view name);

@@ -1,8 +1,8 @@
 // Sight: a robot bug asks whether its line of sight to the hero is clear of furniture, while the
 // hero moves and a piece is carried away. It tries the piece that blocked its last test first,
 // then the pieces in the order they were built; each line test is shown.
+#include "testkit/worlds/CollisionWorld.h"
 #include "tools/tvek-sim/CollisionScenarios.h"
-#include "tools/tvek-sim/CollisionWorld.h"
 
 #include <functional>
 #include <iomanip>

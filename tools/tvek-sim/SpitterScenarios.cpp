@@ -7,10 +7,11 @@
 #include "robobugs/AttackSpitter.h"
 #include "robobugs/BuckyBug.h"
 #include "robobugs/StatSpitter.h"
-#include "tools/tvek-sim/BuckyStandIns.h"
-#include "tools/tvek-sim/EffectWorld.h"
-#include "tools/tvek-sim/SpitterStandIns.h"
-#include "tools/tvek-sim/WeaponStandIns.h"
+#include "testkit/standins/BuckyStandIns.h"
+#include "testkit/standins/SpitterStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
+#include "testkit/worlds/EffectWorld.h"
+#include "testkit/worlds/WorldClasses.h"
 #include "world/groups/ObjectGroups.h"
 
 #include <cmath>
@@ -80,8 +81,8 @@ public:
         }
         if (director)
             for (; directorSeen < director->letters.size(); ++directorSeen)
-                out << Clock() << " the Director gets letter " << director->letters[directorSeen]
-                    << "\n";
+                out << Clock() << " the Director gets letter "
+                    << director->letters[directorSeen].code << "\n";
         if (hero)
             for (; heroSeen < hero->letters.size(); ++heroSeen)
                 out << Clock() << " the hero gets letter " << hero->letters[heroSeen].code
@@ -101,7 +102,7 @@ public:
         for (const auto& [name, n] : madeTotal)
             out << " " << n << " " << name;
         out << "\n";
-        if (director) out << "the Director counted " << director->Defeats() << " defeats\n";
+        if (director) out << "the Director counted " << Defeats(*director) << " defeats\n";
     }
 
 private:
@@ -154,7 +155,7 @@ void SpitAt(HeroStandIn& hero, AttackSpitter& target) {
 // A spot behind a piece of the garage's furniture as seen from `from`: the far side of the
 // first piece the line from `from` to it crosses; the piece's own position when none does.
 Position HidingPlace(const Position& from) {
-    auto* probe = new HeroStandIn("probe", from);
+    auto* probe = NewHeroStandIn("probe", from);
     AttackSpitter* looker = NewAttackSpitter(SpitterKind::HARD, from, Orientation(NORTH), NULLVECTOR);
     const Smart<Thing> target(probe);
     Position spot;
@@ -182,10 +183,10 @@ void RunSpitterDuelScenario(const SimOptions& options, std::ostream& out) {
     EffectWorld world(options.frameMs, true);
     LoadBlocks();
     Story story(world, out);
-    story.WatchDirector(new DirectorStandIn());
+    story.WatchDirector(NewDirectorStandIn());
     const Position open(0.0f, 120.0f, -150.0f);
     const Position hide = HidingPlace(open + NORTH * 200.0f);
-    auto* hero = new HeroStandIn("hero", open);
+    auto* hero = NewHeroStandIn("hero", open);
     story.WatchHero(hero);
     out << "one attack spitter of each member 200 north of a hero who hovers in the open 6 s, "
            "hides behind furniture at ("
@@ -249,9 +250,9 @@ void RunTurretScenario(const SimOptions& options, std::ostream& out) {
     EffectWorld world(options.frameMs, false);
     LoadBlocks();
     Story story(world, out);
-    story.WatchDirector(new DirectorStandIn());
+    story.WatchDirector(NewDirectorStandIn());
     const Position middle(0.0f, 100.0f, 0.0f);
-    auto* hero = new HeroStandIn("hero", middle + NORTH * 120.0f);
+    auto* hero = NewHeroStandIn("hero", middle + NORTH * 120.0f);
     story.WatchHero(hero);
     out << "one stat spitter of each member on its base, 80 apart; the hero circles at 120 at "
            "heights 0, +60, -80 (4 s each); a match falls in range at 12 s and is gone at 16 s; "
@@ -279,7 +280,7 @@ void RunTurretScenario(const SimOptions& options, std::ostream& out) {
                                Orientation(NORTH));
         }
         if (t >= 12.0f && !match && !matchGone) {
-            match = new TurretMatch(middle + SOUTH * 60.0f + UP * 40.0f, 30.0f);
+            match = NewTurretMatch(middle + SOUTH * 60.0f + UP * 40.0f, 30.0f);
             out << Clock() << " a match falls south of the row\n";
         }
         if (t >= 16.0f && match) {
@@ -354,7 +355,7 @@ void RunGarageScenario(const SimOptions& options, std::ostream& out) {
                 << EasyAttackSpitter::Instances().CountInScene() << " bucky "
                 << EasyBuckyBug::Instances().CountInScene() << " spits in flight "
                 << RoboSpit::Instances().CountInScene() << " hero's letters "
-                << hero->letters.size() << " defeats " << director->Defeats() << "\n";
+                << hero->letters.size() << " defeats " << Defeats(*director) << "\n";
         }
     }
     out << "made in all:";

@@ -1,8 +1,8 @@
 // Triple: three balls meet a fourth, at rest, in the same frame, from the east, the west and the
 // north. The middle ball takes part in three exchanges in one collision pass: it and the partner
 // of its first are told; the partners of the second and third bounce but are told nothing.
+#include "testkit/worlds/CollisionWorld.h"
 #include "tools/tvek-sim/CollisionScenarios.h"
-#include "tools/tvek-sim/CollisionWorld.h"
 
 #include <iomanip>
 

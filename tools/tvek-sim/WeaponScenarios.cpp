@@ -14,8 +14,9 @@
 #include "framework/states/BumpInfo.h"
 #include "platform/clock/Clock.h"
 #include "rooms/Room.h"
-#include "tools/tvek-sim/CollisionWorld.h"
-#include "tools/tvek-sim/WeaponStandIns.h"
+#include "testkit/standins/WeaponStandIns.h"
+#include "testkit/worlds/CollisionWorld.h"
+#include "testkit/worlds/WorldClasses.h"
 #include "world/groups/Letters.h"
 #include "world/things/VisibleThing.h"
 
@@ -55,7 +56,7 @@ std::string Seconds(int ms) {
 struct Watched {
     Smart<Thing> thing;
     std::string name;
-    const std::vector<LetterSeen>* letters;
+    const std::vector<StandInLetter>* letters;
     MovingThing* moving;
     std::size_t lettersSeen = 0;
     Vector velocity;
@@ -151,7 +152,7 @@ private:
         for (Watched& w : watched) {
             if (!w.thing.IsValid()) continue;
             for (; w.lettersSeen < w.letters->size(); ++w.lettersSeen) {
-                const LetterSeen& l = (*w.letters)[w.lettersSeen];
+                const StandInLetter& l = (*w.letters)[w.lettersSeen];
                 events.push_back(w.name + " got letter " + std::to_string(l.code) + " of " +
                                  l.payloadClass.Name());
             }
@@ -221,10 +222,10 @@ void RunGasScenario(const SimOptions& options, std::ostream& out) {
         const Position centre(0.0f, 50.0f, 0.0f);
         out << "a pesticide cloud of deadliness " << deadliness
             << " among good bugs at 22, 25 and 41.6 and a fixed bug at 22\n";
-        story.Watch(new GoodBugStandIn("good bug at 22", centre + EAST * 22.0f));
-        story.Watch(new GoodBugStandIn("good bug at 25", centre + NORTH * 25.0f));
-        story.Watch(new GoodBugStandIn("good bug at 41.6", centre + WEST * 41.6f));
-        story.Watch(new FixedBugStandIn("fixed bug at 22", centre + SOUTH * 22.0f));
+        story.Watch(NewGoodBugStandIn("good bug at 22", centre + EAST * 22.0f));
+        story.Watch(NewGoodBugStandIn("good bug at 25", centre + NORTH * 25.0f));
+        story.Watch(NewGoodBugStandIn("good bug at 41.6", centre + WEST * 41.6f));
+        story.Watch(NewFixedBugStandIn("fixed bug at 22", centre + SOUTH * 22.0f));
         const Smart<PesticideCloud> cloud(new PesticideCloud(centre, deadliness));
         float reach = 0.0f;
         story.Run(
@@ -241,7 +242,7 @@ void RunGasScenario(const SimOptions& options, std::ostream& out) {
         Narrator story(world, out);
         const Position nozzle(-50.0f, 40.0f, 0.0f);
         out << "Mom's spray at a target " << Number(distance) << " from the nozzle, a hero there\n";
-        story.Watch(new HeroStandIn("hero", nozzle + EAST * (distance + 5.0f)));
+        story.Watch(NewHeroStandIn("hero", nozzle + EAST * (distance + 5.0f)));
         const Smart<MomSpray> spray(new MomSpray(nozzle, nozzle + EAST * distance));
         Position head = nozzle;
         story.Run(
@@ -271,9 +272,9 @@ void RunShieldScenario(const SimOptions& options, std::ostream& out) {
         out << "a bug shield of radius " << Number(r)
             << " with a good bug at its centre, a robot bug on its sphere and one inside; "
                "letter 1 at 1.0 s\n";
-        story.Watch(new GoodBugStandIn("bug at the centre", centre));
-        story.Watch(new RoboBugStandIn("robot on the sphere", centre + EAST * r));
-        story.Watch(new RoboBugStandIn("robot inside", centre + WEST * (r / 2.0f)));
+        story.Watch(NewGoodBugStandIn("bug at the centre", centre));
+        story.Watch(NewRoboBugStandIn("robot on the sphere", centre + EAST * r));
+        story.Watch(NewRoboBugStandIn("robot inside", centre + WEST * (r / 2.0f)));
         BugShield* shield = new BugShield(centre);
         const Smart<BugShield> alive(shield);
         const int start = EffectWorld::Now();
@@ -296,7 +297,7 @@ void RunShieldScenario(const SimOptions& options, std::ostream& out) {
         const Position inside = centre + NORTH * 20.0f;
         out << "a bug shield with a hero held 20 inside it for 3 s, then let go; then a hero "
                "flying at the solid shield\n";
-        HeroStandIn* hero = story.Watch(new HeroStandIn("hero", inside));
+        HeroStandIn* hero = story.Watch(NewHeroStandIn("hero", inside));
         BugShield* shield = new BugShield(centre);
         const int start = EffectWorld::Now();
         std::int32_t intent = -2;
@@ -311,7 +312,7 @@ void RunShieldScenario(const SimOptions& options, std::ostream& out) {
                 if (!thrown && shield->States()->GetIntent().type == BugShield::SOLID) {
                     thrown = true;
                     story.Note("a hero flies at the shield from the east");
-                    story.Watch(new HeroStandIn("flying hero", centre + EAST * 110.0f))
+                    story.Watch(NewHeroStandIn("flying hero", centre + EAST * 110.0f))
                         ->SetVelocity(WEST * 40.0f, NULLVECTOR);
                 }
             },
@@ -344,11 +345,11 @@ void RunMortarScenario(const SimOptions& options, std::ostream& out) {
         Narrator story(world, out);
         out << "a mortar with " << run.what << "\n";
         const Position at = dad + NORTH * 150.0f + EAST * 60.0f;
-        HeroStandIn* hero = run.hero ? story.Watch(new HeroStandIn("hero", at)) : nullptr;
+        HeroStandIn* hero = run.hero ? story.Watch(NewHeroStandIn("hero", at)) : nullptr;
         const Smart<Thing> heroAlive(hero);
         for (int i = 0; i < run.grubs; ++i)
-            story.Watch(new GrubStandIn("grub " + std::to_string(i),
-                                        at + (i == 0 ? SOUTH * 20.0f : WEST * (300.0f * i))));
+            story.Watch(NewGrubStandIn("grub " + std::to_string(i),
+                                       at + (i == 0 ? SOUTH * 20.0f : WEST * (300.0f * i))));
         const Smart<Mortar> mortar(new Mortar(dad, NULLVECTOR));
         std::string target = "none";
         const auto targetName = [&]() -> std::string {
@@ -414,12 +415,12 @@ void RunGlobScenario(const SimOptions& options, std::ostream& out) {
         out << "a glob grown for " << Number(grow)
             << " s meets a hero carrying a lit match, a bug standing 100 away\n";
         HeroStandIn* hero =
-            story.Watch(new HeroStandIn("lit-match hero", Position(0.0f, 50.0f, 300.0f), 5));
+            story.Watch(NewHeroStandIn("lit-match hero", Position(0.0f, 50.0f, 300.0f), 5));
         auto* glob = new Glob(Position(0.0f, 50.0f, 0.0f), NULLVECTOR);
         const Smart<Glob> alive(glob);
         world.Tick();
         world.TickUntil(EffectWorld::Now(), grow);
-        story.Watch(new GoodBugStandIn("bug 100 away", glob->GetPosition() + WEST * 100.0f));
+        story.Watch(NewGoodBugStandIn("bug 100 away", glob->GetPosition() + WEST * 100.0f));
         out << "the glob is size " << glob->Size() << "; the hero touches it\n";
         BumpInfo bump;
         bump.other = Smart<Thing>(hero);
@@ -438,7 +439,7 @@ void RunSpiralScenario(const SimOptions& options, std::ostream& out) {
     out << "a zapper spiral with three zappers; the second is deleted at 2.5 s\n";
     std::vector<Smart<Thing>> zappers;
     for (int i = 0; i < 3; ++i)
-        zappers.emplace_back(new ZapperStandIn("zapper " + std::to_string(i), centre));
+        zappers.emplace_back(NewZapperStandIn("zapper " + std::to_string(i), centre));
     auto* spiral = new ZapperSpiral(centre);
     const int start = EffectWorld::Now();
     std::string points;

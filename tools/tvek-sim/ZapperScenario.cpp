@@ -7,9 +7,10 @@
 #include "framework/time/FrameTiming.h"
 #include "platform/clock/Clock.h"
 #include "robobugs/Zapper.h"
-#include "tools/tvek-sim/BuckyStandIns.h"
-#include "tools/tvek-sim/HeroWorld.h"
-#include "tools/tvek-sim/ZapperStandIns.h"
+#include "testkit/standins/BuckyStandIns.h"
+#include "testkit/standins/ZapperStandIns.h"
+#include "testkit/worlds/HeroWorld.h"
+#include "testkit/worlds/WorldClasses.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -80,7 +81,8 @@ public:
         }
         if (director)
             for (; directorSeen < director->letters.size(); ++directorSeen)
-                Note("the Director gets letter " + std::to_string(director->letters[directorSeen]));
+                Note("the Director gets letter " +
+                     std::to_string(director->letters[directorSeen].code));
         if (voziriza)
             for (; vozirizaSeen < voziriza->letters.size(); ++vozirizaSeen)
                 Note("Voziriza gets letter " +
@@ -155,11 +157,11 @@ void RunZapperGuardScenario(const SimOptions& options, std::ostream& out) {
     HeroWorld world(std::filesystem::current_path().parent_path(), o);
     LoadZapperParameters();
     Story story(world, out);
-    story.director = new DirectorStandIn();
-    story.roriro = new ZapperGuardRoriro(Position(0.0f, 300.0f, -600.0f));
+    story.director = NewDirectorStandIn();
+    story.roriro = NewZapperGuardRoriro(Position(0.0f, 300.0f, -600.0f));
     const Position doorAt(-200.0f, 40.0f, 0.0f), boxAt(200.0f, 20.0f, 0.0f);
-    story.door = new ZapperGuardDoor(doorAt);
-    story.matchbox = new ZapperGuardMatchbox(boxAt);
+    story.door = NewZapperGuardDoor(doorAt);
+    story.matchbox = NewZapperGuardMatchbox(boxAt);
     story.Name(story.door, "door");
     story.Name(story.matchbox, "matchbox");
     std::vector<Zapper*> zappers;
@@ -199,7 +201,7 @@ void RunZapperGuardScenario(const SimOptions& options, std::ostream& out) {
 
     // Voziriza in the attic's corner under a spiral; one zapper near her, one far.
     const Position vozirizaAt(0.0f, 40.0f, 400.0f);
-    story.voziriza = new ZapperGuardVoziriza(vozirizaAt);
+    story.voziriza = NewZapperGuardVoziriza(vozirizaAt);
     story.Name(story.voziriza, "Voziriza");
     new ZapperSpiral(vozirizaAt + UP * 10.0f);
     std::vector<Zapper*> attic = {

@@ -25,6 +25,9 @@ inline constinit ClassID NID_DOOR_CLASS_ID;      // ITEM "NidDoor"
 inline constinit ClassID TRANSPORT_GRUB_DAD_ZONE_CLASS_ID; // ITEM "TransportGrubDadZone"
 inline constinit ClassID ROBO_DOOR_CLASS_ID;     // ITEM "RoboDoor"
 inline constinit ClassID MATCHBOX_CLASS_ID;      // ITEM "Matchbox"
+// The furnace's, here so that the level's start-up step registers it without including the
+// furnace, whose flame is one of the level's zones.
+inline constinit ClassID FURNACE_CLASS_ID; // ITEM "Furnace"
 
 // The Director's part that keeps it in its class's list.
 class DirectorMember : public ClassMember<DirectorMember, Agent> {

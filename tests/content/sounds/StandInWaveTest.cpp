@@ -81,4 +81,42 @@ TEST_F(StandInWaveTest, ATonePlaysItsPitchAndAChirpSweepsAnOctave) {
     }
 }
 
+// A name that says a blast or gas makes a rumble that dies away; one that says wings, a buzz
+// with the overtones of a beat, not a pure tone.
+TEST(StandInWaveShapes, BlastsDieAwayAndWingsBuzz) {
+    const auto rms = [](const std::vector<std::uint8_t>& samples, std::size_t from,
+                        std::size_t count) {
+        double sum = 0.0;
+        for (std::size_t i = from; i < from + count; ++i)
+            sum += (samples[i] - 128.0) * (samples[i] - 128.0);
+        return std::sqrt(sum / static_cast<double>(count));
+    };
+    const struct {
+        const char* name;
+        StandInShape::Kind kind;
+    } cases[] = {{"bks_expld01", StandInShape::BLAST}, {"mort_expld01", StandInShape::BLAST},
+                 {"Das_flak01", StandInShape::BLAST},  {"das_fart01", StandInShape::BLAST},
+                 {"QVS_COUGH01", StandInShape::BLAST}, {"bks_fly01", StandInShape::BUZZ},
+                 {"Sls_hov01", StandInShape::BUZZ},    {"asps_fly02", StandInShape::BUZZ}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StandInShape shape = DescribeStandIn(c.name);
+        ASSERT_EQ(shape.kind, c.kind);
+        const std::vector<std::uint8_t> samples = StandInSamples(shape);
+        const std::size_t quarter = samples.size() / 4;
+        if (c.kind == StandInShape::BLAST) {
+            EXPECT_GT(rms(samples, 0, quarter), 3.0 * rms(samples, 3 * quarter, quarter));
+            EXPECT_GT(rms(samples, 0, quarter), 20.0);
+        } else {
+            EXPECT_GE(shape.frequency, 90.0);
+            EXPECT_LE(shape.frequency, 210.0);
+            const std::size_t window = 2205; // 0.1 s
+            const double f = shape.frequency;
+            const double first = Power(samples, quarter, window, f);
+            EXPECT_GT(first, 20.0 * Power(samples, quarter, window, f * 1.5));
+            EXPECT_GT(Power(samples, quarter, window, 2.0 * f), 0.1 * first) << "overtones";
+        }
+    }
+}
+
 } // namespace

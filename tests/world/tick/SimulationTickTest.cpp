@@ -8,7 +8,7 @@
 #include "render/display/GlobalInterfaces.h"
 #include "render/models/RenderInfo.h"
 #include "render/window/Window.h"
-#include "tools/tvek-sim/TickWorld.h"
+#include "testkit/worlds/TickWorld.h"
 #include "world/groups/ObjectGroups.h"
 #include "world/things/Mirage.h"
 #include "world/things/Phantom.h"

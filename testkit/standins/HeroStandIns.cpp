@@ -1,0 +1,30 @@
+#include "testkit/standins/HeroStandIns.h"
+
+#include "characters/HouseCharacters.h"
+#include "characters/Tolvek.h"
+#include "effects/PassingEffects.h"
+#include "effects/ProjectilesAndPickUps.h"
+#include "level/LevelClasses.h"
+#include "program/Seams.h"
+#include "robobugs/RoboBugClasses.h"
+#include "world/groups/GroupClassIDs.h"
+
+void RegisterHeroStandInClasses() {
+    static const bool registered = [] {
+        RegisterGroups();
+        RegisterLevelClasses();
+        RegisterTolvekClass();
+        RegisterHouseCharacterClasses();
+        FillLevelSeams();
+        FillHeroSeams();
+        FillHouseSeams();
+        RegisterRoboBugClasses();
+        RegisterPassingEffectClasses();
+        RegisterProjectileAndPickUpClasses();
+        TARGET_VILLAIN_CLASS_ID.Register("TargetVillain", ITEM);
+        TARGET_PROP_CLASS_ID.Register("TargetProp", ITEM);
+        TARGET_BUG_CLASS_ID.Register("TargetBug", ITEM);
+        return true;
+    }();
+    (void)registered;
+}

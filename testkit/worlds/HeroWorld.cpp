@@ -1,0 +1,172 @@
+#include "testkit/worlds/HeroWorld.h"
+
+#include "audio/sound/SoundSystem.h"
+#include "characters/Camera.h"
+#include "characters/HouseCharacters.h"
+#include "characters/Tolvek.h"
+#include "content/generator/TreeChecks.h"
+#include "data/files/GameData.h"
+#include "effects/PassingEffects.h"
+#include "effects/ProjectilesAndPickUps.h"
+#include "framework/objects/Scene.h"
+#include "framework/time/FramePacing.h"
+#include "framework/time/FrameTiming.h"
+#include "level/LevelClasses.h"
+#include "platform/sound/SoundCard.h"
+#include "platform/ui/Menu.h"
+#include "program/Seams.h"
+#include "render/display/D3DDrivers.h"
+#include "render/display/DisplayMode.h"
+#include "render/display/GlobalInterfaces.h"
+#include "render/window/Window.h"
+#include "robobugs/RoboBugClasses.h"
+#include "rooms/Furniture.h"
+#include "rooms/Room.h"
+#include "shell/ShellGlobals.h"
+#include "shell/ShellResources.h"
+#include "shell/control/GameControl.h"
+#include "shell/input/UserInput.h"
+#include "shell/records/GameInfo.h"
+#include "shell/records/HighScores.h"
+#include "shell/settings/GameSettings.h"
+#include "world/lights/Light.h"
+#include "world/tick/SimulationTick.h"
+#include "world/tick/TickHooks.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void RegisterClasses() {
+    static const bool registered = [] {
+        RegisterCameraClass();
+        RegisterLightClass();
+        RegisterRoomClasses();
+        RegisterLevelClasses();
+        RegisterTolvekClass();
+        RegisterHouseCharacterClasses();
+        FillLevelSeams();
+        FillHeroSeams();
+        FillHouseSeams();
+        RegisterRoboBugClasses();
+        RegisterPassingEffectClasses();
+        RegisterProjectileAndPickUpClasses();
+        return true;
+    }();
+    (void)registered;
+}
+
+fs::path MakeScratch(const fs::path& tree) {
+    std::string pattern = (fs::temp_directory_path() / "tvek-hero-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
+    const fs::path root = pattern;
+    fs::create_directory(root / "Exe");
+    for (const char* folder : {"Data", "Control", "Assets"})
+        fs::create_directory_symlink(fs::absolute(tree / folder), root / folder);
+    return root;
+}
+
+constexpr int SAMPLES_PER_SECOND = 22050;
+
+} // namespace
+
+HeroWorld::HeroWorld(const fs::path& tree, const HeroWorldOptions& options,
+                     std::vector<InputStep> steps)
+    : before(fs::current_path()), scratch(MakeScratch(tree)), track(std::move(steps)),
+      frameMs(options.frameMs) {
+    RegisterClasses();
+    fs::current_path(scratch / "Exe");
+    // Never shown, whatever display there is.
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    display = std::make_unique<DataDisplay>();
+    LoadCameraParameters();
+    LoadTolvekParameters();
+    LoadPassingEffectParameters();
+    LoadProjectileAndPickUpParameters();
+
+    // The settings choose among the display's modes and drivers.
+    EnumerateDisplayModes(Globals().directDraw.get());
+    EnumerateD3DDrivers();
+    input = std::make_unique<UserInput>();
+    gUserInput = input.get();
+    menu = LoadGameMenu(MAIN_MENU);
+    for (int position : {7, 6, 5})
+        menu->RemoveByPosition(position);
+    settings = std::make_unique<GameSettings>(menu.get());
+    gGameSettings = settings.get();
+    switch (options.handicap) {
+    case Handicap::EASY:
+        settings->SetHandicapEasy();
+        break;
+    case Handicap::MEDIUM:
+        settings->SetHandicapMedium();
+        break;
+    case Handicap::HARD:
+        settings->SetHandicapHard();
+        break;
+    }
+    record = std::make_unique<GameInfo>();
+    currentGameInfo = record.get();
+    control = std::make_unique<GameControl>();
+    gGameControl = control.get();
+    control->SetScene(options.level, 0);
+    const auto at = static_cast<std::size_t>(options.level);
+    record->numberOfCurrentLives[at] = options.lives;
+    record->numberOfCurrentZings[at] = options.zings;
+    record->numberOfCurrentZaps[at] = options.zaps;
+    TheTickHooks().pollButtons = [] { gUserInput->PollButtons(); };
+
+    groups = {2, 3, 5, 18, 32};
+    if (options.room) groups.push_back(RoomKindOf(options.level).table.Group());
+    for (int group : groups)
+        RequestGroup(group);
+    SyncGameData();
+
+    UseFixedFrameTime(frameMs);
+    StartFrameTiming();
+    scene = std::make_unique<Scene>();
+    new Light(Position(), Orientation(Direction(0.4f, -1.0f, 0.6f)));
+    if (options.room) PlaceRoomWithFurniture(RoomKindOf(options.level));
+    camera = new Camera(Position(0.0f, 100.0f, 0.0f), Orientation());
+}
+
+HeroWorld::~HeroWorld() {
+    Globals().window->ReleaseViewport();
+    scene.reset();
+    ClearAllSounds();
+    TheTickHooks() = TickHooks();
+    for (int group : groups)
+        ReleaseGroup(group);
+    SyncGameData();
+    gGameControl = nullptr;
+    control.reset();
+    currentGameInfo = nullptr;
+    record.reset();
+    delete gHighScoreBoard;
+    gHighScoreBoard = nullptr;
+    // The settings write their file into the scratch folder.
+    gGameSettings = nullptr;
+    settings.reset();
+    menu.reset();
+    gUserInput = nullptr;
+    input.reset();
+    FreeDisplayModes();
+    display.reset();
+    CapFrameRate();
+    fs::current_path(before);
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+}
+
+Tolvek& HeroWorld::AddHero(const Position& where, const Orientation& facing) {
+    return *new Tolvek(where, facing);
+}
+
+void HeroWorld::Tick() {
+    PerformSimulationTick();
+    Globals().directSound->Render(static_cast<std::size_t>(frameMs) * SAMPLES_PER_SECOND / 1000);
+}

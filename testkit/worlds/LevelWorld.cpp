@@ -1,0 +1,171 @@
+#include "testkit/worlds/LevelWorld.h"
+
+#include "audio/music/MusicBox.h"
+#include "audio/sound/SoundSystem.h"
+#include "content/generator/TreeChecks.h"
+#include "data/files/GameData.h"
+#include "framework/objects/Scene.h"
+#include "framework/time/FramePacing.h"
+#include "framework/time/FrameTiming.h"
+#include "level/SceneBuilders.h"
+#include "platform/sound/SoundCard.h"
+#include "platform/ui/Menu.h"
+#include "program/PlayLevel.h"
+#include "program/Seams.h"
+#include "render/display/D3DDrivers.h"
+#include "render/display/DisplayMode.h"
+#include "render/display/GlobalInterfaces.h"
+#include "render/window/Window.h"
+#include "shell/ShellGlobals.h"
+#include "shell/ShellResources.h"
+#include "shell/control/GameControl.h"
+#include "shell/input/UserInput.h"
+#include "shell/records/GameInfo.h"
+#include "shell/records/HighScores.h"
+#include "shell/settings/GameSettings.h"
+#include "toolkit/CommandLine.h"
+#include "world/tick/SimulationTick.h"
+#include "world/tick/TickHooks.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The groups every level returns to, as the game loads them at start-up.
+constexpr int BASE_GROUPS[] = {0, 9, 2, 3, 4, 5, 6, 7, 8};
+
+constexpr int SAMPLES_PER_SECOND = 22050;
+
+bool IsBaseGroup(int group) {
+    for (int base : BASE_GROUPS)
+        if (group == base) return true;
+    return false;
+}
+
+// Exe of its own; Data and Control are the tree's; ControlFiles holds links to the tree's files
+// with the options' files written in their place.
+fs::path MakeScratch(const fs::path& tree, const LevelWorldOptions& options) {
+    std::string pattern = (fs::temp_directory_path() / "tvek-level-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
+    const fs::path root = pattern;
+    fs::create_directory(root / "Exe");
+    for (const char* folder : {"Data", "Control"})
+        fs::create_directory_symlink(fs::absolute(tree / folder), root / folder);
+    const fs::path files = root / "Assets" / "ControlFiles";
+    fs::create_directories(files);
+    const fs::path treeFiles = fs::absolute(tree / "Assets" / "ControlFiles");
+    std::error_code missing;
+    for (const fs::directory_entry& entry : fs::directory_iterator(treeFiles, missing))
+        fs::create_symlink(entry.path(), files / entry.path().filename());
+    for (const auto& [name, text] : options.controlFiles) {
+        const fs::path file = files / (name + ".txt");
+        fs::remove(file);
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    return root;
+}
+
+} // namespace
+
+LevelWorld::LevelWorld(const fs::path& tree, const LevelWorldOptions& options,
+                       std::vector<InputStep> steps)
+    : before(fs::current_path()), scratch(MakeScratch(tree, options)), track(std::move(steps)),
+      frameMs(options.frameMs) {
+    RegisterSceneClasses();
+    static const bool filled =
+        (FillHeroSeams(), FillHouseSeams(), FillLevelSeams(), FillZoneSeams(), true);
+    (void)filled;
+    fs::current_path(scratch / "Exe");
+    // Never shown, whatever display there is.
+    ::setenv("SDL_VIDEODRIVER", options.videoDriver.c_str(), 1);
+    display = std::make_unique<DataDisplay>();
+    {
+        // Outside an install tree this is where the world first fails.
+        const tool::FileContext context("tvek-sim", "reading the parameter blocks in",
+                                        "..\\Control");
+        LoadSceneParameters();
+    }
+    FillFoodSeams();
+    FillDirectorSeams();
+
+    EnumerateDisplayModes(Globals().directDraw.get());
+    EnumerateD3DDrivers();
+    input = std::make_unique<UserInput>();
+    gUserInput = input.get();
+    menu = LoadGameMenu(MAIN_MENU);
+    for (int position : {7, 6, 5})
+        menu->RemoveByPosition(position);
+    settings = std::make_unique<GameSettings>(menu.get());
+    gGameSettings = settings.get();
+    settings->SetHandicapEasy();
+    record = std::make_unique<GameInfo>();
+    currentGameInfo = record.get();
+    control = std::make_unique<GameControl>();
+    gGameControl = control.get();
+    // The level's play step.
+    const Script& script = control->ScriptOf(options.level);
+    std::uint16_t play = 0;
+    while (play < script.Size() && script.Get(play).state != GAME_PLAY)
+        ++play;
+    control->SetScene(options.level, play);
+    TheTickHooks().pollButtons = [] { gUserInput->PollButtons(); };
+
+    for (int group : BASE_GROUPS)
+        RequestGroup(group);
+    SyncGameData();
+    SaveRequestCounts();
+    UseFixedFrameTime(frameMs);
+}
+
+LevelWorld::~LevelWorld() {
+    ReleaseLevel();
+    MusicBox::StopMusic();
+    ClearAllSounds();
+    TheTickHooks() = TickHooks();
+    // Back to the base counts, then the base groups released. An asset a level's object made on
+    // first use after the base groups were requested (a texture set of group 0) was never asked
+    // for by them, so it is left alone.
+    RestoreRequestCounts();
+    for (GameData* x = GameData::First(); x; x = x->Next())
+        if (IsBaseGroup(x->Group()) && x->UserRequests() > 0) RemoveUserRequest(*x);
+    SyncGameData();
+    gGameControl = nullptr;
+    control.reset();
+    currentGameInfo = nullptr;
+    record.reset();
+    delete gHighScoreBoard;
+    gHighScoreBoard = nullptr;
+    // The settings write their file into the scratch folder.
+    gGameSettings = nullptr;
+    settings.reset();
+    menu.reset();
+    gUserInput = nullptr;
+    input.reset();
+    FreeDisplayModes();
+    display.reset();
+    CapFrameRate();
+    fs::current_path(before);
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+}
+
+void LevelWorld::Build() {
+    BuildLevel(*control);
+}
+
+void LevelWorld::Clear() {
+    ReleaseLevel();
+    MusicBox::StopMusic();
+    ClearAllSounds();
+    RestoreRequestCounts();
+    SyncGameData();
+}
+
+void LevelWorld::Tick() {
+    PerformSimulationTick();
+    Globals().directSound->Render(static_cast<std::size_t>(frameMs) * SAMPLES_PER_SECOND / 1000);
+}
