@@ -14,6 +14,7 @@
 #include "framework/states/Intent.h"
 #include "framework/states/MailInfo.h"
 #include "framework/states/Motive.h"
+#include "framework/states/StateTable.h"
 #include "render/images/RenderImage.h"
 #include "render/images/Texture.h"
 #include "render/images/TextureSet.h"
@@ -21,6 +22,7 @@
 #include "render/models/FullModel.h"
 #include "robobugs/BuckyBug.h"
 #include "rooms/SharedAssets.h"
+#include "world/groups/Letters.h"
 
 #include <cstring>
 #include <memory>
@@ -132,21 +134,15 @@ void LoadDadParameters() {
 }
 
 const MotiveState& Dad::MotiveDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(MOTIVES)))
-        FatalErrorWithValue("no Dad motive", static_cast<float>(index));
-    return MOTIVES[index];
+    return StateAt(MOTIVES, index, "no Dad motive");
 }
 
 const IntentState& Dad::IntentDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(INTENTS)))
-        FatalErrorWithValue("no Dad intent", static_cast<float>(index));
-    return INTENTS[index];
+    return StateAt(INTENTS, index, "no Dad intent");
 }
 
 const ActionState& Dad::ActionDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(ACTIONS)))
-        FatalErrorWithValue("no Dad action", static_cast<float>(index));
-    return *Assets().actions[static_cast<std::size_t>(index)];
+    return StateAt(Assets().actions, index, "no Dad action");
 }
 
 MonoSound& Dad::Voice(const char* name) {
@@ -206,10 +202,11 @@ void Dad::Startled(std::int32_t lastAction) {
     } else if (lastAction == HIT_SWITCH1) {
         states.NewAction(ActionDefinition(HIT_SWITCH2));
         new BugShield(position);
-        if (Thing* button = NewestShieldButton()) button->SendMail(this, 1, StateArgs(), 0.0f);
+        if (Thing* button = NewestShieldButton())
+            button->SendMail(this, SHIELD_BUTTON_ARM, StateArgs(), 0.0f);
         for (auto* b = EasyBuckyBug::Instances().HeadInScene(); b;
              b = EasyBuckyBug::InstanceList::Next(b))
-            EasyBuckyBug::Of(b)->SendMail(this, 9, StateArgs(), 0.0f);
+            EasyBuckyBug::Of(b)->SendMail(this, BUCKY_BUG_CHOOSE_AGAIN, StateArgs(), 0.0f);
         PlaySound(Voice("das_swch01"), false, 1.0f);
     } else if (lastAction == AWAKE_ACTION) {
         states.NewAction(ActionDefinition(HIT_SWITCH1));
@@ -277,8 +274,8 @@ BUMP_HANDLER(Dad) {
 
 MAIL_HANDLER(Dad) {
     const std::int32_t motive = states.PreviousMotive().type;
-    if (letter.code == 0 && motive != AWAKE)
+    if (letter.code == DAD_WAKE_UP && motive != AWAKE)
         states.ZapMotive(MOTIVES[AWAKE]);
-    else if (letter.code == 1 && motive != ASLEEP)
+    else if (letter.code == DAD_BACK_TO_SLEEP && motive != ASLEEP)
         states.ZapMotive(MOTIVES[ASLEEP]);
 }

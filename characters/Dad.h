@@ -4,10 +4,10 @@
 // hero, its spit, a robot spit or an easy bucky bug while asleep, not already startled and with
 // no bug shield in the scene, he is startled (intent 2): Awake with a freak voice, HitSwtch1,
 // then HitSwtch2 with the bug shield raised at his place, the shield button made pressable
-// (letter 1) and every easy bucky bug stirred (letter 9); with the shield up he snores until the
-// intent's 5 s are over. The Director wakes him for good (letter 0: motive 1, awake): Awake once,
-// then mortars whenever mortarTrigger fires (HitSwtch1, the mortar with its flak sound,
-// HitSwtch2), else AwakeTalk or Stand; letter 1 puts him back to sleep.
+// (SHIELD_BUTTON_ARM) and every easy bucky bug stirred (BUCKY_BUG_CHOOSE_AGAIN); with the shield up
+// he snores until the intent's 5 s are over. The Director wakes him for good (DAD_WAKE_UP: motive
+// 1, awake): Awake once, then mortars whenever mortarTrigger fires (HitSwtch1, the mortar with its
+// flak sound, HitSwtch2), else AwakeTalk or Stand; DAD_BACK_TO_SLEEP puts him back to sleep.
 #include "framework/random/IntegerEngine.h"
 #include "framework/random/RandomTrigger.h"
 #include "framework/states/ActionState.h"

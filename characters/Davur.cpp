@@ -15,6 +15,7 @@
 #include "framework/states/Intent.h"
 #include "framework/states/MailInfo.h"
 #include "framework/states/Motive.h"
+#include "framework/states/StateTable.h"
 #include "framework/time/FrameTiming.h"
 #include "render/images/TextureSet.h"
 #include "render/models/FullAnimation.h"
@@ -22,6 +23,7 @@
 #include "robobugs/BuckyBug.h"
 #include "rooms/SharedAssets.h"
 #include "world/groups/GroupClassIDs.h"
+#include "world/groups/Letters.h"
 #include "world/things/MovingThing.h"
 
 #include <bit>
@@ -156,21 +158,15 @@ void LoadDavurParameters() {
 }
 
 const MotiveState& Davur::MotiveDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(motives)))
-        FatalErrorWithValue("no Davur motive", static_cast<float>(index));
-    return motives[index];
+    return StateAt(motives, index, "no Davur motive");
 }
 
 const IntentState& Davur::IntentDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(intents)))
-        FatalErrorWithValue("no Davur intent", static_cast<float>(index));
-    return intents[index];
+    return StateAt(intents, index, "no Davur intent");
 }
 
 const ActionState& Davur::ActionDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(ACTIONS)))
-        FatalErrorWithValue("no Davur action", static_cast<float>(index));
-    return *Assets().actions[static_cast<std::size_t>(index)];
+    return StateAt(Assets().actions, index, "no Davur action");
 }
 
 MonoSound& Davur::Voice(const char* name) {
@@ -356,12 +352,15 @@ INTENT_SPAWN_HANDLER(Davur) {
     }
 }
 
+// A gun pose's volley letter is the pose's own number.
+static_assert(DAVUR_VOLLEY_GUN05 == Davur::GUN05 && DAVUR_VOLLEY_GUN01 == Davur::GUN01);
+
 ACTION_BEGIN_HANDLER(Davur) {
     (void)parent;
     if (action.type == THROW_ACTION) {
         StateArgs args;
         args.classId = DAVUR_CLASS_ID;
-        SendMail(this, 12, args, 0.6f);
+        SendMail(this, DAVUR_THROW, args, 0.6f);
     } else if (action.type >= GUN05 && action.type <= GUN01) {
         SendMail(this, action.type, StateArgs(), 0.6f);
     }
@@ -439,22 +438,22 @@ void Davur::Pinged(const MailInfo& letter) {
 MAIL_HANDLER(Davur) {
     if (!NewestTolvek()) return;
     switch (letter.code) {
-    case 0:
-    case 14:
-    case 15:
+    case VILLAIN_ZAPPED:
+    case DAVUR_DISTRACTED:
+    case DAVUR_CHEAT_DISTRACT:
         states.ZapMotive(motives[CRY]);
         break;
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 11:
+    case DAVUR_VOLLEY_GUN05:
+    case DAVUR_VOLLEY_GUN04:
+    case DAVUR_VOLLEY_GUN03:
+    case DAVUR_VOLLEY_GUN02:
+    case DAVUR_VOLLEY_GUN01:
         Volley(letter.code);
         break;
-    case 12:
+    case DAVUR_THROW:
         Throw();
         break;
-    case DAVUR_PING_LETTER:
+    case DAVUR_PINGED:
         Pinged(letter);
         break;
     default:

@@ -2,13 +2,13 @@
 // Davur, the boy of the bedroom, who keeps Vudade captive. He stays where he is built and turns
 // on the spot. While Vudade is captive his three throw triggers make throws of one, two or three
 // intermediate bucky bugs pending; a motive that ends with one pending starts motive 0: he turns
-// to Vudade and throws (letter 12 to himself, 0.6 s into Throw), then rests (motive 4). The
-// hero's pings (letter 13) distract him once Vudade has counted a punch: startled, he turns to
+// to Vudade and throws (DAVUR_THROW to himself, 0.6 s into Throw), then rests (motive 4). The
+// hero's pings (DAVUR_PINGED) distract him once Vudade has counted a punch: startled, he turns to
 // the hero and fires volleys of six laser beams from the muzzle of a gun pose chosen by the
-// hero's elevation (letters 7 to 11 to himself, 0.6 s into the pose), aimed where the hero will
-// be 0.7 s later; pingSeconds after the last ping he calms. The hero's zap, the Director and a
-// cheat make him cry (motive 2), which drops his pending throws. Otherwise he idles and talks.
-// A spit makes him say so. Every letter is ignored while the scene has no hero.
+// hero's elevation (DAVUR_VOLLEY_GUN05 to GUN01 to himself, 0.6 s into the pose), aimed where the
+// hero will be 0.7 s later; pingSeconds after the last ping he calms. The hero's zap, the Director
+// and a cheat make him cry (motive 2), which drops his pending throws. Otherwise he idles and
+// talks. A spit makes him say so. Every letter is ignored while the scene has no hero.
 #include "framework/objects/DoMe.h"
 #include "framework/random/IntegerEngine.h"
 #include "framework/random/RandomTrigger.h"

@@ -16,10 +16,12 @@
 #include "framework/states/Intent.h"
 #include "framework/states/MailInfo.h"
 #include "framework/states/Motive.h"
+#include "framework/states/StateTable.h"
 #include "render/models/FullAnimation.h"
 #include "render/models/FullModel.h"
 #include "rooms/Room.h"
 #include "world/groups/GroupClassIDs.h"
+#include "world/groups/Letters.h"
 #include "world/groups/LevelClasses.h"
 
 #include <cmath>
@@ -190,15 +192,13 @@ Mom* NewestMom() {
 }
 
 const IntentState& Mom::IntentDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(intents)))
-        FatalError(" Unhandled intent in mom's spawn handler");
-    return intents[index];
+    return StateAt(intents, index, " Unhandled intent in mom's spawn handler",
+                   StateFault::TEXT_ALONE);
 }
 
 const ActionState& Mom::ActionDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(ACTIONS)))
-        FatalError("Unknown action in mom's force handler.");
-    return *Assets().actions[static_cast<std::size_t>(index)];
+    return StateAt(Assets().actions, index, "Unknown action in mom's force handler.",
+                   StateFault::TEXT_ALONE);
 }
 
 MonoSound& Mom::Voice(const char* name) {
@@ -259,7 +259,8 @@ void Mom::TurnOrAttack() {
 }
 
 MAIL_HANDLER(Mom) {
-    if (letter.code == 2 || letter.code == 7) states.ZapIntent(intents[DISTRACTED]);
+    if (letter.code == MOM_KISSED || letter.code == MOM_CHEAT_DISTRACT)
+        states.ZapIntent(intents[DISTRACTED]);
 }
 
 BUMP_HANDLER(Mom) {
@@ -449,7 +450,7 @@ ACTION_BEGIN_HANDLER(Mom) {
         if (!cupboard)
             FatalError("Mom went to the cupboad to get poor Davur a bone, but when she got there "
                        "she found the cupboard was bare.");
-        cupboard->SendMail(this, 0, StateArgs(), 0.0f);
+        cupboard->SendMail(this, MOM_CUPBOARD_OPEN, StateArgs(), 0.0f);
         break;
     }
     case SPRAY: {

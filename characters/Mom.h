@@ -5,8 +5,8 @@
 // up to her post and guards it, spraying about the trap now and then or at the hero when he
 // comes near it; when he carries cheese she chases him towards the nid's door or the middle of
 // the kitchen and sprays at him. A touch or a hit makes her hysterical for 15 s (a second one
-// does not prolong it); a kiss (letter 2) or the cheat (7) distracts her; a touch while
-// distracted cuts it to half a second of hysteria. She cannot be killed.
+// does not prolong it); a kiss (MOM_KISSED) or the cheat (MOM_CHEAT_DISTRACT) distracts her; a
+// touch while distracted cuts it to half a second of hysteria. She cannot be killed.
 //
 // The level's props are above her: the level flow fills TheMomCalls() with the calls that make
 // her trap and can and find her cupboard.

@@ -12,10 +12,12 @@
 #include "framework/states/Intent.h"
 #include "framework/states/MailInfo.h"
 #include "framework/states/Motive.h"
+#include "framework/states/StateTable.h"
 #include "render/models/FullAnimation.h"
 #include "render/models/FullModel.h"
 #include "world/groups/CharacterClasses.h"
 #include "world/groups/GroupClassIDs.h"
+#include "world/groups/Letters.h"
 #include "world/groups/LevelClasses.h"
 #include "world/things/MovingThing.h"
 
@@ -122,15 +124,11 @@ void LoadNidParameters() {
 }
 
 const IntentState& Nid::IntentDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(INTENTS)))
-        FatalErrorWithValue("no Nid intent", static_cast<float>(index));
-    return INTENTS[index];
+    return StateAt(INTENTS, index, "no Nid intent");
 }
 
 const ActionState& Nid::ActionDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(ANIMATIONS)))
-        FatalErrorWithValue("no Nid action", static_cast<float>(index));
-    return *Assets().actions[static_cast<std::size_t>(index)];
+    return StateAt(Assets().actions, index, "no Nid action");
 }
 
 MonoSound& Nid::Voice(const char* name) {
@@ -184,7 +182,7 @@ MOTIVE_TICK_HANDLER(Nid) {
     for (std::int32_t i = 0; i < NID_ADVICE_SPOTS; ++i) {
         if (i == lastAdvice) continue;
         if (IsInRange(nidParameters.adviceRange, nidParameters.adviceSpots[i])) {
-            SendMail(this, ADVICE_LETTER, Carrying(static_cast<float>(i)), 0.0f);
+            SendMail(this, NID_ADVICE, Carrying(static_cast<float>(i)), 0.0f);
             break;
         }
     }
@@ -238,20 +236,20 @@ INTENT_FORCE_HANDLER(Nid) {
 }
 
 MAIL_HANDLER(Nid) {
-    if (letter.code == ADVICE_LETTER) {
+    if (letter.code == NID_ADVICE) {
         const auto v = static_cast<std::int32_t>(Carried(letter.payload));
         // Only the eight spots have lines.
         if (v == lastAdvice || v < 0 || v >= NID_ADVICE_SPOTS) return;
         lastAdvice = v;
-        if (FOLLOW_UP[v]) SendMail(this, FOLLOW_UP_LETTER, StateArgs(), FOLLOW_UP_DELAY);
+        if (FOLLOW_UP[v]) SendMail(this, NID_FOLLOW_UP, StateArgs(), FOLLOW_UP_DELAY);
         PlaySound(VoiceAt(static_cast<std::size_t>(v)), false, 1.0f);
         states.ZapIntent(INTENTS[ADVICE], Carrying(static_cast<float>(v)));
-    } else if (letter.code == FOLLOW_UP_LETTER) {
+    } else if (letter.code == NID_FOLLOW_UP) {
         if (!IsSoundPlaying())
             PlaySound(VoiceAt(FIRST_SLUG + static_cast<std::size_t>(slugVoice.Value())), false,
                       1.0f);
         else
-            SendMail(this, FOLLOW_UP_LETTER, StateArgs(), FOLLOW_UP_RETRY);
+            SendMail(this, NID_FOLLOW_UP, StateArgs(), FOLLOW_UP_RETRY);
     }
 }
 

@@ -52,8 +52,6 @@ public:
     static constexpr std::int32_t ADVICE = 3;
     // Actions.
     static constexpr std::int32_t FLY = 0, BUMPED = 1, PRONE = 2, GIVE_ADVICE = 3;
-    // The letters it sends itself.
-    static constexpr std::int32_t ADVICE_LETTER = 2, FOLLOW_UP_LETTER = 3;
     static constexpr float FOLLOW_UP_DELAY = 3.0f;
     static constexpr float FOLLOW_UP_RETRY = 2.5f;
 

@@ -19,10 +19,12 @@
 #include "framework/states/Intent.h"
 #include "framework/states/MailInfo.h"
 #include "framework/states/Motive.h"
+#include "framework/states/StateTable.h"
 #include "platform/clock/Clock.h"
 #include "render/models/FullAnimation.h"
 #include "render/models/FullModel.h"
 #include "world/groups/GroupClassIDs.h"
+#include "world/groups/Letters.h"
 #include "world/groups/LevelClasses.h"
 
 #include <cstring>
@@ -163,15 +165,12 @@ void Roriro::CheckRoute(const RoriroParameters& block) {
 }
 
 const IntentState& Roriro::IntentDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(INTENTS)))
-        FatalError("Unhandled intent in Roriro's INTENT_SPAWN_HANDLER");
-    return INTENTS[index];
+    return StateAt(INTENTS, index, "Unhandled intent in Roriro's INTENT_SPAWN_HANDLER",
+                   StateFault::TEXT_ALONE);
 }
 
 const ActionState& Roriro::ActionDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(ACTIONS)))
-        FatalErrorWithValue("no roriro action", static_cast<float>(index));
-    return *Assets().actions[static_cast<std::size_t>(index)];
+    return StateAt(Assets().actions, index, "no roriro action");
 }
 
 PlayableSound& Roriro::Sound(const char* name) {
@@ -236,20 +235,20 @@ void Roriro::SendVezivo() {
     auto* v = VezivoMember::Instances().HeadInScene();
     while (k-- > 0)
         v = VezivoMember::InstanceList::Next(v);
-    VezivoMember::Of(v)->SendMail(this, 7, StateArgs(), 0.0f);
+    VezivoMember::Of(v)->SendMail(this, VEZIVO_ATTACK, StateArgs(), 0.0f);
 }
 
 MAIL_HANDLER(Roriro) {
     switch (letter.code) {
-    case 5:
-    case 6:
+    case VILLAIN_CHEAT_KILL:
+    case VILLAIN_MENU_DESTROY:
         hitPoints.Empty();
         states.ZapIntent(INTENTS[DYING]);
         break;
-    case 7:
+    case RORIRO_VEZIVO_DESTROYED:
         if (VezivoMember::Instances().CountInScene() == 0) states.EndMotive();
         break;
-    case 8:
+    case RORIRO_ZAPPER_DESTROYED:
         if (!AlliesRemain()) Release();
         break;
     default:
@@ -358,7 +357,7 @@ INTENT_SPAWN_HANDLER(Roriro) {
             states.NewAction(ActionDefinition(SLOW_PRONE));
         } else {
             if (Thing* director = NewestDirector())
-                director->SendMail(this, 7, StateArgs(), DIRECTOR_DELAY);
+                director->SendMail(this, DIRECTOR_RORIRO_DEFEATED, StateArgs(), DIRECTOR_DELAY);
             for (int i = 0; i < 15; ++i)
                 new Shrapnel(position, Direction(0u) * (2.0f * static_cast<float>(i)), 0);
             states.EndIntent();

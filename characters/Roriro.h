@@ -5,10 +5,12 @@
 // spirals and releases six Vezivo. Alone (motive 1) he flies a route of 44 waypoints, waits and
 // spits at the perches, and flees along the route when the hero comes near. Only salt hurts
 // him, and only while he is alone; with no point left he falls, bursts into shrapnel, a static
-// ball and lightning, and tells the Director (letter 7, 3 s later), which wins the level.
+// ball and lightning, and tells the Director (DIRECTOR_RORIRO_DEFEATED, 3 s later), which wins
+// the level.
 //
-// Letters: 5, 6 (the cheats) dying; 7 a Vezivo died (the last one ends his motive); 8 a zapper
-// died (the last ally of any kind: the release). Others ignored.
+// Letters: VILLAIN_CHEAT_KILL and VILLAIN_MENU_DESTROY dying; RORIRO_VEZIVO_DESTROYED (the last
+// one ends his motive); RORIRO_ZAPPER_DESTROYED (the last ally of any kind: the release). Others
+// ignored.
 //
 // The route is checked when he is built: startNode and every link must name one of the 44
 // nodes, else fatal naming the node.

@@ -16,6 +16,7 @@
 #include "framework/states/CharacterStates.h"
 #include "framework/states/IntentState.h"
 #include "framework/states/MotiveState.h"
+#include "framework/states/StateTable.h"
 #include "framework/time/FrameTiming.h"
 #include "render/images/RenderImage.h"
 #include "render/images/Texture.h"
@@ -28,6 +29,7 @@
 #include "shell/records/GameInfo.h"
 #include "shell/screens/Communicator.h"
 #include "shell/settings/GameSettings.h"
+#include "world/groups/Letters.h"
 #include "world/groups/LevelClasses.h"
 #include "world/groups/ObjectGroups.h"
 
@@ -179,8 +181,7 @@ const IntentState& Intents(std::int32_t index) {
         IntentState(0, 0.0f), IntentState(1, 0.0f), IntentState(2, 0.0f), IntentState(3, 0.0f),
         IntentState(4, 0.0f), IntentState(5, 0.0f), IntentState(6, 0.0f),
     };
-    if (index < 0 || index > 6) FatalErrorWithValue("no tolvek intent", static_cast<float>(index));
-    return intents[index];
+    return StateAt(intents, index, "no tolvek intent");
 }
 
 // The action a lost life shows by the class that caused it: a cough for the gas and Mom's spray,
@@ -255,9 +256,7 @@ MonoSound& TolvekSound(const char* name) {
 }
 
 const ActionState& TolvekAction(std::int32_t index) {
-    if (index < 0 || index >= ACTION_COUNT)
-        FatalErrorWithValue("no tolvek action", static_cast<float>(index));
-    return *Assets().actions[static_cast<std::size_t>(index)];
+    return StateAt(Assets().actions, index, "no tolvek action");
 }
 
 Tolvek::Tolvek(const Position& where, const Orientation& facing) {
@@ -311,14 +310,14 @@ Tolvek::Tolvek(const Position& where, const Orientation& facing) {
                         : pool == &zings ? record->CurrentZings()
                                          : record->CurrentZaps());
         ShowZings(zings.points > 0);
-        MailDirector(0, 0.0f);
+        MailDirector(DIRECTOR_SHOW_COUNTERS, 0.0f);
     }
 
     // The handicap's minimums.
     const auto raise = [this](Pool& pool, std::int32_t minimum) {
         if (pool.points >= minimum) return;
         pool.SetPoints(minimum);
-        MailDirector(0, 0.0f);
+        MailDirector(DIRECTOR_SHOW_COUNTERS, 0.0f);
     };
     if (gGameSettings && gGameSettings->IsHandicapHard()) {
         raise(lives, 1);
@@ -337,7 +336,7 @@ Tolvek::Tolvek(const Position& where, const Orientation& facing) {
     SetItemClass(TOLVEK_CLASS_ID, HandlerFlagsOf<Tolvek>());
     EndConstruction();
     // In Davur's room the hero pings every half second.
-    if (level == 4) SendMail(nullptr, 4, StateArgs(), 0.0f);
+    if (level == 4) SendMail(nullptr, HERO_PING, StateArgs(), 0.0f);
 }
 
 Tolvek::~Tolvek() = default;
@@ -362,7 +361,7 @@ void Tolvek::ShowCarriedItem(std::uint32_t item) {
         SetSubframeVisibility(s, item == ITEM_NONE);
 }
 
-void Tolvek::MailDirector(std::int32_t letter, float delay) {
+void Tolvek::MailDirector(DirectorLetter letter, float delay) {
     if (Thing* director = NewestDirector()) director->SendMail(this, letter, StateArgs(), delay);
 }
 
@@ -381,7 +380,7 @@ void Tolvek::TakeHit(const ClassID& cause) {
     }
     zings.SetPoints(zings.points - 1);
     ShowZings(zings.points > 0);
-    MailDirector(0, 0.0f);
+    MailDirector(DIRECTOR_SHOW_COUNTERS, 0.0f);
     TheSoundOutput().PlayAtTick(TolvekSound("QVS_LOSEZING01"), 0, 1.0f);
     DropCarriedItem();
     const std::int32_t intent = HeroIntent();
@@ -393,21 +392,22 @@ void Tolvek::LoseLife(const ClassID& cause) {
     if (zings.points > 0) {
         zings.SetPoints(0);
         ShowZings(false);
-        MailDirector(0, 0.0f);
+        MailDirector(DIRECTOR_SHOW_COUNTERS, 0.0f);
         TheSoundOutput().PlayAtTick(TolvekSound("QVS_LOSEZING01"), 0, 1.0f);
     }
     TheSoundOutput().PlayAtTick(TolvekSound("QV_DTH4"), 0, 1.0f);
     DropCarriedItem();
     if (lives.points > 0) {
         lives.SetPoints(lives.points - 1);
-        MailDirector(0, 0.0f);
+        MailDirector(DIRECTOR_SHOW_COUNTERS, 0.0f);
         ++livesLost;
         ReplaceIntent(RECOVERING);
         const std::int32_t action = ActionOfCause(cause);
         if (action >= 0) ReplaceAction(action);
         return;
     }
-    if (Thing* director = NewestDirector()) director->SendMail(this, 1, StateArgs(), 0.0f);
+    if (Thing* director = NewestDirector())
+        director->SendMail(this, DIRECTOR_HERO_DIED, StateArgs(), 0.0f);
     new Poof(GetPosition(), 4.0f);
     States()->DeleteMe();
 }

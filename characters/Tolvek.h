@@ -16,10 +16,11 @@
 //
 // The source files: Tolvek.cpp (class, assets, meters, damage), TolvekFlight.cpp (the choice of
 // action and flight mode, steering, intent timers and blinking).
-#include "world/groups/CharacterClasses.h"
 #include "framework/objects/Pool.h"
 #include "framework/objects/Smart.h"
 #include "framework/states/ActionState.h"
+#include "world/groups/CharacterClasses.h"
+#include "world/groups/Letters.h"
 
 #include <cstdint>
 
@@ -152,7 +153,7 @@ public:
     void ShowZings(bool on);
     void ShowCarriedItem(std::uint32_t item);
     // The letter to the newest Director, from the hero, without payload; none without one.
-    void MailDirector(std::int32_t letter, float delay);
+    void MailDirector(DirectorLetter letter, float delay);
 
     // A stick axis as the steering reads it: nothing near the centre, up to 0.6 for a partial
     // deflection, exactly 1 from 0.8 on, the sign kept.

@@ -11,6 +11,7 @@
 #include "framework/time/FrameTiming.h"
 #include "shell/ShellGlobals.h"
 #include "shell/input/UserInput.h"
+#include "world/groups/Letters.h"
 #include "world/groups/LevelClasses.h"
 
 #include <algorithm>
@@ -357,7 +358,8 @@ INTENT_TICK_HANDLER(Tolvek) {
     case CARRYING_LIT_MATCH:
         // The match burns out.
         if (Age(intent) > LIT_MATCH_MS) {
-            if (Thing* director = NewestDirector()) director->SendMail(this, 18, StateArgs(), 0.0f);
+            if (Thing* director = NewestDirector())
+                director->SendMail(this, DIRECTOR_MATCH_WENT_OUT, StateArgs(), 0.0f);
             states.EndIntent();
         }
         break;

@@ -27,6 +27,7 @@
 #include "framework/states/MailInfo.h"
 #include "framework/time/FrameTiming.h"
 #include "robobugs/Zap.h"
+#include "world/groups/Letters.h"
 #include "world/groups/LevelClasses.h"
 #include "world/groups/ObjectGroups.h"
 
@@ -97,14 +98,14 @@ void Tolvek::Punch() {
     if (!target.IsValid()) return;
     Thing& t = *target.Get();
     if (In(t, ALL_VILLIANS_CLASS_ID)) {
-        t.SendMail(this, 1, StateArgs(), 0.0f);
+        t.SendMail(this, VILLAIN_PUNCHED, StateArgs(), 0.0f);
         const Vector line = t.GetPosition() - GetPosition();
         if (auto* mover = dynamic_cast<MovingThing*>(&t); mover && line != NULLVECTOR)
             mover->impulse += Direction(line) * KNOCK_BACK;
     } else if (In(t, ALL_FIXED_PROPS_CLASS_ID)) {
-        t.SendMail(this, 0, StateArgs(), 0.0f);
+        t.SendMail(this, FIXED_PROP_PUNCHED, StateArgs(), 0.0f);
     } else if (In(t, ALL_FIXED_BUGS_CLASS_ID)) {
-        t.SendMail(this, 1, StateArgs(), 0.0f);
+        t.SendMail(this, FIXED_BUG_PUNCHED, StateArgs(), 0.0f);
     }
     PlaySound(TolvekSound("QVS_PUNCH02"), false, 1.0f);
 }
@@ -112,9 +113,9 @@ void Tolvek::Punch() {
 void Tolvek::ZapTarget() {
     if (!target.IsValid() || !In(*target.Get(), ALL_VILLIANS_CLASS_ID)) return;
     new Zap(Smart<Thing>(this), target, ZAP_TIME, NULLVECTOR);
-    target->SendMail(this, 0, StateArgs(), 0.0f);
+    target->SendMail(this, VILLAIN_ZAPPED, StateArgs(), 0.0f);
     zaps.SetPoints(std::max(zaps.points - 1, 0));
-    MailDirector(0, 0.0f);
+    MailDirector(DIRECTOR_SHOW_COUNTERS, 0.0f);
     PlaySound(TolvekSound("QVS_WEAP03"), false, 1.0f);
 }
 
@@ -123,16 +124,16 @@ void Tolvek::Kiss() {
     if (!target.IsValid()) return;
     Thing& t = *target.Get();
     if (Is(t, MOM_CLASS_ID)) {
-        t.SendMail(this, 2, StateArgs(), 0.0f);
+        t.SendMail(this, MOM_KISSED, StateArgs(), 0.0f);
     } else if (Is(t, VOZIRIZA_CLASS_ID)) {
         StateArgs gift;
         gift.value = std::bit_cast<std::int32_t>(zings.points < zings.maximum ? 1.0f : 0.0f);
-        t.SendMail(this, 2, gift, 0.0f);
+        t.SendMail(this, VOZIRIZA_KISSED, gift, 0.0f);
         if (zings.points < POOL_MAXIMUM) {
             zingsGained = static_cast<std::int16_t>(zingsGained + POOL_MAXIMUM - zings.points);
             zings.SetPoints(POOL_MAXIMUM);
             ShowZings(true);
-            MailDirector(0, 0.0f);
+            MailDirector(DIRECTOR_SHOW_COUNTERS, 0.0f);
         }
     }
 }
@@ -144,13 +145,13 @@ void Tolvek::DeliverToNidDoor() {
     if (!door || !door->HasStates()) return;
     const std::int32_t doorIntent = door->States()->PreviousIntent().type;
     if (doorIntent == 1 && intent == CARRYING_MATCH) {
-        door->SendMail(this, 2, StateArgs(), 0.0f);
+        door->SendMail(this, NID_DOOR_MATCH_GIVEN, StateArgs(), 0.0f);
         ReplaceIntent(FLYING);
     } else if (doorIntent == 2 && intent == CARRYING_CHEESE) {
-        door->SendMail(this, 3, StateArgs(), 0.0f);
+        door->SendMail(this, NID_DOOR_CHEESE_GIVEN, StateArgs(), 0.0f);
         ReplaceIntent(FLYING);
     } else if (doorIntent == 5 && intent == FLYING) {
-        door->SendMail(this, 4, StateArgs(), 0.0f);
+        door->SendMail(this, NID_DOOR_MATCH_TAKEN, StateArgs(), 0.0f);
         ReplaceIntent(CARRYING_MATCH);
     }
 }
@@ -218,9 +219,10 @@ MAIL_HANDLER(Tolvek) {
     (void)states;
     const std::int32_t intent = HeroIntent();
     const std::int32_t code = letter.code;
-    if (intent == RECOVERING && ((code >= 0 && code <= 3) || code < 0 || code > 15)) return;
+    // While it recovers it heeds only its pings and the gifts of the menu and the cheats.
+    if (intent == RECOVERING && (code < HERO_PING || code > HERO_CHEAT_SALT_SPITS)) return;
     switch (code) {
-    case 0:
+    case GOOD_BUG_GASSED:
         if (letter.payload.classId == MOM_SPRAY_CLASS_ID) {
             LoseLife(MOM_SPRAY_CLASS_ID);
         } else if (letter.payload.classId == PESTICIDE_CLOUD_CLASS_ID) {
@@ -233,69 +235,69 @@ MAIL_HANDLER(Tolvek) {
             FatalError("Unknown tolvek gasser");
         }
         break;
-    case 1:
+    case HERO_ZAPPED:
         LoseLife(ZAPPER_CLASS_ID);
         break;
-    case 2:
+    case HERO_OFFERED_CHEESE:
         // Only a trap still there can hand over its cheese: one that snapped has gone.
         if (intent == FLYING && letter.sender.IsValid() &&
             Is(*letter.sender.Get(), MOUSE_TRAP_CLASS_ID)) {
-            letter.sender->SendMail(this, 1, StateArgs(), 0.0f);
+            letter.sender->SendMail(this, MOUSE_TRAP_CHEESE_TAKEN, StateArgs(), 0.0f);
             ReplaceIntent(CARRYING_CHEESE);
         }
         break;
-    case 3:
+    case HERO_TRAP_SNAPPED:
         TakeHit(MOUSE_TRAP_CLASS_ID);
         break;
-    case 4:
+    case HERO_PING:
         new Ping(GetPosition(), GetOrientation(), tolvekParameters.pingSpeed,
                  std::bit_cast<std::int32_t>(tolvekParameters.pingAngle));
-        SendMail(nullptr, 4, StateArgs(), PING_PAUSE);
+        SendMail(nullptr, HERO_PING, StateArgs(), PING_PAUSE);
         break;
-    case 5:
-    case 9:
+    case HERO_MENU_LIFE:
+    case HERO_CHEAT_LIFE:
         Raise(lives, 1);
-        MailDirector(0, 0.0f);
+        MailDirector(DIRECTOR_SHOW_COUNTERS, 0.0f);
         break;
-    case 6:
-    case 10:
+    case HERO_MENU_ZING:
+    case HERO_CHEAT_ZING:
         Raise(zings, 1);
         ShowZings(zings.points > 0);
-        MailDirector(0, 0.0f);
+        MailDirector(DIRECTOR_SHOW_COUNTERS, 0.0f);
         break;
-    case 7:
-    case 11:
+    case HERO_MENU_ZAP:
+    case HERO_CHEAT_ZAP:
         Raise(zaps, 1);
-        MailDirector(0, 0.0f);
+        MailDirector(DIRECTOR_SHOW_COUNTERS, 0.0f);
         break;
-    case 8:
+    case HERO_MENU_SALT_SPIT:
         Raise(saltSpits, 1);
         break;
-    case 12:
+    case HERO_CHEAT_LIVES:
         lives.SetPoints(CHEAT_METER);
-        MailDirector(0, 0.0f);
+        MailDirector(DIRECTOR_SHOW_COUNTERS, 0.0f);
         break;
-    case 13:
+    case HERO_CHEAT_ZINGS:
         zings.SetPoints(CHEAT_METER);
         ShowZings(true);
-        MailDirector(0, 0.0f);
+        MailDirector(DIRECTOR_SHOW_COUNTERS, 0.0f);
         break;
-    case 14:
+    case HERO_CHEAT_ZAPS:
         zaps.SetPoints(CHEAT_METER);
-        MailDirector(0, 0.0f);
+        MailDirector(DIRECTOR_SHOW_COUNTERS, 0.0f);
         break;
-    case 15:
+    case HERO_CHEAT_SALT_SPITS:
         saltSpits.SetPoints(CHEAT_METER);
         break;
-    case 16:
+    case HERO_CHEAT_DEATH:
         lives.SetPoints(0);
-        MailDirector(0, 0.0f);
+        MailDirector(DIRECTOR_SHOW_COUNTERS, 0.0f);
         LoseLife(ClassID());
         break;
-    case 17:
+    case HERO_CHEAT_MATCH:
         if (intent == FLYING) ReplaceIntent(CARRYING_MATCH);
         break;
-    case 18:
+    case HERO_CHEAT_LIGHT_MATCH:
         if (intent == CARRYING_MATCH) ReplaceIntent(CARRYING_LIT_MATCH);
         break;
     default:
@@ -321,7 +323,7 @@ BUMP_HANDLER(Tolvek) {
             PlaySound(TolvekSound("QVS_PWR01"), false, 1.0f);
             Raise(zings, 1);
             ShowZings(zings.points > 0);
-            MailDirector(0, 0.0f);
+            MailDirector(DIRECTOR_SHOW_COUNTERS, 0.0f);
             ++zingsGained;
             delete &other;
         }
@@ -331,7 +333,7 @@ BUMP_HANDLER(Tolvek) {
         if (zaps.points < zaps.maximum) {
             PlaySound(TolvekSound("QVS_PWR02"), false, 1.0f);
             Raise(zaps, 1);
-            MailDirector(0, 0.0f);
+            MailDirector(DIRECTOR_SHOW_COUNTERS, 0.0f);
             ++zapsGained;
             delete &other;
         }
@@ -351,10 +353,10 @@ BUMP_HANDLER(Tolvek) {
             } else {
                 FatalError("tolvek bumped unrecognized food");
             }
-            MailDirector(0, 0.0f);
+            MailDirector(DIRECTOR_SHOW_COUNTERS, 0.0f);
             delete &other;
             if (Thing* director = NewestDirector())
-                director->SendMail(this, 2, StateArgs(), 0.0f);
+                director->SendMail(this, DIRECTOR_FOOD_EATEN, StateArgs(), 0.0f);
         }
         return;
     }

@@ -17,12 +17,14 @@
 #include "framework/states/Intent.h"
 #include "framework/states/MailInfo.h"
 #include "framework/states/Motive.h"
+#include "framework/states/StateTable.h"
 #include "render/images/RenderImage.h"
 #include "render/images/Texture.h"
 #include "render/images/TextureSet.h"
 #include "render/models/FullAnimation.h"
 #include "render/models/FullModel.h"
 #include "world/groups/GroupClassIDs.h"
+#include "world/groups/Letters.h"
 #include "world/groups/LevelClasses.h"
 
 #include <vector>
@@ -92,21 +94,17 @@ void LoadVezivoParameters() {
 }
 
 const MotiveState& Vezivo::MotiveDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(MOTIVES)))
-        FatalError("Unhandled motive in Vezivo's MOTIVE_SPAWN_HANDLER");
-    return MOTIVES[index];
+    return StateAt(MOTIVES, index, "Unhandled motive in Vezivo's MOTIVE_SPAWN_HANDLER",
+                   StateFault::TEXT_ALONE);
 }
 
 const IntentState& Vezivo::IntentDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(INTENTS)))
-        FatalError("Unhandled intent in Vezivo's INTENT_FORCE_HANDLER");
-    return INTENTS[index];
+    return StateAt(INTENTS, index, "Unhandled intent in Vezivo's INTENT_FORCE_HANDLER",
+                   StateFault::TEXT_ALONE);
 }
 
 const ActionState& Vezivo::ActionDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(ANIMATIONS)))
-        FatalErrorWithValue("no vezivo action", static_cast<float>(index));
-    return *Assets().actions[static_cast<std::size_t>(index)];
+    return StateAt(Assets().actions, index, "no vezivo action");
 }
 
 SpacialSound& Vezivo::Sound(int index) {
@@ -132,25 +130,27 @@ Vezivo::Vezivo(const Position& where, const Orientation& facing) {
 Vezivo::~Vezivo() = default;
 
 void Vezivo::Destroyed(CharacterStates& states) {
-    if (Thing* roriro = TheRoriro()) roriro->SendMail(this, 7, StateArgs(), 0.0f);
+    if (Thing* roriro = TheRoriro())
+        roriro->SendMail(this, RORIRO_VEZIVO_DESTROYED, StateArgs(), 0.0f);
     new DyingScream(position, 1);
     for (int i = 0; i < SHRAPNEL; ++i)
         new Shrapnel(position, Direction(0u) * SHRAPNEL_SPEED, 0);
-    if (Thing* director = NewestDirector()) director->SendMail(this, 6, StateArgs(), 0.0f);
+    if (Thing* director = NewestDirector())
+        director->SendMail(this, DIRECTOR_VEZIVO_DEFEATED, StateArgs(), 0.0f);
     states.DeleteMe();
 }
 
 MAIL_HANDLER(Vezivo) {
     switch (letter.code) {
-    case 0:
-    case 5:
-    case 6:
+    case VILLAIN_ZAPPED:
+    case VILLAIN_CHEAT_KILL:
+    case VILLAIN_MENU_DESTROY:
         Destroyed(states);
         break;
-    case 1:
+    case VILLAIN_PUNCHED:
         states.ZapAction(ActionDefinition(BUMPED));
         break;
-    case 7:
+    case VEZIVO_ATTACK:
         states.ZapMotive(MOTIVES[ATTACK]);
         break;
     default:

@@ -2,11 +2,12 @@
 // Roriro's bodyguards in the attic, small flying evil bugs; only Roriro makes them, six at a
 // time. A Vezivo hovers about Roriro (motive 0), neither too close nor too far, edging towards
 // or away from the hero; when the hero comes near Roriro it may charge him for a moment, and on
-// Roriro's order (letter 7) it chases him for good (motive 1). The hero's touch makes it shove
-// him away; a spit knocks it back. The hero's zap (letter 0) or the cheats (5, 6) destroy it:
-// letter 7 to Roriro, a dying scream, nine shrapnel, letter 6 to the Director.
+// Roriro's order (VEZIVO_ATTACK) it chases him for good (motive 1). The hero's touch makes it
+// shove him away; a spit knocks it back. The hero's zap or the cheats destroy it:
+// RORIRO_VEZIVO_DESTROYED, a dying scream, nine shrapnel, DIRECTOR_VEZIVO_DEFEATED.
 //
-// Letters: 0, 5, 6 destroyed; 1 (the hero's punch) bumped; 7 attack. Others ignored.
+// Letters: VILLAIN_ZAPPED, VILLAIN_CHEAT_KILL and VILLAIN_MENU_DESTROY destroyed; VILLAIN_PUNCHED
+// bumped; VEZIVO_ATTACK attack. Others ignored.
 #include "framework/states/ActionState.h"
 #include "framework/states/IntentState.h"
 #include "framework/states/MotiveState.h"

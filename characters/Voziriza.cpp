@@ -14,10 +14,12 @@
 #include "framework/states/Intent.h"
 #include "framework/states/MailInfo.h"
 #include "framework/states/Motive.h"
+#include "framework/states/StateTable.h"
 #include "framework/time/FrameTiming.h"
 #include "render/models/FullAnimation.h"
 #include "render/models/FullModel.h"
 #include "world/groups/GroupClassIDs.h"
+#include "world/groups/Letters.h"
 #include "world/groups/LevelClasses.h"
 
 #include <bit>
@@ -106,15 +108,12 @@ bool AtticVillainRemains() {
 }
 
 const IntentState& Voziriza::IntentDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(INTENTS)))
-        FatalError("Unhandled intent in Voziriza's INTENT_SPAWN_HANDLER");
-    return INTENTS[index];
+    return StateAt(INTENTS, index, "Unhandled intent in Voziriza's INTENT_SPAWN_HANDLER",
+                   StateFault::TEXT_ALONE);
 }
 
 const ActionState& Voziriza::ActionDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(ACTIONS)))
-        FatalErrorWithValue("no voziriza action", static_cast<float>(index));
-    return *Assets().actions[static_cast<std::size_t>(index)];
+    return StateAt(Assets().actions, index, "no voziriza action");
 }
 
 MonoSound& Voziriza::Voice(const char* name) {
@@ -175,22 +174,22 @@ void Voziriza::RemindOfSalt(const MailInfo& letter) {
 
 MAIL_HANDLER(Voziriza) {
     switch (letter.code) {
-    case 0:
+    case VOZIRIZA_DISTRESS:
         states.ZapAction(ActionDefinition(SLOW_STRUGGLE));
         Distress();
         break;
-    case 2:
+    case VOZIRIZA_KISSED:
         states.ZapIntent(INTENTS[std::bit_cast<float>(letter.payload.value) != 0.0f ? KISS_BACK
                                                                                      : THREATEN]);
         break;
-    case 4:
-    case 6:
+    case VOZIRIZA_ZAPPED:
+    case VOZIRIZA_CHEAT_KILL:
         states.ZapIntent(INTENTS[LOST]);
         break;
     case TELL_TOLVEK_TO_USE_SALT:
         RemindOfSalt(letter);
         break;
-    default: // 1 is the hero's punch: she takes it.
+    default: // FIXED_BUG_PUNCHED among them: she takes the hero's punch.
         break;
     }
 }
@@ -235,7 +234,8 @@ INTENT_SPAWN_HANDLER(Voziriza) {
     case LOST:
         states.ZapAction(ActionDefinition(LOST_STRUGGLE));
         PlaySound(Voice("Gnv_scrm02"), false, 1.0f);
-        if (Thing* director = NewestDirector()) director->SendMail(this, 3, StateArgs(), 0.0f);
+        if (Thing* director = NewestDirector())
+            director->SendMail(this, DIRECTOR_LOST_TO_VOZIRIZA, StateArgs(), 0.0f);
         break;
     case THREATEN:
         states.NewAction(ActionDefinition(SLOW_STRUGGLE));

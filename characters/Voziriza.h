@@ -1,13 +1,15 @@
 #pragma once
 // The captive bug of the attic, bound in her box: she struggles, calls for help while a Vezivo or
 // a zapper is left (threatens once none is), kisses the hero back when his kiss did him good,
-// reminds him of the salt when the Director asks, and when a zapper gets her (letter 4) or the
-// cheat does (6) she screams and tells the Director at every struggle, which loses the level.
+// reminds him of the salt when the Director asks, and when a zapper gets her (VOZIRIZA_ZAPPED) or
+// the cheat does (VOZIRIZA_CHEAT_KILL) she screams and tells the Director at every struggle, which
+// loses the level.
 // She lives as long as her scene.
 //
-// Letters: 0 a slow struggle with a cry; 2 the hero's kiss (value 1.0 when it refilled him: a
-// kiss back, else a threat); 4 and 6 lost; 5 the salt reminder, from the Director (said
-// saltHintCount times) or from herself (the times left in the value, a float). Others ignored.
+// Letters: VOZIRIZA_DISTRESS a slow struggle with a cry; VOZIRIZA_KISSED the hero's kiss (value
+// 1.0 when it refilled him: a kiss back, else a threat); VOZIRIZA_ZAPPED and VOZIRIZA_CHEAT_KILL
+// lost; TELL_TOLVEK_TO_USE_SALT the salt reminder, from the Director (said saltHintCount times)
+// or from herself (the times left in the value, a float). Others ignored.
 //
 // The salt reminder with no times left, or fewer, says nothing, so a negative count in the block
 // cannot make her repeat the line for ever.
@@ -53,9 +55,6 @@ public:
     static constexpr std::int32_t KISS_ACTION = 1;
     static constexpr std::int32_t SLOW_STRUGGLE = 2;
     static constexpr std::int32_t LOST_STRUGGLE = 3;
-
-    // Letters.
-    static constexpr std::int32_t TELL_TOLVEK_TO_USE_SALT = 5;
 
     // How long a touch by the hero leaves her before she threatens again.
     static constexpr float THREAT_PAUSE = 9.5f;

@@ -11,9 +11,11 @@
 #include "framework/states/Intent.h"
 #include "framework/states/MailInfo.h"
 #include "framework/states/Motive.h"
+#include "framework/states/StateTable.h"
 #include "render/models/FullAnimation.h"
 #include "render/models/FullModel.h"
 #include "robobugs/BuckyBug.h"
+#include "world/groups/Letters.h"
 #include "world/groups/LevelClasses.h"
 #include "world/things/MovingThing.h"
 
@@ -118,21 +120,15 @@ void LoadVudadeParameters() {
 }
 
 const MotiveState& Vudade::MotiveDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(MOTIVES)))
-        FatalErrorWithValue("no Vudade motive", static_cast<float>(index));
-    return MOTIVES[index];
+    return StateAt(MOTIVES, index, "no Vudade motive");
 }
 
 const IntentState& Vudade::IntentDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(INTENTS)))
-        FatalErrorWithValue("no Vudade intent", static_cast<float>(index));
-    return INTENTS[index];
+    return StateAt(INTENTS, index, "no Vudade intent");
 }
 
 const ActionState& Vudade::ActionDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(ACTIONS)))
-        FatalErrorWithValue("no Vudade action", static_cast<float>(index));
-    return *Assets().actions[static_cast<std::size_t>(index)];
+    return StateAt(Assets().actions, index, "no Vudade action");
 }
 
 MonoSound& Vudade::Voice(const char* name) {
@@ -216,7 +212,8 @@ INTENT_SPAWN_HANDLER(Vudade) {
         } else if (intent.actions == 1) {
             states.NewAction(ActionDefinition(CRAWL));
         } else {
-            if (Thing* director = NewestDirector()) director->SendMail(this, 16, StateArgs(), 0.0f);
+            if (Thing* director = NewestDirector())
+                director->SendMail(this, DIRECTOR_VUDADE_FREED, StateArgs(), 0.0f);
             states.RaiseSignal(0, StateArgs());
             doMe.reset();
             states.EndIntent();
@@ -224,7 +221,8 @@ INTENT_SPAWN_HANDLER(Vudade) {
         break;
     case DYING:
         states.NewAction(ActionDefinition(DYING_BUMPED));
-        if (Thing* director = NewestDirector()) director->SendMail(this, 4, StateArgs(), 0.0f);
+        if (Thing* director = NewestDirector())
+            director->SendMail(this, DIRECTOR_LOST_TO_VUDADE, StateArgs(), 0.0f);
         doMe.reset();
         break;
     case STILL:
@@ -276,16 +274,16 @@ void Vudade::Gassed(const MailInfo& letter) {
 
 MAIL_HANDLER(Vudade) {
     switch (letter.code) {
-    case 1:
+    case FIXED_BUG_PUNCHED:
         Punched();
         break;
-    case 3:
+    case FIXED_BUG_GASSED:
         Gassed(letter);
         break;
-    case 4:
+    case VUDADE_CHEAT_KILL:
         states.ZapIntent(INTENTS[DYING]);
         break;
-    case 5:
+    case VUDADE_CHEAT_FREE:
         states.ZapMotive(MOTIVES[GONE]);
         break;
     default:

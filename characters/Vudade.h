@@ -3,10 +3,11 @@
 // place. Captive (motive 0) he stands or shuffles and, when the hero is near, calls for help.
 // The hero frees him with punchesToFree punches from outside punchCloseRange (each shoves the
 // hero towards Davur and raises his signal 1, which Davur reads); freed (motive 1) he thanks the
-// hero, turns and crawls out, tells the Director (letter 16) and raises his signal 0; then he is
-// gone (motive 2): subframe 1 hidden, still for good. The clouds of the bugs Davur throws gas
-// him (letter 3); with his health used up he dies (intent 4): Bumped again and again, each time
-// letter 4 to the Director, which loses the room. The cheats make him die (4) or go (5).
+// hero, turns and crawls out, tells the Director (DIRECTOR_VUDADE_FREED) and raises his signal 0;
+// then he is gone (motive 2): subframe 1 hidden, still for good. The clouds of the bugs Davur
+// throws gas him (FIXED_BUG_GASSED); with his health used up he dies (intent 4): Bumped again and
+// again, each time DIRECTOR_LOST_TO_VUDADE, which loses the room. The cheats make him die
+// (VUDADE_CHEAT_KILL) or go (VUDADE_CHEAT_FREE).
 //
 // Punches and gassings count only while he is captive and not dying: a dying bug freed by a
 // punch would win a room already lost.

@@ -12,6 +12,7 @@
 #include "framework/states/MailInfo.h"
 #include "world/groups/CharacterClasses.h"
 #include "world/groups/GroupClassIDs.h"
+#include "world/groups/Letters.h"
 
 BugShieldParameters bugShieldParameters{};
 
@@ -133,17 +134,17 @@ BUMP_HANDLER(BugShield) {
 
 MAIL_HANDLER(BugShield) {
     switch (letter.code) {
-    case GONE_LETTER:
+    case BUG_SHIELD_GONE:
         states.DeleteMe();
         break;
-    case POWER_DOWN_LETTER:
+    case BUG_SHIELD_POWER_DOWN:
         BumpWith(ALL_GOOD_BUGS_CLASS_ID, 1);
         BumpWith(ALL_ROBO_BUGS_CLASS_ID, 1);
         BumpWith(ALL_TOLVEK_PROJECTILES_CLASS_ID, 1);
         BumpWith(ALL_NORMAL_PROJECTILES_CLASS_ID, 1);
         states.ZapIntent(POWERING_DOWN_INTENT);
         PlaySound(PowerDownSound(), false, 1.0f);
-        SendMail(this, GONE_LETTER, StateArgs(), PowerDownSound().GetDuration());
+        SendMail(this, BUG_SHIELD_GONE, StateArgs(), PowerDownSound().GetDuration());
         break;
     default:
         FatalError("BugShield received undefined mail.");

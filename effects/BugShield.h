@@ -4,7 +4,8 @@
 // among them) and the robot bugs in it outwards every 0.5 s, 60 units a second straight away from
 // its centre (straight up from the centre itself), flashing on each; once up with nothing inside
 // it turns into a solid wall for good, flashing where it is touched. The hero always sounds a hit
-// on it; another thing only when no hit is sounding. The shield button's letter 1 powers it down:
+// on it; another thing only when no hit is sounding. The shield button's BUG_SHIELD_POWER_DOWN
+// powers it down:
 // nothing is thrown or flashed any more, and it is gone when its power-down sound has played.
 //
 // A flash stands at the contact's point; a contact without details has none, so it stands at the
@@ -43,10 +44,6 @@ public:
     static constexpr std::int32_t SOLID = 0;
     static constexpr std::int32_t REPELLING = 1;
     static constexpr std::int32_t POWERING_DOWN = 2;
-
-    // The letters.
-    static constexpr std::int32_t GONE_LETTER = 0;
-    static constexpr std::int32_t POWER_DOWN_LETTER = 1;
 
     // The outward speed a throw gives, units per second.
     static constexpr float THROW_SPEED = 60.0f;

@@ -7,6 +7,7 @@
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/CharacterStates.h"
 #include "world/groups/CharacterClasses.h"
+#include "world/groups/Letters.h"
 
 namespace {
 
@@ -71,12 +72,12 @@ MOTIVE_SPAWN_HANDLER(PesticideCloud) {
     AllGoodBugs::InstanceList& good = AllGoodBugs::Instances();
     good.BeginScan();
     while (auto* member = good.NextScan())
-        GasTheBug(*AllGoodBugs::Of(member), GAS_GOOD_BUG_LETTER);
+        GasTheBug(*AllGoodBugs::Of(member), GOOD_BUG_GASSED);
     good.EndScan();
     AllFixedBugs::InstanceList& fixed = AllFixedBugs::Instances();
     fixed.BeginScan();
     while (auto* member = fixed.NextScan())
-        GasTheBug(*AllFixedBugs::Of(member), GAS_FIXED_BUG_LETTER);
+        GasTheBug(*AllFixedBugs::Of(member), FIXED_BUG_GASSED);
     fixed.EndScan();
     ThrowPuffs(SPREAD_PUFFS, GROWTH_SPEED * 3.5f);
     States()->NewIntent(CLOUD_PAUSE);

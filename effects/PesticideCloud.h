@@ -3,13 +3,13 @@
 //
 // A PesticideCloud spreads six times in its 5 s: at its first dispatch and then each time its
 // 0.9-s pause ends it widens its reach by 3.6 (20 growing towards 40: 23.6 at the first spread,
-// 41.6 at the sixth and last), mails letter 0 to every good bug and letter 3 to every fixed bug
-// strictly inside that reach, and throws two puffs. At its birth it throws ten puffs in all
-// directions, and one more straight at the hero when there is one. A dying bucky bug leaves one
-// (deadliness 0, with its hiss); Mom's spray leaves the deadly one (deadliness 1, silent). The
-// letters name the kind of gas by their class: PesticideCloud for deadliness 0, MomSpray for 1. Its
-// 5 s end while the sixth pause runs, so it is gone when that pause ends, about 5.4 s after its
-// birth.
+// 41.6 at the sixth and last), mails GOOD_BUG_GASSED to every good bug and FIXED_BUG_GASSED to
+// every fixed bug strictly inside that reach, and throws two puffs. At its birth it throws ten
+// puffs in all directions, and one more straight at the hero when there is one. A dying bucky bug
+// leaves one (deadliness 0, with its hiss); Mom's spray leaves the deadly one (deadliness 1,
+// silent). The letters name the kind of gas by their class: PesticideCloud for deadliness 0,
+// MomSpray for 1. Its 5 s end while the sixth pause runs, so it is gone when that pause ends,
+// about 5.4 s after its birth.
 //
 // A MomSpray is one shot of Mom's can: from the nozzle it lays two drops 10 apart every tenth of
 // a second along the line to the target, and at the first spawn that finds the head of the line
@@ -25,10 +25,6 @@ class SpacialSound;
 // The ITEM classes "PesticideCloud" and "MomSpray".
 inline constinit ClassID PESTICIDE_CLOUD_CLASS_ID;
 inline constinit ClassID MOM_SPRAY_CLASS_ID;
-
-// The letters a cloud mails: to a good bug, and to a bug fixed in place.
-inline constexpr std::int32_t GAS_GOOD_BUG_LETTER = 0;
-inline constexpr std::int32_t GAS_FIXED_BUG_LETTER = 3;
 
 class PesticideCloud : public ClassMember<PesticideCloud, Agent> {
 public:

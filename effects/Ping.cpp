@@ -4,6 +4,7 @@
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/CharacterStates.h"
 #include "world/groups/CharacterClasses.h"
+#include "world/groups/Letters.h"
 #include "world/groups/ObjectGroups.h"
 
 namespace {
@@ -54,7 +55,7 @@ BUMP_HANDLER(Ping) {
         if (DavurMember* davur = NewestDavur()) {
             StateArgs args;
             args.value = davurValue;
-            davur->SendMail(this, DAVUR_PING_LETTER, args, 0.0f);
+            davur->SendMail(this, DAVUR_PINGED, args, 0.0f);
         }
     }
     if (states.GetMotive().IsSet()) states.EndMotive();

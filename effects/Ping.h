@@ -1,6 +1,6 @@
 #pragma once
 // The hero's ping in Davur's room: an invisible signal that flies straight at the newest Davur of
-// the scene, as he stood when it was sent (it does not home), and mails him letter 13 with its
+// the scene, as he stood when it was sent (it does not home), and mails him DAVUR_PINGED with its
 // value, bit for bit (he reads it as an angle), when it touches him. Any contact (Davur, a wall,
 // furniture, a prop) ends it, and so does the end of its 20 s; only Davur hears of it. Sent
 // when the scene has no Davur, it starts no state and is gone at its first dispatch.
@@ -14,9 +14,6 @@ class SphereProxy;
 // The ITEM class "Ping".
 inline constinit ClassID PING_CLASS_ID;
 
-// The letter Davur gets from a ping that reaches him.
-inline constexpr std::int32_t DAVUR_PING_LETTER = 13;
-
 class Ping : public ClassMember<Ping, Gozone> {
 public:
     static const ClassID& ClassId() { return PING_CLASS_ID; }
@@ -29,6 +26,6 @@ public:
     static SphereProxy& Proxy();
     static const MotiveState& FlightMotive();
 
-    // Handed on unchanged as letter 13's value.
+    // Handed on unchanged as DAVUR_PINGED's value.
     std::int32_t davurValue;
 };

@@ -36,8 +36,8 @@ void RegisterProjectileAndPickUpClasses() {
 }
 
 void LoadProjectileAndPickUpParameters() {
-    LoadZingParameters();
-    LoadBuzzParameters();
+    Zing::LoadParameters();
+    Buzz::LoadParameters();
     LoadLaserBeamParameters();
     LoadFoodParameters();
     LoadCheeseParameters();

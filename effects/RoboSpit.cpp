@@ -6,6 +6,7 @@
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/CharacterStates.h"
 #include "render/models/SimpleModel.h"
+#include "world/groups/Letters.h"
 
 namespace {
 
@@ -61,12 +62,12 @@ RoboSpit::RoboSpit(const Position& where, const Orientation& facing, const Vecto
     // The flight outlives its 4 s (it waits for its running leg), so a letter due near its end
     // still ends it; at speed 0 none is sent (the delay would be infinite).
     const float speed = velocity.Length();
-    if (speed > 0.0f) SendMail(this, SPIT_RANGE_LETTER, StateArgs(), range / speed);
+    if (speed > 0.0f) SendMail(this, SPIT_OUT_OF_RANGE, StateArgs(), range / speed);
     EndConstruction();
 }
 
 MAIL_HANDLER(RoboSpit) {
-    if (letter.code == SPIT_RANGE_LETTER) states.DeleteMe();
+    if (letter.code == SPIT_OUT_OF_RANGE) states.DeleteMe();
 }
 
 MOTIVE_SPAWN_HANDLER(RoboSpit) {

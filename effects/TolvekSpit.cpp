@@ -5,6 +5,7 @@
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/CharacterStates.h"
 #include "render/models/SimpleModel.h"
+#include "world/groups/Letters.h"
 
 #include <cmath>
 
@@ -62,7 +63,7 @@ void hero_spit::SendRangeLetter(Thing& spit, const Vector& velocity, float range
     // would be infinite).
     const float speed = velocity.Length();
     if (speed > 0.0f && range < HERO_SPIT_FLIGHT * speed)
-        spit.SendMail(&spit, SPIT_RANGE_LETTER, StateArgs(), range / speed);
+        spit.SendMail(&spit, SPIT_OUT_OF_RANGE, StateArgs(), range / speed);
 }
 
 void hero_spit::Bump(Thing& spit, const BumpInfo& bump) {
@@ -74,7 +75,7 @@ void hero_spit::Bump(Thing& spit, const BumpInfo& bump) {
 }
 
 void hero_spit::Mail(Thing& spit, const MailInfo& letter) {
-    if (letter.code == SPIT_RANGE_LETTER) spit.States()->DeleteMe();
+    if (letter.code == SPIT_OUT_OF_RANGE) spit.States()->DeleteMe();
 }
 
 TolvekSpit::TolvekSpit(const Position& where, const Orientation& facing, const Vector& velocity,

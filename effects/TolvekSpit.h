@@ -18,9 +18,6 @@ class SphereProxy;
 // The ITEM class "TolvekSpit".
 inline constinit ClassID TOLVEK_SPIT_CLASS_ID;
 
-// The letter a spit sends itself when its range is reached.
-inline constexpr std::int32_t SPIT_RANGE_LETTER = 0;
-
 // The flight of the hero's spits, motive 0.
 inline constexpr float HERO_SPIT_FLIGHT = 3.0f;
 

@@ -12,6 +12,7 @@
 #include "framework/states/MailInfo.h"
 #include "framework/states/Motive.h"
 #include "framework/states/MotiveState.h"
+#include "framework/states/StateTable.h"
 #include "framework/time/FrameTiming.h"
 #include "level/LevelClasses.h"
 #include "level/RoboDoor.h"
@@ -19,6 +20,7 @@
 #include "shell/control/GameControl.h"
 #include "shell/screens/Communicator.h"
 #include "world/groups/CharacterClasses.h"
+#include "world/groups/Letters.h"
 
 #include <bit>
 #include <cmath>
@@ -54,39 +56,6 @@ constexpr float GOAL_WIN_DELAY = 3.0f;
 constexpr float FIRST_HINT_DELAY = 32.3f;
 constexpr float HINT_INTERVAL = 66.6f;
 constexpr std::int32_t FOOD_GOAL = 5;
-
-enum Letter : std::int32_t {
-    SHOW_COUNTERS = 0,
-    HERO_DIED = 1,
-    FOOD_EATEN = 2,
-    LOST_TO_VOZIRIZA = 3,
-    LOST_TO_VUDADE = 4,
-    ZAPPER_DESTROYED = 5,
-    VEZIVO_DEFEATED = 6,
-    RORIRO_WON = 7,
-    ROBOBUG_DEFEATED = 8,
-    EARWAX_DELIVERED = 9,
-    PASSAGE_ENTERED = 10,
-    MATCH_DELIVERED = 11,
-    CHEESE_DELIVERED = 12,
-    LAST_MATCH_TAKEN = 13,
-    GRUB_DIED = 14,
-    GRUB_LOADED = 15,
-    VUDADE_FREED = 16,
-    STINKULATOR_LIT = 17,
-    MATCH_WENT_OUT = 18,
-    AUDIO_HINT = 21,
-};
-
-// Letters from the Director to others.
-constexpr std::int32_t NID_DOOR_OPEN = 1;
-constexpr std::int32_t NID_DOOR_GARAGE_GOAL = 0;
-constexpr std::int32_t ZAPPER_STAND_DOWN = 8;
-constexpr std::int32_t VILLAIN_GIVE_UP = 4;
-constexpr std::int32_t DAD_CALM = 0;
-constexpr std::int32_t DAD_ANGRY = 1;
-constexpr std::int32_t DAVUR_DISTRACTED = 14;
-constexpr std::int32_t TELL_TOLVEK_TO_USE_SALT = 5;
 
 StateArgs WithValue(float value) {
     StateArgs args;
@@ -169,8 +138,8 @@ void RegisterDirectorClass() {
 }
 
 const MotiveState& Director::MotiveDefinition(std::int32_t level) {
-    if (level < 0 || level > 7) FatalError("Invalid level called for director");
-    return LEVEL_MOTIVES[level];
+    return StateAt(LEVEL_MOTIVES, level, "Invalid level called for director",
+                   StateFault::TEXT_ALONE);
 }
 
 Director::Director(GameControl* control, Communicator* communicator)
@@ -190,14 +159,14 @@ std::int32_t Director::Level() const {
 }
 
 void Director::MotiveBeginHandler(Motive&) {
-    SendMail(this, SHOW_COUNTERS, StateArgs(), 5.0f);
+    SendMail(this, DIRECTOR_SHOW_COUNTERS, StateArgs(), 5.0f);
     States()->LowerSignal(0);
     robobugsDefeated = 0;
     const std::int32_t level = Level();
-    if (level == 0) SendMail(this, AUDIO_HINT, WithValue(0.0f), FIRST_HINT_DELAY);
-    if (level == 7) MailEach(ZAPPER_CLASS_ID, this, ZAPPER_STAND_DOWN);
+    if (level == 0) SendMail(this, DIRECTOR_AUDIO_HINT, WithValue(0.0f), FIRST_HINT_DELAY);
+    if (level == 7) MailEach(ZAPPER_CLASS_ID, this, ZAPPER_CHOOSE_TASK);
     ReadDoorPlans(WAVE_PLAN_NAMES[level]);
-    SendMail(this, SHOW_COUNTERS, StateArgs(), 0.5f);
+    SendMail(this, DIRECTOR_SHOW_COUNTERS, StateArgs(), 0.5f);
 }
 
 void Director::GoalReached() {
@@ -272,13 +241,13 @@ MAIL_HANDLER(Director) {
     const std::int32_t level = Level();
     if (auto read = TheDirectorCalls().letterRead) read(letter.code);
     switch (letter.code) {
-    case SHOW_COUNTERS:
+    case DIRECTOR_SHOW_COUNTERS:
         if (auto show = TheDirectorCalls().showCounters) show(communicator);
         return;
-    case HERO_DIED:
+    case DIRECTOR_HERO_DIED:
         LoseAfter(LOSS_DELAY, ClassID());
         return;
-    case FOOD_EATEN:
+    case DIRECTOR_FOOD_EATEN:
         ++foodEaten;
         if (level != 0 || foodEaten < FOOD_GOAL) return;
         GoalReached();
@@ -286,45 +255,45 @@ MAIL_HANDLER(Director) {
             door->SendMail(this, NID_DOOR_GARAGE_GOAL, StateArgs(), 0.0f);
         if (foodEaten == FOOD_GOAL) StartWave(0);
         return;
-    case LOST_TO_VOZIRIZA:
+    case DIRECTOR_LOST_TO_VOZIRIZA:
         LoseAfter(LOSS_DELAY, VOZIRIZA_CLASS_ID);
         return;
-    case LOST_TO_VUDADE:
+    case DIRECTOR_LOST_TO_VUDADE:
         LoseAfter(LOSS_DELAY, VUDADE_CLASS_ID);
         return;
-    case ZAPPER_DESTROYED:
+    case DIRECTOR_ZAPPER_DESTROYED:
         if (level == 7 && CountOfClass(ZAPPER_CLASS_ID) == 0) StartWave(0);
         return;
-    case VEZIVO_DEFEATED:
+    case DIRECTOR_VEZIVO_DEFEATED:
         if (CountOfClass(VEZIVO_CLASS_ID) != 0) return;
         StartWave(1);
         if (Thing* voziriza = NewestOfClass(VOZIRIZA_CLASS_ID))
             voziriza->SendMail(this, TELL_TOLVEK_TO_USE_SALT, WithValue(3.0f), 0.0f);
         return;
-    case RORIRO_WON:
+    case DIRECTOR_RORIRO_DEFEATED:
         GoalReached();
         WinAfter(GOAL_WIN_DELAY);
         return;
-    case ROBOBUG_DEFEATED:
+    case DIRECTOR_ROBO_BUG_DEFEATED:
         ++robobugsDefeated;
         return;
-    case EARWAX_DELIVERED:
+    case DIRECTOR_EARWAX_DELIVERED:
         PoolLetter(earwax, "Grub escaped with wax in a room without a NidDoor!");
         if (earwax.points == 4) StartWave(0);
         if (earwax.points == 8) StartWave(1);
         return;
-    case PASSAGE_ENTERED:
+    case DIRECTOR_PASSAGE_ENTERED:
         EnterPassage();
         return;
-    case MATCH_DELIVERED: {
+    case DIRECTOR_MATCH_DELIVERED: {
         PoolLetter(matches, "Tolvek gave a Match to a NidDoor, but no NidDoor exists!");
         if (matches.points < matches.maximum && matches.points >= 4)
-            MailEach(ZAPPER_CLASS_ID, this, ZAPPER_STAND_DOWN);
+            MailEach(ZAPPER_CLASS_ID, this, ZAPPER_CHOOSE_TASK);
         if (matches.points == 2) StartWave(0);
         if (matches.points == 4) StartWave(1);
         return;
     }
-    case CHEESE_DELIVERED: {
+    case DIRECTOR_CHEESE_DELIVERED: {
         PoolLetter(cheese, "Tolvek gave cheese to a NidDoor, but no NidDoor exists!");
         if (cheese.points < cheese.maximum && cheese.points == 6)
             if (auto newMom = TheHouseCalls().newMom)
@@ -333,22 +302,22 @@ MAIL_HANDLER(Director) {
         if (cheese.points == 6) StartWave(1);
         return;
     }
-    case LAST_MATCH_TAKEN:
+    case DIRECTOR_LAST_MATCH_TAKEN:
         return;
-    case GRUB_DIED:
+    case DIRECTOR_GRUB_DIED:
         if (earwax.points + LoadedGrubs() < earwax.maximum)
             if (Thing* dad = NewestOfClass(DAD_CLASS_ID))
-                dad->SendMail(this, DAD_ANGRY, StateArgs(), 0.0f);
+                dad->SendMail(this, DAD_BACK_TO_SLEEP, StateArgs(), 0.0f);
         return;
-    case GRUB_LOADED:
+    case DIRECTOR_GRUB_LOADED:
         if (earwax.points + LoadedGrubs() >= earwax.maximum)
             if (Thing* dad = NewestOfClass(DAD_CLASS_ID))
-                dad->SendMail(this, DAD_CALM, StateArgs(), 0.0f);
+                dad->SendMail(this, DAD_WAKE_UP, StateArgs(), 0.0f);
         return;
-    case VUDADE_FREED:
+    case DIRECTOR_VUDADE_FREED:
         if (Thing* door = NewestNidDoor()) door->SendMail(this, NID_DOOR_OPEN, StateArgs(), 0.0f);
         return;
-    case STINKULATOR_LIT:
+    case DIRECTOR_STINKULATOR_LIT:
         GoalReached();
         WinAfter(GOAL_WIN_DELAY + ValueOf(letter));
         MailEach(ALL_VILLIANS_CLASS_ID, this, VILLAIN_GIVE_UP);
@@ -356,7 +325,7 @@ MAIL_HANDLER(Director) {
         for (auto* m = RoboDoor::Instances().HeadInScene(); m; m = RoboDoor::InstanceList::Next(m))
             RoboDoor::Of(m)->SetPlan(RoboDoorPlan{});
         return;
-    case MATCH_WENT_OUT: {
+    case DIRECTOR_MATCH_WENT_OUT: {
         Thing* door = NewestNidDoor();
         if (door && door->States()->GetIntent().type != 5 && CountOfClass(MATCH_CLASS_ID) == 0)
             LoseAfter(LATE_MATCH_LOSS_DELAY, ClassID());
@@ -378,14 +347,14 @@ MAIL_HANDLER(Director) {
         levelTime = gameClock.Seconds() - levelTime;
         CompleteLevel(0);
         return;
-    case AUDIO_HINT: {
+    case DIRECTOR_AUDIO_HINT: {
         const std::int32_t v = Truncated(ValueOf(letter));
         auto hint = TheDirectorCalls().giveAudioHint;
         if (v != 0) {
             if (hint) hint(communicator, v);
         } else if (foodEaten < FOOD_GOAL) {
             if (hint) hint(communicator, 0);
-            SendMail(this, AUDIO_HINT, WithValue(0.0f), HINT_INTERVAL);
+            SendMail(this, DIRECTOR_AUDIO_HINT, WithValue(0.0f), HINT_INTERVAL);
         }
         return;
     }
@@ -449,5 +418,6 @@ LevelEndReport ReportLevelEnd() {
 
 void TellDirectorOfActivation() {
     if (!Scene::Current()) return;
-    if (Thing* director = NewestDirector()) director->SendMail(nullptr, SHOW_COUNTERS, StateArgs(), 2.0f);
+    if (Thing* director = NewestDirector())
+        director->SendMail(nullptr, DIRECTOR_SHOW_COUNTERS, StateArgs(), 2.0f);
 }

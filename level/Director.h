@@ -10,14 +10,15 @@
 // Director was given (none: nothing), and Mom through TheHouseCalls
 // (world/groups/CharacterClasses.h).
 //
-// A level ends once: after the first CompleteLevel, letters 19 and 20 are checked for their
-// sender and otherwise ignored, so that a win and a loss due in one tick cannot both reach
+// A level ends once: after the first CompleteLevel, WAVE_IS_LOST and WAVE_IS_WON are checked for
+// their sender and otherwise ignored, so that a win and a loss due in one tick cannot both reach
 // GameControl.
 #include "audio/sound/MonoSound.h"
 #include "data/files/ControlFileName.h"
 #include "framework/objects/Pool.h"
 #include "level/WavePlanFile.h"
 #include "shell/ShellGlobals.h"
+#include "world/groups/Letters.h"
 #include "world/groups/LevelClasses.h"
 
 #include <cstdint>
@@ -26,10 +27,6 @@
 class Communicator;
 class GameControl;
 class MotiveState;
-
-// The Director's letters that name a reason for the level's end.
-inline constexpr std::int32_t WAVE_IS_LOST = 19;
-inline constexpr std::int32_t WAVE_IS_WON = 20;
 
 // The calls the Director makes above it: into the head-up display (the Communicator's own, which
 // the program fills, program/Seams.h, unless a test or tool records them instead) and to the level
@@ -111,6 +108,6 @@ MonoSound& LoserSound();
 // What a won level reads of the scene: the newest Director's time and robot bugs defeated, the
 // newest hero's counters (Links().levelEnd, program/Seams.h).
 LevelEndReport ReportLevelEnd();
-// The window's activation: letter 0 to the current scene's newest Director after 2.0 s, from no
-// sender; nothing without a scene or a Director.
+// The window's activation: DIRECTOR_SHOW_COUNTERS to the current scene's newest Director after
+// 2.0 s, from no sender; nothing without a scene or a Director.
 void TellDirectorOfActivation();

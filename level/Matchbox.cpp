@@ -19,6 +19,7 @@
 #include "render/images/TextureSet.h"
 #include "render/models/NullAnimation.h"
 #include "render/models/SimpleModel.h"
+#include "world/groups/Letters.h"
 
 #include <algorithm>
 
@@ -151,7 +152,7 @@ void Matchbox::ThrowMatch() {
 }
 
 MAIL_HANDLER(Matchbox) {
-    if (letter.code != 0) return;
+    if (letter.code != FIXED_PROP_PUNCHED) return;
     switch (states.PreviousAction().type) {
     case CLOSED_ACTION: {
         auto* next = new Matchbox(GetPosition(), GetOrientation(), OPENING);

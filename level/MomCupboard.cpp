@@ -11,8 +11,9 @@
 #include "render/models/NullAnimation.h"
 #include "render/models/SimpleModel.h"
 #include "rooms/SharedAssets.h"
-#include "world/groups/CharacterGroups.h"
 #include "world/groups/CharacterClasses.h"
+#include "world/groups/CharacterGroups.h"
+#include "world/groups/Letters.h"
 
 #include <algorithm>
 
@@ -102,7 +103,7 @@ MomCupboard::MomCupboard(const Position& where, const Orientation& facing, float
 }
 
 MAIL_HANDLER(MomCupboard) {
-    if (letter.code != 0 || states.PreviousAction().type != CLOSED_ACTION) return;
+    if (letter.code != MOM_CUPBOARD_OPEN || states.PreviousAction().type != CLOSED_ACTION) return;
     new MomCupboard(GetPosition(), GetOrientation(), Friction(), Elasticity(), OPENING);
     states.DeleteMe();
 }

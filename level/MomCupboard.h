@@ -1,8 +1,8 @@
 #pragma once
 // The kitchen cupboard Mom opens. It stands closed where the layout puts it (mode 1); Mom's
-// letter 0 replaces it by an opening cupboard (mode 0) with the same friction and elasticity,
-// whose door swings through its four frames over the opening time and then stays open. Later
-// letters change nothing.
+// MOM_CUPBOARD_OPEN replaces it by an opening cupboard (mode 0) with the same friction and
+// elasticity, whose door swings through its four frames over the opening time and then stays open.
+// Later letters change nothing.
 #include "framework/states/ActionState.h"
 #include "framework/states/IntentState.h"
 #include "framework/states/MotiveState.h"

@@ -15,6 +15,7 @@
 #include "render/models/SimpleModel.h"
 #include "robobugs/BuckyBug.h"
 #include "rooms/SharedAssets.h"
+#include "world/groups/Letters.h"
 
 MouseTrapParameters mouseTrapParameters{};
 
@@ -155,7 +156,7 @@ ACTION_DRAW_HANDLER(MouseTrap) {
 }
 
 void MouseTrap::OfferCheese(Thing& hero) {
-    if (HasCheese()) hero.SendMail(this, 2, StateArgs(), 0.0f);
+    if (HasCheese()) hero.SendMail(this, HERO_OFFERED_CHEESE, StateArgs(), 0.0f);
 }
 
 void MouseTrap::Snap() {
@@ -177,7 +178,7 @@ BUMP_HANDLER(MouseTrap) {
         if (slow && behind) {
             OfferCheese(hero);
         } else {
-            if (behind) hero.SendMail(this, 3, StateArgs(), 0.0f);
+            if (behind) hero.SendMail(this, HERO_TRAP_SNAPPED, StateArgs(), 0.0f);
             Snap();
         }
         break;
@@ -191,7 +192,7 @@ BUMP_HANDLER(MouseTrap) {
 }
 
 MAIL_HANDLER(MouseTrap) {
-    if (letter.code != 1) FatalError("Mousetrap received undefined mail");
+    if (letter.code != MOUSE_TRAP_CHEESE_TAKEN) FatalError("Mousetrap received undefined mail");
     // Two takes of one cheese can reach a trap (the hero's answer to two offers from one tick,
     // or the hero and the cheat): the second finds it gone and is ignored.
     if (!HasCheese()) return;
@@ -199,7 +200,7 @@ MAIL_HANDLER(MouseTrap) {
     if (guard.IsValid()) {
         // Only an intermediate bucky bug is ever sent to a trap; anything else is fatal here.
         const Smart<IntermediateBuckyBug> bug(guard);
-        bug.ThingPart()->SendMail(this, 9, StateArgs(), 0.0f);
+        bug.ThingPart()->SendMail(this, BUCKY_BUG_CHOOSE_AGAIN, StateArgs(), 0.0f);
     }
     if (states.PreviousAction().type != SNAP_ACTION) SetVisual(CHEESE, false);
 }

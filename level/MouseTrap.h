@@ -1,15 +1,15 @@
 #pragma once
 // The kitchen's mouse traps, which hold the cheese. An open trap (mode 0) gives its cheese only
-// to a hero who comes in slowly from behind it: it offers it by letter 2 and the hero answers
-// letter 1 when his hands are free. A hero who comes in fast, or from another side, makes it snap:
-// it is replaced by a snapping trap (mode 2), which throws the hero back as it begins, plays its
-// click and its jaw's "TrapClose", and then by a closed trap (mode 1) with the same cheese, whose
-// cheese any touch then offers. A hero hit from behind hears of it by letter 3. A snapping trap
-// ignores the hero.
+// to a hero who comes in slowly from behind it: it offers it (HERO_OFFERED_CHEESE) and the hero
+// answers MOUSE_TRAP_CHEESE_TAKEN when his hands are free. A hero who comes in fast, or from
+// another side, makes it snap: it is replaced by a snapping trap (mode 2), which throws the hero
+// back as it begins, plays its click and its jaw's "TrapClose", and then by a closed trap (mode 1)
+// with the same cheese, whose cheese any touch then offers. A hero hit from behind hears of it
+// (HERO_TRAP_SNAPPED). A snapping trap ignores the hero.
 //
 // A trap can hold one intermediate bucky bug sent to it (MouseTrapMember::guard, set through
-// SetCaughtBug); that bug hears by letter 9 when the cheese is taken. A trap replacing itself
-// starts without one. Signal 0 raised means the trap holds a cheese.
+// SetCaughtBug); that bug hears BUCKY_BUG_CHOOSE_AGAIN when the cheese is taken. A trap replacing
+// itself starts without one. Signal 0 raised means the trap holds a cheese.
 #include "framework/states/ActionState.h"
 #include "framework/states/IntentState.h"
 #include "framework/states/MotiveState.h"

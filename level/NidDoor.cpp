@@ -20,6 +20,7 @@
 #include "robobugs/TransportGrub.h"
 #include "rooms/SharedAssets.h"
 #include "world/groups/CharacterClasses.h"
+#include "world/groups/Letters.h"
 
 #include <algorithm>
 #include <cstring>
@@ -361,35 +362,35 @@ ACTION_DRAW_HANDLER(NidDoor) {
 MAIL_HANDLER(NidDoor) {
     const std::int32_t intent = PreviousIntent();
     switch (letter.code) {
-    case 0:
+    case NID_DOOR_GARAGE_GOAL:
         if (intent != IDLE) return;
         states.EndIntent();
         voiceTrigger.Reset();
         return;
-    case 1:
+    case NID_DOOR_OPEN:
         if (states.PreviousMotive().type == DAVUR_MOTIVE) Say(Line("plv_pattotie"));
         states.ZapIntent(INTENTS[PASSAGE]);
         return;
-    case 2: {
+    case NID_DOOR_MATCH_GIVEN: {
         if (intent != TAKE_MATCHES) return;
         Thing& director = DirectorOrFatal(NO_DIRECTOR);
         const std::uint16_t n = matchesHeld;
         if (n < GOAL_MATCHES - 1) {
             Say(Line(MATCH_LINES[n]));
-            director.SendMail(this, 11, StateArgs(), 0.0f);
+            director.SendMail(this, DIRECTOR_MATCH_DELIVERED, StateArgs(), 0.0f);
         } else if (n == GOAL_MATCHES - 1) {
             MonoSound& last = Line("plv_comp09");
-            director.SendMail(this, 11, StateArgs(), last.GetDuration());
+            director.SendMail(this, DIRECTOR_MATCH_DELIVERED, StateArgs(), last.GetDuration());
             Say(last);
         } else {
             // The fifth's line still plays: no line of its own, the Director told at once.
-            director.SendMail(this, 11, StateArgs(), 0.0f);
+            director.SendMail(this, DIRECTOR_MATCH_DELIVERED, StateArgs(), 0.0f);
         }
         ++matchesHeld;
         ShowMatches(matchesHeld);
         return;
     }
-    case 3: {
+    case NID_DOOR_CHEESE_GIVEN: {
         if (intent != TAKE_CHEESE) return;
         Thing& director = DirectorOrFatal(NO_DIRECTOR);
         ++cheeseReceived;
@@ -397,38 +398,39 @@ MAIL_HANDLER(NidDoor) {
         const std::uint16_t n = cheeseReceived;
         if (n < GOAL_CHEESE) {
             Say(Line(CHEESE_LINES[GOAL_CHEESE - n]));
-            director.SendMail(this, 12, StateArgs(), 0.0f);
+            director.SendMail(this, DIRECTOR_CHEESE_DELIVERED, StateArgs(), 0.0f);
         } else if (n == GOAL_CHEESE) {
             MonoSound& last = Line(CHEESE_LINES[0]);
             Say(last);
-            director.SendMail(this, 12, StateArgs(), last.GetDuration());
+            director.SendMail(this, DIRECTOR_CHEESE_DELIVERED, StateArgs(), last.GetDuration());
         } else {
             TooMany(GOAL_CHEESE, " cheeses.");
-            director.SendMail(this, 12, StateArgs(), 0.0f);
+            director.SendMail(this, DIRECTOR_CHEESE_DELIVERED, StateArgs(), 0.0f);
         }
         return;
     }
-    case 4:
+    case NID_DOOR_MATCH_TAKEN:
         // No match left to take: a second take in the tick of the last must not wrap the count.
         if (intent != GIVE_MATCHES || matchesHeld == 0) return;
         --matchesHeld;
         ShowMatches(matchesHeld);
         if (matchesHeld == 0) {
-            DirectorOrFatal(NO_DIRECTOR).SendMail(this, 13, StateArgs(), 0.0f);
+            DirectorOrFatal(NO_DIRECTOR)
+                .SendMail(this, DIRECTOR_LAST_MATCH_TAKEN, StateArgs(), 0.0f);
             states.EndIntent();
         }
         return;
-    case 5: {
+    case NID_DOOR_HERO_IN_ZONE: {
         if (!NewestTolvek()) return;
         Thing& director = DirectorOrFatal(NO_DIRECTOR);
         if ((intent == PASSAGE || intent == GARAGE_PASSAGE) &&
             states.PreviousAction().type == OPEN) {
             states.ZapAction(CLOSING_ACTION);
-            director.SendMail(this, 10, StateArgs(), 0.0f);
+            director.SendMail(this, DIRECTOR_PASSAGE_ENTERED, StateArgs(), 0.0f);
         }
         return;
     }
-    case 7: {
+    case NID_DOOR_GRUB_IN_ZONE: {
         if (!letter.payload.thing.IsValid()) return;
         const Smart<TransportGrub> handle(letter.payload.thing);
         TransportGrub* grub = handle.Get();
@@ -439,59 +441,59 @@ MAIL_HANDLER(NidDoor) {
             const std::uint16_t n = earwaxReceived;
             if (n < GOAL_EARWAX - 1) {
                 Say(Line(EARWAX_LINES[n]));
-                director.SendMail(this, 9, StateArgs(), 0.0f);
+                director.SendMail(this, DIRECTOR_EARWAX_DELIVERED, StateArgs(), 0.0f);
             } else if (n == GOAL_EARWAX - 1) {
                 MonoSound& last = Line(EARWAX_LINES[GOAL_EARWAX - 1]);
                 Say(last);
-                director.SendMail(this, 9, StateArgs(), last.GetDuration());
+                director.SendMail(this, DIRECTOR_EARWAX_DELIVERED, StateArgs(), last.GetDuration());
             } else {
                 // Grubs come four at a time, so the batch that brings the tenth load brings two
                 // more while the tenth's line plays: they are taken without a word (a box saying
                 // the door has no line for them would stop a player who did nothing wrong).
-                director.SendMail(this, 9, StateArgs(), 0.0f);
+                director.SendMail(this, DIRECTOR_EARWAX_DELIVERED, StateArgs(), 0.0f);
             }
             ++earwaxReceived;
             ShowEarwax(earwaxReceived);
         }
         if (!SceneHasGrubs()) {
             states.LowerSignal(0);
-            SendMail(this, 8, StateArgs(), 0.4f);
+            SendMail(this, NID_DOOR_MAKE_GRUBS, StateArgs(), 0.4f);
         }
         return;
     }
-    case 8: {
+    case NID_DOOR_MAKE_GRUBS: {
         if (SceneHasGrubs()) return;
         Thing* director = NewestDirector();
         if (!director || director->TestSignal(0)) return;
         MakeGrubs();
         return;
     }
-    case 9:
+    case NID_DOOR_GRUB_DIED:
         if (SceneHasGrubs()) return;
         states.LowerSignal(0);
-        SendMail(this, 8, StateArgs(), 0.3f);
+        SendMail(this, NID_DOOR_MAKE_GRUBS, StateArgs(), 0.3f);
         return;
-    case 11:
-        SendMail(this, 2, StateArgs(), 0.0f);
+    case NID_DOOR_CHEAT_MATCH:
+        SendMail(this, NID_DOOR_MATCH_GIVEN, StateArgs(), 0.0f);
         return;
-    case 12: {
+    case NID_DOOR_CHEAT_CHEESE: {
         auto& traps = MouseTrapMember::Instances();
         traps.BeginScan();
         while (auto* member = traps.NextScan()) {
             MouseTrapMember* trap = MouseTrapMember::Of(member);
             if (!trap->TestSignal(0)) continue;
-            SendMail(this, 3, StateArgs(), 0.0f);
-            trap->SendMail(nullptr, 1, StateArgs(), 0.0f);
+            SendMail(this, NID_DOOR_CHEESE_GIVEN, StateArgs(), 0.0f);
+            trap->SendMail(nullptr, MOUSE_TRAP_CHEESE_TAKEN, StateArgs(), 0.0f);
             break;
         }
         traps.EndScan();
         return;
     }
-    case 13:
+    case NID_DOOR_CHEAT_EARWAX:
         ++earwaxReceived;
         ShowEarwax(earwaxReceived);
         DirectorOrFatal("director not valid in niddoor global mail handler")
-            .SendMail(this, 9, StateArgs(), 0.0f);
+            .SendMail(this, DIRECTOR_EARWAX_DELIVERED, StateArgs(), 0.0f);
         return;
     default:
         return;

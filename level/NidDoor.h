@@ -3,9 +3,10 @@
 // cheese in the kitchen, ear wax brought by the transport grubs in the living room; in the
 // hallway the hero takes matches out of it. It counts what it gets, shows each item as a visual
 // of its model, has the nid speak a line for each, and tells the newest Director of every
-// delivery. When the Director mails it letter 1 it becomes a passage: the hero flying into its
+// delivery. When the Director mails it NID_DOOR_OPEN it becomes a passage: the hero flying into its
 // zone while it stands open closes it (the leaf through frames 7, 6, 5, 4, closed after 0.8 s)
-// and the Director hears of it (letter 10). On the pipes level every door is a passage.
+// and the Director hears of it (DIRECTOR_PASSAGE_ENTERED). On the pipes level every door is a
+// passage.
 //
 // Its motive, chosen once from the rooms (MotiveFor), never changes. Intents: 0 idle, 1 takes
 // matches, 2 takes cheese, 3 passage, 4 takes ear wax, 5 gives matches, 6 passage with the

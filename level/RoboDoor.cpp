@@ -10,6 +10,7 @@
 #include "framework/states/IntentState.h"
 #include "framework/states/MailInfo.h"
 #include "framework/states/MotiveState.h"
+#include "framework/states/StateTable.h"
 #include "framework/time/FrameTiming.h"
 #include "level/LevelClasses.h"
 #include "render/images/RenderImage.h"
@@ -21,6 +22,7 @@
 #include "robobugs/BuckyBug.h"
 #include "world/groups/CharacterClasses.h"
 #include "world/groups/GroupClassIDs.h"
+#include "world/groups/Letters.h"
 
 #include <bit>
 #include <cmath>
@@ -107,13 +109,11 @@ const MotiveState& RoboDoor::MotiveDefinition() {
 }
 
 const IntentState& RoboDoor::IntentDefinition(std::int32_t index) {
-    if (index < 0 || index > 1) FatalError("RoboDoor in illegal state");
-    return INTENTS[index];
+    return StateAt(INTENTS, index, "RoboDoor in illegal state", StateFault::TEXT_ALONE);
 }
 
 const ActionState& RoboDoor::ActionDefinition(std::int32_t index) {
-    if (index < 0 || index > 3) FatalError("RoboDoor in illegal state");
-    return Assets().actions[index];
+    return StateAt(Assets().actions, index, "RoboDoor in illegal state", StateFault::TEXT_ALONE);
 }
 
 FullModel& RoboDoor::Model() {
@@ -155,21 +155,21 @@ MAIL_HANDLER(RoboDoor) {
     (void)states;
     const float value = std::bit_cast<float>(letter.payload.value);
     switch (letter.code) {
-    case 0:
-    case 1:
-    case 2:
+    case ROBO_DOOR_LARGEST_DEFICIT:
+    case ROBO_DOOR_LAST_SHORT:
+    case ROBO_DOOR_FIRST_SHORT:
         policy = letter.code;
         return;
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-        quota[static_cast<std::size_t>(letter.code - 3)] =
+    case ROBO_DOOR_EASY_BUCKY_BUG_QUOTA:
+    case ROBO_DOOR_INTERMEDIATE_BUCKY_BUG_QUOTA:
+    case ROBO_DOOR_HARD_BUCKY_BUG_QUOTA:
+    case ROBO_DOOR_EASY_ATTACK_SPITTER_QUOTA:
+    case ROBO_DOOR_INTERMEDIATE_ATTACK_SPITTER_QUOTA:
+    case ROBO_DOOR_HARD_ATTACK_SPITTER_QUOTA:
+        quota[static_cast<std::size_t>(letter.code - ROBO_DOOR_EASY_BUCKY_BUG_QUOTA)] =
             static_cast<std::int16_t>(Truncated(value));
         return;
-    case 9:
+    case ROBO_DOOR_INTERVAL:
         interval = value;
         nextDecision = gameClock.Seconds() + value;
         return;

@@ -5,8 +5,8 @@
 // a sound. Two doors with the same plan share the scene's count: together they fill the quota.
 //
 // The layout gives each door its first quotas; the Director replaces them wave by wave
-// (SetPlan). Letters change its policy (0 to 2), one quota (3 to 8, the value truncated) or its
-// interval (9, from now); others are ignored.
+// (SetPlan). Its letters (RoboDoorLetter) change its policy, one quota (the value truncated) or its
+// interval (from now); others are ignored.
 //
 // States: motive 0 forever; intent 1 idles (action 3, the shutter held shut) while nothing is
 // chosen, intent 0 releases (action 0 opens, the bug comes out, action 2 holds it open, action 1

@@ -16,6 +16,7 @@
 #include "render/models/SimpleModel.h"
 #include "rooms/SharedAssets.h"
 #include "world/groups/CharacterClasses.h"
+#include "world/groups/Letters.h"
 
 ShieldButtonParameters shieldButtonParameters{};
 
@@ -88,10 +89,10 @@ INTENT_SPAWN_HANDLER(ShieldButton) {
 
 MAIL_HANDLER(ShieldButton) {
     switch (letter.code) {
-    case 0:
+    case FIXED_PROP_PUNCHED:
         states.ZapAction(Assets().actions[PRESSED]);
         break;
-    case 1:
+    case SHIELD_BUTTON_ARM:
         states.ZapAction(Assets().actions[ARMED]);
         break;
     default:
@@ -111,7 +112,8 @@ ACTION_BEGIN_HANDLER(ShieldButton) {
         break;
     case PRESSED:
         doable.reset();
-        if (Thing* shield = NewestShield()) shield->SendMail(this, 1, StateArgs(), 0.0f);
+        if (Thing* shield = NewestShield())
+            shield->SendMail(this, BUG_SHIELD_POWER_DOWN, StateArgs(), 0.0f);
         SetVisual(ARMED_LOOK, false);
         SetVisual(PRESSED_LOOK, true);
         break;

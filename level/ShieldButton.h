@@ -2,7 +2,7 @@
 // The living room's button that switches Dad's bug shield off. While a shield is up the button
 // is armed (its armed look, and a doable ball about it the hero's punch finds); the punch presses
 // it (its pressed look, no ball) and tells the newest shield to power down. Dad re-arms it with
-// letter 1 when he raises a shield again. It starts pressed when the scene has no shield.
+// SHIELD_BUTTON_ARM when he raises a shield again. It starts pressed when the scene has no shield.
 #include "framework/states/ActionState.h"
 #include "framework/states/IntentState.h"
 #include "world/groups/ObjectGroups.h"
@@ -41,7 +41,7 @@ public:
     ShieldButton(const Position& position, const Orientation& orientation);
     ~ShieldButton() override;
 
-    // Letter 0 presses it, letter 1 re-arms it.
+    // FIXED_PROP_PUNCHED presses it, SHIELD_BUTTON_ARM re-arms it.
     void MailHandler(CharacterStates& states, const MailInfo& letter) override;
     void IntentSpawnHandler(Intent& intent, const Motive& parent) override;
     void ActionBeginHandler(Action& action, const Intent& parent) override;

@@ -17,6 +17,7 @@
 #include "render/images/TextureSet.h"
 #include "render/models/SimpleModel.h"
 #include "rooms/SharedAssets.h"
+#include "world/groups/Letters.h"
 
 #include <algorithm>
 #include <bit>
@@ -140,7 +141,7 @@ MOTIVE_SPAWN_HANDLER(Stinkulator) {
     if (States()->PreviousIntent().type == -1) {
         States()->NewIntent(INTENTS[UNLIT]);
         // The first line; each line mails the next.
-        SendMail(this, 0, StateArgs(), 0.0f);
+        SendMail(this, STINKULATOR_NEXT_LINE, StateArgs(), 0.0f);
     } else {
         States()->NewIntent(INTENTS[LIT]);
     }
@@ -217,7 +218,7 @@ ACTION_DRAW_HANDLER(Stinkulator) {
 }
 
 MAIL_HANDLER(Stinkulator) {
-    if (letter.code != 0) return;
+    if (letter.code != STINKULATOR_NEXT_LINE) return;
     MonoSound* line = nullptr;
     switch (states.PreviousIntent().type) {
     case UNLIT:
@@ -230,7 +231,7 @@ MAIL_HANDLER(Stinkulator) {
         FatalError("Stinkulator has undefined Intent");
     }
     PlaySound(*line, false, 1.0f);
-    SendMail(this, 0, StateArgs(), line->GetDuration());
+    SendMail(this, STINKULATOR_NEXT_LINE, StateArgs(), line->GetDuration());
 }
 
 BUMP_HANDLER(Stinkulator) {
@@ -252,7 +253,7 @@ BUMP_HANDLER(Stinkulator) {
         if (Thing* director = NewestDirector()) {
             StateArgs goal;
             goal.value = std::bit_cast<std::int32_t>(stinkulatorParameters.goalDelay);
-            director->SendMail(this, GOAL_LETTER, goal, 0.0f);
+            director->SendMail(this, DIRECTOR_STINKULATOR_LIT, goal, 0.0f);
         }
         return;
     }

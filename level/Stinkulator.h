@@ -7,8 +7,8 @@
 //
 // The hero touching it with a lit match within lightRadius of the nozzle lights it for good: a
 // fire on top, a puff of a large explosion above it every half second, lit lines, and the
-// Director's letter 17 with goalDelay, once. Lit, it flickers between charges; a charge puts the
-// fire out until the next flicker.
+// Director's DIRECTOR_STINKULATOR_LIT with goalDelay, once. Lit, it flickers between charges; a
+// charge puts the fire out until the next flicker.
 #include "data/collision/SphereVolume.h"
 #include "framework/objects/Smart.h"
 #include "framework/random/IntegerEngine.h"
@@ -50,8 +50,6 @@ public:
     static constexpr std::int32_t IDLE = 0;
     static constexpr std::int32_t CHARGE = 1;
     static constexpr std::int32_t FLICKER = 2;
-    // The Director's letter: the goal is reached.
-    static constexpr std::int32_t GOAL_LETTER = 17;
 
     Stinkulator(const Position& position, const Orientation& orientation);
     ~Stinkulator() override;

@@ -10,6 +10,7 @@
 #include "level/LevelClasses.h"
 #include "world/groups/CharacterClasses.h"
 #include "world/groups/GroupClassIDs.h"
+#include "world/groups/Letters.h"
 
 #include <memory>
 
@@ -76,9 +77,9 @@ BUMP_HANDLER(NidDoorZone) {
     (void)states;
     if (!door.IsValid()) FatalError("niddoor not valid when using niddoor zone");
     if (bump.otherClass == TRANSPORT_GRUB_CLASS_ID) {
-        door->SendMail(this, 7, StateArgs(bump.other), 0.0f);
+        door->SendMail(this, NID_DOOR_GRUB_IN_ZONE, StateArgs(bump.other), 0.0f);
     } else if (bump.otherClass == TOLVEK_CLASS_ID) {
-        door->SendMail(this, 5, StateArgs(), 0.0f);
+        door->SendMail(this, NID_DOOR_HERO_IN_ZONE, StateArgs(), 0.0f);
     }
 }
 

@@ -4,7 +4,8 @@
 // it is made, facing north; it never moves and is deleted with its scene or by its owner.
 //
 // NidDoorZone: around a NidDoor (radius 14), made and deleted by the door. A transport grub that
-//   touches it gives the door letter 7 (the grub in the payload), the hero letter 5; nothing for
+//   touches it gives the door NID_DOOR_GRUB_IN_ZONE (the grub in the payload), the hero
+//   NID_DOOR_HERO_IN_ZONE; nothing for
 //   any other good bug. Touched once its door is gone: fatal.
 // TransportGrubDadZone: beside Dad (radius 10), where the grubs take up their loads; the first
 //   grub of a scene makes it (through the level's calls), so a scene has at most one. It does

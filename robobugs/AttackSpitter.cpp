@@ -16,14 +16,15 @@
 #include "framework/objects/HandlerFlags.h"
 #include "framework/random/FloatEngine.h"
 #include "framework/states/CharacterStates.h"
+#include "framework/states/StateTable.h"
 #include "framework/time/FrameTiming.h"
-#include "platform/clock/Clock.h"
 #include "render/models/FullAnimation.h"
 #include "render/models/FullModel.h"
 #include "robobugs/RoboBugMoves.h"
 #include "rooms/SharedAssets.h"
 #include "world/groups/CharacterClasses.h"
 #include "world/groups/GroupClassIDs.h"
+#include "world/groups/Letters.h"
 #include "world/groups/ObjectGroups.h"
 
 #include <memory>
@@ -130,32 +131,6 @@ std::vector<ClassID> RecoilList(SpitterKind kind) {
     return list;
 }
 
-// A grub drawn at random from the current scene's list, in the order they were built; null
-// without one.
-Thing* RandomGrub() {
-    const int n = TransportGrubMember::Instances().CountInScene();
-    if (n == 0) return nullptr;
-    const int r = platform::Rand();
-    int index = static_cast<int>(static_cast<float>(r) * (1.0f / 32767.0f) * static_cast<float>(n));
-    if (index >= n) index = n - 1;
-    auto* member = TransportGrubMember::Instances().HeadInScene();
-    for (; index > 0; --index)
-        member = TransportGrubMember::InstanceList::Next(member);
-    return TransportGrubMember::Of(member);
-}
-
-bool AnyGrub() {
-    return TransportGrubMember::Instances().CountInScene() > 0;
-}
-
-StateArgs On(Thing* thing) {
-    return StateArgs(Smart<Thing>(thing));
-}
-
-bool IsHero(const Thing& thing) {
-    return thing.ItemClass() == TOLVEK_CLASS_ID;
-}
-
 } // namespace
 
 void RegisterAttackSpitterClasses() {
@@ -181,21 +156,15 @@ void LoadAttackSpitterParameters() {
 // --- the family ---
 
 const MotiveState& AttackSpitter::MotiveOf(SpitterKind kind, std::int32_t index) {
-    if (index < 0 || index > 4)
-        FatalErrorWithValue("no attack spitter motive", static_cast<float>(index));
-    return *AssetsOf(kind).motives[static_cast<std::size_t>(index)];
+    return StateAt(AssetsOf(kind).motives, index, "no attack spitter motive");
 }
 
 const IntentState& AttackSpitter::IntentOf(SpitterKind kind, std::int32_t index) {
-    if (index < 0 || index > 5)
-        FatalErrorWithValue("no attack spitter intent", static_cast<float>(index));
-    return *AssetsOf(kind).intents[static_cast<std::size_t>(index)];
+    return StateAt(AssetsOf(kind).intents, index, "no attack spitter intent");
 }
 
 const ActionState& AttackSpitter::ActionOf(SpitterKind kind, std::int32_t index) {
-    if (index < 0 || index > 3)
-        FatalErrorWithValue("no attack spitter action", static_cast<float>(index));
-    return *AssetsOf(kind).actions[static_cast<std::size_t>(index)];
+    return StateAt(AssetsOf(kind).actions, index, "no attack spitter action");
 }
 
 FullModel& AttackSpitter::Model(SpitterKind kind) {
@@ -366,38 +335,11 @@ BUMP_HANDLER(AttackSpitter) {
 }
 
 MAIL_HANDLER(AttackSpitter) {
-    switch (letter.code) {
-    case 0:
-    case 5:
-    case 7:
-        Notice();
-        DeathBurst();
-        break;
-    case 1:
-        if (kind == SpitterKind::EASY) {
-            Notice();
-            DeathBurst();
-            break;
-        }
-        if (kind == SpitterKind::INTERMEDIATE)
-            new Buzz(GetPosition(), GetOrientation().forward);
-        else
-            new Zing(lastMotivePosition, GetOrientation().forward);
-        states.EndAllStates();
-        states.NewMotive(MotiveOf(kind, DRIFT));
-        break;
-    case 3:
-        AlertVillainsInRange(Smart<AllVillians>(this), ALERT_RADIUS);
-        Notice();
-        DeathBurst();
-        break;
-    case 4:
-    case 6:
-        DeathBurst();
-        break;
-    default:
-        break;
-    }
+    TakeDeathLetter(*this, states, letter.code);
+}
+
+void AttackSpitter::Daze(CharacterStates& states) {
+    states.NewMotive(MotiveOf(kind, DRIFT));
 }
 
 GLOBAL_SPAWN_HANDLER(AttackSpitter) {

@@ -63,7 +63,7 @@ public:
     static constexpr std::int32_t ATTACK = 0, APPROACH = 1, CHOOSE_POINT = 4, FLY_TO_POINT = 5;
     // Actions.
     static constexpr std::int32_t FLY = 0, SHOOT = 1, BUMP = 2, PRONE = 3;
-    // The radius of the alarm of letter 3.
+    // The radius of the alarm of VILLAIN_ALERTED.
     static constexpr float ALERT_RADIUS = 40.0f;
     // The speed of a shot along the forward direction (Easy, Intermediate) or at the target
     // (Hard).
@@ -116,10 +116,14 @@ protected:
                   const Vector& velocity);
 
 private:
-    // The Director's letter 8.
+    template <class Bug>
+    friend bool TakeDeathLetter(Bug& bug, CharacterStates& states, std::int32_t letter);
+    // DIRECTOR_ROBO_BUG_DEFEATED.
     void Notice();
     // The pieces, the flash and the loot, and DeleteMe.
     void DeathBurst();
+    // After a punch it survives: the drift.
+    void Daze(CharacterStates& states);
     // The Bump action with its sound (none for null).
     void Recoil(SpacialSound* sound);
     // A recoil from what it flew into: the collision's sound when the impact was firm, the Bump

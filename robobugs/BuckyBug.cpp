@@ -14,6 +14,7 @@
 #include "framework/objects/HandlerFlags.h"
 #include "framework/random/FloatEngine.h"
 #include "framework/states/CharacterStates.h"
+#include "framework/states/StateTable.h"
 #include "platform/clock/Clock.h"
 #include "render/models/FullAnimation.h"
 #include "render/models/FullModel.h"
@@ -21,6 +22,7 @@
 #include "world/groups/AllFood.h"
 #include "world/groups/CharacterClasses.h"
 #include "world/groups/GroupClassIDs.h"
+#include "world/groups/Letters.h"
 #include "world/groups/LevelClasses.h"
 #include "world/groups/ObjectGroups.h"
 
@@ -187,18 +189,15 @@ void LoadBuckyBugParameters() {
 // --- the family ---
 
 const MotiveState& BuckyBug::MotiveOf(BuckyKind kind, std::int32_t index) {
-    if (index < 0 || index > 6) FatalErrorWithValue("no bucky bug motive", static_cast<float>(index));
-    return *AssetsOf(kind).motives[static_cast<std::size_t>(index)];
+    return StateAt(AssetsOf(kind).motives, index, "no bucky bug motive");
 }
 
 const IntentState& BuckyBug::IntentOf(BuckyKind kind, std::int32_t index) {
-    if (index < 0 || index > 7) FatalErrorWithValue("no bucky bug intent", static_cast<float>(index));
-    return *AssetsOf(kind).intents[static_cast<std::size_t>(index)];
+    return StateAt(AssetsOf(kind).intents, index, "no bucky bug intent");
 }
 
 const ActionState& BuckyBug::ActionOf(BuckyKind kind, std::int32_t index) {
-    if (index < 0 || index > 6) FatalErrorWithValue("no bucky bug action", static_cast<float>(index));
-    return *AssetsOf(kind).actions[static_cast<std::size_t>(index)];
+    return StateAt(AssetsOf(kind).actions, index, "no bucky bug action");
 }
 
 FullModel& BuckyBug::Model(BuckyKind kind) {
@@ -274,6 +273,11 @@ void BuckyBug::DeathBurst() {
     if (kind == BuckyKind::INTERMEDIATE) new Buzz(GetPosition(), forward);
     if (kind == BuckyKind::HARD) new Zing(GetPosition(), forward);
     States()->DeleteMe();
+}
+
+void BuckyBug::Daze(CharacterStates& states) {
+    armed = false;
+    states.NewMotive(MotiveOf(kind, DAZED));
 }
 
 void BuckyBug::Detonate() {
@@ -379,37 +383,9 @@ void BuckyBug::DriftRule() {
 }
 
 MAIL_HANDLER(BuckyBug) {
+    if (TakeDeathLetter(*this, states, letter.code)) return;
     switch (letter.code) {
-    case 0:
-    case 5:
-    case 7:
-        Notice();
-        DeathBurst();
-        break;
-    case 1:
-        if (kind == BuckyKind::EASY) {
-            Notice();
-            DeathBurst();
-            break;
-        }
-        if (kind == BuckyKind::INTERMEDIATE)
-            new Buzz(GetPosition(), GetOrientation().forward);
-        else
-            new Zing(lastMotivePosition, GetOrientation().forward);
-        states.EndAllStates();
-        armed = false;
-        states.NewMotive(MotiveOf(kind, DAZED));
-        break;
-    case 3:
-        AlertVillainsInRange(Smart<AllVillians>(this), ALERT_RADIUS);
-        Notice();
-        DeathBurst();
-        break;
-    case 4:
-    case 6:
-        DeathBurst();
-        break;
-    case 8:
+    case BUCKY_BUG_DETONATE:
         if (kind == BuckyKind::HARD) {
             Notice();
             DeathBurst();
@@ -418,7 +394,7 @@ MAIL_HANDLER(BuckyBug) {
             Detonate();
         }
         break;
-    case 9:
+    case BUCKY_BUG_CHOOSE_AGAIN:
         if (kind != BuckyKind::HARD && states.GetMotive().IsSet()) states.EndMotive();
         break;
     default:

@@ -79,8 +79,19 @@ public:
     // Actions.
     static constexpr std::int32_t ARMING = 0, BUMPED = 1, DETONATE = 2, FLY = 3, PRONE = 4,
                                   STAND = 5, PAUSING = 6;
-    static constexpr std::int32_t DAZED = 6;
-    // The radius of the alarm of letter 3.
+    // Motives, one table for the family, whose targets differ by class:
+    //   HUNT_HERO   the hero, while no grub (Easy, Hard) or Vudade (Intermediate) is about;
+    //   HUNT_PREY   Easy: the hero after a target that was no grub; Intermediate: Vudade, or the
+    //               hero once Vudade is free; Hard: the last grub;
+    //   HOLD_CLAIM  Easy: sit on its food; Intermediate: hover above its trap;
+    //   LOITER      Easy: a random place while no grub is about;
+    //   ROVE        Intermediate, Hard: random points;
+    //   VISIT_GRUB  Easy: fly to a grub;
+    //   DAZED       Intermediate, Hard: drift after a punch; the Easy bug's is AFTER_LAST_GRUB.
+    // A class ignores the motives it never starts.
+    static constexpr std::int32_t HUNT_HERO = 0, HUNT_PREY = 1, HOLD_CLAIM = 2, LOITER = 3,
+                                  ROVE = 4, VISIT_GRUB = 5, DAZED = 6;
+    // The radius of the alarm of VILLAIN_ALERTED.
     static constexpr float ALERT_RADIUS = 40.0f;
 
     ~BuckyBug() override;
@@ -116,10 +127,14 @@ protected:
     BuckyBug(BuckyKind kind, const Position& where, const Orientation& facing,
              const Vector& velocity);
 
+    template <class Bug>
+    friend bool TakeDeathLetter(Bug& bug, CharacterStates& states, std::int32_t letter);
     // The notice of the defeat to the Director.
     void Notice();
     // The burst with the class's shrapnel and loot, and DeleteMe.
     void DeathBurst();
+    // After a punch it survives: disarmed and DAZED.
+    void Daze(CharacterStates& states);
     // The pesticide cloud, the notice (not the Easy bug's) and DeleteMe.
     void Detonate();
     // The recoil of a collision: the Bumped action, no target point, the intent ended. Never
@@ -147,6 +162,9 @@ private:
 class EasyBuckyBug : public ClassMember<EasyBuckyBug, BuckyBug> {
 public:
     static const ClassID& ClassId() { return EASY_BUCKY_BUG_CLASS_ID; }
+    // Roam after the last grub, on it: the family's DAZED, since a punch bursts the Easy bug.
+    static constexpr std::int32_t AFTER_LAST_GRUB = DAZED;
+
     EasyBuckyBug(const Position& where, const Orientation& facing, const Vector& velocity);
 
     void BumpHandler(CharacterStates& states, const BumpInfo& bump) override;
@@ -170,7 +188,7 @@ public:
     void MotiveSpawnHandler(Motive& motive) override;
 
 private:
-    // Motive 1 on Vudade, or on the hero once he is free; false without a Vudade.
+    // HUNT_PREY on Vudade, or on the hero once he is free; false without a Vudade.
     bool HuntVudade();
 };
 

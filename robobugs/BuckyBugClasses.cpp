@@ -6,35 +6,18 @@
 #include "effects/TolvekSpit.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/states/CharacterStates.h"
-#include "platform/clock/Clock.h"
+#include "robobugs/RoboBugMoves.h"
 #include "world/groups/AllFood.h"
 #include "world/groups/CharacterClasses.h"
 #include "world/groups/GroupClassIDs.h"
+#include "world/groups/Letters.h"
 #include "world/groups/LevelClasses.h"
 
 namespace {
 
-bool AnyGrub() {
-    return TransportGrubMember::Instances().CountInScene() > 0;
-}
-
 Thing* LastGrub() {
     auto* member = TransportGrubMember::Instances().TailIn(CurrentSceneIndex());
     return member ? TransportGrubMember::Of(member) : nullptr;
-}
-
-// A grub drawn at random from the current scene's list; null without one.
-Thing* RandomGrub() {
-    const int n = TransportGrubMember::Instances().CountInScene();
-    if (n == 0) return nullptr;
-    const int r = platform::Rand();
-    int index =
-        static_cast<int>(static_cast<float>(r) * (1.0f / 32767.0f) * static_cast<float>(n));
-    if (index >= n) index = n - 1;
-    auto* member = TransportGrubMember::Instances().HeadInScene();
-    for (; index > 0; --index)
-        member = TransportGrubMember::InstanceList::Next(member);
-    return TransportGrubMember::Of(member);
 }
 
 // The grub after this one in the current scene's list; null after the last.
@@ -43,14 +26,6 @@ Thing* NextGrub(Thing& grub) {
     if (!self) return nullptr;
     auto* next = TransportGrubMember::InstanceList::Next(self);
     return next ? TransportGrubMember::Of(next) : nullptr;
-}
-
-bool IsHero(const Thing& thing) {
-    return thing.ItemClass() == TOLVEK_CLASS_ID;
-}
-
-StateArgs On(Thing* thing) {
-    return StateArgs(Smart<Thing>(thing));
 }
 
 } // namespace
@@ -63,9 +38,9 @@ EasyBuckyBug::EasyBuckyBug(const Position& where, const Orientation& facing,
     const Smart<AllFood> food = AllFood::FindUnclaimedFood1();
     if (food.IsValid()) {
         food->claimer = Smart<Thing>(this);
-        States()->NewMotive(MotiveOf(Kind(), 2), On(food.Get()));
+        States()->NewMotive(MotiveOf(Kind(), HOLD_CLAIM), On(food.Get()));
     } else {
-        States()->NewMotive(MotiveOf(Kind(), 3));
+        States()->NewMotive(MotiveOf(Kind(), LOITER));
     }
     SetItemClass(EASY_BUCKY_BUG_CLASS_ID, HandlerFlagsOf<EasyBuckyBug>());
     EndConstruction();
@@ -82,35 +57,38 @@ GLOBAL_SPAWN_HANDLER(EasyBuckyBug) {
     const Smart<Thing>& previous = states.PreviousMotive().args.thing;
     if (previous.IsValid() && previous->ItemClass() == TRANSPORT_GRUB_CLASS_ID) {
         if (Thing* next = NextGrub(*previous.Get()))
-            states.NewMotive(MotiveOf(Kind(), 5), On(next));
+            states.NewMotive(MotiveOf(Kind(), VISIT_GRUB), On(next));
         else
-            states.NewMotive(MotiveOf(Kind(), 6), StateArgs(previous));
+            states.NewMotive(MotiveOf(Kind(), AFTER_LAST_GRUB), StateArgs(previous));
         return;
     }
     if (Thing* grub = RandomGrub()) {
-        states.NewMotive(MotiveOf(Kind(), 5), On(grub));
+        states.NewMotive(MotiveOf(Kind(), VISIT_GRUB), On(grub));
         return;
     }
     if (Thing* hero = NewestTolvek()) {
-        states.NewMotive(MotiveOf(Kind(), previous.IsValid() ? 1 : 0), On(hero));
+        states.NewMotive(MotiveOf(Kind(), previous.IsValid() ? HUNT_PREY : HUNT_HERO), On(hero));
         return;
     }
-    states.NewMotive(MotiveOf(Kind(), 3));
+    states.NewMotive(MotiveOf(Kind(), LOITER));
 }
 
 MOTIVE_BEGIN_HANDLER(EasyBuckyBug) {
     switch (motive.type) {
-    case 2: {
+    case HOLD_CLAIM: {
         const Smart<Thing>& food = motive.args.thing;
         if (!food.IsValid() || !FoodPlace(*food.Get())) States()->EndMotive();
         break;
     }
-    case 3:
-    case 6: targetPoint = Position(); break;
-    case 0:
-    case 1:
-    case 4:
-    case 5: break;
+    case LOITER:
+    case AFTER_LAST_GRUB:
+        targetPoint = Position();
+        break;
+    case HUNT_HERO:
+    case HUNT_PREY:
+    case ROVE:
+    case VISIT_GRUB:
+        break;
     default: Unhandled("MOTIVE_BEGIN_HANDLER", "Motive");
     }
 }
@@ -120,7 +98,7 @@ MOTIVE_SPAWN_HANDLER(EasyBuckyBug) {
     const Smart<Thing>& target = motive.args.thing;
     CharacterStates& states = *States();
     switch (motive.type) {
-    case 0:
+    case HUNT_HERO:
         if (AnyGrub()) {
             states.EndMotive();
             return;
@@ -128,11 +106,11 @@ MOTIVE_SPAWN_HANDLER(EasyBuckyBug) {
         if (RecoilPause(motive)) return;
         ChaseRule(target, true);
         break;
-    case 1:
+    case HUNT_PREY:
         if (RecoilPause(motive)) return;
         ChaseRule(target, false);
         break;
-    case 2:
+    case HOLD_CLAIM:
         if (!target.IsValid()) {
             states.EndMotive();
             return;
@@ -144,7 +122,7 @@ MOTIVE_SPAWN_HANDLER(EasyBuckyBug) {
         }
         ApproachRule(true);
         break;
-    case 3:
+    case LOITER:
         if (AnyGrub()) {
             states.EndMotive();
             return;
@@ -156,14 +134,17 @@ MOTIVE_SPAWN_HANDLER(EasyBuckyBug) {
         if (RecoilPause(motive)) return;
         ApproachRule(true);
         break;
-    case 5:
+    case VISIT_GRUB:
         if (target.IsValid())
             Intend(CHASE, StateArgs(target));
         else
             states.EndMotive();
         break;
-    case 6: DriftRule(); break;
-    case 4: break;
+    case AFTER_LAST_GRUB:
+        DriftRule();
+        break;
+    case ROVE:
+        break;
     default: Unhandled("MOTIVE_SPAWN_HANDLER", "Motive");
     }
 }
@@ -207,9 +188,9 @@ IntermediateBuckyBug::IntermediateBuckyBug(const Position& where, const Orientat
     if (!HuntVudade()) {
         if (MouseTrapMember* trap = FindFreeMouseTrap()) {
             trap->SetCaughtBug(Smart<Thing>(this));
-            States()->NewMotive(MotiveOf(Kind(), 2), On(trap));
+            States()->NewMotive(MotiveOf(Kind(), HOLD_CLAIM), On(trap));
         } else {
-            States()->NewMotive(MotiveOf(Kind(), 4));
+            States()->NewMotive(MotiveOf(Kind(), ROVE));
         }
     }
     SetItemClass(INTERMEDIATE_BUCKY_BUG_CLASS_ID, HandlerFlagsOf<IntermediateBuckyBug>());
@@ -220,21 +201,21 @@ bool IntermediateBuckyBug::HuntVudade() {
     VudadeMember* vudade = NewestVudade();
     if (!vudade) return false;
     Thing* prey = vudade->TestSignal(0) ? NewestTolvek() : vudade;
-    States()->NewMotive(MotiveOf(Kind(), 1), On(prey));
+    States()->NewMotive(MotiveOf(Kind(), HUNT_PREY), On(prey));
     return true;
 }
 
 GLOBAL_SPAWN_HANDLER(IntermediateBuckyBug) {
     if (HuntVudade()) return;
     if (Thing* hero = NewestTolvek())
-        states.NewMotive(MotiveOf(Kind(), 0), On(hero));
+        states.NewMotive(MotiveOf(Kind(), HUNT_HERO), On(hero));
     else
-        states.NewMotive(MotiveOf(Kind(), 4));
+        states.NewMotive(MotiveOf(Kind(), ROVE));
 }
 
 MOTIVE_BEGIN_HANDLER(IntermediateBuckyBug) {
     switch (motive.type) {
-    case 2: {
+    case HOLD_CLAIM: {
         const Smart<Thing>& trap = motive.args.thing;
         if (!trap.IsValid())
             States()->EndMotive();
@@ -242,12 +223,15 @@ MOTIVE_BEGIN_HANDLER(IntermediateBuckyBug) {
             targetPoint = trap->AboveBy(Tuning().trapHover);
         break;
     }
-    case 4:
-    case 6: targetPoint = Position(); break;
-    case 0:
-    case 1:
-    case 3:
-    case 5: break;
+    case ROVE:
+    case DAZED:
+        targetPoint = Position();
+        break;
+    case HUNT_HERO:
+    case HUNT_PREY:
+    case LOITER:
+    case VISIT_GRUB:
+        break;
     default: Unhandled("MOTIVE_BEGIN_HANDLER", "Motive");
     }
 }
@@ -257,7 +241,7 @@ MOTIVE_SPAWN_HANDLER(IntermediateBuckyBug) {
     const Smart<Thing>& target = motive.args.thing;
     CharacterStates& states = *States();
     switch (motive.type) {
-    case 0:
+    case HUNT_HERO:
         if (NewestVudade()) {
             states.EndMotive();
             return;
@@ -265,7 +249,7 @@ MOTIVE_SPAWN_HANDLER(IntermediateBuckyBug) {
         if (RecoilPause(motive)) return;
         ChaseRule(target, true);
         break;
-    case 1: {
+    case HUNT_PREY: {
         if (RecoilPause(motive)) return;
         if (!target.IsValid()) {
             states.EndMotive();
@@ -278,7 +262,7 @@ MOTIVE_SPAWN_HANDLER(IntermediateBuckyBug) {
         ChaseRule(prey, false);
         break;
     }
-    case 2:
+    case HOLD_CLAIM:
         if (!target.IsValid()) {
             states.EndMotive();
             return;
@@ -287,7 +271,7 @@ MOTIVE_SPAWN_HANDLER(IntermediateBuckyBug) {
         if (!HasTargetPoint()) targetPoint = target->AboveBy(Tuning().trapHover);
         ApproachRule(true);
         break;
-    case 4:
+    case ROVE:
         if (NewestVudade()) {
             states.EndMotive();
             return;
@@ -298,9 +282,12 @@ MOTIVE_SPAWN_HANDLER(IntermediateBuckyBug) {
         }
         ApproachRule(false);
         break;
-    case 6: DriftRule(); break;
-    case 3:
-    case 5: break;
+    case DAZED:
+        DriftRule();
+        break;
+    case LOITER:
+    case VISIT_GRUB:
+        break;
     default: Unhandled("MOTIVE_SPAWN_HANDLER", "Motive");
     }
 }
@@ -326,7 +313,7 @@ BUMP_HANDLER(IntermediateBuckyBug) {
     }
     if (o.IsA(ALL_VILLIANS_CLASS_ID)) {
         if (states.PreviousMotive().type == DAZED && bump.impulse > Tuning().impulseKill) {
-            o.SendMail(this, VILLAIN_ALERT_LETTER, StateArgs(), 0.0f);
+            o.SendMail(this, VILLAIN_ALERTED, StateArgs(), 0.0f);
             Notice();
             DeathBurst();
         } else {
@@ -359,11 +346,11 @@ HardBuckyBug::HardBuckyBug(const Position& where, const Orientation& facing,
 void HardBuckyBug::ChooseMotive() {
     CharacterStates& states = *States();
     if (Thing* grub = LastGrub())
-        states.NewMotive(MotiveOf(Kind(), 1), On(grub));
+        states.NewMotive(MotiveOf(Kind(), HUNT_PREY), On(grub));
     else if (Thing* hero = NewestTolvek())
-        states.NewMotive(MotiveOf(Kind(), 0), On(hero));
+        states.NewMotive(MotiveOf(Kind(), HUNT_HERO), On(hero));
     else
-        states.NewMotive(MotiveOf(Kind(), 4));
+        states.NewMotive(MotiveOf(Kind(), ROVE));
 }
 
 GLOBAL_SPAWN_HANDLER(HardBuckyBug) {
@@ -373,13 +360,16 @@ GLOBAL_SPAWN_HANDLER(HardBuckyBug) {
 
 MOTIVE_BEGIN_HANDLER(HardBuckyBug) {
     switch (motive.type) {
-    case 4:
-    case 6: targetPoint = Position(); break;
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-    case 5: break;
+    case ROVE:
+    case DAZED:
+        targetPoint = Position();
+        break;
+    case HUNT_HERO:
+    case HUNT_PREY:
+    case HOLD_CLAIM:
+    case LOITER:
+    case VISIT_GRUB:
+        break;
     default: Unhandled("MOTIVE_BEGIN_HANDLER", "Motive");
     }
 }
@@ -394,7 +384,7 @@ MOTIVE_SPAWN_HANDLER(HardBuckyBug) {
     const Smart<Thing>& target = motive.args.thing;
     CharacterStates& states = *States();
     switch (motive.type) {
-    case 0:
+    case HUNT_HERO:
         if (AnyGrub()) {
             states.EndMotive();
             return;
@@ -402,21 +392,24 @@ MOTIVE_SPAWN_HANDLER(HardBuckyBug) {
         if (RecoilPause(motive)) return;
         ChaseRule(target, true);
         break;
-    case 1:
+    case HUNT_PREY:
         if (RecoilPause(motive)) return;
         ChaseRule(target, false);
         break;
-    case 4:
+    case ROVE:
         if (NewestTolvek() || AnyGrub()) {
             states.EndMotive();
             return;
         }
         DriftRule();
         break;
-    case 6: DriftRule(); break;
-    case 2:
-    case 3:
-    case 5: break;
+    case DAZED:
+        DriftRule();
+        break;
+    case HOLD_CLAIM:
+    case LOITER:
+    case VISIT_GRUB:
+        break;
     default: Unhandled("MOTIVE_SPAWN_HANDLER", "Motive");
     }
 }
@@ -427,7 +420,7 @@ BUMP_HANDLER(HardBuckyBug) {
     Thing& o = *other.Get();
     if (o.IsA(ALL_VILLIANS_CLASS_ID)) {
         if (states.PreviousMotive().type == DAZED && bump.impulse > Tuning().impulseKill) {
-            o.SendMail(this, VILLAIN_ALERT_LETTER, StateArgs(), 0.0f);
+            o.SendMail(this, VILLAIN_ALERTED, StateArgs(), 0.0f);
             Notice();
             DeathBurst();
         } else {

@@ -1,10 +1,13 @@
 #include "robobugs/RoboBugMoves.h"
 
 #include "effects/BigShrapnel.h"
+#include "effects/Buzz.h"
 #include "effects/Explosion.h"
 #include "effects/Shrapnel.h"
-#include "framework/states/StateArgs.h"
+#include "effects/Zing.h"
 #include "framework/time/FrameTiming.h"
+#include "platform/clock/Clock.h"
+#include "world/groups/CharacterClasses.h"
 #include "world/groups/LevelClasses.h"
 
 #include <cmath>
@@ -24,6 +27,37 @@ void BurstRoboBug(Thing& bug, const BurstLook& look) {
         new BigShrapnel(p, bug.GetOrientation(), (p - at) * (look.blastSize * 0.5f),
                         Direction(0u) * 5.0f, 0);
     new Explosion(at, look.blastSize, look.blastSound);
+}
+
+void DropPunchLoot(const Thing& bug, bool buzz, const Position& zingAt) {
+    if (buzz)
+        new Buzz(bug.GetPosition(), bug.GetOrientation().forward);
+    else
+        new Zing(zingAt, bug.GetOrientation().forward);
+}
+
+bool AnyGrub() {
+    return TransportGrubMember::Instances().CountInScene() > 0;
+}
+
+Thing* RandomGrub() {
+    const int n = TransportGrubMember::Instances().CountInScene();
+    if (n == 0) return nullptr;
+    const int r = platform::Rand();
+    int index = static_cast<int>(static_cast<float>(r) * (1.0f / 32767.0f) * static_cast<float>(n));
+    if (index >= n) index = n - 1;
+    auto* member = TransportGrubMember::Instances().HeadInScene();
+    for (; index > 0; --index)
+        member = TransportGrubMember::InstanceList::Next(member);
+    return TransportGrubMember::Of(member);
+}
+
+bool IsHero(const Thing& thing) {
+    return thing.ItemClass() == TOLVEK_CLASS_ID;
+}
+
+StateArgs On(Thing* thing) {
+    return StateArgs(Smart<Thing>(thing));
 }
 
 int WeavePhase(std::int32_t clockMs, std::int32_t serial) {

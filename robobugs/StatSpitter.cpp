@@ -15,11 +15,13 @@
 #include "framework/objects/HandlerFlags.h"
 #include "framework/random/FloatEngine.h"
 #include "framework/states/CharacterStates.h"
+#include "framework/states/StateTable.h"
 #include "render/models/SimpleModel.h"
 #include "robobugs/RoboBugMoves.h"
 #include "rooms/SharedAssets.h"
 #include "world/groups/CharacterClasses.h"
 #include "world/groups/GroupClassIDs.h"
+#include "world/groups/Letters.h"
 #include "world/groups/LevelClasses.h"
 #include "world/groups/ObjectGroups.h"
 
@@ -162,21 +164,15 @@ void LoadStatSpitterParameters() {
 // --- the spitters ---
 
 const MotiveState& StatSpitter::MotiveOf(TurretKind kind, std::int32_t index) {
-    if (index < 0 || index > 2)
-        FatalErrorWithValue("no stat spitter motive", static_cast<float>(index));
-    return *AssetsOf(kind).motives[static_cast<std::size_t>(index)];
+    return StateAt(AssetsOf(kind).motives, index, "no stat spitter motive");
 }
 
 const IntentState& StatSpitter::IntentOf(TurretKind kind, std::int32_t index) {
-    if (index < 0 || index > 3)
-        FatalErrorWithValue("no stat spitter intent", static_cast<float>(index));
-    return *AssetsOf(kind).intents[static_cast<std::size_t>(index)];
+    return StateAt(AssetsOf(kind).intents, index, "no stat spitter intent");
 }
 
 const ActionState& StatSpitter::ActionOf(TurretKind kind, std::int32_t index) {
-    if (index < 0 || index > 1)
-        FatalErrorWithValue("no stat spitter action", static_cast<float>(index));
-    return *AssetsOf(kind).actions[static_cast<std::size_t>(index)];
+    return StateAt(AssetsOf(kind).actions, index, "no stat spitter action");
 }
 
 SimpleModel& StatSpitter::Model(TurretKind kind) {
@@ -271,7 +267,7 @@ void StatSpitter::DeleteBase() {
 void StatSpitter::RegenerateBase() {
     const Smart<StatSpitterBase> base =
         StatSpitterBase::FindNearest(STAT_SPITTER_BASE_CLASS_ID, GetPosition());
-    if (base.IsValid()) base->SendMail(this, 0, StateArgs(), 0.0f);
+    if (base.IsValid()) base->SendMail(this, STAT_SPITTER_BASE_REGROW, StateArgs(), 0.0f);
 }
 
 void StatSpitter::Alert() {
@@ -322,25 +318,25 @@ BUMP_HANDLER(StatSpitter) {
 MAIL_HANDLER(StatSpitter) {
     const bool easy = kind == TurretKind::EASY, hard = kind == TurretKind::HARD;
     switch (letter.code) {
-    case 0:
-    case 7:
+    case VILLAIN_ZAPPED:
+    case ROBO_BUG_CAUGHT_IN_ZAP:
         if (hard)
             RegenerateBase();
         else if (!easy)
             DeleteBase();
         DeathBurst();
         break;
-    case 1:
+    case VILLAIN_PUNCHED:
         PlaySpacialSound(PunchedSound(), false, 1.0f);
         states.ZapIntent(IntentOf(kind, SPIN));
         break;
-    case 3:
+    case VILLAIN_ALERTED:
         if (!easy) RegenerateBase();
         Alert();
         DeathBurst();
         break;
-    case 5:
-    case 6:
+    case VILLAIN_CHEAT_KILL:
+    case VILLAIN_MENU_DESTROY:
         if (!easy) DeleteBase();
         DeathBurst();
         break;
@@ -508,9 +504,7 @@ SimpleModel& StatSpitterBase::Model(std::int32_t type) {
 }
 
 const MotiveState& StatSpitterBase::MotiveOf(std::int32_t index) {
-    if (index < 0 || index > 1)
-        FatalErrorWithValue("no stat spitter base motive", static_cast<float>(index));
-    return Assets().baseMotives[index];
+    return StateAt(Assets().baseMotives, index, "no stat spitter base motive");
 }
 
 StatSpitterBase::StatSpitterBase(const Position& where, const Orientation& facing,
@@ -534,7 +528,7 @@ MOTIVE_BEGIN_HANDLER(StatSpitterBase) {
 }
 
 MAIL_HANDLER(StatSpitterBase) {
-    if (letter.code == 0) states.ZapMotive(MotiveOf(REGROW), Valued(0.0f));
+    if (letter.code == STAT_SPITTER_BASE_REGROW) states.ZapMotive(MotiveOf(REGROW), Valued(0.0f));
 }
 
 GLOBAL_SPAWN_HANDLER(StatSpitterBase) {

@@ -14,9 +14,9 @@
 // is five shot steps (visuals 3, 1, 1, 2, 4; the spit leaves at the start of the fifth), a
 // pause n + 1 pause steps.
 //
-// The base shows whether its spitter is there (visual 4) or regrows one: letter 0 starts four
-// stages of 7.1 s (visuals 0 to 3), after which it builds a new spitter of its type in the old
-// place.
+// The base shows whether its spitter is there (visual 4) or regrows one: STAT_SPITTER_BASE_REGROW
+// starts four stages of 7.1 s (visuals 0 to 3), after which it builds a new spitter of its type in
+// the old place.
 #include "framework/objects/DoMe.h"
 #include "framework/states/ActionState.h"
 #include "framework/states/IntentState.h"
@@ -116,9 +116,9 @@ protected:
     StatSpitter(TurretKind kind, const Position& where, const Orientation& facing);
 
 private:
-    // The pieces, the flash, the Director's letter 8, and DeleteMe.
+    // The pieces, the flash, the Director's DIRECTOR_ROBO_BUG_DEFEATED, and DeleteMe.
     void DeathBurst();
-    // The nearest base, deleted at once or mailed letter 0; nothing without one.
+    // The nearest base, deleted at once or mailed STAT_SPITTER_BASE_REGROW; nothing without one.
     void DeleteBase();
     void RegenerateBase();
     void Alert();

@@ -16,11 +16,13 @@
 #include "framework/states/Intent.h"
 #include "framework/states/MailInfo.h"
 #include "framework/states/Motive.h"
+#include "framework/states/StateTable.h"
 #include "platform/clock/Clock.h"
 #include "render/models/FullAnimation.h"
 #include "render/models/FullModel.h"
 #include "robobugs/BuckyBug.h"
 #include "world/groups/GroupClassIDs.h"
+#include "world/groups/Letters.h"
 #include "world/groups/LevelClasses.h"
 
 #include <memory>
@@ -127,21 +129,15 @@ void LoadTransportGrubParameters() {
 }
 
 const MotiveState& TransportGrub::MotiveDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(motives)))
-        FatalErrorWithValue("no transport grub motive", static_cast<float>(index));
-    return motives[index];
+    return StateAt(motives, index, "no transport grub motive");
 }
 
 const IntentState& TransportGrub::IntentDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(INTENTS)))
-        FatalErrorWithValue("no transport grub intent", static_cast<float>(index));
-    return INTENTS[index];
+    return StateAt(INTENTS, index, "no transport grub intent");
 }
 
 const ActionState& TransportGrub::ActionDefinition(std::int32_t index) {
-    if (index < 0 || index >= static_cast<std::int32_t>(std::size(ANIMATIONS)))
-        FatalErrorWithValue("no transport grub action", static_cast<float>(index));
-    return *Assets().actions[static_cast<std::size_t>(index)];
+    return StateAt(Assets().actions, index, "no transport grub action");
 }
 
 TransportGrub::TransportGrub(const Position& where, const Orientation& facing) {
@@ -180,11 +176,11 @@ void TransportGrub::TakeHit() {
 
 MAIL_HANDLER(TransportGrub) {
     switch (letter.code) {
-    case 0:
-    case 2:
+    case GOOD_BUG_GASSED:
+    case TRANSPORT_GRUB_HIT:
         TakeHit();
         break;
-    case 3:
+    case TRANSPORT_GRUB_CHEAT_KILL:
         PlaySpacialSound(Assets().die, false, 1.0f);
         hitPoints.Empty();
         states.EndMotive();
@@ -203,10 +199,10 @@ GLOBAL_SPAWN_HANDLER(TransportGrub) {
         }
         Thing* door = NewestNidDoor();
         if (!door) FatalError("niddoor not found in transport grub global spawn handler");
-        door->SendMail(this, 9, StateArgs(), 0.0f);
+        door->SendMail(this, NID_DOOR_GRUB_DIED, StateArgs(), 0.0f);
         Thing* director = NewestDirector();
         if (!director) FatalError("director not found in transport grub global spawn handler");
-        director->SendMail(this, 14, StateArgs(), 0.0f);
+        director->SendMail(this, DIRECTOR_GRUB_DIED, StateArgs(), 0.0f);
         for (int i = 0; i < SHRAPNEL; ++i) {
             const Direction way(0u);
             new Shrapnel(position, way * 4.0f, 0);
@@ -321,8 +317,10 @@ BUMP_HANDLER(TransportGrub) {
         TakeHit();
     } else if (c == TRANSPORT_GRUB_DAD_ZONE_CLASS_ID && !loaded) {
         states.RaiseSignal(0, StateArgs());
-        if (Thing* director = NewestDirector()) director->SendMail(this, 15, StateArgs(), 0.0f);
-        if (Thing* door = NewestNidDoor()) door->SendMail(this, 10, StateArgs(), 0.0f);
+        if (Thing* director = NewestDirector())
+            director->SendMail(this, DIRECTOR_GRUB_LOADED, StateArgs(), 0.0f);
+        if (Thing* door = NewestNidDoor())
+            door->SendMail(this, NID_DOOR_GRUB_LOADED, StateArgs(), 0.0f);
         states.EndMotive();
     } else if (c != TOLVEK_CLASS_ID && c != TRANSPORT_GRUB_CLASS_ID &&
                c != NID_DOOR_ZONE_CLASS_ID && c != NID_DOOR_CLASS_ID) {

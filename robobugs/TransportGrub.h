@@ -4,16 +4,17 @@
 // grubs and takes their loads; the grub only flies, waits and queues.
 //
 // An empty grub hovers around hoverSpot (motive 0); touching the dad zone loads it (signal 0,
-// letters 15 to the Director and 10 to the door). A loaded grub waits near waitSpot (motive 1)
+// DIRECTOR_GRUB_LOADED and NID_DOOR_GRUB_LOADED). A loaded grub waits near waitSpot (motive 1)
 // while the door's signal 0 is lowered, then makes for the door (3); touching the door knocks it
 // back 30 and it queues (4): half speed to the point 40 before the door, then in at twice its
 // speed. Two loaded grubs that meet while queueing: the first to hear of it claims the door
 // (signal 1), the other gives way for 3 s. Anything else it bumps into sends it wandering at a
 // random thing (2) unless it is falling; the hero's touch cuts a wander short.
 //
-// A spit, a robot spit, Dad's mortar or the gas (letters 0 and 2) take its one hit point; the
-// cheat (letter 3) empties it. With no point left it falls (motive 5, fall acceleration 15),
-// lies prone 4 s and dies: letter 9 to the door, 14 to the Director, six shrapnel and a dying
+// A spit, a robot spit, Dad's mortar or the gas (GOOD_BUG_GASSED, TRANSPORT_GRUB_HIT) take its one
+// hit point; the cheat (TRANSPORT_GRUB_CHEAT_KILL) empties it. With no point left it falls (motive
+// 5, fall acceleration 15), lies prone 4 s and dies: NID_DOOR_GRUB_DIED, DIRECTOR_GRUB_DIED, six
+// shrapnel and a dying
 // scream. Without a door or a Director at that moment the game stops (fatal).
 //
 // Random draws: the hover slowdown (0..5) and the launch speed (10..30) from the framework's

@@ -15,6 +15,7 @@
 #include "framework/random/FloatEngine.h"
 #include "framework/random/IntegerEngine.h"
 #include "framework/states/CharacterStates.h"
+#include "framework/states/StateTable.h"
 #include "framework/time/FrameTiming.h"
 #include "render/images/RenderImage.h"
 #include "render/images/Texture.h"
@@ -23,6 +24,7 @@
 #include "render/models/TextureAnimation.h"
 #include "robobugs/Zap.h"
 #include "world/groups/GroupClassIDs.h"
+#include "world/groups/Letters.h"
 #include "world/groups/LevelClasses.h"
 
 #include <deque>
@@ -107,24 +109,21 @@ void LoadZapperParameters() {
 }
 
 const MotiveState& Zapper::MotiveOf(std::int32_t index) {
-    if (index < 0 || index > 5) FatalErrorWithValue("no zapper motive", static_cast<float>(index));
-    return MOTIVES[index];
+    return StateAt(MOTIVES, index, "no zapper motive");
 }
 
 const IntentState& Zapper::IntentOf(std::int32_t index) {
-    if (index < 0 || index > 7) FatalErrorWithValue("no zapper intent", static_cast<float>(index));
-    return Current().intents[index];
+    return StateAt(Current().intents, index, "no zapper intent");
 }
 
 const ActionState& Zapper::ActionOf(std::int32_t index) {
-    if (index < 0 || index > 4 || index == 2)
-        FatalErrorWithValue("no zapper action", static_cast<float>(index));
-    return Current().actions[index];
+    // Slot 2 of its table is none of its actions.
+    if (index == 2) FatalErrorWithValue("no zapper action", 2.0f);
+    return StateAt(Current().actions, index, "no zapper action");
 }
 
 const EffectState& Zapper::EffectOf(std::int32_t index) {
-    if (index < 0 || index > 2) FatalErrorWithValue("no zapper effect", static_cast<float>(index));
-    return Current().effects[index];
+    return StateAt(Current().effects, index, "no zapper effect");
 }
 
 SimpleModel& Zapper::Model() {
@@ -310,8 +309,8 @@ bool Zapper::ShortCircuit() {
         if (other->States()->PreviousIntent().type != ARM) continue;
         if (!other->IsInRange(zapperParameters.range, this)) continue;
         const Smart<Thing> partner(other), self(this);
-        other->SendMail(this, 9, StateArgs(partner), 0.0f);
-        SendMail(other, 9, StateArgs(self), 0.0f);
+        other->SendMail(this, ZAPPER_SHORT_CIRCUIT, StateArgs(partner), 0.0f);
+        SendMail(other, ZAPPER_SHORT_CIRCUIT, StateArgs(self), 0.0f);
         return true;
     }
     return false;
@@ -368,8 +367,10 @@ void Zapper::BlowUp() {
         }
     }
     new MultipleExplosion(at, 25.0f, BLAST_ZAPPER);
-    if (Thing* director = NewestDirector()) director->SendMail(this, 5, StateArgs(), 0.0f);
-    if (Thing* roriro = NewestRoriro()) roriro->SendMail(this, 8, StateArgs(), 0.0f);
+    if (Thing* director = NewestDirector())
+        director->SendMail(this, DIRECTOR_ZAPPER_DESTROYED, StateArgs(), 0.0f);
+    if (Thing* roriro = NewestRoriro())
+        roriro->SendMail(this, RORIRO_ZAPPER_DESTROYED, StateArgs(), 0.0f);
     States()->DeleteMe();
 }
 
@@ -400,15 +401,15 @@ ACTION_BEGIN_HANDLER(Zapper) {
     if (Is(t, VOZIRIZA_CLASS_ID)) {
         if (!IsInRange(range, &t)) return;
         new Zap(self, target, 4.0f, ZAP_ORIGIN);
-        t.SendMail(this, 4, StateArgs(), 1.0f);
+        t.SendMail(this, VOZIRIZA_ZAPPED, StateArgs(), 1.0f);
     } else if (Is(t, TOLVEK_CLASS_ID)) {
         if (!IsInRange(range, &t) || !IsLineClearOfFurniture(target)) return;
         new Zap(self, target, 0.666f, ZAP_ORIGIN);
-        t.SendMail(this, 1, StateArgs(), 0.3f);
-        SendMail(this, 10, StateArgs(), 1.5f);
+        t.SendMail(this, HERO_ZAPPED, StateArgs(), 0.3f);
+        SendMail(this, ZAPPER_ZAP_DONE, StateArgs(), 1.5f);
     } else if (t.IsA(ALL_ROBO_BUGS_CLASS_ID)) {
         if (!IsInRange(2.0f * range, &t)) return;
-        t.SendMail(this, 7, StateArgs(), 0.0f);
+        t.SendMail(this, ROBO_BUG_CAUGHT_IN_ZAP, StateArgs(), 0.0f);
         new Zap(self, target, 2.0f, ZAP_ORIGIN);
     }
 }
@@ -484,21 +485,21 @@ INTENT_DRAW_HANDLER(Zapper) {
 MAIL_HANDLER(Zapper) {
     if (states.PreviousMotive().type == OVERLOAD) return;
     switch (letter.code) {
-    case 5:
-    case 6:
+    case VILLAIN_CHEAT_KILL:
+    case VILLAIN_MENU_DESTROY:
         states.ZapMotive(MotiveOf(OVERLOAD));
         break;
-    case 8:
+    case ZAPPER_CHOOSE_TASK:
         if (states.PreviousMotive().type == IDLE) states.EndMotive();
         break;
-    case 9:
+    case ZAPPER_SHORT_CIRCUIT:
         states.ZapMotive(MotiveOf(OVERLOAD), StateArgs(letter.payload.thing));
         break;
-    case 10:
+    case ZAPPER_ZAP_DONE:
         states.EndMotive();
         break;
     default:
-        break; // 7, another zapper's zap, among them
+        break; // ROBO_BUG_CAUGHT_IN_ZAP, another zapper's zap, among them
     }
 }
 

@@ -1,17 +1,17 @@
 #pragma once
 // The zapper: a flying robot bug with an electric grill that guards things and shoots zap bolts.
 // It hangs idle where it was placed until the hero or one of his spits hits it (then it hunts him
-// for 40 s) or, in the attic, the Director's letter 8 sets it free to choose. With no motive it
-// chooses: Voziriza when the scene has her (it waits on its point of the spiral while she is out
-// of reach, follows her while she is within it), else the nid's door, else, the door being
+// for 40 s) or, in the attic, the Director's ZAPPER_CHOOSE_TASK sets it free to choose. With no
+// motive it chooses: Voziriza when the scene has her (it waits on its point of the spiral while she
+// is out of reach, follows her while she is within it), else the nid's door, else, the door being
 // guarded already, the matchbox (a level with a guarded door and no matchbox is fatal), else it
 // only keeps level.
 //
 // Before it zaps it arms: the arming sound, the grill's charge and a wait; the decision after the
 // arming zaps Voziriza, the hero or a robot bug near by. Two zappers that meet while one of them
 // arms short-circuit: both overload, throw static balls for four seconds and blow up. The cheat
-// commands' letters 5 and 6 overload it too. Spits never kill it; while it overloads it hears no
-// letter and feels no bump.
+// commands' VILLAIN_CHEAT_KILL and VILLAIN_MENU_DESTROY overload it too. Spits never kill it; while
+// it overloads it hears no letter and feels no bump.
 //
 //   motives 0 idle, 1 wait on the spiral for Voziriza, 2 approach Voziriza, 3 hunt the hero
 //   (40 s), 4 overload, 5 guard;
@@ -117,8 +117,8 @@ public:
 private:
     // Arm, or, armed, short-circuit with an arming zapper near by or else zap the hero.
     void FaceHero(const Smart<Thing>& hero, bool wasArmed);
-    // Another zapper arming with this one within its reach gets letter 9, and this one too;
-    // false when there is none.
+    // Another zapper arming with this one within its reach gets ZAPPER_SHORT_CIRCUIT, and this one
+    // too; false when there is none.
     bool ShortCircuit();
     // Guard the door when it has no guard (or names this zapper), else the newest matchbox.
     void ChooseGuard(CharacterStates& states, Thing& door);

@@ -1,6 +1,7 @@
 // The mixer's cost for one second of sound: N looping voices of 8-bit samples, each at its own
 // volume and pan, mixed into 22050 Hz stereo in steps of 512 frames, as the device pulls them.
 // The time per iteration is the share of one core that sound costs (1 s = the whole core).
+#include "bench/BenchMain.h"
 #include "content/sounds/StandInWave.h"
 #include "platform/sound/SoundCard.h"
 
@@ -53,3 +54,7 @@ BENCHMARK(BM_MixOneSecond)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+Bench ThisBench() {
+    return {};
+}

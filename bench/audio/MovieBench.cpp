@@ -6,6 +6,7 @@
 // scales the picture to the desktop, which dominates). Decode alone is timed beside it.
 #include "audio/movies/MovieManager.h"
 #include "audio/movies/Video.h"
+#include "bench/BenchMain.h"
 #include "content/movies/StandInMovie.h"
 #include "platform/files/Files.h"
 #include "render/display/GlobalInterfaces.h"
@@ -101,3 +102,7 @@ void BM_DecodeMovieFrame(benchmark::State& state) {
 BENCHMARK(BM_DecodeMovieFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+Bench ThisBench() {
+    return {};
+}

@@ -28,7 +28,7 @@
 #include <new>
 #include <time.h>
 
-#include "bench/OneCore.h"
+#include "bench/BenchMain.h"
 #include "characters/Camera.h"
 #include "characters/Tolvek.h"
 #include "framework/objects/HandlerFlags.h"
@@ -249,12 +249,7 @@ void Steering(benchmark::State& state) {
         static_cast<double>(calls);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
-    PinToOneCore();
+int Cases(int&, char**) {
     InitializeClassIDs();
     RegisterRoomClasses();
     std::printf("the most furnished room: %s, %zu furniture classes\n",
@@ -268,14 +263,18 @@ int main(int argc, char** argv) {
     clockReadUs = read * 1e6 / 10000.0;
     std::printf("reading the thread's clock: %.2f us (taken off each step's figure)\n",
                 clockReadUs);
-    benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("Tick/free", Tick)->Arg(0)->UseManualTime()->Unit(
         benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Tick/blocked", Tick)->Arg(1)->UseManualTime()->Unit(
         benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("Steering", Steering)->DenseRange(1, 4)->Unit(
-        benchmark::kNanosecond);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    benchmark::RegisterBenchmark("Steering", Steering)
+        ->DenseRange(1, 4)
+        ->Unit(benchmark::kNanosecond);
     return 0;
+}
+
+} // namespace
+
+Bench ThisBench() {
+    return {.dummyVideo = true, .inGameTree = true, .oneCore = true, .cases = Cases};
 }

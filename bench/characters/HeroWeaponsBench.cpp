@@ -19,7 +19,7 @@
 #include <random>
 #include <time.h>
 
-#include "bench/OneCore.h"
+#include "bench/BenchMain.h"
 #include "characters/Tolvek.h"
 #include "framework/objects/InitializeClassIDs.h"
 #include "framework/states/CharacterStates.h"
@@ -90,15 +90,9 @@ void BumpsBench(benchmark::State& state) {
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
-    PinToOneCore();
+int Cases(int&, char**) {
     InitializeClassIDs();
     RegisterHeroStandInClasses();
-    benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("FindDoable", FindDoableBench)
         ->Arg(10)
         ->Arg(100)
@@ -110,7 +104,11 @@ int main(int argc, char** argv) {
         ->Arg(20)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     return 0;
+}
+
+} // namespace
+
+Bench ThisBench() {
+    return {.dummyVideo = true, .inGameTree = true, .oneCore = true, .cases = Cases};
 }

@@ -25,7 +25,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "bench/OneCore.h"
+#include "bench/BenchMain.h"
 #include "characters/Dad.h"
 #include "characters/Davur.h"
 #include "characters/Vudade.h"
@@ -43,6 +43,7 @@
 #include "testkit/worlds/EffectWorld.h"
 #include "testkit/worlds/HouseWorld.h"
 #include "testkit/worlds/WorldClasses.h"
+#include "world/groups/Letters.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ Run OneRun(int level, Setting scene, int warm, int ticks, unsigned seed) {
         hero->SetVelocity(NULLVECTOR, NULLVECTOR);
         hero->SetPlacement(CENTRE + Vector(std::sin(a), 0.0f, std::cos(a)) * 60.0f,
                            Orientation(NORTH));
-        if (davur && t % 200 == 30) davur->SendMail(nullptr, DAVUR_PING_LETTER, ping, 0.0f);
+        if (davur && t % 200 == 30) davur->SendMail(nullptr, DAVUR_PINGED, ping, 0.0f);
         const Clock::time_point start = Clock::now();
         world.Tick();
         world.GetWindow().Handle()->PumpMessages();
@@ -114,25 +115,11 @@ Run OneRun(int level, Setting scene, int warm, int ticks, unsigned seed) {
     return run;
 }
 
-int Arg(int argc, char** argv, const char* name, int fallback) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0) return std::max(1, std::atoi(argv[i + 1]));
-    return fallback;
-}
-
-} // namespace
-
-int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
-    PinToOneCore();
+int TimeAndPrint(int argc, char** argv) {
     InitializeClassIDs();
     RegisterHouseWorldClasses();
-    const int runs = Arg(argc, argv, "--runs", 5);
-    const int ticks = Arg(argc, argv, "--ticks", 900);
-    const int warm = Arg(argc, argv, "--warm", 60);
-    std::printf("%d runs of %d ticks (33 ms each) after %d untimed, microseconds a tick\n", runs,
-                ticks, warm);
+    const auto [runs, ticks, warm] = TickRunsOf(argc, argv, {5, 900, 60});
+    PrintTickRuns({runs, ticks, warm});
     struct Case {
         const char* name;
         int level;
@@ -157,4 +144,10 @@ int main(int argc, char** argv) {
                     last.bugs, last.mortars, last.grubs);
     }
     return 0;
+}
+
+} // namespace
+
+Bench ThisBench() {
+    return {.dummyVideo = true, .inGameTree = true, .oneCore = true, .run = TimeAndPrint};
 }

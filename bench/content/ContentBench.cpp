@@ -3,6 +3,7 @@
 // animations, a 640 x 480 screen) and the 40 parameter blocks: a whole tree from scratch, and a
 // run with nothing changed, which is what every build after the first does when the generator
 // has been relinked.
+#include "bench/BenchMain.h"
 #include "content/generator/ContentTree.h"
 
 #include <benchmark/benchmark.h>
@@ -53,3 +54,7 @@ void NothingChanged(benchmark::State& state) {
 BENCHMARK(NothingChanged)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+Bench ThisBench() {
+    return {};
+}

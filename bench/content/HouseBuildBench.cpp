@@ -7,6 +7,8 @@
 // Run it pinned (taskset -c 2 ... --jobs 1) on a quiet machine. Each program reads the recipes
 // given after its name (another checkout's, for another checkout's program), else this
 // checkout's, and this checkout's parameters.
+#include "bench/BenchMain.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -34,9 +36,7 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int TimeAndPrint(int argc, char** argv) {
     int runs = 5, jobs = 1;
     std::vector<std::string> tools;
     for (int i = 1; i < argc; ++i) {
@@ -75,4 +75,10 @@ int main(int argc, char** argv) {
         std::printf("%s: from scratch %.2f s, nothing changed %.2f s (medians of %d)\n",
                     tools[t].c_str(), Median(full[t]), Median(unchanged[t]), runs);
     return 0;
+}
+
+} // namespace
+
+Bench ThisBench() {
+    return {.run = TimeAndPrint};
 }

@@ -1,6 +1,7 @@
 // Sphere and line queries against BSP trees of about three thousand faces, shaped as the
 // converter's trees of convex furniture and of rooms are: one node per face plane, each the
 // back child (furniture) or the front child (room) of the one before.
+#include "bench/BenchMain.h"
 #include "data/collision/BSPTree.h"
 
 #include <benchmark/benchmark.h>
@@ -115,3 +116,7 @@ BENCHMARK(BM_LineFurniture);
 BENCHMARK(BM_LineRoom);
 
 } // namespace
+
+Bench ThisBench() {
+    return {};
+}

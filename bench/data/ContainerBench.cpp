@@ -1,5 +1,6 @@
 // Decoding and encoding a few megabytes of mixed data through the container, with zlib's
 // inflate on the same data as the yardstick. Run by hand in a Release build.
+#include "bench/BenchMain.h"
 #include "data/files/BinaryFileInStream.h"
 #include "data/files/BinaryFileOutStream.h"
 #include "data/files/Compression.h"
@@ -106,3 +107,7 @@ void BM_Encode(benchmark::State& state) {
 BENCHMARK(BM_Encode)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+Bench ThisBench() {
+    return {};
+}

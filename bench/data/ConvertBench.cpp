@@ -1,6 +1,7 @@
 // The converters over scenes of about five thousand triangles, read from a ".3ds" written by
 // lib3ds: a rolling landscape (a grid of 50 x 50 squares, whose BSP tree must split faces) and a
 // ball (convex: no face splits another).
+#include "bench/BenchMain.h"
 #include "data/collision/BSPBuilder.h"
 #include "render/models/ModelConverter.h"
 
@@ -92,3 +93,7 @@ void BM_ConvertBSP(benchmark::State& state) {
 BENCHMARK(BM_ConvertBSP)->Arg(0)->Arg(1)->ArgName("ball")->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+Bench ThisBench() {
+    return {};
+}

@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "bench/OneCore.h"
+#include "bench/BenchMain.h"
 #include "bench/RenderPassTimer.h"
 #include "effects/BugShield.h"
 #include "effects/Mortar.h"
@@ -82,17 +82,15 @@ void Frame(benchmark::State& state) {
     state.counters["visible"] = most;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
-    PinToOneCore();
+int Cases(int&, char**) {
     InitializeClassIDs();
     RegisterWeaponWorldClasses();
-    benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("Frame", Frame)->Unit(benchmark::kMicrosecond);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     return 0;
+}
+
+} // namespace
+
+Bench ThisBench() {
+    return {.dummyVideo = true, .inGameTree = true, .oneCore = true, .cases = Cases};
 }

@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "bench/OneCore.h"
+#include "bench/BenchMain.h"
 #include "bench/RenderPassTimer.h"
 #include "effects/BigShrapnel.h"
 #include "effects/Cloud.h"
@@ -104,15 +104,9 @@ void Frame(benchmark::State& state) {
     state.counters["visible"] = most;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
-    PinToOneCore();
+int Cases(int&, char**) {
     InitializeClassIDs();
     RegisterEffectWorldClasses();
-    benchmark::Initialize(&argc, argv);
     // -1: as many as the scene allows.
     benchmark::RegisterBenchmark("Frame", Frame)
         ->Arg(0)
@@ -120,7 +114,11 @@ int main(int argc, char** argv) {
         ->Arg(150)
         ->Arg(-1)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     return 0;
+}
+
+} // namespace
+
+Bench ThisBench() {
+    return {.dummyVideo = true, .inGameTree = true, .oneCore = true, .cases = Cases};
 }

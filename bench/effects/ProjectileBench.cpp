@@ -20,7 +20,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "bench/OneCore.h"
+#include "bench/BenchMain.h"
 #include "effects/Fire.h"
 #include "effects/LaserBeam.h"
 #include "effects/TolvekSpit.h"
@@ -86,15 +86,9 @@ void DetectCollisions(benchmark::State& state) {
     state.counters["fires"] = Fire::Instances().CountInScene();
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
-    PinToOneCore();
+int Cases(int&, char**) {
     InitializeClassIDs();
     RegisterEffectWorldClasses();
-    benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("DetectCollisions", DetectCollisions)
         ->Arg(0)
         ->Arg(20)
@@ -102,7 +96,11 @@ int main(int argc, char** argv) {
         ->Iterations(300) // ten seconds of play each: the spits and beams renew several times
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     return 0;
+}
+
+} // namespace
+
+Bench ThisBench() {
+    return {.dummyVideo = true, .inGameTree = true, .oneCore = true, .cases = Cases};
 }

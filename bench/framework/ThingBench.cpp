@@ -1,5 +1,6 @@
 // Creating, scanning and deleting 10,000 things of one class in a scene. Each figure is per
 // thing: "per_thing" is the time of one creation, one visit or one deletion.
+#include "bench/BenchMain.h"
 #include "framework/objects/ClassList.h"
 #include "framework/objects/InitializeClassIDs.h"
 #include "framework/objects/Scene.h"
@@ -124,3 +125,7 @@ BENCHMARK(Delete)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DeleteWithScene)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+Bench ThisBench() {
+    return {};
+}

@@ -20,7 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "bench/OneCore.h"
+#include "bench/BenchMain.h"
 #include "bench/RenderPassTimer.h"
 #include "characters/Tolvek.h"
 #include "effects/Fire.h"
@@ -74,23 +74,21 @@ void Frame(benchmark::State& state, Case which) {
     state.counters["globs"] = globs;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
-    PinToOneCore();
+int Cases(int&, char**) {
     InitializeClassIDs();
     RegisterEffectWorldClasses();
     RegisterLevelClasses();
     RegisterTolvekClass();
     FillLevelSeams();
     FillHeroSeams();
-    benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("Frame/empty", Frame, Case::EMPTY)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Frame/unlit", Frame, Case::UNLIT)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Frame/lit", Frame, Case::LIT)->Unit(benchmark::kMicrosecond);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     return 0;
+}
+
+} // namespace
+
+Bench ThisBench() {
+    return {.dummyVideo = true, .inGameTree = true, .oneCore = true, .cases = Cases};
 }

@@ -19,15 +19,13 @@
 #include <filesystem>
 #include <vector>
 
-#include "bench/OneCore.h"
+#include "bench/BenchMain.h"
 #include "framework/objects/InitializeClassIDs.h"
 #include "hooks/LevelPilot.h"
 #include "hooks/LevelScript.h"
 #include "level/Director.h"
 #include "platform/clock/Clock.h"
 #include "platform/sound/SoundCard.h"
-#include "hooks/LevelPilot.h"
-#include "hooks/LevelScript.h"
 #include "program/PlayLevel.h"
 #include "render/display/GlobalInterfaces.h"
 #include "shell/ShellGlobals.h"
@@ -119,14 +117,8 @@ bool PlayOnce(const std::filesystem::path& tree, const std::string& script, Phas
     return pilot.Outcome() == 0;
 }
 
-} // namespace
-
-int main() {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    PinToOneCore();
+int TimeAndPrint(int, char**) {
     const std::filesystem::path tree(TVEK_GAME_DIR);
-    std::filesystem::current_path(tree / "Exe");
     InitializeClassIDs();
     // As tvek-sim plays it by default.
     platform::Srand(1);
@@ -137,4 +129,14 @@ int main() {
     way.Print("on the way");
     lit.Print("lit");
     return won ? 0 : 1;
+}
+
+} // namespace
+
+Bench ThisBench() {
+    return {.dummyVideo = true,
+            .dummyAudio = true,
+            .inGameTree = true,
+            .oneCore = true,
+            .run = TimeAndPrint};
 }

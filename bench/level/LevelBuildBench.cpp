@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "bench/OneCore.h"
+#include "bench/BenchMain.h"
 #include "data/files/GameData.h"
 #include "framework/objects/InitializeClassIDs.h"
 #include "level/LayoutRecords.h"
@@ -45,18 +45,17 @@ void Build(benchmark::State& state, int level) {
     state.counters["assets"] = built - cleared;
 }
 
+int Cases(int&, char**) {
+    InitializeClassIDs();
+    for (int level = 0; level < LAYOUT_LEVELS; ++level)
+        benchmark::RegisterBenchmark(
+            (std::string("Build/") + LevelLayoutOf(level).fileName).c_str(), Build, level)
+            ->Unit(benchmark::kMillisecond);
+    return 0;
+}
+
 } // namespace
 
-int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    PinToOneCore();
-    InitializeClassIDs();
-    benchmark::Initialize(&argc, argv);
-    for (int level = 0; level < LAYOUT_LEVELS; ++level)
-        benchmark::RegisterBenchmark((std::string("Build/") + LevelLayoutOf(level).fileName).c_str(),
-                                     Build, level)
-            ->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+Bench ThisBench() {
+    return {.dummyVideo = true, .oneCore = true, .cases = Cases};
 }

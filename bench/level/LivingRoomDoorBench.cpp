@@ -17,9 +17,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <vector>
 
-#include "bench/OneCore.h"
+#include "bench/BenchMain.h"
 #include "framework/objects/InitializeClassIDs.h"
 #include "level/NidDoor.h"
 #include "platform/clock/Clock.h"
@@ -71,17 +72,9 @@ Run Once(bool door, int ticks, int warm) {
     return run;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    int runs = 3, ticks = 1800, warm = 60;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--runs")) runs = std::atoi(argv[i + 1]);
-        if (!std::strcmp(argv[i], "--ticks")) ticks = std::atoi(argv[i + 1]);
-        if (!std::strcmp(argv[i], "--warm")) warm = std::atoi(argv[i + 1]);
-    }
-    PinToOneCore();
-    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
+int TimeAndPrint(int argc, char** argv) {
+    const auto [runs, ticks, warm] =
+        TickRunsOf(argc, argv, {3, 1800, 60}, std::numeric_limits<int>::min());
     InitializeClassIDs();
     RegisterWeaponWorldClasses();
     platform::Srand(1);
@@ -105,4 +98,10 @@ int main(int argc, char** argv) {
     std::printf("  added         median %8.1f us  (%.1f%% of the %.0f us budget)\n", added,
                 100.0 * added / BUDGET_US, BUDGET_US);
     return 0;
+}
+
+} // namespace
+
+Bench ThisBench() {
+    return {.inGameTree = true, .oneCore = true, .run = TimeAndPrint};
 }

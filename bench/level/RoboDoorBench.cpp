@@ -20,11 +20,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "bench/OneCore.h"
+#include "bench/BenchMain.h"
 #include "framework/objects/InitializeClassIDs.h"
 #include "framework/random/IntegerEngine.h"
 #include "platform/clock/Clock.h"
@@ -106,17 +107,9 @@ Run Once(bool deciding, int ticks, int warm) {
     return run;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    int runs = 3, ticks = 300, warm = 30;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--runs")) runs = std::atoi(argv[i + 1]);
-        if (!std::strcmp(argv[i], "--ticks")) ticks = std::atoi(argv[i + 1]);
-        if (!std::strcmp(argv[i], "--warm")) warm = std::atoi(argv[i + 1]);
-    }
-    PinToOneCore();
-    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
+int TimeAndPrint(int argc, char** argv) {
+    const auto [runs, ticks, warm] =
+        TickRunsOf(argc, argv, {3, 300, 30}, std::numeric_limits<int>::min());
     InitializeClassIDs();
     RegisterDirectorWorldClasses();
     platform::Srand(1);
@@ -136,4 +129,10 @@ int main(int argc, char** argv) {
                 Median(decisions), Worst(decisions), 100.0 * Median(decisions) / BUDGET_US,
                 BUDGET_US);
     return 0;
+}
+
+} // namespace
+
+Bench ThisBench() {
+    return {.inGameTree = true, .oneCore = true, .run = TimeAndPrint};
 }

@@ -1,10 +1,11 @@
 // The display's heavy steps at the game's full size: a 640x480 colour-keyed blit, a stretch
 // from 320x240 to 640x480, and presenting a frame (UpdateScreen with the window's present).
-// Run with SDL_VIDEODRIVER=dummy (or on a real display).
-#include <benchmark/benchmark.h>
-
+// SDL's dummy video driver unless the environment names a real display.
+#include "bench/BenchMain.h"
 #include "platform/window/MainWindow.h"
 #include "render/display/DirectDraw.h"
+
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -81,3 +82,7 @@ void Present(benchmark::State& state) {
 BENCHMARK(Present)->Arg(16)->Arg(8);
 
 } // namespace
+
+Bench ThisBench() {
+    return {.dummyVideo = true};
+}

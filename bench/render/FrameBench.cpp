@@ -22,7 +22,7 @@
 
 #include "PlayScene.h"
 #include "Scene3D.h"
-#include "bench/OneCore.h"
+#include "bench/BenchMain.h"
 #include "framework/time/FramePacing.h"
 #include "render/window/Window.h"
 #include "render/window/WindowProc.h"
@@ -116,18 +116,18 @@ void WholeFrame(benchmark::State& state) {
     CapFrameRate();
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    std::vector<char*> rest{argv[0]};
+// --scene and --bits taken out of the arguments; the rest are the library's.
+int Cases(int& argc, char** argv) {
+    int kept = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc)
             sceneName = argv[++i];
         else if (std::strcmp(argv[i], "--bits") == 0 && i + 1 < argc)
             bits = std::atoi(argv[++i]);
         else
-            rest.push_back(argv[i]);
+            argv[kept++] = argv[i];
     }
+    argc = kept;
     bool known = false;
     for (const SceneEntry& entry : SCENES)
         known = known || sceneName == entry.name;
@@ -139,15 +139,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "\n");
         return 2;
     }
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    PinToOneCore();
-    int count = static_cast<int>(rest.size());
-    benchmark::Initialize(&count, rest.data());
     benchmark::RegisterBenchmark(("WholeFrame/" + sceneName + "/" + std::to_string(bits)).c_str(),
                                  WholeFrame)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     return 0;
+}
+
+} // namespace
+
+Bench ThisBench() {
+    return {.dummyVideo = true, .dummyAudio = true, .oneCore = true, .cases = Cases};
 }

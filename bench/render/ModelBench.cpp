@@ -1,5 +1,6 @@
 // Loading a full model of a few thousand triangles, and posing a full model of 20 subframes for
 // 1,000 frames from its keyframes. Run by hand in a Release build.
+#include "bench/BenchMain.h"
 #include "data/files/BinaryFileStream.h"
 #include "framework/objects/Scene.h"
 #include "render/models/FullAnimation.h"
@@ -119,3 +120,7 @@ void BM_Pose1000Frames(benchmark::State& state) {
 BENCHMARK(BM_Pose1000Frames)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+Bench ThisBench() {
+    return {};
+}

@@ -1,5 +1,6 @@
 // A frame of the software renderer: 5,000 textured, perspective-correct, z-buffered triangles
 // filling a 640 x 480 target (a wall of 50 x 50 squares, tilted, filling the whole view).
+#include "bench/BenchMain.h"
 #include "platform/rm/Frame.h"
 #include "platform/rm/Mesh.h"
 #include "platform/rm/RenderDevice.h"
@@ -88,3 +89,7 @@ void Frame5000Triangles(benchmark::State& state) {
 BENCHMARK(Frame5000Triangles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+Bench ThisBench() {
+    return {};
+}

@@ -10,6 +10,7 @@
 // The process pins itself to one core and asks llvmpipe for one thread (LP_NUM_THREADS=1).
 // --images writes what each drew, as PPM files, for a look by eye. --ours-only times the
 // software renderer alone (for a profiler).
+#include "bench/BenchMain.h"
 #include "platform/rm/DirectionalLight.h"
 #include "platform/rm/Frame.h"
 #include "platform/rm/Mesh.h"
@@ -388,9 +389,7 @@ int Usage() {
     return 2;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int TimeAndPrint(int argc, char** argv) {
     int rounds = 15, frames = 20, cpu = -1;
     std::string images;
     bool oursOnly = false;
@@ -491,4 +490,10 @@ int main(int argc, char** argv) {
         }
     }
     return 0;
+}
+
+} // namespace
+
+Bench ThisBench() {
+    return {.run = TimeAndPrint};
 }

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/OneCore.h"
+#include "bench/BenchMain.h"
 #include "framework/objects/InitializeClassIDs.h"
 #include "platform/clock/Clock.h"
 #include "render/window/Window.h"
@@ -146,25 +146,11 @@ Run OneRun(bool bugs, bool timed, int warm, int ticks, unsigned seed) {
     return run;
 }
 
-int Arg(int argc, char** argv, const char* name, int fallback) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0) return std::max(1, std::atoi(argv[i + 1]));
-    return fallback;
-}
-
-} // namespace
-
-int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
-    PinToOneCore();
+int TimeAndPrint(int argc, char** argv) {
     InitializeClassIDs();
     RegisterBuckyWorldClasses();
-    const int runs = Arg(argc, argv, "--runs", 5);
-    const int ticks = Arg(argc, argv, "--ticks", 300);
-    const int warm = Arg(argc, argv, "--warm", 30);
-    std::printf("%d runs of %d ticks (33 ms each) after %d untimed, microseconds a tick\n", runs,
-                ticks, warm);
+    const auto [runs, ticks, warm] = TickRunsOf(argc, argv, {5, 300, 30});
+    PrintTickRuns({runs, ticks, warm});
     struct Case {
         const char* name;
         bool bugs, timed;
@@ -196,4 +182,10 @@ int main(int argc, char** argv) {
         std::printf("\n");
     }
     return 0;
+}
+
+} // namespace
+
+Bench ThisBench() {
+    return {.dummyVideo = true, .inGameTree = true, .oneCore = true, .run = TimeAndPrint};
 }

@@ -23,7 +23,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "bench/OneCore.h"
+#include "bench/BenchMain.h"
 #include "framework/objects/InitializeClassIDs.h"
 #include "platform/clock/Clock.h"
 #include "render/window/Window.h"
@@ -119,25 +119,11 @@ Chain AlertChain(int warm, unsigned seed) {
     return chain;
 }
 
-int Arg(int argc, char** argv, const char* name, int fallback) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0) return std::max(1, std::atoi(argv[i + 1]));
-    return fallback;
-}
-
-} // namespace
-
-int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
-    PinToOneCore();
+int TimeAndPrint(int argc, char** argv) {
     InitializeClassIDs();
     RegisterSpitterWorldClasses();
-    const int runs = Arg(argc, argv, "--runs", 5);
-    const int ticks = Arg(argc, argv, "--ticks", 600);
-    const int warm = Arg(argc, argv, "--warm", 60);
-    std::printf("%d runs of %d ticks (33 ms each) after %d untimed, microseconds a tick\n", runs,
-                ticks, warm);
+    const auto [runs, ticks, warm] = TickRunsOf(argc, argv, {5, 600, 60});
+    PrintTickRuns({runs, ticks, warm});
     for (bool crowd : {false, true}) {
         std::vector<double> medians, p99s;
         Run last;
@@ -167,4 +153,10 @@ int main(int argc, char** argv) {
                 "after it)  tick after %8.1f  (medians of runs)\n",
                 Median(before), Median(first), Median(burst), things, Median(after));
     return 0;
+}
+
+} // namespace
+
+Bench ThisBench() {
+    return {.dummyVideo = true, .inGameTree = true, .oneCore = true, .run = TimeAndPrint};
 }

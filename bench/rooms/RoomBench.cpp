@@ -16,7 +16,7 @@
 #include <string>
 
 #include "RoomView.h"
-#include "bench/OneCore.h"
+#include "bench/BenchMain.h"
 #include "bench/RenderPassTimer.h"
 #include "data/files/GameData.h"
 #include "framework/time/FramePacing.h"
@@ -61,13 +61,7 @@ void Frame(benchmark::State& state) {
     CapFrameRate();
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    std::filesystem::current_path(std::filesystem::path(TVEK_GAME_DIR) / "Exe");
-    PinToOneCore();
-    benchmark::Initialize(&argc, argv);
+int Cases(int&, char**) {
     for (int level = 0; level < ROOM_COUNT; ++level) {
         const std::string name = RoomTableOf(level).className;
         benchmark::RegisterBenchmark(("LoadGroup/" + name).c_str(), LoadGroup)
@@ -77,7 +71,11 @@ int main(int argc, char** argv) {
             ->Arg(level)
             ->Unit(benchmark::kMicrosecond);
     }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     return 0;
+}
+
+} // namespace
+
+Bench ThisBench() {
+    return {.dummyVideo = true, .inGameTree = true, .oneCore = true, .cases = Cases};
 }

@@ -16,7 +16,7 @@
 // present alone), with the most things the scene held.
 //
 //   shell_LevelPlayBench [LEVEL...]     (all eight by default)
-#include "bench/OneCore.h"
+#include "bench/BenchMain.h"
 #include "framework/objects/Scene.h"
 #include "framework/objects/Thing.h"
 #include "hooks/LevelPilot.h"
@@ -134,12 +134,9 @@ std::string MedianAndWorst(const std::vector<double>& values) {
     return text;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int TimeAndPrint(int argc, char** argv) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    PinToOneCore();
     std::vector<int> levels;
     for (int i = 1; i < argc; ++i)
         levels.push_back(std::atoi(argv[i]));
@@ -164,4 +161,10 @@ int main(int argc, char** argv) {
     }
     std::printf("budgets: tick 200 us, frame 1000 us\n");
     return 0;
+}
+
+} // namespace
+
+Bench ThisBench() {
+    return {.oneCore = true, .run = TimeAndPrint};
 }

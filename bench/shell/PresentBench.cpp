@@ -21,6 +21,8 @@
 // Each run uses a scratch copy of the install tree's Exe folder and registry, the tree's other
 // folders read through links; the windowed case first has the program switch to a window through
 // its screen dialog, which leaves the choice in that copy's "options" file.
+#include "bench/BenchMain.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -252,9 +254,7 @@ const char* WINDOWED_SCRIPT = "state 14\nbutton 0\nwait 3\ntype bench\nkey enter
                               "button 5\nwait 3\ncontrol 1010\ncontrol 1019\ncontrol 1\nwait 10\n"
                               "close\nwait 3\nkey enter\n";
 
-} // namespace
-
-int main(int argc, char** argv) {
+int TimeAndPrint(int argc, char** argv) {
     int runs = 3, turns = 300;
     std::vector<std::string> programs;
     for (int n = 1; n + 1 < argc; n += 2) {
@@ -336,4 +336,10 @@ int main(int argc, char** argv) {
         std::printf("\n");
     }
     return 0;
+}
+
+} // namespace
+
+Bench ThisBench() {
+    return {.run = TimeAndPrint};
 }

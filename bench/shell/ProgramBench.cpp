@@ -18,6 +18,8 @@
 //
 // It runs the program of the build's install tree on a scratch copy of its Exe folder and
 // registry, the tree's other folders read through links, as the end-to-end tests do.
+#include "bench/BenchMain.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
@@ -288,9 +290,7 @@ int CompareStartUps(const std::vector<std::string>& programs, const std::string&
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int TimeAndPrint(int argc, char** argv) {
     int runs = 5, turns = 300;
     std::string display;
     std::vector<std::string> programs;
@@ -350,4 +350,10 @@ int main(int argc, char** argv) {
                 "over %d turns\n",
                 span("pause", "paused"), cpu("pause", "paused"), turns);
     return 0;
+}
+
+} // namespace
+
+Bench ThisBench() {
+    return {.run = TimeAndPrint};
 }

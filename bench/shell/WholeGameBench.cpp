@@ -9,6 +9,7 @@
 //
 // A run counts only when the program ends with code 0 having reached the end of the game (its
 // trace's "state 10").
+#include "bench/BenchMain.h"
 #include "tests/game/WholeGameScript.h"
 
 #include <fcntl.h>
@@ -109,9 +110,7 @@ double Median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int TimeAndPrint(int argc, char** argv) {
     int runs = 3;
     std::string program = TVEK_PROGRAM;
     for (int n = 1; n + 1 < argc; n += 2) {
@@ -141,4 +140,10 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
     return failed ? 1 : 0;
+}
+
+} // namespace
+
+Bench ThisBench() {
+    return {.run = TimeAndPrint};
 }

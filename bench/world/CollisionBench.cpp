@@ -5,6 +5,7 @@
 // the game does. Each iteration moves every ball for one frame of 33 ms (not timed) and then
 // times DetectCollisions. The pass examines every pair of balls and every ball with each of the
 // 13 fixed things: n(n - 1)/2 + 13n pairs for n balls.
+#include "bench/BenchMain.h"
 #include "framework/objects/InitializeClassIDs.h"
 #include "framework/time/FrameTiming.h"
 #include "testkit/worlds/CollisionWorld.h"
@@ -85,3 +86,7 @@ BENCHMARK(BM_DetectCollisionsInAFurnishedRoom)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+Bench ThisBench() {
+    return {};
+}

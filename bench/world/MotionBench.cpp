@@ -2,6 +2,7 @@
 // for each, walking the scene's MovingThing list as the tick does. Gozones move only their
 // collision sphere; actors also move the frame of their model. Then the group scans the
 // characters' code makes: every villain among 1,000 players, and the search for unclaimed food.
+#include "bench/BenchMain.h"
 #include "data/collision/SphereProxy.h"
 #include "framework/objects/HandlerFlags.h"
 #include "framework/objects/InitializeClassIDs.h"
@@ -144,3 +145,7 @@ void BM_FindUnclaimedFood1(benchmark::State& state) {
 BENCHMARK(BM_FindUnclaimedFood1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+Bench ThisBench() {
+    return {};
+}

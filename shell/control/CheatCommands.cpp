@@ -18,6 +18,7 @@
 #include "shell/settings/GameSettings.h"
 #include "world/groups/CharacterClasses.h"
 #include "world/groups/CharacterGroups.h"
+#include "world/groups/Letters.h"
 #include "world/groups/LevelClasses.h"
 #include "world/things/MovingThing.h"
 #include "world/things/PhysicalThing.h"
@@ -136,19 +137,19 @@ void CycleTextureLevel() {
 bool RunPlayerCheat(std::uint32_t id) {
     switch (id) {
     case 40188: // "1 vie"
-        MailNewest(NewestTolvek(), 5);
+        MailNewest(NewestTolvek(), HERO_MENU_LIFE);
         return true;
     case 40189: // "1 bombe"
-        MailNewest(NewestTolvek(), 7);
+        MailNewest(NewestTolvek(), HERO_MENU_ZAP);
         return true;
     case 40190: // "1 bouclier"
-        MailNewest(NewestTolvek(), 6);
+        MailNewest(NewestTolvek(), HERO_MENU_ZING);
         return true;
     case 40191: // "1 crachat salé"
-        MailNewest(NewestTolvek(), 8);
+        MailNewest(NewestTolvek(), HERO_MENU_SALT_SPIT);
         return true;
     case 40192: // "Détruire tous les ennemis"
-        MailEveryVillain(6);
+        MailEveryVillain(VILLAIN_MENU_DESTROY);
         return true;
     case 40193: // "Ouvrir tous les niveaux"
         OpenAllLevels();
@@ -161,74 +162,74 @@ bool RunPlayerCheat(std::uint32_t id) {
 void ProcessCheatKey(std::uint32_t id) {
     switch (id) {
     case 40064: // "Ajouter 1 vie"
-        MailNewest(NewestTolvek(), 9);
+        MailNewest(NewestTolvek(), HERO_CHEAT_LIFE);
         break;
     case 40065: // "Ajouter 1 bombe"
-        MailNewest(NewestTolvek(), 11);
+        MailNewest(NewestTolvek(), HERO_CHEAT_ZAP);
         break;
     case 40066: // "Ajouter 1 bouclier"
-        MailNewest(NewestTolvek(), 10);
+        MailNewest(NewestTolvek(), HERO_CHEAT_ZING);
         break;
     case 40067: // "Ajouter 100 vies"
-        MailNewest(NewestTolvek(), 12);
+        MailNewest(NewestTolvek(), HERO_CHEAT_LIVES);
         break;
     case 40124: // "Ajouter 100 bombes"
-        MailNewest(NewestTolvek(), 14);
+        MailNewest(NewestTolvek(), HERO_CHEAT_ZAPS);
         break;
     case 40125: // "Ajouter 100 boucliers"
-        MailNewest(NewestTolvek(), 13);
+        MailNewest(NewestTolvek(), HERO_CHEAT_ZINGS);
         break;
     case 40140: // "Ajouter 100 crachats salés"
-        MailNewest(NewestTolvek(), 15);
+        MailNewest(NewestTolvek(), HERO_CHEAT_SALT_SPITS);
         break;
     case 40197: // "Mort"
-        MailNewest(NewestTolvek(), 16);
+        MailNewest(NewestTolvek(), HERO_CHEAT_DEATH);
         break;
     case 40085: // "Donner allumette à Tolvek"
-        MailNewest(NewestTolvek(), 17);
+        MailNewest(NewestTolvek(), HERO_CHEAT_MATCH);
         break;
     case 40086: // "Craquer allumette"
-        MailNewest(NewestTolvek(), 18);
+        MailNewest(NewestTolvek(), HERO_CHEAT_LIGHT_MATCH);
         break;
     case 40068: // "Détruire tous les ennemis"
-        MailEveryVillain(5);
+        MailEveryVillain(VILLAIN_CHEAT_KILL);
         break;
     case 40082: // "Eliminer les bombardeurs"
     case 40087: // "Eliminer les tueurs"
-        MailEveryVillainOf(ZapperMember::Instances(), 5);
+        MailEveryVillainOf(ZapperMember::Instances(), VILLAIN_CHEAT_KILL);
         break;
     case 40088: // "Eliminer Vezivo'"
-        MailEveryVillainOf(VezivoMember::Instances(), 5);
+        MailEveryVillainOf(VezivoMember::Instances(), VILLAIN_CHEAT_KILL);
         break;
     case 40089: // "Eliminer Roriro", as a villain
-        MailNewestVillain(NewestRoriro(), 5);
+        MailNewestVillain(NewestRoriro(), VILLAIN_CHEAT_KILL);
         break;
     case 40090: // "Eliminer Voziriza"
-        MailNewest(NewestVoziriza(), 6);
+        MailNewest(NewestVoziriza(), VOZIRIZA_CHEAT_KILL);
         break;
     case 40076: // "Placer allumette à l'entrée"
-        MailNewest(InScene(NewestNidDoor), 11);
+        MailNewest(InScene(NewestNidDoor), NID_DOOR_CHEAT_MATCH);
         break;
     case 40083: // "Placer fromage à l'entrée "
-        MailNewest(InScene(NewestNidDoor), 12);
+        MailNewest(InScene(NewestNidDoor), NID_DOOR_CHEAT_CHEESE);
         break;
     case 40077: // "Placer cire à l'entrée"
-        MailNewest(InScene(NewestNidDoor), 13);
+        MailNewest(InScene(NewestNidDoor), NID_DOOR_CHEAT_EARWAX);
         break;
     case 40078: // "Libérer Vudade"
-        MailNewest(InScene(NewestVudade), 5);
+        MailNewest(InScene(NewestVudade), VUDADE_CHEAT_FREE);
         break;
     case 40079: // "Eliminer Vudade"
-        MailNewest(InScene(NewestVudade), 4);
+        MailNewest(InScene(NewestVudade), VUDADE_CHEAT_KILL);
         break;
     case 40080: // "Distraire Davur"
-        MailNewest(InScene(NewestDavur), 15);
+        MailNewest(InScene(NewestDavur), DAVUR_CHEAT_DISTRACT);
         break;
     case 40084: // "Distraire maman"
-        MailNewest(NewestOf(MOM_CLASS_ID), 7);
+        MailNewest(NewestOf(MOM_CLASS_ID), MOM_CHEAT_DISTRACT);
         break;
     case 40081: // "Eliminer moucheron sherpa"
-        MailNewest(NewestTransportGrub(), 3);
+        MailNewest(NewestTransportGrub(), TRANSPORT_GRUB_CHEAT_KILL);
         break;
     case 40123: // "Incrémenter le script"
         if (gGameControl) gGameControl->NextStep();

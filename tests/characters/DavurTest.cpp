@@ -9,6 +9,7 @@
 #include "effects/TolvekSpit.h"
 #include "framework/states/BumpInfo.h"
 #include "framework/time/FrameTiming.h"
+#include "world/groups/Letters.h"
 
 #include <bit>
 #include <cmath>
@@ -45,7 +46,7 @@ protected:
     void Ping(float angle) {
         StateArgs args;
         args.value = std::bit_cast<std::int32_t>(angle);
-        Mail(davur, DAVUR_PING_LETTER, nullptr, args);
+        Mail(davur, DAVUR_PINGED, nullptr, args);
     }
     static int Count(const ClassID& id) {
         int n = 0;

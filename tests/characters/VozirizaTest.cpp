@@ -14,6 +14,7 @@
 #include "render/models/FrameModel.h"
 #include "testkit/standins/BuckyStandIns.h"
 #include "testkit/worlds/WorldClasses.h"
+#include "world/groups/Letters.h"
 
 #include <bit>
 #include <set>
@@ -175,7 +176,7 @@ TEST_F(VozirizaTest, TheSaltReminderIsSaidSaltHintCountTimes) {
         vozirizaParameters.callPeriod = 1.0e6f;
         V* v = OpenAttic();
         std::vector<int> said;
-        v->SendMail(director, V::TELL_TOLVEK_TO_USE_SALT, StateArgs(), 0.0f);
+        v->SendMail(director, TELL_TOLVEK_TO_USE_SALT, StateArgs(), 0.0f);
         const int until = EffectWorld::Now() + 12000;
         while (EffectWorld::Now() < until) {
             world->ClearSounds();
@@ -194,7 +195,7 @@ TEST_F(VozirizaTest, TheSaltReminderFromAnotherClassIsFatal) {
         {
             V* v = OpenAttic();
             auto* hero = NewHeroStandIn("hero", Position(0.0f, 40.0f, 20.0f));
-            Mail(v, hero, V::TELL_TOLVEK_TO_USE_SALT, FloatValue(2.0f));
+            Mail(v, hero, TELL_TOLVEK_TO_USE_SALT, FloatValue(2.0f));
         },
         testing::ExitedWithCode(1),
         FATAL + "TELL_TOLVEK_TO_USE_SALT letter can only be sent to Voziriza from herself or "

@@ -6,6 +6,7 @@
 #include "effects/BugShield.h"
 #include "effects/StaticShield.h"
 #include "framework/states/BumpInfo.h"
+#include "world/groups/Letters.h"
 
 #include <cmath>
 
@@ -149,7 +150,7 @@ TEST_F(BugShieldTest, LetterOneStopsTheThrowsAndEndsItAfterThePowerDownSound) {
     ASSERT_EQ(shield->States()->GetIntent().type, BugShield::REPELLING);
     bug->SetVelocity(NULLVECTOR, NULLVECTOR);
     world->ClearSounds();
-    shield->SendMail(nullptr, BugShield::POWER_DOWN_LETTER, StateArgs(), 0.0f);
+    shield->SendMail(nullptr, BUG_SHIELD_POWER_DOWN, StateArgs(), 0.0f);
     const int sent = EffectWorld::Now();
     const int born = static_cast<int>(shield->Created().Milliseconds());
     const int gone = born + AgeAtDeletion(shield);

@@ -5,6 +5,7 @@
 #include "effects/Cloud.h"
 #include "effects/PesticideCloud.h"
 #include "effects/Spray.h"
+#include "world/groups/Letters.h"
 
 #include <cmath>
 
@@ -83,8 +84,7 @@ TEST_F(GasTest, EachBugIsGassedFromTheFirstSpreadWhoseReachPassesIt) {
             SCOPED_TRACE(testing::Message() << "bug " << i << " at " << bugs[i].distance);
             ASSERT_EQ(static_cast<int>(seen[i]->size()), bugs[i].letters);
             for (const StandInLetter& letter : *seen[i]) {
-                EXPECT_EQ(letter.code,
-                          bugs[i].kind == 2 ? GAS_FIXED_BUG_LETTER : GAS_GOOD_BUG_LETTER);
+                EXPECT_EQ(letter.code, bugs[i].kind == 2 ? FIXED_BUG_GASSED : GOOD_BUG_GASSED);
                 EXPECT_EQ(letter.payloadClass, kind);
             }
         }

@@ -110,9 +110,9 @@ TEST_F(PickUpTest, APowerUpIsLiftedEveryTickAndKeepsItsAnimationGoing) {
     }
     TheTickHooks().observe = nullptr;
     EXPECT_EQ(lifted, 300);
-    EXPECT_EQ(Zing::TurnAction().Animation(), &Zing::ZingTurn());
-    EXPECT_EQ(&Zing::ZingTurn(), &Zing::Sprite().animation);
-    EXPECT_EQ(Zing::ZingTurn().Steps(), 10u);
+    EXPECT_EQ(Zing::SpriteAction().Animation(), &Zing::Sprite().animation);
+    EXPECT_EQ(Buzz::SpriteAction().Animation(), &Buzz::Sprite().animation);
+    EXPECT_EQ(Zing::Sprite().animation.Steps(), 10u);
     EXPECT_EQ(Buzz::Sprite().animation.Steps(), 1u);
 }
 
@@ -134,8 +134,8 @@ TEST_F(PickUpTest, AnUntakenPowerUpVanishesAfterItsLifetimeUnlessThatIsZero) {
     zing.lifetime = 0.0f;
     BuzzParameters buzz = buzzParameters;
     buzz.buzzLifetime = 0.0f;
-    WithBlock("zing", zing, LoadZingParameters, [&] {
-        WithBlock("buzz", buzz, LoadBuzzParameters, [&] {
+    WithBlock("zing", zing, Zing::LoadParameters, [&] {
+        WithBlock("buzz", buzz, Buzz::LoadParameters, [&] {
             EXPECT_EQ(Zing::FloatIntent().DurationSeconds(), 0.0f);
             const std::vector<int> never =
                 AgesAtDeletion({new Zing(BUG, NORTH), new Buzz(BUG, NORTH)}, 60.0f);

@@ -4,6 +4,7 @@
 #include "effects/Ping.h"
 #include "framework/states/CharacterStates.h"
 #include "testkit/standins/EffectStandIns.h"
+#include "world/groups/Letters.h"
 
 #include <bit>
 #include <cmath>
@@ -33,7 +34,7 @@ TEST_F(PingTest, APingThatReachesDavurBringsLetter13WithItsValueBitForBit) {
         EXPECT_GT(AgeAtDeletion(ping, 3.0f), 0);
         world->Tick(); // Davur was dispatched before the ping: he reads it in the next pass
         ASSERT_EQ(davur->letters.size(), 1u) << value;
-        EXPECT_EQ(davur->letters[0].code, DAVUR_PING_LETTER);
+        EXPECT_EQ(davur->letters[0].code, DAVUR_PINGED);
         EXPECT_EQ(davur->letters[0].senderClass, PING_CLASS_ID);
         EXPECT_EQ(davur->letters[0].value, value);
     }

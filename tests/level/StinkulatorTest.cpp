@@ -9,6 +9,7 @@
 #include "level/Stinkulator.h"
 #include "render/models/Model.h"
 #include "testkit/standins/HeroStandIns.h"
+#include "world/groups/Letters.h"
 
 #include <algorithm>
 #include <bit>
@@ -71,7 +72,7 @@ TEST_F(StinkulatorTest, ALitMatchLightsItAtLightRadiusAndNotJustPast) {
         if (c.lights) {
             EXPECT_EQ(stink->GetFire()->GetPosition(), stink->FirePoint());
             ASSERT_EQ(goal->letters.size(), 1u);
-            EXPECT_EQ(goal->letters[0].code, Stinkulator::GOAL_LETTER);
+            EXPECT_EQ(goal->letters[0].code, DIRECTOR_STINKULATOR_LIT);
             EXPECT_EQ(goal->letters[0].Value(), stinkulatorParameters.goalDelay);
         } else {
             EXPECT_TRUE(goal->letters.empty());
@@ -104,7 +105,7 @@ TEST_F(StinkulatorTest, ItIsLitOnceWithOneGoalLetter) {
         const int start = stink->States()->GetIntent().start.Milliseconds();
         if (starts.empty() || starts.back() != start) starts.push_back(start);
     }
-    EXPECT_EQ(goal->Codes(), std::vector<std::int32_t>{Stinkulator::GOAL_LETTER});
+    EXPECT_EQ(goal->Codes(), std::vector<std::int32_t>{DIRECTOR_STINKULATOR_LIT});
     EXPECT_EQ(StinkIntent(), Stinkulator::LIT);
     ASSERT_GE(starts.size(), 4u);
     for (std::size_t i = 1; i < starts.size(); ++i)

@@ -33,6 +33,7 @@
 #include "testkit/worlds/EffectWorld.h"
 #include "testkit/worlds/HouseWorld.h"
 #include "tools/tvek-sim/Scenario.h"
+#include "world/groups/Letters.h"
 
 #include <algorithm>
 #include <bit>
@@ -161,14 +162,14 @@ void RunDavurScenario(const SimOptions& options, std::ostream& out) {
         hero->SetVelocity(NULLVECTOR, NULLVECTOR);
     };
     teller.Until(20.0f);
-    Mail(davur, DAVUR_PING_LETTER, nullptr, out, "a ping before any punch", ping);
+    Mail(davur, DAVUR_PINGED, nullptr, out, "a ping before any punch", ping);
     teller.Until(21.0f);
     Mail(vudade, 1, hero, out, "the hero punches Vudade from afar");
     teller.Until(22.0f);
     still();
-    Mail(davur, DAVUR_PING_LETTER, nullptr, out, "a ping", ping);
+    Mail(davur, DAVUR_PINGED, nullptr, out, "a ping", ping);
     teller.Until(26.0f);
-    Mail(davur, DAVUR_PING_LETTER, nullptr, out, "another ping", ping);
+    Mail(davur, DAVUR_PINGED, nullptr, out, "another ping", ping);
     teller.Until(32.0f);
     Mail(davur, 0, hero, out, "the hero zaps Davur");
     teller.Until(40.0f);
@@ -178,7 +179,7 @@ void RunDavurScenario(const SimOptions& options, std::ostream& out) {
         teller.Until(41.0f + static_cast<float>(i));
     }
     teller.Until(52.0f);
-    Mail(davur, DAVUR_PING_LETTER, nullptr, out, "a ping with Vudade gone, the hero behind", ping);
+    Mail(davur, DAVUR_PINGED, nullptr, out, "a ping with Vudade gone, the hero behind", ping);
     hero->SetPlacement(davurAt + SOUTH * 150.0f, Orientation(NORTH));
     teller.Until(60.0f);
     out << Clock() << "Vudade's punches " << vudade->punches << ", health " << vudade->health.points
@@ -204,8 +205,7 @@ public:
     }
     void Press() {
         auto* shield = BugShield::Instances().TailIn(CurrentSceneIndex());
-        if (shield)
-            BugShield::Of(shield)->SendMail(this, BugShield::POWER_DOWN_LETTER, StateArgs(), 0.0f);
+        if (shield) BugShield::Of(shield)->SendMail(this, BUG_SHIELD_POWER_DOWN, StateArgs(), 0.0f);
     }
     std::ostream& out;
 };

@@ -23,6 +23,7 @@
 #include "testkit/worlds/EffectWorld.h"
 #include "testkit/worlds/WorldClasses.h"
 #include "tools/tvek-sim/Scenario.h"
+#include "world/groups/Letters.h"
 
 #include <bit>
 #include <ostream>
@@ -265,8 +266,7 @@ void RunAtticScenario(const SimOptions& options, std::ostream& out) {
             remindedOfSalt = true;
             aloneAt = now;
             out << Clock() << "the Director asks Voziriza for the salt hint\n";
-            voziriza.thing->SendMail(director, Voziriza::TELL_TOLVEK_TO_USE_SALT, StateArgs(),
-                                     0.0f);
+            voziriza.thing->SendMail(director, TELL_TOLVEK_TO_USE_SALT, StateArgs(), 0.0f);
             nextSalt = now + 20.0f;
         }
         // Alone, Roriro spits at the hero within his range and flees him nearer.

@@ -17,6 +17,7 @@
 #include "testkit/standins/WeaponStandIns.h"
 #include "testkit/worlds/CollisionWorld.h"
 #include "testkit/worlds/WorldClasses.h"
+#include "world/groups/Letters.h"
 #include "world/things/VisibleThing.h"
 
 #include <algorithm>
@@ -284,7 +285,7 @@ void RunShieldScenario(const SimOptions& options, std::ostream& out) {
                 if (!sent && EffectWorld::Now() - start >= 1000) {
                     sent = true;
                     story.Note("the shield button sends letter 1");
-                    shield->SendMail(nullptr, BugShield::POWER_DOWN_LETTER, StateArgs(), 0.0f);
+                    shield->SendMail(nullptr, BUG_SHIELD_POWER_DOWN, StateArgs(), 0.0f);
                 }
             });
         story.End();

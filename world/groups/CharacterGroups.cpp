@@ -1,6 +1,7 @@
 #include "world/groups/CharacterGroups.h"
 
 #include "framework/states/StateArgs.h"
+#include "world/groups/Letters.h"
 
 BooleanEngine& PlayerCoin() {
     static BooleanEngine coin(0.0f, 0);
@@ -15,7 +16,7 @@ void AlertVillainsInRange(const Smart<AllVillians>& sender, float radius) {
         AllVillians* villain = AllVillians::Of(member);
         if (villain == alarm) continue;
         if (alarm->IsInRange(radius, villain))
-            villain->SendMail(alarm, VILLAIN_ALERT_LETTER, StateArgs(), 0.0f);
+            villain->SendMail(alarm, VILLAIN_ALERTED, StateArgs(), 0.0f);
     }
     villains.EndScan();
 }

@@ -4,9 +4,8 @@
 // chain, parent first (a hero in AllPlayers, AllGoodBugs and AllHeroes).
 #include "framework/random/BooleanEngine.h"
 #include "world/groups/AllPlayers.h"
+#include "world/groups/Letters.h"
 #include "world/things/Fixture.h"
-
-#include <cstdint>
 
 class AllVillians : public Group<AllVillians, AllPlayers> {
 public:
@@ -46,10 +45,7 @@ public:
 // The coin three characters toss for a one-in-two choice: a fresh, unshaped toss each time.
 BooleanEngine& PlayerCoin();
 
-// The letter a villain gets when another villain near it raises the alarm.
-inline constexpr std::int32_t VILLAIN_ALERT_LETTER = 3;
-
-// Sends VILLAIN_ALERT_LETTER, from the sender, without payload or delay, to every other villain
+// Sends VILLAIN_ALERTED, from the sender, without payload or delay, to every other villain
 // of the current scene within the radius of it. A null sender is fatal.
 void AlertVillainsInRange(const Smart<AllVillians>& sender, float radius);
 

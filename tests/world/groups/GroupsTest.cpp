@@ -3,6 +3,7 @@
 #include "platform/clock/Clock.h"
 #include "world/groups/AllFood.h"
 #include "world/groups/CharacterGroups.h"
+#include "world/groups/Letters.h"
 #include "world/groups/ObjectGroups.h"
 
 #include "tests/world/things/TestKinds.h"
@@ -186,7 +187,7 @@ TEST_F(GroupsTest, AlertVillainsInRangeMailsTheOthersNearby) {
     EXPECT_EQ(far->States()->MailCount(), 0);
     ASSERT_EQ(near->States()->MailCount(), 1);
     const MailInfo& letter = *near->States()->FirstLetter();
-    EXPECT_EQ(letter.code, VILLAIN_ALERT_LETTER);
+    EXPECT_EQ(letter.code, VILLAIN_ALERTED);
     EXPECT_EQ(letter.code, 3);
     EXPECT_EQ(letter.sender.Get(), sender);
     EXPECT_EQ(letter.due, letter.sent);
