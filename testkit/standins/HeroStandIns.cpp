@@ -1,24 +1,15 @@
 #include "testkit/standins/HeroStandIns.h"
 
-#include "characters/HouseCharacters.h"
 #include "characters/Tolvek.h"
 #include "effects/PassingEffects.h"
 #include "effects/ProjectilesAndPickUps.h"
-#include "level/LevelClasses.h"
-#include "program/Seams.h"
-#include "robobugs/RoboBugClasses.h"
+#include "testkit/standins/GameClasses.h"
 #include "world/groups/GroupClassIDs.h"
 
 void RegisterHeroStandInClasses() {
     static const bool registered = [] {
         RegisterGroups();
-        RegisterLevelClasses();
-        RegisterTolvekClass();
-        RegisterHouseCharacterClasses();
-        FillLevelSeams();
-        FillHeroSeams();
-        FillHouseSeams();
-        RegisterRoboBugClasses();
+        RegisterPlayClasses();
         RegisterPassingEffectClasses();
         RegisterProjectileAndPickUpClasses();
         TARGET_VILLAIN_CLASS_ID.Register("TargetVillain", ITEM);

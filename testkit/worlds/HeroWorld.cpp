@@ -14,7 +14,6 @@
 #include "level/LevelClasses.h"
 #include "platform/sound/SoundCard.h"
 #include "platform/ui/Menu.h"
-#include "program/Seams.h"
 #include "render/display/D3DDrivers.h"
 #include "render/display/DisplayMode.h"
 #include "render/display/GlobalInterfaces.h"
@@ -29,6 +28,7 @@
 #include "shell/records/GameInfo.h"
 #include "shell/records/HighScores.h"
 #include "shell/settings/GameSettings.h"
+#include "testkit/standins/GameClasses.h"
 #include "world/lights/Light.h"
 #include "world/tick/SimulationTick.h"
 #include "world/tick/TickHooks.h"
@@ -46,13 +46,7 @@ void RegisterClasses() {
         RegisterCameraClass();
         RegisterLightClass();
         RegisterRoomClasses();
-        RegisterLevelClasses();
-        RegisterTolvekClass();
-        RegisterHouseCharacterClasses();
-        FillLevelSeams();
-        FillHeroSeams();
-        FillHouseSeams();
-        RegisterRoboBugClasses();
+        RegisterPlayClasses();
         RegisterPassingEffectClasses();
         RegisterProjectileAndPickUpClasses();
         return true;

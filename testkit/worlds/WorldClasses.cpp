@@ -5,10 +5,10 @@
 #include "level/LevelClasses.h"
 #include "robobugs/AttackSpitter.h"
 #include "robobugs/BuckyBug.h"
-#include "program/Seams.h"
 #include "robobugs/RoboBugClasses.h"
 #include "robobugs/StatSpitter.h"
 #include "robobugs/TransportGrub.h"
+#include "testkit/standins/GameClasses.h"
 #include "testkit/standins/GrubStandIns.h"
 #include "testkit/standins/WeaponStandIns.h"
 #include "testkit/worlds/EffectWorld.h"
@@ -17,13 +17,7 @@
 void RegisterWeaponWorldClasses() {
     static const bool registered = [] {
         RegisterEffectWorldClasses();
-        RegisterLevelClasses();
-        RegisterTolvekClass();
-        RegisterHouseCharacterClasses();
-        FillLevelSeams();
-        FillHeroSeams();
-        FillHouseSeams();
-        RegisterRoboBugClasses();
+        RegisterPlayClasses();
         GOOD_BUG_STAND_IN_CLASS_ID.Register("GoodBugStandIn", ITEM);
         ROBO_BUG_STAND_IN_CLASS_ID.Register("RoboBugStandIn", ITEM);
         FIXED_BUG_STAND_IN_CLASS_ID.Register("FixedBugStandIn", ITEM);
