@@ -12,29 +12,15 @@ namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
 
-// The same numbers on every machine: a hash of integers, 0..1.
+// The effects draw their noise from a stream of their own, apart from the surfaces'.
+constexpr std::uint64_t EFFECT_STREAM = 0x632BE59BD9B4E019ull;
+
 float Hash(int x, int y, std::uint64_t seed) {
-    std::uint64_t h = (seed + 0x632BE59BD9B4E019ull) * 0x9E3779B97F4A7C15ull ^
-                      (static_cast<std::uint64_t>(x) * 0xBF58476D1CE4E5B9ull) ^
-                      (static_cast<std::uint64_t>(y) * 0x94D049BB133111EBull);
-    h ^= h >> 31;
-    h *= 0xD6E8FEB86659FD93ull;
-    h ^= h >> 32;
-    return static_cast<float>(h & 0xFFFF) / 65535.0f;
+    return LatticeHash(x, y, seed + EFFECT_STREAM);
 }
 
-// Smooth value noise in 0..1, lattice cells `cell` wide, repeating every `wrap` cells.
 float Noise(float x, float y, float cell, int wrap, std::uint64_t seed) {
-    const float fx = x / cell, fy = y / cell;
-    const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
-    const float tx = fx - static_cast<float>(ix), ty = fy - static_cast<float>(iy);
-    auto at = [&](int i, int j) {
-        return Hash(((i % wrap) + wrap) % wrap, ((j % wrap) + wrap) % wrap, seed);
-    };
-    const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
-    const float top = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * sx;
-    const float bottom = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * sx;
-    return top + (bottom - top) * sy;
+    return ValueNoise(x, y, cell, wrap, seed + EFFECT_STREAM);
 }
 
 // The ordered 4 x 4 threshold of a pixel, 0..1: coverage above it draws the pixel.

@@ -8,12 +8,7 @@
 #include <numbers>
 #include <stdexcept>
 
-namespace {
-
-constexpr float PI = std::numbers::pi_v<float>;
-
-// A hash of a lattice point: the same noise on every machine.
-float Lattice(int x, int y, std::uint64_t seed) {
+float LatticeHash(int x, int y, std::uint64_t seed) {
     std::uint64_t h = seed * 0x9E3779B97F4A7C15ull ^
                       (static_cast<std::uint64_t>(x) * 0xBF58476D1CE4E5B9ull) ^
                       (static_cast<std::uint64_t>(y) * 0x94D049BB133111EBull);
@@ -23,19 +18,22 @@ float Lattice(int x, int y, std::uint64_t seed) {
     return static_cast<float>(h & 0xFFFF) / 65535.0f;
 }
 
-// Smooth value noise in 0..1 with lattice cells `cell` pixels wide, wrapping every `wrap` cells.
-float Noise(float x, float y, float cell, int wrap, std::uint64_t seed) {
+float ValueNoise(float x, float y, float cell, int wrap, std::uint64_t seed) {
     const float fx = x / cell, fy = y / cell;
     const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
     const float tx = fx - static_cast<float>(ix), ty = fy - static_cast<float>(iy);
     auto at = [&](int i, int j) {
-        return Lattice(((i % wrap) + wrap) % wrap, ((j % wrap) + wrap) % wrap, seed);
+        return LatticeHash(((i % wrap) + wrap) % wrap, ((j % wrap) + wrap) % wrap, seed);
     };
     const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
     const float top = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * sx;
     const float bottom = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * sx;
     return top + (bottom - top) * sy;
 }
+
+namespace {
+
+constexpr float PI = std::numbers::pi_v<float>;
 
 using Shader = float (*)(float u, float v, float t, float grain, std::uint64_t seed);
 
@@ -57,7 +55,7 @@ float Rings(float u, float v, float t, float grain, std::uint64_t) {
     return 0.5f + 0.35f * std::cos(2 * PI * (4 * r - t)) + 0.1f * grain;
 }
 float Noisy(float u, float v, float t, float, std::uint64_t seed) {
-    return 0.2f + 0.7f * Noise((u + t) * 64, v * 64, 8, 8, seed);
+    return 0.2f + 0.7f * ValueNoise((u + t) * 64, v * 64, 8, 8, seed);
 }
 
 struct SurfacePattern {
@@ -80,7 +78,7 @@ void Glow(Picture& p, float t, const PaintOptions& o, bool flame) {
             float heat;
             if (flame) {
                 // Tongues rising: hotter low and in the middle, flickering upwards with t.
-                const float flicker = Noise(u * 32, (v + t) * 32, 6, 6, o.seed);
+                const float flicker = ValueNoise(u * 32, (v + t) * 32, 6, 6, o.seed);
                 heat = (v * 1.2f) - std::abs(u - 0.5f) * 1.6f - 0.4f * flicker;
             } else {
                 // A star that pulses with t.
@@ -252,9 +250,10 @@ Picture PaintTexture(const std::string& pattern, int width, int height, int fram
                 const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
                 const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
                 // Grain that repeats with the picture, as the patterns do.
-                const float grain = Noise(static_cast<float>(x), static_cast<float>(y), 2,
-                                          width % 2 ? 1 << 20 : std::max(1, width / 2), o.seed) -
-                                    0.5f;
+                const float grain =
+                    ValueNoise(static_cast<float>(x), static_cast<float>(y), 2,
+                               width % 2 ? 1 << 20 : std::max(1, width / 2), o.seed) -
+                    0.5f;
                 const float shade = s.shader(u, v, t, grain, o.seed);
                 // Dark parts of a pattern take the second colour, the rest the first.
                 p.At(x, y) = shade < 0.4f ? Shade(1, shade + 0.35f) : Shade(0, shade);

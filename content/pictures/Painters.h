@@ -32,6 +32,11 @@ struct PaintOptions {
     std::uint64_t seed = 1;
 };
 
+// The painters' noise, the same on every machine: a hash of a lattice point, 0..1, and smooth
+// value noise in 0..1 over lattice cells `cell` pixels wide, wrapping every `wrap` cells.
+float LatticeHash(int x, int y, std::uint64_t seed);
+float ValueNoise(float x, float y, float cell, int wrap, std::uint64_t seed);
+
 const std::vector<std::string>& TexturePatterns();
 const std::vector<std::string>& WindowPictures();
 
