@@ -169,6 +169,59 @@ constexpr auto STEP_INVERSES = [] {
     return inverses;
 }();
 
+// A batch of up to SIZE runs of a perspective row, run k from start + k CHUNK to CHUNK pixels on
+// or to the row's end: their texture positions divided by depth and 1/depth at their first
+// pixels, their lengths less one and the inverses of those; then the texture positions at their
+// first pixels and their steps, in fixed point.
+struct RunBatch {
+    static constexpr int SIZE = 32;
+    alignas(32) float u[SIZE], v[SIZE], q[SIZE], steps[SIZE], inverses[SIZE];
+    alignas(32) std::uint32_t fu[SIZE], fv[SIZE], fdu[SIZE], fdv[SIZE];
+    int start = 0, count = 0;
+
+    // The runs from x on, x moved past them and su, sv, sq with it; lanes past the runs, up to a
+    // multiple of `lanes` (SIZE is a multiple of eight), repeat the last run.
+    void Take(int& x, int last, float& su, float& sv, float& sq, float du, float dv, float dq,
+              int lanes) {
+        start = x;
+        count = 0;
+        while (x < last && count < SIZE) {
+            const int n = std::min(CHUNK, last - x);
+            u[count] = su;
+            v[count] = sv;
+            q[count] = sq;
+            steps[count] = static_cast<float>(n - 1);
+            inverses[count] = STEP_INVERSES[n - 1];
+            ++count;
+            x += n;
+            if (x < last) {
+                const auto whole = static_cast<float>(n);
+                sq += dq * whole;
+                su += du * whole;
+                sv += dv * whole;
+            }
+        }
+        for (int k = count; k % lanes != 0; ++k) {
+            u[k] = u[count - 1];
+            v[k] = v[count - 1];
+            q[k] = q[count - 1];
+            steps[k] = steps[count - 1];
+            inverses[k] = inverses[count - 1];
+        }
+    }
+
+    // Once the ends are worked out, x past the batch: only the row's last run can be of one
+    // pixel, its position alone.
+    void EndAlone(int x) {
+        if (x - start != (count - 1) * CHUNK + 1) return;
+        const int k = count - 1;
+        const float distance = 1.0f / q[k];
+        fu[k] = ToFixed(u[k] * distance);
+        fv[k] = ToFixed(v[k] * distance);
+        fdu[k] = fdv[k] = 0;
+    }
+};
+
 #if defined(TVEK_WIDE_VECTORS)
 // ToFixed of eight values, as ToFixedLanes does four.
 __attribute__((target("avx2"))) inline __m256i ToFixedLanesWide(__m256 values) {
@@ -194,7 +247,7 @@ __attribute__((target("avx2"))) inline __m256i ToFixedStepLanesWide(__m256 value
     return _mm256_cvttps_epi32(s);
 }
 
-// The ends of runs 0 to count - 1 (rounded up to eight; see PerspectiveRuns), eight at a time by
+// The ends of runs 0 to count - 1 (rounded up to eight; see RunBatch::Take), eight at a time by
 // the same operations in the same order as four at a time there (no fused multiply-adds), so
 // with the same values.
 __attribute__((target("avx2"))) void
@@ -233,42 +286,18 @@ PerspectiveEndsWide(int count, const float* u, const float* v, const float* q, c
 template <typename Runs>
 void PerspectiveRuns(int first, int last, float su, float sv, float sq, float du, float dv,
                      float dq, Runs& runs) {
-    constexpr int BATCH = 32;
-    alignas(32) float u[BATCH], v[BATCH], q[BATCH], steps[BATCH], inverses[BATCH];
-    alignas(32) std::uint32_t fu[BATCH], fv[BATCH], fdu[BATCH], fdv[BATCH];
+    RunBatch batch;
+    float *u = batch.u, *v = batch.v, *q = batch.q, *steps = batch.steps,
+          *inverses = batch.inverses;
+    std::uint32_t *fu = batch.fu, *fv = batch.fv, *fdu = batch.fdu, *fdv = batch.fdv;
 #if defined(TVEK_WIDE_VECTORS)
     const bool wide = wideVectorsUsed;
 #else
     constexpr bool wide = false;
 #endif
-    const int lanes = wide ? 8 : 4;
     for (int x = first; x < last;) {
-        int count = 0;
-        const int start = x;
-        while (x < last && count < BATCH) {
-            const int n = std::min(CHUNK, last - x);
-            u[count] = su;
-            v[count] = sv;
-            q[count] = sq;
-            steps[count] = static_cast<float>(n - 1);
-            inverses[count] = STEP_INVERSES[n - 1];
-            ++count;
-            x += n;
-            if (x < last) {
-                const auto whole = static_cast<float>(n);
-                sq += dq * whole;
-                su += du * whole;
-                sv += dv * whole;
-            }
-        }
-        // Lanes past the batch's runs repeat its last run (BATCH is a multiple of eight).
-        for (int k = count; k % lanes != 0; ++k) {
-            u[k] = u[count - 1];
-            v[k] = v[count - 1];
-            q[k] = q[count - 1];
-            steps[k] = steps[count - 1];
-            inverses[k] = inverses[count - 1];
-        }
+        batch.Take(x, last, su, sv, sq, du, dv, dq, wide ? 8 : 4);
+        const int count = batch.count;
 #if defined(TVEK_WIDE_VECTORS)
         if (wide)
             PerspectiveEndsWide(count, u, v, q, steps, inverses, du, dv, dq, fu, fv, fdu, fdv);
@@ -295,15 +324,8 @@ void PerspectiveRuns(int first, int last, float su, float sv, float sq, float du
                 reinterpret_cast<__m128i*>(fdv + k),
                 ToFixedStepLanes(_mm_mul_ps(_mm_sub_ps(endOf(lv, vStep), tv), inverse)));
         }
-        // Only the row's last run can be of one pixel: its position alone.
-        if (x - start == (count - 1) * CHUNK + 1) {
-            const int k = count - 1;
-            const float distance = 1.0f / q[k];
-            fu[k] = ToFixed(u[k] * distance);
-            fv[k] = ToFixed(v[k] * distance);
-            fdu[k] = fdv[k] = 0;
-        }
-        runs(start, count, fu, fv, fdu, fdv);
+        batch.EndAlone(x);
+        runs(batch.start, count, fu, fv, fdu, fdv);
     }
 }
 #endif
@@ -706,20 +728,19 @@ struct PerspectiveRows {
 };
 
 // The rows of a perspective-mapped triangle in runs of up to CHUNK pixels, each run's texture
-// positions at its ends worked out, eight runs at a time, by the same operations on the same
-// values as the general loop (see PerspectiveRuns and PerspectiveEndsWide), then the run drawn
-// by DrawTexelRun: the same pixels and depths. ShadedRows gives the edges and the depth plane.
+// positions at its ends worked out eight runs at a time as the general loop does them
+// (RunBatch, PerspectiveEndsWide), then the run drawn by DrawTexelRun: the same pixels and
+// depths. ShadedRows gives the edges and the depth plane.
 template <bool Indexed, bool Depth>
 __attribute__((target("avx2"))) void
 DrawPerspectiveRowsWide(const ShadedRows& s, const TexelRows& t, const PerspectiveRows& p) {
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i zLanes = Stepped(0, s.z.dx);
     const __m256i zEight = _mm256_set1_epi32(static_cast<int>(s.z.dx * 8));
     const TexelPlaces places(t);
     const float du = p.gu.dx, dv = p.gv.dx, dq = p.gq.dx;
-    const __m256 uStep = _mm256_set1_ps(du), vStep = _mm256_set1_ps(dv), qStep = _mm256_set1_ps(dq);
     const int wideEnd = s.rowWidth - 7;
     RowSpans spans(s);
+    RunBatch batch;
     std::uint8_t* pixelRow = s.pixelRow;
     std::uint16_t* depthRow = s.depthRow;
     std::uint32_t z = s.z.row;
@@ -733,67 +754,15 @@ DrawPerspectiveRowsWide(const ShadedRows& s, const TexelRows& t, const Perspecti
         float sv = p.v0 + p.gv.dx * ox + p.gv.dy * oy;
         float sq = p.q0 + p.gq.dx * ox + p.gq.dy * oy;
         for (int x = first; x < last;) {
-            // Up to BATCH runs: their positions at their first pixels, their lengths less one.
-            constexpr int BATCH = 32;
-            alignas(32) float u[BATCH], v[BATCH], q[BATCH], steps[BATCH], inverses[BATCH];
-            const int start = x;
-            int count = 0;
-            while (x < last && count < BATCH) {
-                const int n = std::min(CHUNK, last - x);
-                u[count] = su;
-                v[count] = sv;
-                q[count] = sq;
-                steps[count] = static_cast<float>(n - 1);
-                inverses[count] = STEP_INVERSES[n - 1];
-                ++count;
-                x += n;
-                if (x < last) {
-                    const auto whole = static_cast<float>(n);
-                    sq += dq * whole;
-                    su += du * whole;
-                    sv += dv * whole;
-                }
-            }
-            // Their ends, eight runs at a time; lanes past the runs repeat the last one.
-            alignas(32) std::uint32_t fu[BATCH], fv[BATCH], fdu[BATCH], fdv[BATCH];
-            for (int k = 0; k < count; k += 8) {
-                const __m256i from = _mm256_min_epi32(lanes, _mm256_set1_epi32(count - 1 - k));
-                const __m256 lu = _mm256_permutevar8x32_ps(_mm256_load_ps(u + k), from);
-                const __m256 lv = _mm256_permutevar8x32_ps(_mm256_load_ps(v + k), from);
-                const __m256 lq = _mm256_permutevar8x32_ps(_mm256_load_ps(q + k), from);
-                const __m256 n = _mm256_permutevar8x32_ps(_mm256_load_ps(steps + k), from);
-                const __m256 inverse = _mm256_permutevar8x32_ps(_mm256_load_ps(inverses + k), from);
-                // One division gives both ends: 1/a = b/(ab) and 1/b = a/(ab).
-                const __m256 endQ = _mm256_add_ps(lq, _mm256_mul_ps(qStep, n));
-                const __m256 both = _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_mul_ps(lq, endQ));
-                const __m256 tu = _mm256_mul_ps(_mm256_mul_ps(lu, endQ), both);
-                const __m256 tv = _mm256_mul_ps(_mm256_mul_ps(lv, endQ), both);
-                const __m256 endU = _mm256_mul_ps(
-                    _mm256_mul_ps(_mm256_add_ps(lu, _mm256_mul_ps(uStep, n)), lq), both);
-                const __m256 endV = _mm256_mul_ps(
-                    _mm256_mul_ps(_mm256_add_ps(lv, _mm256_mul_ps(vStep, n)), lq), both);
-                _mm256_store_si256(reinterpret_cast<__m256i*>(fu + k), ToFixedLanesWide(tu));
-                _mm256_store_si256(reinterpret_cast<__m256i*>(fv + k), ToFixedLanesWide(tv));
-                _mm256_store_si256(
-                    reinterpret_cast<__m256i*>(fdu + k),
-                    ToFixedStepLanesWide(_mm256_mul_ps(_mm256_sub_ps(endU, tu), inverse)));
-                _mm256_store_si256(
-                    reinterpret_cast<__m256i*>(fdv + k),
-                    ToFixedStepLanesWide(_mm256_mul_ps(_mm256_sub_ps(endV, tv), inverse)));
-            }
-            // Only the row's last run can be of one pixel: its position alone.
-            if (x - start == (count - 1) * CHUNK + 1) {
-                const int k = count - 1;
-                const float distance = 1.0f / q[k];
-                fu[k] = ToFixed(u[k] * distance);
-                fv[k] = ToFixed(v[k] * distance);
-                fdu[k] = fdv[k] = 0;
-            }
-            for (int k = 0, at = start; k < count; ++k, at += CHUNK)
+            batch.Take(x, last, su, sv, sq, du, dv, dq, 8);
+            PerspectiveEndsWide(batch.count, batch.u, batch.v, batch.q, batch.steps, batch.inverses,
+                                du, dv, dq, batch.fu, batch.fv, batch.fdu, batch.fdv);
+            batch.EndAlone(x);
+            for (int k = 0, at = batch.start; k < batch.count; ++k, at += CHUNK)
                 DrawTexelRun<Indexed, Depth>(t, places, pixelRow, depthRow, z, s.z.dx, zLanes,
-                                             zEight, at, std::min(at + CHUNK, last), wideEnd, fu[k],
-                                             fv[k], fdu[k], fdv[k], Stepped(0, fdu[k]),
-                                             Stepped(0, fdv[k]));
+                                             zEight, at, std::min(at + CHUNK, last), wideEnd,
+                                             batch.fu[k], batch.fv[k], batch.fdu[k], batch.fdv[k],
+                                             Stepped(0, batch.fdu[k]), Stepped(0, batch.fdv[k]));
         }
     }
 }
