@@ -79,9 +79,9 @@ DirectorWorld::DirectorWorld(const Options& options) : level(options.level) {
     if (options.nidDoor)
         door = new NidDoorStandIn(Position(0.0f, 30.0f, 200.0f), Orientation(SOUTH), false);
     for (int i = 0; i < options.roboDoors; ++i)
-        roboDoors.push_back(new RoboDoor(Position(-150.0f + 100.0f * static_cast<float>(i), 30.0f,
-                                                  -200.0f),
-                                         Orientation(NORTH), 0, 0, 0, 0, 0, 0, 0.0f, 1000.0f, 0));
+        roboDoors.push_back(
+            new RoboDoor(Position(-150.0f + 100.0f * static_cast<float>(i), 30.0f, -200.0f),
+                         Orientation(NORTH), 0, 0, 0, 0, 0, 0, 0.0f, 1000.0f, 0));
 }
 
 DirectorWorld::~DirectorWorld() {

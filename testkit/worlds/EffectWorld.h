@@ -3,8 +3,9 @@
 // 640x480 at 16 bits on SDL's dummy driver, the sound system on a stereo card that mixes on
 // demand, the classes of the camera, the lights, the rooms, the effects, the projectiles and the
 // pick-ups with their parameter blocks, the food's texture step in the tick, and a scene with a
-// camera and two lights; furnished, the garage with one piece of each of its furniture classes. It runs from an install tree's Exe, whose files it
-// reads as the game does (a missing one ends in the game's fatal message).
+// camera and two lights; furnished, the garage with one piece of each of its furniture classes. It
+// runs from an install tree's Exe, whose files it reads as the game does (a missing one ends in the
+// game's fatal message).
 //
 // Time: the world opens with the first tick, whose frame time is always 0.1 s; every Tick after
 // it is the fixed frame time. After each tick the card makes the samples of the time the game
@@ -14,8 +15,8 @@
 // Sounds: every sound a thing starts goes through a log on its way to the sound system, which
 // the scenarios print and the tests read. Everything goes again, in the reverse order, when the
 // world ends, so worlds can follow each other in one process.
-#include "world/groups/AllPlayers.h"
 #include "framework/states/MotiveState.h"
+#include "world/groups/AllPlayers.h"
 
 #include <memory>
 #include <string>

@@ -4,7 +4,6 @@
 #include "characters/Camera.h"
 #include "characters/HouseCharacters.h"
 #include "characters/Tolvek.h"
-#include "content/generator/TreeChecks.h"
 #include "data/files/GameData.h"
 #include "effects/PassingEffects.h"
 #include "effects/ProjectilesAndPickUps.h"
@@ -13,20 +12,13 @@
 #include "framework/time/FrameTiming.h"
 #include "level/LevelClasses.h"
 #include "platform/sound/SoundCard.h"
-#include "platform/ui/Menu.h"
-#include "render/display/D3DDrivers.h"
-#include "render/display/DisplayMode.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
 #include "robobugs/RoboBugClasses.h"
 #include "rooms/Furniture.h"
 #include "rooms/Room.h"
-#include "shell/ShellGlobals.h"
-#include "shell/ShellResources.h"
 #include "shell/control/GameControl.h"
-#include "shell/input/UserInput.h"
 #include "shell/records/GameInfo.h"
-#include "shell/records/HighScores.h"
 #include "shell/settings/GameSettings.h"
 #include "testkit/standins/GameClasses.h"
 #include "world/lights/Light.h"
@@ -75,44 +67,29 @@ HeroWorld::HeroWorld(const fs::path& tree, const HeroWorldOptions& options,
     RegisterClasses();
     fs::current_path(scratch / "Exe");
     // Never shown, whatever display there is.
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    display = std::make_unique<DataDisplay>();
+    shell.MakeDisplay("dummy");
     LoadCameraParameters();
     LoadTolvekParameters();
     LoadPassingEffectParameters();
     LoadProjectileAndPickUpParameters();
 
-    // The settings choose among the display's modes and drivers.
-    EnumerateDisplayModes(Globals().directDraw.get());
-    EnumerateD3DDrivers();
-    input = std::make_unique<UserInput>();
-    gUserInput = input.get();
-    menu = LoadGameMenu(MAIN_MENU);
-    for (int position : {7, 6, 5})
-        menu->RemoveByPosition(position);
-    settings = std::make_unique<GameSettings>(menu.get());
-    gGameSettings = settings.get();
+    shell.MakeShell();
     switch (options.handicap) {
     case Handicap::EASY:
-        settings->SetHandicapEasy();
+        shell.settings->SetHandicapEasy();
         break;
     case Handicap::MEDIUM:
-        settings->SetHandicapMedium();
+        shell.settings->SetHandicapMedium();
         break;
     case Handicap::HARD:
-        settings->SetHandicapHard();
+        shell.settings->SetHandicapHard();
         break;
     }
-    record = std::make_unique<GameInfo>();
-    currentGameInfo = record.get();
-    control = std::make_unique<GameControl>();
-    gGameControl = control.get();
-    control->SetScene(options.level, 0);
+    shell.control->SetScene(options.level, 0);
     const auto at = static_cast<std::size_t>(options.level);
-    record->numberOfCurrentLives[at] = options.lives;
-    record->numberOfCurrentZings[at] = options.zings;
-    record->numberOfCurrentZaps[at] = options.zaps;
-    TheTickHooks().pollButtons = [] { gUserInput->PollButtons(); };
+    shell.record->numberOfCurrentLives[at] = options.lives;
+    shell.record->numberOfCurrentZings[at] = options.zings;
+    shell.record->numberOfCurrentZaps[at] = options.zaps;
 
     groups = {2, 3, 5, 18, 32};
     if (options.room) groups.push_back(RoomKindOf(options.level).table.Group());
@@ -136,20 +113,8 @@ HeroWorld::~HeroWorld() {
     for (int group : groups)
         ReleaseGroup(group);
     SyncGameData();
-    gGameControl = nullptr;
-    control.reset();
-    currentGameInfo = nullptr;
-    record.reset();
-    delete gHighScoreBoard;
-    gHighScoreBoard = nullptr;
     // The settings write their file into the scratch folder.
-    gGameSettings = nullptr;
-    settings.reset();
-    menu.reset();
-    gUserInput = nullptr;
-    input.reset();
-    FreeDisplayModes();
-    display.reset();
+    shell.Release();
     CapFrameRate();
     fs::current_path(before);
     std::error_code ignored;

@@ -2,11 +2,13 @@
 // What the hero's scenarios and tests run in: a scratch Exe folder beside the Data, Control and
 // Assets of an install tree (so that nothing is written into the tree), the game's window on
 // SDL's dummy driver with a sound card that mixes on demand, the groups the hero loads with those
-// of the effects it leaves (a poof of sparkles, a static ball), the shell's objects the hero reads (game control at a level, a game record, the settings with a
-// handicap, the player's input from a scripted track), the frame timing at a fixed frame time,
-// and a scene with the hero's camera. Each tick renders the frame's samples, so sounds end on
-// the game clock. Everything goes again, in the reverse order, when it ends.
+// of the effects it leaves (a poof of sparkles, a static ball), the shell's objects the hero reads
+// (game control at a level, a game record, the settings with a handicap, the player's input from a
+// scripted track), the frame timing at a fixed frame time, and a scene with the hero's camera. Each
+// tick renders the frame's samples, so sounds end on the game clock. Everything goes again, in the
+// reverse order, when it ends.
 #include "hooks/InputTrack.h"
+#include "testkit/worlds/ShellObjects.h"
 
 #include "framework/math/Orientation.h"
 
@@ -15,17 +17,9 @@
 #include <vector>
 
 class Camera;
-class DataDisplay;
-class GameControl;
-class GameInfo;
-class GameSettings;
 class Scene;
 class Tolvek;
-class UserInput;
 struct RoomKind;
-namespace platform {
-class Menu;
-}
 
 enum class Handicap { EASY, MEDIUM, HARD };
 
@@ -60,12 +54,7 @@ private:
     std::filesystem::path before;
     std::filesystem::path scratch;
     InputTrack track;
-    std::unique_ptr<DataDisplay> display;
-    std::unique_ptr<platform::Menu> menu;
-    std::unique_ptr<UserInput> input;
-    std::unique_ptr<GameSettings> settings;
-    std::unique_ptr<GameInfo> record;
-    std::unique_ptr<GameControl> control;
+    ShellObjects shell;
     std::vector<int> groups;
     std::unique_ptr<Scene> scene;
     Camera* camera = nullptr;

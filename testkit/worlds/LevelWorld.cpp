@@ -2,26 +2,18 @@
 
 #include "audio/music/MusicBox.h"
 #include "audio/sound/SoundSystem.h"
-#include "content/generator/TreeChecks.h"
 #include "data/files/GameData.h"
 #include "framework/objects/Scene.h"
 #include "framework/time/FramePacing.h"
 #include "framework/time/FrameTiming.h"
 #include "level/SceneBuilders.h"
 #include "platform/sound/SoundCard.h"
-#include "platform/ui/Menu.h"
 #include "program/PlayLevel.h"
 #include "program/Seams.h"
-#include "render/display/D3DDrivers.h"
-#include "render/display/DisplayMode.h"
 #include "render/display/GlobalInterfaces.h"
 #include "render/window/Window.h"
 #include "shell/ShellGlobals.h"
-#include "shell/ShellResources.h"
 #include "shell/control/GameControl.h"
-#include "shell/input/UserInput.h"
-#include "shell/records/GameInfo.h"
-#include "shell/records/HighScores.h"
 #include "shell/settings/GameSettings.h"
 #include "toolkit/CommandLine.h"
 #include "world/tick/SimulationTick.h"
@@ -81,8 +73,7 @@ LevelWorld::LevelWorld(const fs::path& tree, const LevelWorldOptions& options,
     (void)filled;
     fs::current_path(scratch / "Exe");
     // Never shown, whatever display there is.
-    ::setenv("SDL_VIDEODRIVER", options.videoDriver.c_str(), 1);
-    display = std::make_unique<DataDisplay>();
+    shell.MakeDisplay(options.videoDriver);
     {
         // Outside an install tree this is where the world first fails.
         const tool::FileContext context("tvek-sim", "reading the parameter blocks in",
@@ -92,27 +83,14 @@ LevelWorld::LevelWorld(const fs::path& tree, const LevelWorldOptions& options,
     FillFoodSeams();
     FillDirectorSeams();
 
-    EnumerateDisplayModes(Globals().directDraw.get());
-    EnumerateD3DDrivers();
-    input = std::make_unique<UserInput>();
-    gUserInput = input.get();
-    menu = LoadGameMenu(MAIN_MENU);
-    for (int position : {7, 6, 5})
-        menu->RemoveByPosition(position);
-    settings = std::make_unique<GameSettings>(menu.get());
-    gGameSettings = settings.get();
-    settings->SetHandicapEasy();
-    record = std::make_unique<GameInfo>();
-    currentGameInfo = record.get();
-    control = std::make_unique<GameControl>();
-    gGameControl = control.get();
+    shell.MakeShell();
+    shell.settings->SetHandicapEasy();
     // The level's play step.
-    const Script& script = control->ScriptOf(options.level);
+    const Script& script = shell.control->ScriptOf(options.level);
     std::uint16_t play = 0;
     while (play < script.Size() && script.Get(play).state != GAME_PLAY)
         ++play;
-    control->SetScene(options.level, play);
-    TheTickHooks().pollButtons = [] { gUserInput->PollButtons(); };
+    shell.control->SetScene(options.level, play);
 
     for (int group : BASE_GROUPS)
         RequestGroup(group);
@@ -133,20 +111,8 @@ LevelWorld::~LevelWorld() {
     for (GameData* x = GameData::First(); x; x = x->Next())
         if (IsBaseGroup(x->Group()) && x->UserRequests() > 0) RemoveUserRequest(*x);
     SyncGameData();
-    gGameControl = nullptr;
-    control.reset();
-    currentGameInfo = nullptr;
-    record.reset();
-    delete gHighScoreBoard;
-    gHighScoreBoard = nullptr;
     // The settings write their file into the scratch folder.
-    gGameSettings = nullptr;
-    settings.reset();
-    menu.reset();
-    gUserInput = nullptr;
-    input.reset();
-    FreeDisplayModes();
-    display.reset();
+    shell.Release();
     CapFrameRate();
     fs::current_path(before);
     std::error_code ignored;
@@ -154,7 +120,7 @@ LevelWorld::~LevelWorld() {
 }
 
 void LevelWorld::Build() {
-    BuildLevel(*control);
+    BuildLevel(*shell.control);
 }
 
 void LevelWorld::Clear() {

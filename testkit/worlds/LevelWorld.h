@@ -13,6 +13,7 @@
 // tick (the Director's start) runs only when Tick is called. Everything goes again, in the
 // reverse order, when it ends.
 #include "hooks/InputTrack.h"
+#include "testkit/worlds/ShellObjects.h"
 
 #include <filesystem>
 #include <memory>
@@ -20,14 +21,7 @@
 #include <utility>
 #include <vector>
 
-class DataDisplay;
 class GameControl;
-class GameInfo;
-class GameSettings;
-class UserInput;
-namespace platform {
-class Menu;
-}
 
 struct LevelWorldOptions {
     int level = 0;
@@ -55,18 +49,13 @@ public:
     // One simulation tick, then the frame's sound.
     void Tick();
 
-    GameControl& Control() { return *control; }
+    GameControl& Control() { return *shell.control; }
     InputTrack& Track() { return track; }
 
 private:
     std::filesystem::path before;
     std::filesystem::path scratch;
     InputTrack track;
-    std::unique_ptr<DataDisplay> display;
-    std::unique_ptr<platform::Menu> menu;
-    std::unique_ptr<UserInput> input;
-    std::unique_ptr<GameSettings> settings;
-    std::unique_ptr<GameInfo> record;
-    std::unique_ptr<GameControl> control;
+    ShellObjects shell;
     int frameMs;
 };

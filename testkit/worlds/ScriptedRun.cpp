@@ -5,10 +5,10 @@
 #include "characters/Tolvek.h"
 #include "framework/objects/Scene.h"
 #include "framework/time/FrameTiming.h"
-#include "level/Director.h"
 #include "hooks/LevelPilot.h"
-#include "shell/control/GameControl.h"
+#include "level/Director.h"
 #include "shell/ShellGlobals.h"
+#include "shell/control/GameControl.h"
 #include "testkit/worlds/LevelWorld.h"
 
 #include <cstdlib>
