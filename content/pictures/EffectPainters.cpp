@@ -34,11 +34,6 @@ float Clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }
 
-float SmoothStep(float edge0, float edge1, float v) {
-    const float t = Clamp01((v - edge0) / (edge1 - edge0));
-    return t * t * (3 - 2 * t);
-}
-
 // A sprite's pixel in the unit disc that fits inside its transparent border: (0, 0) is the
 // middle, 1 the border's inner edge, y down.
 struct SpriteSpace {
