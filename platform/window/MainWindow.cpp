@@ -1,6 +1,8 @@
 #include "platform/window/MainWindow.h"
 
 #include <SDL.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -21,6 +23,17 @@ namespace platform {
 namespace {
 
 bool straightDrawing = true;
+
+// A window surface SDL has just made is fresh memory, each page of which the system makes at the
+// first write to it, one fault each: 2,025 of them for 1920x1080. Made in one call before the
+// first picture fills the surface, they cost a fraction of that. A system without the call
+// faults as before.
+void MakePagesNow(void* bytes, std::size_t size) {
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(bytes) / page * page;
+    const auto end = (reinterpret_cast<std::uintptr_t>(bytes) + size + page - 1) / page * page;
+    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+}
 
 struct WindowRegistry {
     std::map<std::string, WindowProcedure> classes;
@@ -859,6 +872,8 @@ bool MainWindow::DrawStraight(const PixelRect& target, int width, int height) {
     // stay black while the surface and the picture's place stay the same.
     const std::uint32_t black = widening.Widen(0);
     const Bars bars{surface, surface->pixels, width, height, target};
+    if (bars.surface != keptBars.surface || bars.pixels != keptBars.pixels)
+        MakePagesNow(surface->pixels, pitch * static_cast<std::size_t>(height));
     for (int y = 0; y < height && !(barsKept && bars == keptBars); ++y) {
         std::uint32_t* line = row(y);
         if (y < target.top || y >= target.bottom) {
