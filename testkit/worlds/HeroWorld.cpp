@@ -21,12 +21,11 @@
 #include "shell/records/GameInfo.h"
 #include "shell/settings/GameSettings.h"
 #include "testkit/standins/GameClasses.h"
+#include "testkit/worlds/ScratchFolders.h"
 #include "world/lights/Light.h"
 #include "world/tick/SimulationTick.h"
 #include "world/tick/TickHooks.h"
 
-#include <cstdlib>
-#include <stdexcept>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -47,9 +46,7 @@ void RegisterClasses() {
 }
 
 fs::path MakeScratch(const fs::path& tree) {
-    std::string pattern = (fs::temp_directory_path() / "tvek-hero-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
-    const fs::path root = pattern;
+    const fs::path root = MakeScratchFolder("tvek-hero");
     fs::create_directory(root / "Exe");
     for (const char* folder : {"Data", "Control", "Assets"})
         fs::create_directory_symlink(fs::absolute(tree / folder), root / folder);
@@ -119,6 +116,7 @@ HeroWorld::~HeroWorld() {
     fs::current_path(before);
     std::error_code ignored;
     fs::remove_all(scratch, ignored);
+    ForgetScratchFolder(scratch);
 }
 
 Tolvek& HeroWorld::AddHero(const Position& where, const Orientation& facing) {

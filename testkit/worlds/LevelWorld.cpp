@@ -15,13 +15,12 @@
 #include "shell/ShellGlobals.h"
 #include "shell/control/GameControl.h"
 #include "shell/settings/GameSettings.h"
+#include "testkit/worlds/ScratchFolders.h"
 #include "toolkit/CommandLine.h"
 #include "world/tick/SimulationTick.h"
 #include "world/tick/TickHooks.h"
 
-#include <cstdlib>
 #include <fstream>
-#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -41,9 +40,7 @@ bool IsBaseGroup(int group) {
 // Exe of its own; Data and Control are the tree's; ControlFiles holds links to the tree's files
 // with the options' files written in their place.
 fs::path MakeScratch(const fs::path& tree, const LevelWorldOptions& options) {
-    std::string pattern = (fs::temp_directory_path() / "tvek-level-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
-    const fs::path root = pattern;
+    const fs::path root = MakeScratchFolder("tvek-level");
     fs::create_directory(root / "Exe");
     for (const char* folder : {"Data", "Control"})
         fs::create_directory_symlink(fs::absolute(tree / folder), root / folder);
@@ -117,6 +114,7 @@ LevelWorld::~LevelWorld() {
     fs::current_path(before);
     std::error_code ignored;
     fs::remove_all(scratch, ignored);
+    ForgetScratchFolder(scratch);
 }
 
 void LevelWorld::Build() {

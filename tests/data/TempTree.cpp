@@ -2,18 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string_view>
 #include <unistd.h>
 
+#include "testkit/worlds/ScratchFolders.h"
+
 namespace fs = std::filesystem;
 
 TempTree::TempTree() {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    root = fs::temp_directory_path() / ("tvek-data-" + std::to_string(::getpid()) + "-" +
-                                        info->test_suite_name() + "-" + info->name());
+    // A parameterised test's names hold slashes ("Sizes/SomeTest", "Name/0"): one folder all
+    // the same.
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    root = fs::temp_directory_path() / ("tvek-data-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(root);
+    KeepScratchFolder(root);
     for (const char* dir : {"Exe", "Data", "Control", "Video", "Assets/ControlFiles"})
         fs::create_directories(root / dir);
     before = fs::current_path();
@@ -23,6 +30,7 @@ TempTree::TempTree() {
 TempTree::~TempTree() {
     fs::current_path(before);
     fs::remove_all(root);
+    ForgetScratchFolder(root);
 }
 
 void TempTree::Write(const fs::path& path, const std::string& bytes) {
