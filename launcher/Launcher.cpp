@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "launcher/DibFile.h"
@@ -155,9 +156,20 @@ void Launcher::PaintBitmapFile() {
     picture.ColorFill(picture.Bounds(), 0);
     std::vector<std::uint8_t> bytes;
     DibPicture dib;
-    if (!bitmap.empty() && platform::ReadFile(bitmap, bytes) &&
-        ReadDibFile(bytes.data(), bytes.size(), dib)) {
-        DrawDib(dib, picture);
+    if (!bitmap.empty()) {
+        const bool read = platform::ReadFile(bitmap, bytes);
+        if (read && ReadDibFile(bytes.data(), bytes.size(), dib)) {
+            DrawDib(dib, picture);
+        } else if (unshownPictures.insert(bitmap).second) {
+            // The page stays black; which file to replace is said once, as the game's readers
+            // say theirs.
+            const std::string line =
+                (read ? "damaged " + Absolute(bitmap) +
+                            ": not a Windows bitmap of 8 bits a pixel, uncompressed, whole"
+                      : "cannot read " + Absolute(bitmap)) +
+                "\n";
+            std::fputs(line.c_str(), stderr);
+        }
     }
     picture.Touch();
 }

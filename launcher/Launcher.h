@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,7 @@ private:
     platform::PixelSurface picture;
     int page = 0;
     std::string bitmap;
+    std::set<std::string> unshownPictures; // said on standard error already
     bool installed = false;
     std::string installDirectory;
     bool quitPosted = false;

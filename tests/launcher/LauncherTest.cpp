@@ -628,14 +628,16 @@ TEST_F(LauncherTest, ScaledToTheDesktopAButtonIsHitWhereItShows) {
     EXPECT_TRUE(boxes.empty());
 }
 
-// A picture that is missing or damaged leaves the window black; the buttons still show.
+// A picture that is missing or damaged leaves the window black; the buttons still show, and
+// standard error names the file, once.
 TEST_F(LauncherTest, WithoutItsPictureAPageIsBlack) {
     fs::remove(disc + "/more.bmp");
     const std::string damaged = disc + "/ab_pendrel.bmp";
     fs::resize_file(damaged, fs::file_size(damaged) - 1);
     Install();
     Start();
-    for (int page : {2, 3}) {
+    testing::internal::CaptureStderr();
+    for (int page : {2, 3, 2}) {
         launcher->ShowPage(page);
         std::vector<std::uint16_t> shot;
         int w = 0, h = 0;
@@ -645,6 +647,10 @@ TEST_F(LauncherTest, WithoutItsPictureAPageIsBlack) {
         const platform::ControlRect& retour = ButtonOf(9).rect;
         EXPECT_EQ(shot[static_cast<std::size_t>(retour.y) * w + retour.x], 0xFFFF) << page;
     }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "cannot read " + fs::absolute(disc + "/more.bmp").string() + "\n" +
+                        "damaged " + fs::absolute(damaged).string() +
+                        ": not a Windows bitmap of 8 bits a pixel, uncompressed, whole\n");
     EXPECT_TRUE(boxes.empty());
 }
 
