@@ -170,7 +170,7 @@ TEST_F(LauncherTest, WithoutTheGameItShowsPageZeroAndLeavesTheRegistryAsItWas) {
         const std::string file = root + "/registry";
         fs::remove(file);
         if (c.registry) std::ofstream(file) << c.registry;
-        Start();
+        ASSERT_NO_FATAL_FAILURE(Start());
         EXPECT_EQ(launcher->Page(), 0) << c.name;
         EXPECT_FALSE(launcher->IsInstalled()) << c.name;
         EXPECT_EQ(launcher->Bitmap(), "main.bmp") << c.name;
@@ -211,7 +211,7 @@ TEST_F(LauncherTest, TheInstallationCheck) {
     for (const Case& c : cases) {
         boxes.clear();
         std::ofstream(root + "/registry") << c.registry;
-        Start();
+        ASSERT_NO_FATAL_FAILURE(Start());
         EXPECT_EQ(launcher->IsInstalled(), c.installed) << c.name;
         EXPECT_EQ(launcher->Page(), c.installed ? 1 : 0) << c.name;
         EXPECT_EQ(ShownButtons(), PageButtons(c.installed ? 1 : 0)) << c.name;
@@ -273,7 +273,7 @@ TEST_F(LauncherTest, PagesFollowClicksAndLetters) {
         {3, Click(10), 3, false},
     };
     Install();
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     for (const Case& c : cases) {
         const std::string name = std::to_string(c.from) + (c.input.click ? " click " : " key ") +
                                  std::to_string(c.input.value);
@@ -286,7 +286,7 @@ TEST_F(LauncherTest, PagesFollowClicksAndLetters) {
         EXPECT_EQ(launcher->LastStarted(), 0) << name;
         if (c.quits) {
             launcher.reset();
-            Start();
+            ASSERT_NO_FATAL_FAILURE(Start());
         }
     }
     EXPECT_TRUE(boxes.empty());
@@ -328,7 +328,7 @@ TEST_F(LauncherTest, ButtonsStartTheirPrograms) {
         fs::remove(root + "/record");
         platform::RegistryDeleteKey(DIRECTORY_KEY);
         if (c.installed) Install();
-        Start();
+        ASSERT_NO_FATAL_FAILURE(Start());
         launcher->ShowPage(c.page);
         Give(c.input);
         std::string expected;
@@ -346,7 +346,7 @@ TEST_F(LauncherTest, ButtonsStartTheirPrograms) {
 TEST_F(LauncherTest, RunEndsOnceTheGameHasStarted) {
     Recorder(root + "/Exe/tvek");
     Install();
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     launcher->Window().Post({MessageId::KeyDown, 'P'});
     EXPECT_EQ(launcher->Run(), 0);
     EXPECT_EQ(Recorded(), root + "/Exe/tvek\n" + disc + "\n");
@@ -415,7 +415,7 @@ TEST_F(LauncherTest, FailuresShowTheirBox) {
         Install();
         c.prepare();
         boxes.clear();
-        Start();
+        ASSERT_NO_FATAL_FAILURE(Start());
         launcher->ShowPage(c.page);
         Give(c.input);
         EXPECT_EQ(boxes, c.boxes) << c.name;
@@ -428,7 +428,7 @@ TEST_F(LauncherTest, FailuresShowTheirBox) {
     EXPECT_EQ(icons.back(), platform::BoxIcon::Error);
 
     boxes.clear();
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     launcher->Launch(9, false);
     EXPECT_EQ(boxes, (std::vector<Box>{{"ERROR", "Mauvais lancement communiqu\xE9 \xE0 Launch"}}));
     EXPECT_TRUE(launcher->QuitPosted());
@@ -530,7 +530,7 @@ void WriteShot(const std::string& name, const std::vector<std::uint16_t>& shot, 
 // Each page as the window shows it, unscaled.
 TEST_F(LauncherTest, ScreenshotsOfEachPage) {
     Install();
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     int desktopWidth = 0, desktopHeight = 0, x = 0, y = 0;
     launcher->Window().DesktopSize(desktopWidth, desktopHeight);
     launcher->Window().ClientOrigin(x, y);
@@ -555,7 +555,7 @@ TEST_F(LauncherTest, ScreenshotsOfEachPage) {
 // button that shows under it: the system's mouse positions are in the window's pixels.
 TEST_F(LauncherTest, ScaledToTheDesktopAButtonIsHitWhereItShows) {
     Install();
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     platform::MainWindow& window = launcher->Window();
     int desktopW = 0, desktopH = 0;
     window.DesktopSize(desktopW, desktopH);
@@ -635,7 +635,7 @@ TEST_F(LauncherTest, WithoutItsPictureAPageIsBlack) {
     const std::string damaged = disc + "/ab_pendrel.bmp";
     fs::resize_file(damaged, fs::file_size(damaged) - 1);
     Install();
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Start());
     testing::internal::CaptureStderr();
     for (int page : {2, 3, 2}) {
         launcher->ShowPage(page);
