@@ -19,6 +19,9 @@ namespace {
 // What eight levels of play can count: each level's counts are 16-bit.
 constexpr std::uint32_t MOST_COUNTED = 8u * 65535u;
 constexpr float SECONDS_IN_A_DAY = 86400.0f;
+// Nine tables of nine entries, which leave out their end records.
+constexpr std::size_t LONGEST_HIGH_SCORE_FILE =
+    static_cast<std::size_t>(HIGH_SCORE_TABLES) * TABLE_ENTRIES * SCORE_RECORD_SIZE;
 
 // A time cut to whole seconds, safely for any float.
 std::int64_t WholeSeconds(float seconds) {
@@ -385,8 +388,13 @@ HighScoreBoard::~HighScoreBoard() {
 
 void HighScoreBoard::Load() {
     std::vector<std::uint8_t> bytes;
-    if (!platform::ReadFile(HIGH_SCORE_FILE, bytes)) bytes.clear();
-    if (LoadBytes(bytes)) return;
+    // Longer than nine full tables is damaged, and so is what is not a plain file (a pipe there
+    // would hold up the start: it is not read). A missing or unreadable file is empty tables.
+    const platform::SmallFileRead read =
+        platform::ReadSmallFile(HIGH_SCORE_FILE, LONGEST_HIGH_SCORE_FILE, bytes);
+    const bool plain =
+        read != platform::SmallFileRead::TooLong && read != platform::SmallFileRead::NotRegular;
+    if (LoadBytes(plain ? bytes : std::vector<std::uint8_t>{}) && plain) return;
     // Kept for the player before the exit writes the empty tables over it.
     std::error_code error;
     std::filesystem::rename(platform::ResolvePath(HIGH_SCORE_FILE),

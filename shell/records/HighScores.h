@@ -131,10 +131,10 @@ public:
     HighScoreBoard& operator=(const HighScoreBoard&) = delete;
 
     // Reads "hiscore" of the current directory into nine new tables. A file the game cannot
-    // have written (torn inside a record, or longer than nine tables) gives empty tables, with an
-    // information box; the file is kept as "hiscore.bad" for the player. When it cannot be (a
-    // folder of that name, a folder that cannot be written), it stays as "hiscore", untouched:
-    // the box says so, and nothing is saved over it.
+    // have written (torn inside a record, longer than nine tables, or not a plain file, which is
+    // not read) gives empty tables, with an information box; the file is kept as "hiscore.bad"
+    // for the player. When it cannot be (a folder of that name, a folder that cannot be
+    // written), it stays as "hiscore", untouched: the box says so, and nothing is saved over it.
     void Load();
     // False, with nine empty tables, for such a file; a missing file is empty tables.
     bool LoadBytes(const std::vector<std::uint8_t>& bytes);

@@ -147,7 +147,10 @@ void GameSettings::SaveOptions() {
 
 void GameSettings::LoadOptions() {
     std::vector<std::uint8_t> bytes;
-    if (platform::ReadFile(OPTIONS_FILE, bytes) && AreOptionsValid(bytes)) {
+    // Only a plain file of the right size is read: a pipe there would hold up the start.
+    if (platform::ReadSmallFile(OPTIONS_FILE, OPTIONS_SIZE, bytes) ==
+            platform::SmallFileRead::Read &&
+        AreOptionsValid(bytes)) {
         ApplyOptionsBytes(bytes);
     } else {
         if (DesktopBitsPerPixel() == 8) {

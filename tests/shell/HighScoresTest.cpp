@@ -2,12 +2,15 @@
 // damaged one does.
 #include "GameFixture.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <functional>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 struct Result {
     std::int32_t level = 0;
@@ -354,6 +357,51 @@ TEST_F(HighScoresTest, ADamagedFileThatCannotBeSetAsideIsNeverWrittenOver) {
                                      std::filesystem::perm_options::add);
         EXPECT_EQ(TempTree::Read(*tree / "Exe/hiscore"), torn) << c.what;
         std::filesystem::remove_all(*tree / "Exe/hiscore.bad");
+    }
+}
+
+// Nine full tables are the longest file the game writes: a byte more is damaged, even when what
+// comes before reads as nine tables. A pipe in the file's place is not read (the start would wait
+// for a writer) but set aside like a damaged file.
+TEST_F(HighScoresTest, ALongerFileOrAPipeIsSetAsideUnread) {
+    std::vector<std::uint8_t> full;
+    for (int table = 0; table < HIGH_SCORE_TABLES; ++table)
+        for (std::uint16_t rank = 0; rank < TABLE_ENTRIES; ++rank)
+            Add(full, EntryBytes({.level = 1, .time = 60.0f + rank, .name = "un.sav"}, rank));
+    {
+        HighScoreBoard board;
+        ASSERT_TRUE(board.LoadBytes(full)) << "nine full tables";
+        EXPECT_EQ(board.Table(8)->Count(), TABLE_ENTRIES);
+    }
+    std::vector<std::uint8_t> longer = full;
+    longer.push_back(0);
+    const fs::path file = *tree / "Exe/hiscore";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a byte more than nine full tables", [&] { TempTree::Write(file, longer); }},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        c.make();
+        testing::internal::CaptureStderr();
+        ::alarm(20); // ends the test's process if the start waits on the pipe
+        {
+            HighScoreBoard board;
+            board.Load();
+            for (int i = 0; i < HIGH_SCORE_TABLES; ++i)
+                EXPECT_EQ(board.Table(i)->Count(), 0) << c.what << ", table " << i;
+        }
+        ::alarm(0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Message from Tolvek Bugs: The high-score file \"hiscore\" is damaged: the high "
+                  "scores start again empty, and the damaged file is kept as \"hiscore.bad\"\n")
+            << c.what;
+        EXPECT_TRUE(fs::exists(*tree / "Exe/hiscore.bad")) << c.what;
+        EXPECT_EQ(TempTree::Read(file).size(), HIGH_SCORE_TABLES * SCORE_NAME_SIZE) << c.what;
+        fs::remove(*tree / "Exe/hiscore.bad");
+        fs::remove(file);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "ShellFixture.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -177,6 +180,19 @@ TEST_F(OptionsTest, ADamagedFileGivesTheDefaults) {
         ExpectDisplay(2, 16, 1, 3, 3);
         EXPECT_EQ(Saved(), DEFAULT_16_BIT) << damage.what << ": written whole with the defaults";
     }
+}
+
+// A pipe in the file's place is not read (the start would wait for a writer): the defaults, and
+// the save puts a file in its place.
+TEST_F(OptionsTest, APipeInTheFilesPlaceGivesTheDefaults) {
+    Display(16);
+    ASSERT_EQ(::mkfifo(OPTIONS_FILE, 0600), 0);
+    ::alarm(20); // ends the test's process if the start waits on the pipe
+    Start(false);
+    ::alarm(0);
+    EXPECT_TRUE(settings->IsTexturesAll());
+    ExpectDisplay(2, 16, 1, 3, 3);
+    EXPECT_EQ(Saved(), DEFAULT_16_BIT);
 }
 
 TEST_F(OptionsTest, AFailedSaveIsSaidAndReplacesNothing) {
