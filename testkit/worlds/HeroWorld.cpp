@@ -21,7 +21,6 @@
 #include "shell/records/GameInfo.h"
 #include "shell/settings/GameSettings.h"
 #include "testkit/standins/GameClasses.h"
-#include "testkit/worlds/ScratchFolders.h"
 #include "world/lights/Light.h"
 #include "world/tick/SimulationTick.h"
 #include "world/tick/TickHooks.h"
@@ -46,7 +45,7 @@ void RegisterClasses() {
 }
 
 fs::path MakeScratch(const fs::path& tree) {
-    const fs::path root = MakeScratchFolder("tvek-hero");
+    const fs::path root = NewScratchFolder("tvek-hero");
     fs::create_directory(root / "Exe");
     for (const char* folder : {"Data", "Control", "Assets"})
         fs::create_directory_symlink(fs::absolute(tree / folder), root / folder);
@@ -62,7 +61,7 @@ HeroWorld::HeroWorld(const fs::path& tree, const HeroWorldOptions& options,
     : before(fs::current_path()), scratch(MakeScratch(tree)), track(std::move(steps)),
       frameMs(options.frameMs) {
     RegisterClasses();
-    fs::current_path(scratch / "Exe");
+    fs::current_path(scratch.Path() / "Exe");
     // Never shown, whatever display there is.
     shell.MakeDisplay("dummy");
     LoadCameraParameters();
@@ -114,9 +113,6 @@ HeroWorld::~HeroWorld() {
     shell.Release();
     CapFrameRate();
     fs::current_path(before);
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
-    ForgetScratchFolder(scratch);
 }
 
 Tolvek& HeroWorld::AddHero(const Position& where, const Orientation& facing) {

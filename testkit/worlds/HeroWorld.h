@@ -8,6 +8,7 @@
 // tick renders the frame's samples, so sounds end on the game clock. Everything goes again, in the
 // reverse order, when it ends.
 #include "hooks/InputTrack.h"
+#include "testkit/worlds/ScratchFolder.h"
 #include "testkit/worlds/ShellObjects.h"
 
 #include "framework/math/Orientation.h"
@@ -52,7 +53,7 @@ public:
 
 private:
     std::filesystem::path before;
-    std::filesystem::path scratch;
+    ScratchFolder scratch; // gone after the destructor went back to `before`
     InputTrack track;
     ShellObjects shell;
     std::vector<int> groups;

@@ -15,7 +15,6 @@
 #include "shell/ShellGlobals.h"
 #include "shell/control/GameControl.h"
 #include "shell/settings/GameSettings.h"
-#include "testkit/worlds/ScratchFolders.h"
 #include "toolkit/CommandLine.h"
 #include "world/tick/SimulationTick.h"
 #include "world/tick/TickHooks.h"
@@ -40,7 +39,7 @@ bool IsBaseGroup(int group) {
 // Exe of its own; Data and Control are the tree's; ControlFiles holds links to the tree's files
 // with the options' files written in their place.
 fs::path MakeScratch(const fs::path& tree, const LevelWorldOptions& options) {
-    const fs::path root = MakeScratchFolder("tvek-level");
+    const fs::path root = NewScratchFolder("tvek-level");
     fs::create_directory(root / "Exe");
     for (const char* folder : {"Data", "Control"})
         fs::create_directory_symlink(fs::absolute(tree / folder), root / folder);
@@ -68,7 +67,7 @@ LevelWorld::LevelWorld(const fs::path& tree, const LevelWorldOptions& options,
     static const bool filled =
         (FillHeroSeams(), FillHouseSeams(), FillLevelSeams(), FillZoneSeams(), true);
     (void)filled;
-    fs::current_path(scratch / "Exe");
+    fs::current_path(scratch.Path() / "Exe");
     // Never shown, whatever display there is.
     shell.MakeDisplay(options.videoDriver);
     {
@@ -112,9 +111,6 @@ LevelWorld::~LevelWorld() {
     shell.Release();
     CapFrameRate();
     fs::current_path(before);
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
-    ForgetScratchFolder(scratch);
 }
 
 void LevelWorld::Build() {

@@ -13,6 +13,7 @@
 // tick (the Director's start) runs only when Tick is called. Everything goes again, in the
 // reverse order, when it ends.
 #include "hooks/InputTrack.h"
+#include "testkit/worlds/ScratchFolder.h"
 #include "testkit/worlds/ShellObjects.h"
 
 #include <filesystem>
@@ -54,7 +55,7 @@ public:
 
 private:
     std::filesystem::path before;
-    std::filesystem::path scratch;
+    ScratchFolder scratch; // gone after the destructor went back to `before`
     InputTrack track;
     ShellObjects shell;
     int frameMs;

@@ -8,29 +8,33 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "testkit/worlds/ScratchFolders.h"
-
 namespace fs = std::filesystem;
 
-TempTree::TempTree() {
+namespace {
+
+// <tmp>/tvek-data-<pid>-<suite>-<test>, empty. A parameterised test's names hold slashes
+// ("Sizes/SomeTest", "Name/0"): one folder all the same.
+fs::path FreshRoot() {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    // A parameterised test's names hold slashes ("Sizes/SomeTest", "Name/0"): one folder all
-    // the same.
     std::string name = std::string(info->test_suite_name()) + "-" + info->name();
     std::replace(name.begin(), name.end(), '/', '-');
-    root = fs::temp_directory_path() / ("tvek-data-" + std::to_string(::getpid()) + "-" + name);
+    const fs::path root =
+        fs::temp_directory_path() / ("tvek-data-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(root);
-    KeepScratchFolder(root);
+    return root;
+}
+
+} // namespace
+
+TempTree::TempTree() : folder(FreshRoot()) {
     for (const char* dir : {"Exe", "Data", "Control", "Video", "Assets/ControlFiles"})
-        fs::create_directories(root / dir);
+        fs::create_directories(Root() / dir);
     before = fs::current_path();
-    fs::current_path(root / "Exe");
+    fs::current_path(Root() / "Exe");
 }
 
 TempTree::~TempTree() {
     fs::current_path(before);
-    fs::remove_all(root);
-    ForgetScratchFolder(root);
 }
 
 void TempTree::Write(const fs::path& path, const std::string& bytes) {

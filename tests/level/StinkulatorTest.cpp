@@ -140,8 +140,12 @@ TEST_F(StinkulatorTest, AtMostMaxGlobsAndOneStayAfterAnEjection) {
         ASSERT_TRUE(ejected());
         EXPECT_NEAR(Newest<Glob>()->Created().Milliseconds() - began, 800, 10);
         EXPECT_EQ(CountOf<Glob>(), c.after);
-        if (c.before > 0) EXPECT_EQ(globs[0].IsValid(), !c.oldestGone);
-        if (c.before > 1) EXPECT_TRUE(globs[1].IsValid());
+        if (c.before > 0) {
+            EXPECT_EQ(globs[0].IsValid(), !c.oldestGone);
+        }
+        if (c.before > 1) {
+            EXPECT_TRUE(globs[1].IsValid());
+        }
     }
 }
 
